@@ -1,0 +1,139 @@
+#pragma once
+
+// The engine's allocation entries and its small-object pool.
+//
+// Requests of up to 4095 bytes come from one free list per exact request
+// size, fed by chunks of 256 elements; larger ones from the C heap. There is
+// no per-block header: callers give the size back on release, which the
+// class-level sized delete and the standard allocator adapter below do for
+// them. Pool memory goes back to the system only with the process.
+//
+// The sound and network threads allocate strings and containers too, so the
+// shared free lists are guarded by one process-wide mutex. In front of them
+// every thread keeps a short list per size class of its own (at most 64
+// blocks), refilled and drained in batches under the mutex; the common
+// allocate/free pair takes no lock. A thread's blocks go back to the shared
+// lists when it ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <new>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace Core {
+
+// The out-of-memory exception of every entry; its text is "bad allocation".
+class BadAllocation : public std::bad_alloc {
+public:
+    const char* what() const noexcept override { return "bad allocation"; }
+};
+
+class Allocator {
+public:
+    // Largest request served by the pool; larger ones go to the C heap.
+    static constexpr std::size_t MaxPoolSize = 4095;
+    // Elements threaded into a size class's free list per chunk.
+    static constexpr std::size_t ElementsPerChunk = 256;
+
+    // The process-wide pool. It is made on first use and never released: at
+    // exit, statics destroyed after the pool's own would still hand blocks
+    // back, so the memory simply goes back with the process.
+    static Allocator& GetInstance();
+
+    // A block of at least size bytes, or null when no memory can be had.
+    void* Allocate(std::size_t size);
+    // size must be the size given to Allocate. Null blocks are ignored.
+    void Deallocate(void* block, std::size_t size);
+
+    // Size of the elements of a size class: the request rounded up to whole
+    // link pointers, since a free element holds the next one's address in its
+    // first bytes (string buffers ask for odd sizes).
+    static constexpr std::size_t ElementSize(std::size_t size) {
+        constexpr std::size_t link = sizeof(void*);
+        return size == 0 ? link : (size + link - 1) / link * link;
+    }
+
+    // Introspection for tests and tools: the chunks of a class and its free
+    // elements, shared ones plus the calling thread's own.
+    struct ClassStatistics {
+        std::size_t elementSize = 0;
+        std::size_t chunks = 0;
+        std::size_t freeElements = 0;
+    };
+    ClassStatistics GetStatistics(std::size_t size);
+
+    Allocator(const Allocator&) = delete;
+    Allocator& operator=(const Allocator&) = delete;
+
+    // Gives the calling thread's own free lists back; runs when a thread ends.
+    void RetireThreadCache();
+
+private:
+    Allocator() = default;
+    struct SizeClass;
+    SizeClass* GetClass(std::size_t size);
+    void* AllocateShared(std::size_t size);
+    void DeallocateShared(void* block, std::size_t size);
+    SizeClass* classes[MaxPoolSize + 1] = {};
+};
+
+// Allocation that raises BadAllocation instead of returning null.
+void* AllocateOrThrow(std::size_t size);
+
+// Standard allocator adapter: engine strings and containers take their
+// storage from the pool.
+template <typename T>
+class PoolAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using is_always_equal = std::true_type;
+
+    PoolAllocator() noexcept = default;
+    template <typename U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count > SIZE_MAX / sizeof(T))
+            throw BadAllocation();
+        static_assert(alignof(T) <= alignof(std::max_align_t),
+                      "the pool aligns blocks for ordinary types only");
+        return static_cast<T*>(AllocateOrThrow(count * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t count) noexcept {
+        Allocator::GetInstance().Deallocate(block, count * sizeof(T));
+    }
+
+    template <typename U>
+    bool operator==(const PoolAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+// Engine containers: the standard ones on the pool.
+template <typename T>
+using Vector = std::vector<T, PoolAllocator<T>>;
+template <typename T>
+using List = std::list<T, PoolAllocator<T>>;
+template <typename T>
+using Deque = std::deque<T, PoolAllocator<T>>;
+template <typename K, typename V, typename Less = std::less<K>>
+using Map = std::map<K, V, Less, PoolAllocator<std::pair<const K, V>>>;
+template <typename K, typename Less = std::less<K>>
+using Set = std::set<K, Less, PoolAllocator<K>>;
+template <typename K, typename V, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
+using HashMap = std::unordered_map<K, V, Hash, Equal, PoolAllocator<std::pair<const K, V>>>;
+
+} // namespace Core
+
+// Process-wide allocation forms with source file name and line, for engine
+// code that creates objects outside Core::Base. File and line are not kept.
+void* operator new(std::size_t size, const char* file, int line);
+void* operator new[](std::size_t size, const char* file, int line);
+void operator delete(void* block, const char* file, int line) noexcept;
+void operator delete[](void* block, const char* file, int line) noexcept;

@@ -1,0 +1,196 @@
+#include "core/Core_File.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_Path.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Core {
+
+File::~File() {
+    // Objects that a typed read refused and nobody took a count on belong to
+    // no one but this stream.
+    for (Object* object : rejected)
+        if (object->GetReferenceCount() == 0)
+            delete object;
+}
+
+void File::Reject(Object* object) {
+    if (object->GetReferenceCount() == 0 &&
+        std::find(rejected.begin(), rejected.end(), object) == rejected.end())
+        rejected.push_back(object);
+}
+
+void File::Accept(Object* object) {
+    if (!rejected.empty())
+        rejected.erase(std::remove(rejected.begin(), rejected.end(), object), rejected.end());
+}
+
+void File::WriteObject(Object* object) {
+    if (object == nullptr) {
+        *this << std::uint8_t(0);
+        return;
+    }
+    *this << std::uint8_t(1) << object->GetClassName();
+    auto known = idsByObject.find(object);
+    if (known != idsByObject.end()) {
+        *this << known->second;
+        return;
+    }
+    const std::uint32_t id = ++nextId;
+    idsByObject.emplace(object, id);
+    objectsById.emplace(id, object);
+    *this << id;
+    object->Save(*this);
+}
+
+Object* File::ReadObject() {
+    std::uint8_t present = 0;
+    *this >> present;
+    if (present == 0 || Failed())
+        return nullptr;
+
+    String className;
+    std::uint32_t id = 0;
+    *this >> className >> id;
+    if (Failed())
+        return nullptr;
+
+    auto known = objectsById.find(id);
+    if (known != objectsById.end())
+        return known->second;
+
+    Object* object = CreateObject(className.c_str());
+    objectsById.emplace(id, object);
+    if (object == nullptr) {
+        // The format records no length for an object's data, so the bytes of
+        // an unknown class cannot be skipped: stop here instead of reading on
+        // out of step.
+        MarkFailed();
+        return nullptr;
+    }
+    if (depth >= MaxObjectDepth) {
+        MarkFailed();
+        Reject(object);
+        return nullptr;
+    }
+    ++depth;
+    object->Load(*this);
+    --depth;
+    return object;
+}
+
+File& operator<<(File& file, std::string_view text) {
+    file << static_cast<std::uint32_t>(text.size());
+    if (!text.empty())
+        file.Write(text.data(), static_cast<std::uint32_t>(text.size()));
+    return file;
+}
+
+File& operator>>(File& file, String& text) {
+    std::uint32_t count = ReadCount(file, 1);
+    if (count == 0)
+        return file;
+    String bytes(count, '\0');
+    file.Read(bytes.data(), count);
+    if (!file.Failed())
+        text.assign(bytes.c_str());
+    return file;
+}
+
+std::uint32_t ReadCount(File& file, std::uint32_t minimumBytes) {
+    std::uint32_t count = 0;
+    file >> count;
+    if (file.Failed())
+        return 0;
+    if (static_cast<std::uint64_t>(count) * minimumBytes > file.GetRemaining()) {
+        file.MarkFailed();
+        return 0;
+    }
+    return count;
+}
+
+// --- DiskFile
+
+DiskFile::DiskFile(const char* path, int mode) {
+    if (path == nullptr || (mode != ReadMode && mode != WriteMode))
+        return;
+    const String native = ToNativePath(path);
+    stream = std::fopen(native.c_str(), mode == ReadMode ? "rb" : "wb");
+    if (stream == nullptr || mode != ReadMode)
+        return;
+    if (std::fseek(stream, 0, SEEK_END) == 0) {
+        long end = std::ftell(stream);
+        if (end >= 0)
+            size = static_cast<std::uint64_t>(end);
+        std::fseek(stream, 0, SEEK_SET);
+    }
+}
+
+DiskFile::~DiskFile() {
+    if (stream != nullptr)
+        std::fclose(stream);
+}
+
+void DiskFile::Write(const void* bytes, std::uint32_t count) {
+    if (stream == nullptr || count == 0)
+        return;
+    if (std::fwrite(bytes, 1, count, stream) != count)
+        MarkFailed();
+}
+
+void DiskFile::Read(void* bytes, std::uint32_t count) {
+    if (stream == nullptr || Failed() || count == 0)
+        return;
+    if (count > GetRemaining()) {
+        MarkFailed();
+        return;
+    }
+    // The size was checked above, so only an I/O error gives a short read.
+    if (std::fread(bytes, 1, count, stream) != count) {
+        MarkFailed();
+        return;
+    }
+    position += count;
+}
+
+std::uint64_t DiskFile::GetRemaining() const {
+    return position < size ? size - position : 0;
+}
+
+// --- MemoryFile
+
+MemoryFile::MemoryFile(const void* bytes, std::uint32_t count) {
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    if (first != nullptr)
+        buffer.bytes.assign(first, first + count);
+}
+
+void MemoryFile::Write(const void* bytes, std::uint32_t count) {
+    if (count == 0)
+        return;
+    if (buffer.bytes.size() + count > std::numeric_limits<std::uint32_t>::max()) {
+        MarkFailed();
+        return;
+    }
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    buffer.bytes.insert(buffer.bytes.end(), first, first + count);
+}
+
+void MemoryFile::Read(void* bytes, std::uint32_t count) {
+    if (Failed() || count == 0)
+        return;
+    if (count > GetRemaining()) {
+        MarkFailed();
+        return;
+    }
+    std::memcpy(bytes, buffer.GetData() + buffer.readPosition, count);
+    buffer.readPosition += count;
+}
+
+std::uint64_t MemoryFile::GetRemaining() const {
+    return buffer.readPosition < buffer.GetSize() ? buffer.GetSize() - buffer.readPosition : 0;
+}
+
+} // namespace Core

@@ -1,0 +1,151 @@
+#include "core/Core_Allocator.h"
+#include "core/Core_Object.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using Core::Allocator;
+
+// Sizes no other code in this binary uses, so the pool's state is the test's.
+constexpr std::size_t Untouched = 3001;
+constexpr std::size_t UntouchedStride = 3008;
+
+TEST(CoreAllocator, PoolServesUpTo4095Bytes) {
+    Allocator& pool = Allocator::GetInstance();
+    void* pooled = pool.Allocate(4095);
+    void* heap = pool.Allocate(4096);
+    ASSERT_NE(pooled, nullptr);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(pool.GetStatistics(4095).chunks, 1u);
+    EXPECT_EQ(pool.GetStatistics(4096).chunks, 0u);
+    pool.Deallocate(pooled, 4095);
+    pool.Deallocate(heap, 4096);
+}
+
+TEST(CoreAllocator, TinySizesHaveClassesOfTheirOwn) {
+    Allocator& pool = Allocator::GetInstance();
+    void* blocks[4];
+    for (std::size_t size = 1; size <= 4; ++size) {
+        blocks[size - 1] = pool.Allocate(size);
+        auto statistics = pool.GetStatistics(size);
+        EXPECT_EQ(statistics.chunks, 1u) << size;
+        EXPECT_EQ(statistics.elementSize, sizeof(void*)) << size;
+    }
+    for (std::size_t size = 1; size <= 4; ++size)
+        pool.Deallocate(blocks[size - 1], size);
+}
+
+TEST(CoreAllocator, ChunksHold256ElementsAndFreeingIsLastInFirstOut) {
+    Allocator& pool = Allocator::GetInstance();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 256; ++i)
+        blocks.push_back(pool.Allocate(Untouched));
+    EXPECT_EQ(pool.GetStatistics(Untouched).chunks, 1u);
+    EXPECT_EQ(pool.GetStatistics(Untouched).freeElements, 0u);
+    // Elements of a fresh chunk come in address order.
+    EXPECT_EQ(static_cast<char*>(blocks[1]) - static_cast<char*>(blocks[0]),
+              static_cast<std::ptrdiff_t>(UntouchedStride));
+
+    blocks.push_back(pool.Allocate(Untouched));
+    EXPECT_EQ(pool.GetStatistics(Untouched).chunks, 2u);
+
+    void* last = blocks.back();
+    pool.Deallocate(last, Untouched);
+    EXPECT_EQ(pool.Allocate(Untouched), last);
+    for (void* block : blocks)
+        pool.Deallocate(block, Untouched);
+    EXPECT_EQ(pool.GetStatistics(Untouched).freeElements, 512u);
+}
+
+TEST(CoreAllocator, NullReleasesDoNothing) {
+    Allocator::GetInstance().Deallocate(nullptr, 16);
+    Core::Base::operator delete(nullptr, sizeof(Core::Object));
+    Core::PoolAllocator<int>().deallocate(nullptr, 0);
+}
+
+TEST(CoreAllocator, EngineObjectsLiveInThePool) {
+    struct Sized : Core::Object {
+        char payload[2989];
+    };
+    constexpr std::size_t size = sizeof(Sized);
+    auto* object = new Sized();
+    const auto during = Allocator::GetInstance().GetStatistics(size);
+    EXPECT_GE(during.chunks, 1u);
+    // The virtual destructor hands the block back with the class's own size.
+    delete static_cast<Core::Object*>(object);
+    EXPECT_EQ(Allocator::GetInstance().GetStatistics(size).freeElements, during.freeElements + 1);
+}
+
+TEST(CoreAllocator, ExhaustionRaisesBadAllocationAndLeavesTheLockFree) {
+    try {
+        Core::PoolAllocator<std::uint64_t>().allocate(SIZE_MAX / 4);
+        FAIL() << "no exception";
+    } catch (const std::bad_alloc& error) {
+        EXPECT_STREQ(error.what(), "bad allocation");
+    }
+    // The lock was released on the way out: the pool still answers.
+    void* block = Allocator::GetInstance().Allocate(24);
+    EXPECT_NE(block, nullptr);
+    Allocator::GetInstance().Deallocate(block, 24);
+}
+
+TEST(CoreAllocator, ContainersAndThreadsShareThePoolSafely) {
+    // Strings and containers of several threads allocate from the same size
+    // classes; every pool call takes the lock, so no element is handed out
+    // twice (the sanitizer runs would see the corruption).
+    auto work = [] {
+        for (int round = 0; round < 2000; ++round) {
+            Core::Vector<int> numbers;
+            for (int i = 0; i < 40; ++i)
+                numbers.push_back(i);
+            Core::List<int> list(numbers.begin(), numbers.end());
+            ASSERT_EQ(list.size(), 40u);
+        }
+    };
+    std::thread a(work), b(work), c(work);
+    work();
+    a.join();
+    b.join();
+    c.join();
+}
+
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+// Free pool elements are poisoned, so the address sanitizer sees a use after
+// free of an engine object just as it would one of the C heap.
+TEST(CoreAllocatorDeathTest, UseAfterFreeOfAnEngineObjectIsReported) {
+    EXPECT_DEATH(
+        {
+            auto* object = new Core::Object();
+            delete object;
+            volatile std::int32_t count = object->GetReferenceCount();
+            (void)count;
+        },
+        "use-after-poison");
+}
+} // namespace
+#endif
+
+namespace {
+TEST(CoreAllocator, AThreadsOwnBlocksGoBackWhenItEnds) {
+    constexpr std::size_t size = 3017;
+    std::thread worker([] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 100; ++i)
+            blocks.push_back(Allocator::GetInstance().Allocate(size));
+        for (void* block : blocks)
+            Allocator::GetInstance().Deallocate(block, size);
+    });
+    worker.join();
+    // The main thread holds none of this class: every free element is back
+    // in the shared list, where any thread can take it.
+    const auto statistics = Allocator::GetInstance().GetStatistics(size);
+    EXPECT_EQ(statistics.chunks, 1u);
+    EXPECT_EQ(statistics.freeElements, 256u);
+}
+} // namespace
