@@ -1,0 +1,87 @@
+#pragma once
+
+// Input::DeviceSource: where the keyboard and the mouse read the devices.
+//
+// The devices never call the platform themselves: they read one source,
+// through the few questions below. The SDL source (Input_SDLDeviceSource.h)
+// answers them from SDL's keyboard and mouse state; tests answer them from a
+// scripted fake, so that every keyboard and mouse path runs without a display.
+// Replays and the network do not need a source: they set the devices' states
+// through change sets and records.
+//
+// All coordinates here are screen pixels with y counted down from the top of
+// the desktop, as the platform gives them; the mouse turns them into client
+// coordinates with y up.
+
+#include "input/Input_VirtualKey.h"
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace Input {
+
+// The window that mouse positions refer to: the SDL window that the platform
+// layer's window wraps.
+using WindowHandle = SDL_Window*;
+
+// The screen rectangle of a window's client area.
+struct ClientArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Contains(int screenX, int screenY) const {
+        const long long column = static_cast<long long>(screenX) - x;
+        const long long row = static_cast<long long>(screenY) - y;
+        return column >= 0 && row >= 0 && column < width && row < height;
+    }
+};
+
+// Bits of DeviceSource::ReadMouseButtons.
+enum MouseButtonBits : std::uint32_t {
+    LeftButtonBit = 1u << 0,
+    MiddleButtonBit = 1u << 1,
+    RightButtonBit = 1u << 2,
+    ExtraButton1Bit = 1u << 3,
+    ExtraButton2Bit = 1u << 4,
+};
+
+class DeviceSource {
+public:
+    virtual ~DeviceSource() = default;
+
+    // The keyboard's view: for each of the 256 virtual keys, non-zero when the
+    // key is held now. The mouse buttons count as keys (VirtualKey::LeftButton
+    // and the others), and the generic Shift, Control and Alt keys are held
+    // whenever either of their sides is.
+    virtual void ReadKeys(std::uint8_t (&held)[VirtualKey::Count]) = 0;
+    // The lock toggles as the system keeps them (not whether the key is held).
+    virtual bool IsCapsLockOn() = 0;
+    virtual bool IsNumLockOn() = 0;
+
+    // The cursor position in screen coordinates. window is the window the
+    // asking mouse belongs to (may be null); a platform that knows the cursor
+    // only relative to a window uses it to place the cursor on the screen.
+    virtual void GetCursorPosition(WindowHandle window, int& x, int& y) = 0;
+    // The held mouse buttons as MouseButtonBits.
+    virtual std::uint32_t ReadMouseButtons() = 0;
+    // The window's client area on the screen; false when there is no window.
+    virtual bool GetClientArea(WindowHandle window, ClientArea& area) = 0;
+    // Moves the cursor to a screen point; window is the asking mouse's window.
+    virtual void SetCursorPosition(WindowHandle window, int x, int y) = 0;
+    // Shows or hides the system cursor; both are absolute, not counted.
+    virtual void ShowCursor(bool show) = 0;
+    virtual bool IsCursorVisible() = 0;
+};
+
+// The source that devices made by Keyboard::Create, Mouse::Create and their
+// remote forms use: the SDL source unless replaced. A device keeps the source
+// it was made with.
+DeviceSource& GetDeviceSource();
+// Replaces the process-wide source (null restores the SDL source). The source
+// must outlive every device made while it is set.
+void SetDeviceSource(DeviceSource* source);
+
+} // namespace Input

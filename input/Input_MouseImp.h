@@ -1,0 +1,71 @@
+#pragma once
+
+// Input::MouseImp: the mouse of Input_Mouse.h.
+
+#include "input/Input_InputChanges.h"
+#include "input/Input_Mouse.h"
+
+namespace Input {
+
+class MouseImp : public Mouse {
+public:
+    enum Mode : int { Local = 0, Remote = 1 };
+
+    // A local mouse samples the cursor from source at once; a remote one
+    // only holds what SetStateBlock gives it.
+    MouseImp(DeviceSource& source, Mode mode);
+
+    int PushToScript(lua_State* state) override;
+
+    void Update() override;
+    void SetPosition(int x, int y) override;
+    void GetPosition(int& x, int& y) const override;
+    int GetPositionX() const override;
+    int GetPositionY() const override;
+    bool IsInWindow() const override;
+    bool IsMoved() const override { return isMoved; }
+    bool IsPressed(int button) const override;
+    bool IsTriggered(int button) const override;
+    bool IsDown(int button) const override;
+    bool IsUp(int button) const override;
+    void ShowCursor(bool show) override;
+    bool IsCursorVisible() const override;
+    void SetWindow(WindowHandle handle) override;
+    WindowHandle GetWindow() const override { return window; }
+    void Clear() override;
+    void SetStateBlock(const void* data, std::uint32_t size) override;
+    void GetStateBlock(const MouseStateBlock*& block, std::uint32_t& size) override;
+    bool GetChanges(MouseBlock& block, Core::Vector<std::uint8_t>& indices,
+                    Core::Vector<KeyState>& states) const override;
+    void ApplyChanges(const MouseBlock& block, std::span<const std::uint8_t> indices,
+                      std::span<const KeyState> states) override;
+
+    Mode GetMode() const { return mode; }
+    bool IsWaitingForRelease() const { return waitForRelease; }
+    // The cursor as the mouse knows it, in screen coordinates.
+    int GetCursorX() const { return cursorX; }
+    int GetCursorY() const { return cursorY; }
+    // The change set of the last update.
+    const InputChanges& GetChangeSet() const { return changes; }
+
+private:
+    // The button's record; an empty one for an index other than 0 to 2.
+    const KeyState& StateOf(int button) const;
+    bool GetClientArea(ClientArea& area) const;
+    void ClearButtons();
+
+    MouseStateBlock stateBlock;
+    KeyState buttons[MouseButtonCount];
+    Mode mode;
+    int sampledX = 0;
+    int sampledY = 0;
+    bool waitForRelease = true;
+    bool isMoved = false;
+    int cursorX = 0;
+    int cursorY = 0;
+    InputChanges changes;
+    WindowHandle window = nullptr;
+    DeviceSource* source;
+};
+
+} // namespace Input
