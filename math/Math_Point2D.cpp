@@ -1,10 +1,23 @@
 #include "math/Math_Point2D.h"
 
+#include "math/Math_Circle2D.h"
+#include "math/Math_Line2D.h"
 #include "math/Math_Stream.h"
 
 #include <cmath>
 
 namespace Math {
+
+Classification Point2D::ClassifyToCircle(const Circle2D& circle) const {
+    const float dx = x - circle.center.x;
+    const float dy = y - circle.center.y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (circle.radius < distance)
+        return Classification::Outside;
+    if (circle.radius > distance)
+        return Classification::Inside;
+    return Classification::Intersect;
+}
 
 namespace {
 
@@ -29,6 +42,14 @@ float Point2D::DistanceToLine(const Point2D& linePoint, const Vector2D& directio
     const float lengthSquared = direction.x * direction.x + direction.y * direction.y;
     foot =
         lengthSquared == 0.0f ? linePoint : FootOnLine(*this, linePoint, direction, lengthSquared);
+    return DistanceTo(*this, foot);
+}
+
+float Point2D::DistanceToLine(const Line2D& line, Point2D& foot) const {
+    const Vector2D& d = line.direction;
+    const float lengthSquared = d.x * d.x + d.y * d.y;
+    if (lengthSquared != 0.0f)
+        foot = FootOnLine(*this, line.point, d, lengthSquared);
     return DistanceTo(*this, foot);
 }
 

@@ -5,6 +5,7 @@
 // Points and vectors are distinct types with the same layout: a point plus a
 // vector is a point, a point minus a point is the vector between them.
 
+#include "math/Math_Classification.h"
 #include "math/Math_Vector2D.h"
 
 namespace Core {
@@ -12,6 +13,9 @@ class File;
 }
 
 namespace Math {
+
+class Circle2D;
+class Line2D;
 
 struct Point2D {
     float x = 0.0f;
@@ -40,10 +44,17 @@ struct Point2D {
     // Exact comparison of both coordinates.
     constexpr bool operator==(const Point2D&) const = default;
 
+    // Outside (2) when the radius is below the distance to the centre, Inside
+    // (3) when above, Intersect (0) when they are exactly equal.
+    Classification ClassifyToCircle(const Circle2D& circle) const;
+
     // Distance to the infinite line through linePoint along direction; the
     // foot of the perpendicular is written out. A zero direction makes the
     // line its point: foot = linePoint.
     float DistanceToLine(const Point2D& linePoint, const Vector2D& direction, Point2D& foot) const;
+    // The same on a Line2D, except that for a zero direction the foot is left
+    // as the caller gave it and the distance is measured to that foot.
+    float DistanceToLine(const Line2D& line, Point2D& foot) const;
 
     // x then y, 4-byte floats. A read that cannot complete changes nothing.
     void Save(Core::File& file) const;

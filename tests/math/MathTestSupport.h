@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -48,6 +49,34 @@ inline float RandomFloat(float low, float high) {
 
 inline int RandomInt(int count) {
     return Core::Random() % count;
+}
+
+} // namespace MathTest
+
+#include "math/Math_Classification.h"
+#include "math/Math_Point2D.h"
+
+#include <ostream>
+
+namespace Math {
+// Lets GoogleTest print codes as numbers.
+inline void PrintTo(Classification code, std::ostream* out) {
+    *out << static_cast<int>(code);
+}
+inline void PrintTo(const Point2D& p, std::ostream* out) {
+    *out << "(" << p.x << ", " << p.y << ")";
+}
+} // namespace Math
+
+namespace MathTest {
+
+inline ::testing::AssertionResult Near(const Math::Point2D& actual, const Math::Point2D& expected,
+                                       float tolerance = 1e-5f) {
+    if (std::fabs(actual.x - expected.x) <= tolerance &&
+        std::fabs(actual.y - expected.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not ("
+                                         << expected.x << ", " << expected.y << ")";
 }
 
 } // namespace MathTest
