@@ -3,6 +3,8 @@
 // Math::Vector3D: three floats, the renderer's points and directions
 // (bounding-box corners, frustum planes, camera positions).
 
+#include "math/Math_Classification.h"
+
 #include <cmath>
 
 namespace Core {
@@ -10,6 +12,8 @@ class File;
 }
 
 namespace Math {
+
+class Plane;
 
 struct Vector3D {
     float x = 0.0f;
@@ -43,6 +47,12 @@ struct Vector3D {
         y /= length;
         z /= length;
     }
+
+    // This point against a plane: Intersect (0) when the point lies within
+    // 0.05 of the plane's stored point (whether or not it is on the plane) or
+    // exactly on the plane; otherwise Front (8) or Back (9) by the side the
+    // plane's normal points to.
+    Classification ClassifyToPlane(const Plane& plane) const;
 
     constexpr bool operator==(const Vector3D&) const = default;
 };
