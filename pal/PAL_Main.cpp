@@ -1,6 +1,7 @@
 #include "pal/PAL_Main.h"
 
 #include "core/Core_Initialize.h"
+#include "math/Math_Initialize.h"
 #include "pal/PAL_Platform.h"
 #include "pal/PAL_Window.h"
 
@@ -28,6 +29,8 @@ private:
 
 int ApplicationMain(int argc, char** argv, GameFactory createGame) {
     Core::Scope core;
+    // The math layer's shared two-box list lives as long as the application.
+    Math::Scope math;
     EventPumpScope eventPump;
     Core::Ref<Engine::Application> application =
         createGame != nullptr ? createGame(argc, argv) : nullptr;

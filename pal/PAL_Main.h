@@ -3,11 +3,11 @@
 // The main routine, the message pump and the quit message.
 //
 // The program's main hands its arguments to ApplicationMain, which starts
-// Core, asks the game for its application object (CreateGame) and runs the
+// Core and the math layer, asks the game for its application object (CreateGame) and runs the
 // frame loop until the quit message arrives:
 //
 //     while (PumpMessages()) { BeginFrame(); Update(); EndFrame(); }
-//     OnExit(); release of the application; Core shut-down.
+//     OnExit(); release of the application; math and Core shut-down.
 //
 // The quit message is SDL_QUIT: PAL::Quit posts it, and so do SIGINT and
 // SIGTERM. Programs link orvane_pal_main for the main function itself.

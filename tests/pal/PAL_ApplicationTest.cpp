@@ -3,6 +3,7 @@
 #include "pal/PAL_ThreadManager.h"
 
 #include "core/Core_Initialize.h"
+#include "math/Math_Initialize.h"
 
 #include "PAL_TestSupport.h"
 
@@ -36,7 +37,8 @@ public:
     void OnExit() override { steps.push_back("OnExit"); }
     ~RecordingApplication() override {
         steps.push_back(std::string("destroyed, Core ") +
-                        (Core::IsInitialized() ? "running" : "down"));
+                        (Core::IsInitialized() ? "running" : "down") + ", math " +
+                        (Math::IsInitialized() ? "running" : "down"));
     }
 
 private:
@@ -49,6 +51,7 @@ Core::Ref<Engine::Application> CreateRecordingGame(int argc, char** argv) {
     steps.push_back("CreateGame " + std::to_string(argc) + " " + argv[0]);
     // Core is up: its allocator mutex now comes from Core's thread manager.
     EXPECT_TRUE(Core::IsInitialized());
+    EXPECT_TRUE(Math::IsInitialized());
     EXPECT_EQ(PAL::ThreadManager::GetCore().GetMutexCount(), allocatorMutexesBefore + 1);
     auto* application = new RecordingApplication();
     EXPECT_EQ(Engine::Application::GetInstance(), application);
@@ -82,8 +85,10 @@ TEST_F(PalMainLoop, AQuitDuringAFrameEndsTheLoopAfterThatFramesEndFrame) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(steps, (std::vector<std::string>{"CreateGame 1 cadrith", "BeginFrame 1", "Update 1",
                                                "EndFrame 1", "BeginFrame 2", "Update 2",
-                                               "EndFrame 2", "OnExit", "destroyed, Core running"}));
-    // Then Core shut down, and the allocator mutex went back to its manager.
+                                               "EndFrame 2", "OnExit", "destroyed, Core running, math running"}));
+    // Then math and Core shut down, and the allocator mutex went back to its
+    // manager.
+    EXPECT_FALSE(Math::IsInitialized());
     EXPECT_FALSE(Core::IsInitialized());
     EXPECT_EQ(Engine::Application::GetInstance(), nullptr);
     EXPECT_EQ(PAL::ThreadManager::GetCore().GetMutexCount(), allocatorMutexesBefore);
@@ -93,7 +98,7 @@ TEST_F(PalMainLoop, AQuitPendingBeforeTheFirstFrameStillRunsOnExit) {
     quitOnCreate = true;
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(steps, (std::vector<std::string>{"CreateGame 1 cadrith", "OnExit",
-                                               "destroyed, Core running"}));
+                                               "destroyed, Core running, math running"}));
     EXPECT_FALSE(Core::IsInitialized());
 }
 
