@@ -1,0 +1,73 @@
+#include "pal/PAL_Main.h"
+
+#include "core/Core_Initialize.h"
+#include "pal/PAL_Platform.h"
+#include "pal/PAL_Window.h"
+
+#include <SDL.h>
+
+namespace {
+
+// SDL's event pump for the length of the main routine: the quit message can
+// be posted and received, and the signal handlers are in place.
+class EventPumpScope {
+public:
+    EventPumpScope() : started(PAL::Platform::Start(SDL_INIT_EVENTS)) {}
+    ~EventPumpScope() {
+        if (started)
+            PAL::Platform::Stop(SDL_INIT_EVENTS);
+    }
+    EventPumpScope(const EventPumpScope&) = delete;
+    EventPumpScope& operator=(const EventPumpScope&) = delete;
+
+private:
+    bool started;
+};
+
+} // namespace
+
+int ApplicationMain(int argc, char** argv, GameFactory createGame) {
+    Core::Scope core;
+    EventPumpScope eventPump;
+    Core::Ref<Engine::Application> application =
+        createGame != nullptr ? createGame(argc, argv) : nullptr;
+    if (!application)
+        return 0;
+    // The pump runs before every frame, so no frame starts after the quit.
+    while (PumpMessages()) {
+        application->BeginFrame();
+        application->Update();
+        application->EndFrame();
+    }
+    application->OnExit();
+    application.Reset();
+    return 0;
+}
+
+bool PumpMessages() {
+    // SDL_PollEvent stops at the mark its own pump leaves in the queue, so a
+    // quit message that a handler posts (the window's close) would wait for
+    // the next frame. Pumping once and then taking events until the queue is
+    // empty handles those too, before any frame starts.
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (event.type == SDL_QUIT)
+            return false;
+        if (event.type == SDL_WINDOWEVENT) {
+            if (PAL::Window* window = PAL::Window::FromEvent(event.window))
+                window->HandleEvent(event.window);
+        }
+    }
+    return true;
+}
+
+namespace PAL {
+
+void Quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+} // namespace PAL

@@ -1,0 +1,33 @@
+#include "pal/PAL_Platform.h"
+
+#include <SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define ORVANE_LSAN_DISABLE() __lsan_disable()
+#define ORVANE_LSAN_ENABLE() __lsan_enable()
+#else
+#define ORVANE_LSAN_DISABLE() ((void)0)
+#define ORVANE_LSAN_ENABLE() ((void)0)
+#endif
+
+namespace PAL::Platform {
+
+bool Start(Uint32 subsystems) {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    return SDL_InitSubSystem(subsystems) == 0;
+}
+
+void Stop(Uint32 subsystems) {
+    SDL_QuitSubSystem(subsystems);
+}
+
+DriverAllocationScope::DriverAllocationScope() {
+    ORVANE_LSAN_DISABLE();
+}
+
+DriverAllocationScope::~DriverAllocationScope() {
+    ORVANE_LSAN_ENABLE();
+}
+
+} // namespace PAL::Platform

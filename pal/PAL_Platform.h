@@ -1,0 +1,31 @@
+#pragma once
+
+// Internal to the platform layer: SDL start-up with the layer's hints.
+
+#include <SDL_stdinc.h>
+
+namespace PAL::Platform {
+
+// Starts the SDL subsystems (SDL_INIT_EVENTS, SDL_INIT_VIDEO, ...), counted,
+// after setting the hints every part of the layer relies on: closing the
+// last window does not post the quit message by itself (the close callback
+// decides). SIGINT and SIGTERM arrive as the quit message once the events
+// subsystem runs. False when SDL cannot start them.
+bool Start(Uint32 subsystems);
+// Balances one successful Start.
+void Stop(Uint32 subsystems);
+
+// The OpenGL drivers keep allocations they never free and unload their code
+// before the leak checker runs, so their leaks cannot even be told apart by
+// module. Under the address sanitizer, what the calling thread allocates
+// inside this scope (SDL loading the driver, making a context) is not
+// reported as a leak; elsewhere the scope does nothing.
+class DriverAllocationScope {
+public:
+    DriverAllocationScope();
+    ~DriverAllocationScope();
+    DriverAllocationScope(const DriverAllocationScope&) = delete;
+    DriverAllocationScope& operator=(const DriverAllocationScope&) = delete;
+};
+
+} // namespace PAL::Platform
