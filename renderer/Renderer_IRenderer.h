@@ -29,6 +29,7 @@
 #include "renderer/Renderer_ViewportRect.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Renderer {
 
