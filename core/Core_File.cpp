@@ -81,6 +81,23 @@ Object* File::ReadObject() {
     return object;
 }
 
+void File::Skip(std::uint64_t count) {
+    if (Failed() || count == 0)
+        return;
+    if (count > GetRemaining()) {
+        MarkFailed();
+        return;
+    }
+    // A stream without a position of its own reads the bytes away.
+    std::uint8_t scratch[256];
+    while (count > 0 && !Failed()) {
+        const auto step =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(count, sizeof scratch));
+        Read(scratch, step);
+        count -= step;
+    }
+}
+
 File& operator<<(File& file, std::string_view text) {
     file << static_cast<std::uint32_t>(text.size());
     if (!text.empty())
@@ -155,6 +172,22 @@ void DiskFile::Read(void* bytes, std::uint32_t count) {
     position += count;
 }
 
+void DiskFile::Skip(std::uint64_t count) {
+    if (stream == nullptr || Failed() || count == 0)
+        return;
+    // The file's size is known, so a skip past its end is refused without
+    // moving, like a read that does not fit.
+    if (count > GetRemaining()) {
+        MarkFailed();
+        return;
+    }
+    if (std::fseek(stream, static_cast<long>(count), SEEK_CUR) != 0) {
+        MarkFailed();
+        return;
+    }
+    position += count;
+}
+
 std::uint64_t DiskFile::GetRemaining() const {
     return position < size ? size - position : 0;
 }
@@ -187,6 +220,16 @@ void MemoryFile::Read(void* bytes, std::uint32_t count) {
     }
     std::memcpy(bytes, buffer.GetData() + buffer.readPosition, count);
     buffer.readPosition += count;
+}
+
+void MemoryFile::Skip(std::uint64_t count) {
+    if (Failed() || count == 0)
+        return;
+    if (count > GetRemaining()) {
+        MarkFailed();
+        return;
+    }
+    buffer.readPosition += static_cast<std::uint32_t>(count);
 }
 
 std::uint64_t MemoryFile::GetRemaining() const {

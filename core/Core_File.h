@@ -45,6 +45,11 @@ public:
     // Bytes that a reader can still take.
     virtual std::uint64_t GetRemaining() const = 0;
 
+    // Moves the read position count bytes on without reading them (a table
+    // that a format stores but a reader ignores). When they are not all there
+    // nothing moves and the stream is marked failed.
+    virtual void Skip(std::uint64_t count);
+
     bool Failed() const { return failed; }
     void MarkFailed() { failed = true; }
 
@@ -85,6 +90,7 @@ public:
     void Write(const void* bytes, std::uint32_t count) override;
     void Read(void* bytes, std::uint32_t count) override;
     std::uint64_t GetRemaining() const override;
+    void Skip(std::uint64_t count) override;
 
     // True when the file is not open, or a read or write failed.
     bool Failed() const { return stream == nullptr || File::Failed(); }
@@ -116,6 +122,7 @@ public:
     void Write(const void* bytes, std::uint32_t count) override;
     void Read(void* bytes, std::uint32_t count) override;
     std::uint64_t GetRemaining() const override;
+    void Skip(std::uint64_t count) override;
 
     MemoryBuffer& GetBuffer() { return buffer; }
     const MemoryBuffer& GetBuffer() const { return buffer; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -332,6 +333,60 @@ TEST_F(CoreDiskFile, MissingFileAndBadModeFail) {
     Core::DiskFile badMode(Path("other").c_str(), 2);
     EXPECT_TRUE(badMode.Failed());
     EXPECT_FALSE(std::filesystem::exists(Path("other")));
+}
+
+// A stream that keeps no position of its own: Skip reads the bytes away.
+struct ReadOnlyStream : Core::File {
+    explicit ReadOnlyStream(std::uint32_t size) : bytes(size) {
+        for (std::uint32_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i);
+    }
+    void Write(const void*, std::uint32_t) override {}
+    void Read(void* out, std::uint32_t count) override {
+        if (Failed() || count == 0)
+            return;
+        if (count > GetRemaining()) {
+            MarkFailed();
+            return;
+        }
+        std::memcpy(out, bytes.data() + position, count);
+        position += count;
+    }
+    std::uint64_t GetRemaining() const override { return bytes.size() - position; }
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t position = 0;
+};
+
+// Every stream skips the same way: to the byte after the skipped ones, and a
+// skip past the end fails without moving.
+template <typename Stream>
+void CheckSkip(Stream& file) {
+    file.Skip(600);
+    std::uint8_t byte = 0;
+    file >> byte;
+    EXPECT_EQ(byte, static_cast<std::uint8_t>(600));
+    EXPECT_EQ(file.GetRemaining(), 1000u - 601u);
+    file.Skip(1000);
+    EXPECT_TRUE(file.Failed());
+    EXPECT_EQ(file.GetRemaining(), 1000u - 601u);
+    file >> byte;
+    EXPECT_EQ(byte, static_cast<std::uint8_t>(600));
+}
+
+TEST_F(CoreDiskFile, SkipMovesOnOrFailsInEveryStream) {
+    std::vector<std::uint8_t> bytes(1000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i);
+    {
+        Core::DiskFile out(Path("skip").c_str(), Core::DiskFile::WriteMode);
+        out.Write(bytes.data(), 1000);
+    }
+    Core::DiskFile disk(Path("skip").c_str(), Core::DiskFile::ReadMode);
+    CheckSkip(disk);
+    Core::MemoryFile memory(bytes.data(), 1000);
+    CheckSkip(memory);
+    ReadOnlyStream plain(1000);
+    CheckSkip(plain);
 }
 
 TEST_F(CoreDiskFile, EnginePathsUseBackslashes) {

@@ -1,0 +1,151 @@
+#include "renderer/Internal_TextureOGL.h"
+
+#include "renderer/Renderer_IRenderer.h"
+#include "renderer/Renderer_TextureRegistry.h"
+#include "renderer/Renderer_TextureSize.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+
+namespace Renderer {
+
+namespace {
+
+constexpr std::string_view NonPowerOfTwoExtension = "GL_ARB_texture_non_power_of_two";
+
+// Byte-aligned rows for the duration of an upload; the previous alignment
+// comes back afterwards.
+class UnpackAlignmentOne {
+public:
+    UnpackAlignmentOne() {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~UnpackAlignmentOne() { glPixelStorei(GL_UNPACK_ALIGNMENT, saved); }
+    UnpackAlignmentOne(const UnpackAlignmentOne&) = delete;
+    UnpackAlignmentOne& operator=(const UnpackAlignmentOne&) = delete;
+
+private:
+    GLint saved = 4;
+};
+
+} // namespace
+
+std::int32_t QueryMaxTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return std::max<GLint>(size, 64);
+}
+
+Core::Ref<TextureOGL> TextureOGL::Create(const Core::String& fileName, bool mipmaps) {
+    return Core::Ref<TextureOGL>(new (__FILE__, __LINE__) TextureOGL(fileName, mipmaps));
+}
+
+TextureOGL::TextureOGL(const Core::String& fileName, bool mipmaps) : fileName(fileName) {
+    mipmapsRequested = mipmaps;
+    Load(mipmaps);
+}
+
+TextureOGL::~TextureOGL() {
+    // A texture that outlived its registry outlived the rendering context
+    // too: there is no entry to erase and no texture name left to delete.
+    if (TextureRegistry::Forget(fileName, this))
+        DeleteHandle();
+}
+
+void TextureOGL::Load(bool mipmaps) {
+    const std::int32_t maxSize = QueryMaxTextureSize();
+    const bool npot = IsExtensionSupported(NonPowerOfTwoExtension);
+    hasMipmaps = mipmaps;
+    if (LoadImageLevels(fileName, mipmaps, npot, maxSize))
+        return;
+    // Not an image by name, or not decodable: a raw surface file, or the
+    // default pattern when there is none.
+    const Surface surface(fileName);
+    Upload(surface, mipmaps);
+}
+
+void TextureOGL::Reload() {
+    // The old texture name goes first; loading makes a fresh one.
+    DeleteHandle();
+    Load(mipmapsRequested);
+}
+
+void TextureOGL::Release() {
+    DeleteHandle();
+}
+
+void TextureOGL::DeleteHandle() {
+    if (!ownsHandle)
+        return;
+    const GLuint name = handle;
+    glDeleteTextures(1, &name);
+    ownsHandle = false;
+}
+
+void TextureOGL::GenerateAndBind() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    handle = name;
+    ownsHandle = true;
+    glBindTexture(GL_TEXTURE_2D, name);
+}
+
+bool TextureOGL::LoadImageLevels(std::string_view imageName, bool mipmaps, bool npot,
+                                 std::int32_t maxSize) {
+    width = 0;
+    height = 0;
+    format = 0;
+    Core::Vector<Core::Ref<Surface>> levels;
+    if (!DecodeImageLevels(imageName, mipmaps, npot, maxSize, levels, width, height))
+        return false;
+    UploadLevels(levels);
+    return true;
+}
+
+void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) {
+    const UnpackAlignmentOne alignment;
+    GenerateAndBind();
+    GLint level = 0;
+    for (const Core::Ref<Surface>& surface : surfaces)
+        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA, surface->width, surface->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, surface->GetPixels());
+}
+
+void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
+    format = 0;
+    width = surface.width;
+    height = surface.height;
+    const UnpackAlignmentOne alignment;
+    GenerateAndBind();
+
+    if (mipmaps) {
+        hasMipmaps = true;
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                          surface.GetPixels());
+        return;
+    }
+    hasMipmaps = false;
+    const std::int32_t maxSize = QueryMaxTextureSize();
+    const bool npot = IsExtensionSupported(NonPowerOfTwoExtension);
+    const bool tooLarge = width > maxSize || height > maxSize;
+    const bool needsPowerOfTwo = !npot && (!IsPowerOfTwo(static_cast<std::uint32_t>(width)) ||
+                                           !IsPowerOfTwo(static_cast<std::uint32_t>(height)));
+    if (!tooLarge && !needsPowerOfTwo) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     surface.GetPixels());
+        return;
+    }
+    // Rescaled to powers of two (whatever npot says), each side limited to
+    // the hardware's largest texture.
+    const TextureSize target = TargetTextureSize(width, height, false, maxSize);
+    Core::Vector<std::uint8_t> scaled(static_cast<std::size_t>(target.width) * target.height * 4);
+    gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, surface.GetPixels(), target.width,
+                  target.height, GL_UNSIGNED_BYTE, scaled.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.width, target.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, scaled.data());
+}
+
+} // namespace Renderer

@@ -1,0 +1,36 @@
+#pragma once
+
+// Renderer::ITexture: an image the renderer can bind to a texture unit.
+//
+// Textures are shared by file name through the texture registry
+// ("renderer/Renderer_TextureRegistry.h") and live as long as counted
+// references to them exist.
+
+#include "core/Core_Object.h"
+#include "core/Core_String.h"
+
+#include <cstdint>
+
+namespace Renderer {
+
+class ITexture : public Core::Object {
+public:
+    // Size of the image as decoded, before any rescaling for the hardware.
+    virtual std::int32_t GetWidth() const = 0;
+    virtual std::int32_t GetHeight() const = 0;
+    // Format code; 0 (RGBA bytes) for every texture the engine makes.
+    virtual std::int32_t GetFormat() const = 0;
+    // 1 for a two-dimensional texture, anything else one-dimensional.
+    virtual std::int32_t GetType() const = 0;
+    // The OpenGL texture name.
+    virtual std::uint32_t GetHandle() const = 0;
+    // Loads the file again into a fresh texture name.
+    virtual void Reload() = 0;
+    // Gives the texture name back to OpenGL; the handle keeps its value.
+    virtual void Release() = 0;
+    virtual bool HasMipmaps() const = 0;
+    // The file name the texture was made from: its registry key.
+    virtual const Core::String& GetFileName() const = 0;
+};
+
+} // namespace Renderer

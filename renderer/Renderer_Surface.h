@@ -1,0 +1,84 @@
+#pragma once
+
+// Renderer::Surface: an RGBA image in memory, and the loading of image files.
+//
+// A surface holds R, G, B, A bytes with its rows stored bottom-up, the order
+// OpenGL expects for textures and pixel copies. A surface made from a file
+// name tries, in this order:
+//   1. an image: a name ending in ".PNG", ".BMP" or ".JPG" (any letter case;
+//      ".jpeg" is no image here) decoded with stb_image; fully transparent
+//      texels take the average colour of their visible neighbours (the
+//      bleed), so that filtering does not darken the edges of sprites;
+//   2. a raw surface file: int32 format, width, height and pitch, then the
+//      pixel bytes in the surface's own order;
+//   3. the 256 x 256 default pattern, grey levels i XOR j at row i, column j.
+// Loading never fails and never reports: the last source cannot fail.
+
+#include "core/Core_Allocator.h"
+#include "core/Core_Object.h"
+#include "core/Core_Ref.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Renderer {
+
+class Surface : public Core::Object {
+public:
+    // Largest pixel block a surface takes from a file: a raw header or an
+    // image asking for more is refused like a damaged one.
+    static constexpr std::uint64_t MaxPixelBytes = 256ull * 1024 * 1024;
+    // Size of the default pattern.
+    static constexpr std::int32_t DefaultPatternSize = 256;
+
+    // The surface of a file, as described above.
+    explicit Surface(std::string_view fileName);
+    // A blank surface, every byte 0. A size that is not positive or that
+    // exceeds MaxPixelBytes gives an empty 0 x 0 surface.
+    Surface(std::int32_t width, std::int32_t height, std::int32_t format);
+
+    // Decodes a PNG, BMP or JPEG file (by name, see above) into this surface;
+    // false, with the surface unchanged, when it is no image or cannot be
+    // decoded.
+    bool LoadImage(std::string_view fileName);
+    // The 256 x 256 grey test pattern.
+    void MakeDefaultPattern();
+
+    std::uint8_t* GetPixels() { return pixels.data(); }
+    const std::uint8_t* GetPixels() const { return pixels.data(); }
+
+    std::int32_t format = 0;           // 0 (RGBA bytes) for every surface the engine makes
+    std::int32_t width = 0;            // pixels per row
+    std::int32_t height = 0;           // rows
+    std::int32_t pitch = 0;            // bytes per row: width x 4
+    Core::Vector<std::uint8_t> pixels; // width x height x 4 bytes, bottom row first
+
+private:
+    bool ReadRawFile(std::string_view fileName);
+};
+
+// True for names that end in ".PNG", ".BMP" or ".JPG", compared upper-cased.
+bool IsImageFileName(std::string_view fileName);
+
+// A surface from RGBA pixels given top row first (the order image decoders
+// give): rows turned bottom-up, transparent texels bled.
+Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int32_t width,
+                                    std::int32_t height);
+
+// Decodes an image file and makes the level surfaces of a texture: level 0
+// sized as TargetTextureSize(width, height, npot, maxSize) and, with mipmaps,
+// every level below it down to 1 x 1; each level is scaled from the decoded
+// image with stb_image_resize and then bled and turned bottom-up. width and
+// height receive the decoded size (0 on failure). False when the name is no
+// image or the file cannot be decoded.
+bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize,
+                       Core::Vector<Core::Ref<Surface>>& levels, std::int32_t& width,
+                       std::int32_t& height);
+
+// The size that Surface(fileName) would have, read from the image's or the
+// raw file's header without decoding pixels (256 x 256 when neither gives
+// one). A file whose header is sound but whose data is damaged is measured by
+// its header.
+void PeekSurfaceSize(std::string_view fileName, std::int32_t& width, std::int32_t& height);
+
+} // namespace Renderer

@@ -1,0 +1,63 @@
+#pragma once
+
+// Renderer::TextureRegistry: one texture per image file name.
+//
+// The registry maps file names (exact, case-sensitive) to the living texture
+// made from that file. It does not keep textures alive: a texture lives as
+// long as counted references to it exist and leaves the registry when it is
+// destroyed, so the next GetTexture of its name loads the file again.
+//
+// One registry exists at a time, made by the renderer (after its rendering
+// context) and destroyed before it. What the registry makes for a name comes
+// from its factory: OpenGL textures for the OpenGL renderer, fake textures of
+// a chosen size for the recording renderer.
+
+#include "core/Core_Allocator.h"
+#include "core/Core_Ref.h"
+#include "core/Core_String.h"
+#include "renderer/Renderer_ITexture.h"
+
+#include <functional>
+#include <string_view>
+
+namespace Renderer {
+
+class TextureRegistry {
+public:
+    // Makes the texture of a file name; mipmaps is the first caller's wish.
+    using Factory = std::function<Core::Ref<ITexture>(const Core::String& fileName, bool mipmaps)>;
+
+    // Becomes the process's registry. Without a factory it makes OpenGL
+    // textures (TextureOGL), which need a current rendering context.
+    explicit TextureRegistry(Factory factory = {});
+    // Stops being the process's registry. Textures still alive then keep
+    // working as objects, but no longer touch the registry or OpenGL.
+    ~TextureRegistry();
+    TextureRegistry(const TextureRegistry&) = delete;
+    TextureRegistry& operator=(const TextureRegistry&) = delete;
+
+    // The process's registry, or null.
+    static TextureRegistry* GetInstance();
+
+    // The living texture of fileName, or a new one from the factory entered
+    // under that name. A texture found is returned as it is, whatever mipmaps
+    // flag is asked for now. Empty when no registry exists.
+    static Core::Ref<ITexture> GetTexture(std::string_view fileName, bool mipmaps);
+
+    // Called by a texture's destructor: erases the entry of fileName when it
+    // names texture. True when it did, which tells the texture that the
+    // registry (and with it the rendering context) that made it is still
+    // there.
+    static bool Forget(std::string_view fileName, const ITexture* texture);
+
+    // The living texture of a name, or null; counts nothing.
+    ITexture* Find(std::string_view fileName) const;
+    // Number of living textures.
+    std::size_t GetCount() const { return textures.size(); }
+
+private:
+    Factory factory;
+    Core::Map<Core::String, ITexture*, std::less<>> textures;
+};
+
+} // namespace Renderer

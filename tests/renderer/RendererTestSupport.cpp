@@ -1,0 +1,59 @@
+#include "RendererTestSupport.h"
+
+#include <stb/stb_image_write.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+
+namespace RendererTest {
+
+ScratchFolder::ScratchFolder() {
+    static std::atomic<int> serial{0};
+    folder = std::filesystem::temp_directory_path() /
+             ("orvane_renderer_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+    std::filesystem::create_directories(folder);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void WritePng(const std::string& path, const Image& image) {
+    ASSERT_NE(stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
+                             image.width * 4),
+              0)
+        << path;
+}
+
+void WriteBmp(const std::string& path, const Image& image) {
+    ASSERT_NE(stbi_write_bmp(path.c_str(), image.width, image.height, 4, image.pixels.data()), 0)
+        << path;
+}
+
+void WriteJpg(const std::string& path, const Image& image) {
+    ASSERT_NE(stbi_write_jpg(path.c_str(), image.width, image.height, 4, image.pixels.data(), 95),
+              0)
+        << path;
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+void WriteRawSurface(const std::string& path, std::int32_t format, std::int32_t width,
+                     std::int32_t height, std::int32_t pitch, const Bytes& pixels) {
+    Bytes bytes;
+    for (std::int32_t value : {format, width, height, pitch})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> shift));
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    WriteBytes(path, bytes);
+}
+
+} // namespace RendererTest

@@ -1,0 +1,65 @@
+#pragma once
+
+// Fixtures of the renderer tests: a scratch folder, image files written with
+// stb_image_write, raw surface files, and a per-test recording renderer.
+
+#include "renderer/Renderer_RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace RendererTest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// RGBA pixels, top row first (the order image files and stb use).
+struct Image {
+    int width = 0;
+    int height = 0;
+    Bytes pixels;
+
+    Image(int width, int height, std::uint8_t fill = 0)
+        : width(width), height(height), pixels(static_cast<std::size_t>(width) * height * 4, fill) {
+    }
+    std::uint8_t* At(int x, int y) { return pixels.data() + (y * width + x) * 4; }
+    void Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        std::uint8_t* p = At(x, y);
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+        p[3] = a;
+    }
+};
+
+// A scratch folder of its own for each test, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+private:
+    std::filesystem::path folder;
+};
+
+// Each writes the file and fails the test when it cannot.
+void WritePng(const std::string& path, const Image& image);
+void WriteBmp(const std::string& path, const Image& image);
+void WriteJpg(const std::string& path, const Image& image);
+void WriteBytes(const std::string& path, const Bytes& bytes);
+// A raw surface file: the four int32 of the header, then the bytes.
+void WriteRawSurface(const std::string& path, std::int32_t format, std::int32_t width,
+                     std::int32_t height, std::int32_t pitch, const Bytes& pixels);
+
+// A test with its own recording renderer, current for the test's duration.
+class WithRecordingRenderer : public ::testing::Test {
+protected:
+    WithRecordingRenderer() : renderer(Renderer::RecordingRenderer::Create(800, 600)) {}
+    Core::Ref<Renderer::RecordingRenderer> renderer;
+};
+
+} // namespace RendererTest

@@ -1,0 +1,236 @@
+#include "RendererTestSupport.h"
+
+#include "renderer/Renderer_Surface.h"
+#include "renderer/Renderer_TextureSize.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using namespace Renderer;
+using RendererTest::Bytes;
+using RendererTest::Image;
+
+using Texel = std::array<int, 4>;
+
+// The texel at a surface row (counted from the bottom) and column.
+Texel At(const Surface& surface, int row, int column) {
+    const std::uint8_t* p = surface.GetPixels() + (row * surface.width + column) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool IsDefaultPattern(const Surface& surface) {
+    return surface.width == 256 && surface.height == 256 && surface.pitch == 1024 &&
+           surface.format == 0 && At(surface, 3, 5) == Texel{6, 6, 6, 255} &&
+           At(surface, 255, 0) == Texel{255, 255, 255, 255};
+}
+
+class RendererSurface : public ::testing::Test {
+protected:
+    RendererTest::ScratchFolder folder;
+};
+
+TEST_F(RendererSurface, TransparentTexelTakesTheAverageOfItsVisibleNeighbours) {
+    Image image(2, 2);
+    image.Set(0, 0, 9, 9, 9, 0); // top left, transparent
+    image.Set(1, 0, 255, 0, 0, 255);
+    image.Set(0, 1, 0, 255, 0, 255);
+    image.Set(1, 1, 0, 0, 255, 255);
+    RendererTest::WritePng(folder.Path("bleed.png"), image);
+
+    const Surface surface(folder.Path("bleed.png"));
+    ASSERT_EQ(surface.width, 2);
+    ASSERT_EQ(surface.height, 2);
+    EXPECT_EQ(surface.pitch, 8);
+    // The image's top row is the surface's second row.
+    EXPECT_EQ(At(surface, 1, 0), (Texel{85, 85, 85, 0}));
+    EXPECT_EQ(At(surface, 1, 1), (Texel{255, 0, 0, 255}));
+    EXPECT_EQ(At(surface, 0, 0), (Texel{0, 255, 0, 255}));
+    EXPECT_EQ(At(surface, 0, 1), (Texel{0, 0, 255, 255}));
+}
+
+TEST_F(RendererSurface, BleedReachesOneTexelIntoATransparentArea) {
+    Image image(4, 1);
+    image.Set(0, 0, 200, 100, 50, 255);
+    image.Set(1, 0, 1, 2, 3, 0);
+    image.Set(2, 0, 4, 5, 6, 0);
+    image.Set(3, 0, 7, 8, 9, 0);
+    RendererTest::WritePng(folder.Path("row.png"), image);
+
+    const Surface surface(folder.Path("row.png"));
+    EXPECT_EQ(At(surface, 0, 1), (Texel{200, 100, 50, 0}));
+    // Its neighbours are transparent in the unconverted image: unchanged.
+    EXPECT_EQ(At(surface, 0, 2), (Texel{4, 5, 6, 0}));
+    EXPECT_EQ(At(surface, 0, 3), (Texel{7, 8, 9, 0}));
+}
+
+TEST_F(RendererSurface, BleedAveragesInFloatAndTruncates) {
+    Image image(3, 1);
+    image.Set(0, 0, 10, 0, 255, 255);
+    image.Set(1, 0, 0, 0, 0, 0);
+    image.Set(2, 0, 11, 1, 254, 255);
+    const Core::Ref<Surface> surface = SurfaceFromImage(image.pixels.data(), 3, 1);
+    EXPECT_EQ(At(*surface, 0, 1), (Texel{10, 0, 254, 0}));
+}
+
+TEST_F(RendererSurface, RowsAreStoredBottomUp) {
+    Image image(1, 3);
+    image.Set(0, 0, 1, 1, 1, 255);
+    image.Set(0, 1, 2, 2, 2, 255);
+    image.Set(0, 2, 3, 3, 3, 255);
+    RendererTest::WriteBmp(folder.Path("rows.BMP"), image);
+
+    const Surface surface(folder.Path("rows.BMP"));
+    ASSERT_EQ(surface.height, 3);
+    EXPECT_EQ(At(surface, 0, 0), (Texel{3, 3, 3, 255}));
+    EXPECT_EQ(At(surface, 2, 0), (Texel{1, 1, 1, 255}));
+}
+
+TEST_F(RendererSurface, JpegDecodesOpaque) {
+    Image image(8, 8, 255);
+    RendererTest::WriteJpg(folder.Path("white.Jpg"), image);
+    const Surface surface(folder.Path("white.Jpg"));
+    ASSERT_EQ(surface.width, 8);
+    const Texel texel = At(surface, 4, 4);
+    EXPECT_GE(texel[0], 250);
+    EXPECT_EQ(texel[3], 255);
+}
+
+TEST(RendererSurfaceNames, OnlyThreeUpperCasedSuffixesAreImages) {
+    for (const char* name : {"a.png", "a.PNG", "a.Png", "\\Res\\b.bmp", "c.JPG", "c.jpg"})
+        EXPECT_TRUE(IsImageFileName(name)) << name;
+    for (const char* name : {"a.jpeg", "a.JPEG", "a.png.txt", "png", "", "a.gif", "a.pn"})
+        EXPECT_FALSE(IsImageFileName(name)) << name;
+}
+
+TEST_F(RendererSurface, JpegFileNamedJpegIsReadAsARawFile) {
+    Image image(8, 8, 128);
+    RendererTest::WriteJpg(folder.Path("photo.jpeg"), image);
+    // Its first bytes make no sound raw header: the default pattern.
+    EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("photo.jpeg"))));
+}
+
+TEST_F(RendererSurface, DefaultPattern) {
+    EXPECT_TRUE(IsDefaultPattern(Surface("")));
+    EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("missing.png"))));
+    EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("missing"))));
+}
+
+TEST_F(RendererSurface, RawFileRoundTrip) {
+    const Bytes pixels{1, 2, 3, 4, 5, 6, 7, 8};
+    RendererTest::WriteRawSurface(folder.Path("two.raw"), 0, 2, 1, 8, pixels);
+    const Surface surface(folder.Path("two.raw"));
+    EXPECT_EQ(surface.format, 0);
+    EXPECT_EQ(surface.width, 2);
+    EXPECT_EQ(surface.height, 1);
+    EXPECT_EQ(surface.pitch, 8);
+    EXPECT_EQ(Bytes(surface.pixels.begin(), surface.pixels.end()), pixels);
+}
+
+TEST_F(RendererSurface, ShortRawFileLeavesTheRestZero) {
+    RendererTest::WriteRawSurface(folder.Path("short"), 3, 2, 2, 8, {9, 9, 9, 9, 9});
+    const Surface surface(folder.Path("short"));
+    EXPECT_EQ(surface.format, 3);
+    ASSERT_EQ(surface.pixels.size(), 16u);
+    EXPECT_EQ(Bytes(surface.pixels.begin(), surface.pixels.end()),
+              (Bytes{9, 9, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(RendererSurface, UnsoundRawHeadersGiveTheDefaultPattern) {
+    struct Case {
+        const char* name;
+        std::int32_t width, height;
+    };
+    const Case cases[] = {
+        {"zero width", 0, 4},          {"zero height", 4, 0},
+        {"negative width", -2, 4},     {"negative height", 4, -1},
+        {"overflowing", 65536, 65536}, {"just over 256 MiB", 8193, 8192},
+        {"both negative", -4, -4},     {"overflowing 32 bits", 0x7FFFFFFF, 2},
+    };
+    for (const Case& c : cases) {
+        RendererTest::WriteRawSurface(folder.Path("bad"), 0, c.width, c.height, 0, {1, 2, 3, 4});
+        EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("bad")))) << c.name;
+    }
+    // A header cut short.
+    RendererTest::WriteBytes(folder.Path("cut"), {0, 0, 0, 0, 2, 0, 0, 0, 1});
+    EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("cut"))));
+    // A damaged PNG falls through to the raw path: its signature reads as a
+    // width of 0x0A1A0A0D.
+    Image image(4, 4, 77);
+    RendererTest::WritePng(folder.Path("damaged.png"), image);
+    {
+        std::FILE* file = std::fopen(folder.Path("damaged.png").c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, 16, SEEK_SET); // the image's width in its header
+        std::fputc(0xFF, file);
+        std::fclose(file);
+    }
+    EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("damaged.png"))));
+}
+
+TEST_F(RendererSurface, LevelsFollowTheHardware) {
+    RendererTest::WritePng(folder.Path("wide.png"), Image(300, 200, 200));
+    struct Case {
+        bool mipmaps, npot;
+        std::int32_t maxSize;
+        std::vector<TextureSize> levels;
+    };
+    const Case cases[] = {
+        {false, false, 4096, {{256, 256}}},
+        {false, true, 4096, {{300, 200}}},
+        {false, true, 128, {{128, 128}}},
+        {true,
+         true,
+         4096,
+         {{300, 200}, {150, 100}, {75, 50}, {37, 25}, {18, 12}, {9, 6}, {4, 3}, {2, 1}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        Core::Vector<Core::Ref<Surface>> levels;
+        std::int32_t width = 0, height = 0;
+        ASSERT_TRUE(DecodeImageLevels(folder.Path("wide.png"), c.mipmaps, c.npot, c.maxSize, levels,
+                                      width, height));
+        EXPECT_EQ(width, 300);
+        EXPECT_EQ(height, 200);
+        ASSERT_EQ(levels.size(), c.levels.size());
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            EXPECT_EQ(levels[i]->width, c.levels[i].width) << i;
+            EXPECT_EQ(levels[i]->height, c.levels[i].height) << i;
+            EXPECT_EQ(levels[i]->pitch, c.levels[i].width * 4);
+            // A uniform image stays uniform at every size.
+            const Texel texel = At(*levels[i], levels[i]->height - 1, levels[i]->width - 1);
+            for (int channel = 0; channel < 4; ++channel)
+                EXPECT_NEAR(texel[channel], 200, 1) << i;
+        }
+    }
+}
+
+TEST_F(RendererSurface, DecodingFailsForNonImagesAndDamagedFiles) {
+    Core::Vector<Core::Ref<Surface>> levels;
+    std::int32_t width = 7, height = 7;
+    RendererTest::WriteRawSurface(folder.Path("raw.dat"), 0, 1, 1, 4, {1, 2, 3, 4});
+    EXPECT_FALSE(DecodeImageLevels(folder.Path("raw.dat"), false, true, 64, levels, width, height));
+    EXPECT_EQ(width, 0);
+    RendererTest::WriteBytes(folder.Path("junk.png"), {1, 2, 3});
+    EXPECT_FALSE(
+        DecodeImageLevels(folder.Path("junk.png"), false, true, 64, levels, width, height));
+    EXPECT_TRUE(levels.empty());
+}
+
+TEST_F(RendererSurface, PeekMeasuresWhatLoadingMakes) {
+    RendererTest::WritePng(folder.Path("a.png"), Image(30, 20));
+    RendererTest::WriteRawSurface(folder.Path("b.raw"), 0, 3, 5, 12, {});
+    RendererTest::WriteRawSurface(folder.Path("c.raw"), 0, -3, 5, 12, {});
+    for (const std::string& name :
+         {folder.Path("a.png"), folder.Path("b.raw"), folder.Path("c.raw"),
+          folder.Path("missing.png"), std::string()}) {
+        std::int32_t width = 0, height = 0;
+        PeekSurfaceSize(name, width, height);
+        const Surface surface(name);
+        EXPECT_EQ(width, surface.width) << name;
+        EXPECT_EQ(height, surface.height) << name;
+    }
+}
+
+} // namespace
