@@ -2,7 +2,7 @@
 
 #include "core/Core_File.h"
 
-#include <stb_image.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include "PAL_TestSupport.h"
 
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 
 #include <gtest/gtest.h>
 

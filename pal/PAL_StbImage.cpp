@@ -1,4 +1,5 @@
-// The one translation unit that holds stb_image's implementation.
+// The one translation unit that holds stb_image's implementation, for the
+// window's icons and the renderer's surfaces alike.
 //
 // Only the three formats the engine loads are built. Images are limited in
 // size before decoding (Renderer::Surface::MaxPixelBytes); the dimension

@@ -1,5 +1,0 @@
-// The one translation unit of the renderer tests that holds stb_image_write's
-// implementation; the tests write their image fixtures with it.
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
