@@ -1,0 +1,174 @@
+#include "engine/Engine_Group.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+
+namespace Engine {
+
+namespace {
+Core::ClassRegistration registration("Engine::Group", &Core::CreateInstance<Engine::Group>);
+} // namespace
+
+Group::Group() = default;
+
+Group::Group(const Group& other) : Node(other) {
+    children.reserve(other.children.size());
+    for (const Core::Ref<Node>& child : other.children) {
+        Core::Ref<Node> copy(child->Clone());
+        copy->parent = this;
+        children.push_back(std::move(copy));
+    }
+}
+
+Group::~Group() {
+    for (const Core::Ref<Node>& child : children)
+        if (child->parent == this)
+            child->parent = nullptr;
+}
+
+Group* Group::Clone() {
+    return new (__FILE__, __LINE__) Group(*this);
+}
+
+Core::File& Group::Save(Core::File& file) {
+    Node::Save(file);
+    file << static_cast<std::uint32_t>(children.size());
+    for (const Core::Ref<Node>& child : children)
+        file.WriteObject(child.Get());
+    return file;
+}
+
+Core::File& Group::Load(Core::File& file) {
+    loading = true;
+    Node::Load(file);
+    // Every child reference takes at least its present byte.
+    const std::uint32_t count = Core::ReadCount(file, 1);
+    for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
+        Node* child = file.ReadObjectAs<Node>();
+        if (child == nullptr)
+            continue;
+        // A group whose record is still being read is an ancestor of this
+        // one in the stream: taking it as a child would make the tree a loop
+        // that every walk would follow for ever.
+        const auto* group = dynamic_cast<const Group*>(child);
+        if (group != nullptr && group->loading) {
+            file.MarkFailed();
+            break;
+        }
+        children.emplace_back(child);
+    }
+    loading = false;
+    return file;
+}
+
+const char* Group::GetClassName() const {
+    return "Engine::Group";
+}
+
+std::uint32_t Group::GetSize() const {
+    return sizeof(Group);
+}
+
+int Group::GetKind() const {
+    return KindGroup;
+}
+
+bool Group::IsLeaf() const {
+    return false;
+}
+
+void Group::SetSceneGraph(SceneGraph* sceneGraph) {
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->SetSceneGraph(sceneGraph);
+}
+
+Core::Ref<Node> Group::FindByName(const Core::String& wanted) {
+    if (wanted == name)
+        return Core::Ref<Node>(this);
+    for (const Core::Ref<Node>& child : children)
+        if (Core::Ref<Node> found = child->FindByName(wanted))
+            return found;
+    return {};
+}
+
+void Group::Notify() {
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->Notify();
+}
+
+void Group::Update(float dt) {
+    const Core::Ref<Node> keepAlive = RunUpdateCallback(dt);
+    UpdateControllers(dt);
+    worldMatrix = GetParentWorldMatrix();
+    UpdateBoundsAndChildren(dt);
+}
+
+void Group::UpdateBoundsAndChildren(float dt) {
+    boundingVolume.TransformCorners(worldMatrix);
+    UpdateChildren(dt);
+    MergeIntoParent();
+}
+
+void Group::Draw(const Math::Frustum&) {
+    RenderTree();
+}
+
+void Group::Render() {}
+
+void Group::RenderTree() {
+    Render();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->RenderTree();
+}
+
+void Group::SetSubtreeVisible(bool newVisible) {
+    visible = newVisible;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->SetSubtreeVisible(newVisible);
+}
+
+void Group::SetSubtreeShowBounds(bool show) {
+    showBounds = show;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->SetSubtreeShowBounds(show);
+}
+
+void Group::AddChild(const Core::Ref<Node>& child) {
+    if (!child)
+        return;
+    child->parent = this;
+    children.push_back(child);
+    child->OnAttached();
+}
+
+void Group::RemoveChild(const Core::Ref<Node>& child) {
+    for (auto entry = children.begin(); entry != children.end(); ++entry) {
+        if (*entry == child) {
+            children.erase(entry);
+            return;
+        }
+    }
+}
+
+void Group::RemoveAllChildren() {
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->OnDetached();
+    // Released from a list that is already empty, so that a child's
+    // destructor never sees a half-erased list.
+    Core::Vector<Core::Ref<Node>> released;
+    released.swap(children);
+}
+
+void Group::UpdateChildren(float dt) {
+    // By index: an update callback may add a child to this group.
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->Update(dt);
+}
+
+Core::Ref<Node> Group::GetChild(std::int32_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= children.size())
+        return {};
+    return children[static_cast<std::size_t>(index)];
+}
+
+} // namespace Engine

@@ -1,0 +1,439 @@
+#include "engine/Engine_RenderQueue.h"
+
+#include "engine/Engine_Camera.h"
+#include "engine/Engine_SceneGraph.h"
+#include "renderer/Renderer_IRenderer.h"
+#include "renderer/Renderer_PresetEffects.h"
+#include "renderer/Renderer_ScissorState.h"
+#include "renderer/Renderer_Technique.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <tuple>
+
+namespace Engine {
+
+namespace {
+
+RenderQueue* instance = nullptr;
+
+const Math::Matrix4 identity;
+
+// The overlay camera: a 45-degree field of view between 1 and 10000.
+constexpr float OverlayFieldOfView = 45.0f;
+constexpr float OverlayNear = 1.0f;
+constexpr float OverlayFar = 10000.0f;
+
+// Maps a float to an unsigned integer of the same order, with every float
+// (NaN included) in a total order, so that a degenerate depth can never
+// break the sort.
+std::uint32_t OrderedBits(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+std::uint64_t DepthKey(float depth, std::size_t index) {
+    return static_cast<std::uint64_t>(OrderedBits(depth)) << 32 | static_cast<std::uint32_t>(index);
+}
+
+std::size_t IndexOf(std::uint64_t key) {
+    return static_cast<std::size_t>(key & 0xFFFFFFFFu);
+}
+
+// The texture an effect carries in its object entry 1, or null.
+Core::Ref<Renderer::ITexture> TextureOf(const Renderer::Effect& effect) {
+    const Core::Ref<Core::Object> object = effect.GetObject(Renderer::Effect::TextureObject);
+    return Core::Ref<Renderer::ITexture>(dynamic_cast<Renderer::ITexture*>(object.Get()));
+}
+
+// Scissor (0, 0, width, height), off.
+Renderer::ScissorState FullScissor(std::int32_t width, std::int32_t height) {
+    Renderer::ScissorState scissor;
+    scissor.x = 0;
+    scissor.y = 0;
+    scissor.width = width;
+    scissor.height = height;
+    scissor.isEnabled = false;
+    return scissor;
+}
+
+// The arrays, colour and draw of a screen object or background; drawLast is
+// the last index drawn.
+void DrawScreenGeometry(Renderer::IRenderer& renderer, const ScreenObject& object,
+                        std::int32_t primitiveKind, std::int32_t drawLast) {
+    renderer.SetWorldMatrix(object.GetMatrix());
+    renderer.SetTextureMatrix(0, object.GetTextureMatrix());
+    renderer.SetColorArray(nullptr);
+    renderer.SetSecondaryColorArray(nullptr);
+    renderer.SetNormalArray(nullptr);
+    const Math::Vector3D* positions = object.GetPositions();
+    renderer.SetVertexArray(positions != nullptr ? &positions->x : nullptr);
+    renderer.SetIndexArray16(object.GetIndices());
+    renderer.SetTexCoordArray(0, object.GetTexCoords());
+    renderer.SetCurrentColor(object.GetColor());
+    renderer.SetPrimitiveKind(static_cast<Renderer::PrimitiveKind>(primitiveKind));
+    if (drawLast >= 0)
+        renderer.DrawRange(0, drawLast);
+    renderer.SetColorArray(nullptr);
+    renderer.SetSecondaryColorArray(nullptr);
+    renderer.SetNormalArray(nullptr);
+    renderer.SetVertexArray(nullptr);
+    renderer.SetIndexArray16(nullptr);
+    renderer.SetTexCoordArray(0, nullptr);
+}
+
+} // namespace
+
+RenderQueue::RenderQueue()
+    : linesEffect(Renderer::CreateUntexturedEffect()),
+      pointsEffect(Renderer::CreateUntexturedEffect2()),
+      quadEffect(Renderer::CreateModulatedTextureEffect()),
+      backgroundEffect(Renderer::CreateReplaceTextureEffect()),
+      particleEffect(Renderer::CreateParticleEffect()), quadMesh(new (__FILE__, __LINE__) Mesh()) {
+    // The unit quad, centred on the origin: a sprite scales it by its frame
+    // size in its world matrix.
+    const Math::Vector3D corners[6] = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f},
+                                       {0.5f, 0.5f, 0.0f},   {0.5f, 0.5f, 0.0f},
+                                       {-0.5f, 0.5f, 0.0f},  {-0.5f, -0.5f, 0.0f}};
+    const float texCoords[6][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        quadMesh->AddPosition(corners[i]);
+        quadMesh->AddTexCoord(texCoords[i][0], texCoords[i][1]);
+        quadMesh->AddIndex(i);
+    }
+    quadMesh->AddSubMesh(0, 5, true);
+    instance = this;
+}
+
+RenderQueue::~RenderQueue() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+RenderQueue* RenderQueue::GetInstance() {
+    return instance;
+}
+
+void RenderQueue::SetCamera(const Core::Ref<Camera>& newCamera) {
+    camera = newCamera;
+}
+
+const Core::Ref<Camera>& RenderQueue::GetCamera() const {
+    return camera;
+}
+
+bool RenderQueue::IsLastViewport() {
+    const SceneGraph* sceneGraph = SceneGraph::currentSceneGraph;
+    return sceneGraph != nullptr &&
+           sceneGraph->GetCurrentViewport() == sceneGraph->GetViewportCount() - 1;
+}
+
+float RenderQueue::OverlayCameraDistance(float displayHeight) {
+    // Half the field of view, 22.5 degrees, in radians.
+    return static_cast<float>(displayHeight / (2.0 * std::tan(0.39269908169872414)));
+}
+
+Renderer::Effect* RenderQueue::EffectFor(const RenderItem& item) const {
+    switch (item.primitiveKind) {
+    case Renderer::PrimitiveLines:
+        return linesEffect.Get();
+    case Renderer::PrimitivePoints:
+        return pointsEffect.Get();
+    default:
+        return item.effect.Get();
+    }
+}
+
+void RenderQueue::Submit(RenderItem& item) {
+    Core::Vector<RenderItem>* list = nullptr;
+    if (item.useDefaultQuad) {
+        item.effect = quadEffect;
+        item.mesh = quadMesh;
+        if (!item.isOverlay)
+            list = &blendedItems;
+        else if (IsLastViewport())
+            list = &overlayItems;
+    } else if (item.isOverlay) {
+        if (IsLastViewport()) {
+            if (item.useParticleEffect)
+                item.effect = particleEffect;
+            list = &overlayItems;
+        }
+    } else if (item.mesh) {
+        const bool blended = item.effect && item.effect->isBlended;
+        if (item.useParticleEffect)
+            item.effect = particleEffect;
+        if (item.mesh->HasSubMesh(item.subMeshIndex))
+            list = item.mesh->GetSubMesh(item.subMeshIndex).transparent || blended ? &blendedItems
+                                                                                   : &opaqueItems;
+    } else if (item.primitiveKind == Renderer::PrimitivePoints ||
+               item.primitiveKind == Renderer::PrimitiveLines) {
+        list = &blendedItems;
+    }
+
+    if (list == nullptr || EffectFor(item) == nullptr)
+        return;
+    if (item.mesh && !item.mesh->HasSubMesh(item.subMeshIndex))
+        return;
+    list->push_back(item);
+}
+
+void RenderQueue::SubmitBackground(TextRenderContext& background) {
+    if (!background.texture)
+        return;
+    background.effect = backgroundEffect;
+    backgrounds.push_back(background);
+}
+
+void RenderQueue::Flush() {
+    if (renderer == nullptr)
+        return;
+    DrawBackgrounds(*renderer);
+    DrawOpaque();
+    DrawByDepth(blendedItems);
+    if (IsLastViewport())
+        DrawOverlay(*renderer);
+}
+
+void RenderQueue::Clear() {
+    opaqueItems.clear();
+    blendedItems.clear();
+    backgrounds.clear();
+    if (IsLastViewport())
+        overlayItems.clear();
+}
+
+void RenderQueue::AddScreenObject(const Core::Ref<ScreenObject>& object) {
+    if (object && object->HasEffect())
+        screenObjects.push_back(object);
+}
+
+void RenderQueue::ClearScreenObjects() {
+    screenObjects.clear();
+}
+
+void RenderQueue::DrawBackgrounds(Renderer::IRenderer& r) {
+    const Renderer::ViewportRect rect = r.GetViewport();
+    const Math::Matrix4 savedView = r.GetViewMatrix();
+    r.SetViewMatrix(identity);
+    const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
+
+    // A rectangle without area has no pixel units to project to.
+    if (rect.width > 0 && rect.height > 0 && !backgrounds.empty()) {
+        const auto x = static_cast<float>(rect.x);
+        const auto y = static_cast<float>(rect.y);
+        r.SetProjectionMatrix(Math::Matrix4::Orthographic2D(
+            x, x + static_cast<float>(rect.width), y, y + static_cast<float>(rect.height)));
+
+        // What a background binds: neighbours that share a texture, technique
+        // or pass bind it once.
+        struct Binding {
+            Renderer::ITexture* texture = nullptr;
+            Renderer::Technique* technique = nullptr;
+            Renderer::Pass* pass = nullptr;
+        };
+        const auto bindingOf = [this](std::size_t i) {
+            Binding binding;
+            const TextRenderContext& background = backgrounds[i];
+            binding.texture = background.texture.Get();
+            if (background.effect) {
+                binding.technique = background.effect->GetTechnique(0).Get();
+                if (binding.technique != nullptr)
+                    binding.pass = binding.technique->GetPass(0).Get();
+            }
+            return binding;
+        };
+
+        Binding previous;
+        Binding current = bindingOf(0);
+        for (std::size_t i = 0; i < backgrounds.size(); ++i) {
+            const Binding next = i + 1 < backgrounds.size() ? bindingOf(i + 1) : Binding();
+            const TextRenderContext& background = backgrounds[i];
+            if (current.texture != nullptr && current.texture != previous.texture)
+                r.SetTexture(0, background.texture);
+            if (current.technique != nullptr && current.technique != previous.technique)
+                current.technique->Begin();
+            if (current.pass != nullptr && current.pass != previous.pass)
+                current.pass->Apply();
+            // Two triangles, whatever the index count.
+            DrawScreenGeometry(r, background, Renderer::PrimitiveTriangles, 5);
+            if (current.technique != nullptr && current.technique != next.technique)
+                current.technique->End();
+            if (current.texture != nullptr && current.texture != next.texture)
+                r.SetTexture(0, nullptr);
+            previous = current;
+            current = next;
+        }
+    }
+
+    r.SetTextureMatrix(0, identity);
+    r.SetProjectionMatrix(savedProjection);
+    r.SetViewMatrix(savedView);
+}
+
+void RenderQueue::DrawOpaque() {
+    batchKeys.clear();
+    for (std::size_t i = 0; i < opaqueItems.size(); ++i) {
+        const RenderItem& item = opaqueItems[i];
+        batchKeys.push_back({reinterpret_cast<std::uintptr_t>(item.effect.Get()),
+                             reinterpret_cast<std::uintptr_t>(item.mesh.Get()), item.subMeshIndex,
+                             static_cast<std::uint32_t>(i)});
+    }
+    std::sort(batchKeys.begin(), batchKeys.end(), [](const BatchKey& a, const BatchKey& b) {
+        return std::tie(a.effect, a.mesh, a.subMesh) < std::tie(b.effect, b.mesh, b.subMesh);
+    });
+    for (const BatchKey& key : batchKeys)
+        DrawItem(*renderer, opaqueItems[key.item]);
+}
+
+void RenderQueue::DrawByDepth(Core::Vector<RenderItem>& items) {
+    depthKeys.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        RenderItem& item = items[i];
+        // The z of the world origin: the translation's, without division.
+        item.depth = item.world.m[14];
+        depthKeys.push_back(DepthKey(item.depth, i));
+    }
+    std::sort(depthKeys.begin(), depthKeys.end());
+    for (const std::uint64_t key : depthKeys)
+        DrawItem(*renderer, items[IndexOf(key)]);
+}
+
+void RenderQueue::DrawOverlay(Renderer::IRenderer& r) {
+    const Renderer::RendererSettings settings = r.GetSettings();
+    const std::int32_t width = settings.width;
+    const std::int32_t height = settings.height;
+    // A display without area has no aspect to project with.
+    if (width <= 0 || height <= 0)
+        return;
+
+    Renderer::ScissorState savedScissor;
+    r.GetScissor(savedScissor);
+    r.SetScissor(FullScissor(width, height));
+    const Renderer::ViewportRect savedViewport = r.GetViewport();
+    r.SetViewport({0, 0, width, height, 0.0f, 1.0f});
+
+    const Math::Matrix4 savedView = r.GetViewMatrix();
+    const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    r.SetProjectionMatrix(
+        Math::Matrix4::Perspective(OverlayFieldOfView, w / h, OverlayNear, OverlayFar));
+    r.SetViewMatrix(Math::Matrix4::Translation(0.0f, 0.0f, -OverlayCameraDistance(h)));
+
+    DrawByDepth(overlayItems);
+
+    r.SetViewMatrix(savedView);
+    r.SetProjectionMatrix(savedProjection);
+    r.SetViewport(savedViewport);
+    r.SetScissor(savedScissor);
+}
+
+void RenderQueue::DrawItem(Renderer::IRenderer& r, const RenderItem& item) {
+    if ((item.useDefaultQuad || item.useParticleEffect) && item.effect)
+        item.effect->SetObject(Renderer::Effect::TextureObject, item.texture);
+
+    Renderer::Effect* effect = EffectFor(item);
+    if (effect == nullptr)
+        return;
+    const Core::Ref<Renderer::Technique> technique = effect->GetTechnique(0);
+    const Core::Ref<Renderer::ITexture> texture = TextureOf(*effect);
+    const Core::Ref<Renderer::Pass> pass = technique ? technique->GetPass(0) : nullptr;
+
+    r.SetPrimitiveKind(static_cast<Renderer::PrimitiveKind>(item.primitiveKind));
+    r.SetTexture(0, texture);
+    if (item.useParticleEffect) {
+        if (auto* particles = dynamic_cast<Renderer::ParticleEffect*>(effect)) {
+            particles->srcBlendFactor = item.srcBlendFactor;
+            particles->dstBlendFactor = item.dstBlendFactor;
+            particles->Update();
+        }
+    }
+    if (technique)
+        technique->Begin();
+    if (pass)
+        pass->Apply();
+
+    if (item.mesh) {
+        const Mesh& mesh = *item.mesh;
+        mesh.SetArrays(r);
+        r.SetCurrentColor(item.color);
+        r.SetWorldMatrix(item.world);
+        r.SetTextureMatrix(0, item.textureMatrix);
+        mesh.DrawSubMesh(r, item.subMeshIndex);
+        mesh.ClearArrays(r);
+    } else {
+        r.SetWorldMatrix(item.world);
+        r.SetVertexArray(item.vertexArray != nullptr ? &item.vertexArray->x : nullptr);
+        r.SetCurrentColor(item.color);
+        r.Draw(item.vertexCount);
+        r.SetVertexArray(nullptr);
+        r.SetColorArray(nullptr);
+    }
+
+    if (technique)
+        technique->End();
+    r.SetTexture(0, nullptr);
+}
+
+void RenderQueue::RenderScreenObjects() {
+    if (renderer == nullptr) {
+        screenObjects.clear();
+        return;
+    }
+    Renderer::IRenderer& r = *renderer;
+    const Renderer::RendererSettings settings = r.GetSettings();
+    const std::int32_t width = settings.width;
+    const std::int32_t height = settings.height;
+
+    depthKeys.clear();
+    for (std::size_t i = 0; i < screenObjects.size(); ++i)
+        depthKeys.push_back(DepthKey(screenObjects[i]->GetDepth(), i));
+    std::sort(depthKeys.begin(), depthKeys.end());
+
+    Renderer::ScissorState savedScissor;
+    r.GetScissor(savedScissor);
+    r.SetScissor(FullScissor(width, height));
+    const Renderer::ViewportRect savedViewport = r.GetViewport();
+    r.SetViewport({0, 0, width, height, 0.0f, 1.0f});
+    const Math::Matrix4 savedView = r.GetViewMatrix();
+    r.SetViewMatrix(identity);
+    const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
+
+    if (width > 0 && height > 0) {
+        r.SetProjectionMatrix(Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(width), 0.0f,
+                                                            static_cast<float>(height)));
+        for (const std::uint64_t key : depthKeys) {
+            // Counted for the draw: a preparation hook may add objects.
+            const Core::Ref<ScreenObject> object = screenObjects[IndexOf(key)];
+            const Core::Ref<Renderer::Effect> effect = object->GetEffect();
+            const Core::Ref<Renderer::Technique> technique =
+                effect ? effect->GetTechnique(0) : nullptr;
+            const Core::Ref<Renderer::ITexture> texture = object->GetTexture();
+            const Core::Ref<Renderer::Pass> pass = technique ? technique->GetPass(0) : nullptr;
+            object->Prepare();
+            if (texture)
+                r.SetTexture(0, texture);
+            if (technique)
+                technique->Begin();
+            if (pass)
+                pass->Apply();
+            // All of the object's indices: a string holds six per glyph.
+            DrawScreenGeometry(r, *object, object->GetPrimitiveKind(), object->GetIndexCount() - 1);
+            if (technique)
+                technique->End();
+            if (texture)
+                r.SetTexture(0, nullptr);
+        }
+    }
+
+    r.SetTextureMatrix(0, identity);
+    r.SetProjectionMatrix(savedProjection);
+    r.SetViewMatrix(savedView);
+    r.SetViewport(savedViewport);
+    r.SetScissor(savedScissor);
+    screenObjects.clear();
+}
+
+} // namespace Engine

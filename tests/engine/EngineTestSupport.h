@@ -1,0 +1,91 @@
+#pragma once
+
+// Fixtures of the scene-graph tests: a recording renderer, a scene graph
+// drawing with it, a camera under its own transformation group, a viewport,
+// and a drawable that submits whatever item a test gives it.
+
+#include "engine/Engine_Camera.h"
+#include "engine/Engine_Node.h"
+#include "engine/Engine_RenderItem.h"
+#include "engine/Engine_RenderQueue.h"
+#include "engine/Engine_SceneGraph.h"
+#include "engine/Engine_TransformationGroup.h"
+#include "engine/Engine_Viewport.h"
+#include "renderer/Renderer_RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace EngineTest {
+
+// A leaf that submits a copy of item each time the tree is drawn.
+class ItemDrawable : public Engine::Node {
+public:
+    explicit ItemDrawable(const Engine::RenderItem& item = {}) : item(item) {}
+    void Draw(const Math::Frustum&) override { Render(); }
+    void RenderTree() override { Render(); }
+    void Render() override {
+        Engine::RenderItem copy = item;
+        Engine::RenderQueue::GetInstance()->Submit(copy);
+    }
+    Engine::RenderItem item;
+};
+
+// The virtual-table slot of a virtual member function (Itanium C++ ABI: the
+// pointer holds one plus the slot's byte offset).
+template <typename F>
+std::ptrdiff_t SlotOf(F member) {
+    static_assert(sizeof(F) == 2 * sizeof(std::ptrdiff_t));
+    std::ptrdiff_t raw[2];
+    std::memcpy(raw, &member, sizeof raw);
+    return (raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+// The translation part of a matrix.
+inline Math::Vector3D TranslationOf(const Math::Matrix4& m) {
+    return {m.m[12], m.m[13], m.m[14]};
+}
+
+// A scene graph on a recording renderer of 800 x 600 with one full-window
+// viewport and a camera 724.264 units in front of z = 0 (the game's
+// default), looking down -z.
+class Scene : public ::testing::Test {
+protected:
+    Scene()
+        : renderer(Renderer::RecordingRenderer::Create(800, 600)),
+          scene(new Engine::SceneGraph(renderer.Get())),
+          cameraGroup(new Engine::TransformationGroup()),
+          camera(new Engine::Camera(45.0f, 0.1f, 10000.0f)),
+          viewport(new Engine::Viewport(0, 0, 800, 600)) {
+        scene->SetViewportCount(1);
+        scene->SetCurrentViewport(0);
+        cameraGroup->SetTransform(Math::Matrix4::Translation(0.0f, 0.0f, 724.264f));
+        cameraGroup->AddChild(camera);
+        scene->AddChild(cameraGroup);
+    }
+
+    Engine::RenderQueue& Queue() { return scene->GetRenderQueue(); }
+
+    // Adds a drawable submitting item under the root.
+    Core::Ref<ItemDrawable> AddItem(const Engine::RenderItem& item) {
+        Core::Ref<ItemDrawable> drawable(new ItemDrawable(item));
+        scene->AddChild(drawable);
+        return drawable;
+    }
+
+    // One frame of one view: the update, then the view.
+    void RenderFrame() {
+        scene->UpdateRoot(0.0f);
+        scene->RenderView(camera, viewport);
+    }
+
+    Core::Ref<Renderer::RecordingRenderer> renderer;
+    Core::Ref<Engine::SceneGraph> scene;
+    Core::Ref<Engine::TransformationGroup> cameraGroup;
+    Core::Ref<Engine::Camera> camera;
+    Core::Ref<Engine::Viewport> viewport;
+};
+
+} // namespace EngineTest
