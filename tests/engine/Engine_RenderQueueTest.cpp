@@ -114,6 +114,10 @@ TEST_F(EngineRenderQueue, PassesRunBackgroundOpaqueBlendedBackToFrontThenOverlay
 TEST_F(EngineRenderQueue, OverlayItemsAreDrawnOnlyInTheLastViewportOfTheFrame) {
     AddItem(Quad(Texture("hud"), 0.0f, true));
     AddItem(Quad(Texture("scene"), 0.0f));
+    // A HUD tile map's kind of item: a mesh of its own.
+    RenderItem hudMesh = MeshItem(Triangle(true), Renderer::CreateBlendedEffect(), 9.0f, 1.0f);
+    hudMesh.isOverlay = true;
+    AddItem(hudMesh);
     Core::Ref<Engine::Viewport> left(new Engine::Viewport(0, 0, 400, 600));
     Core::Ref<Engine::Viewport> right(new Engine::Viewport(400, 0, 400, 600));
 
@@ -126,7 +130,7 @@ TEST_F(EngineRenderQueue, OverlayItemsAreDrawnOnlyInTheLastViewportOfTheFrame) {
 
     scene->SetCurrentViewport(1);
     scene->RenderView(camera, right);
-    EXPECT_EQ(DrawLabels(), (std::vector<std::string>{"scene", "scene", "hud"}));
+    EXPECT_EQ(DrawLabels(), (std::vector<std::string>{"scene", "scene", "hud", "x9"}));
     // The scene's second view was drawn into the right half.
     EXPECT_EQ(renderer->GetDraws()[1].viewport.x, 400);
     EXPECT_TRUE(Queue().GetOverlayItems().empty());
