@@ -117,10 +117,17 @@ TEST_F(OGLRenderer, ExtensionListsHoldTheDriversNames) {
 }
 
 TEST_F(OGLRenderer, RendererStopsBeingCurrentWhenDestroyed) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::WritePng(folder.Path("kept.png"), RendererTest::Image(4, 4, 50));
+    Core::Ref<ITexture> kept = TextureRegistry::GetTexture(folder.Path("kept.png"), false);
+    ASSERT_TRUE(kept);
+    renderer->SetTexture(0, kept);
     renderer.Reset();
     EXPECT_FALSE(GetRenderer());
     EXPECT_EQ(TextureRegistry::GetInstance(), nullptr);
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    // A texture that outlives the renderer goes without touching OpenGL.
+    kept.Reset();
 }
 
 // --- Every state setter, read back from OpenGL
@@ -353,6 +360,29 @@ TEST_F(OGLRenderer, LightsReadBackByKind) {
     renderer->SetLight(8, sun);
     renderer->SetLight(-1, sun);
     EXPECT_FALSE(renderer->GetLight(8));
+}
+
+TEST_F(OGLRenderer, ClientArraysFollowTheirPointers) {
+    const float values[16] = {};
+    renderer->SetNormalArray(values);
+    renderer->SetColorArray(values);
+    renderer->SetSecondaryColorArray(values);
+    EXPECT_TRUE(Enabled(GL_NORMAL_ARRAY));
+    EXPECT_TRUE(Enabled(GL_COLOR_ARRAY));
+    EXPECT_TRUE(Enabled(GL_SECONDARY_COLOR_ARRAY_EXT));
+    EXPECT_EQ(Integer(GL_COLOR_ARRAY_SIZE), 4);
+    EXPECT_EQ(Integer(GL_SECONDARY_COLOR_ARRAY_SIZE_EXT), 3);
+    renderer->SetTexCoordArray(1, values);
+    EXPECT_EQ(Integer(GL_CLIENT_ACTIVE_TEXTURE_ARB), GL_TEXTURE1_ARB);
+    EXPECT_TRUE(Enabled(GL_TEXTURE_COORD_ARRAY));
+    renderer->SetNormalArray(nullptr);
+    renderer->SetColorArray(nullptr);
+    renderer->SetSecondaryColorArray(nullptr);
+    renderer->SetTexCoordArray(1, nullptr);
+    EXPECT_FALSE(Enabled(GL_NORMAL_ARRAY));
+    EXPECT_FALSE(Enabled(GL_COLOR_ARRAY));
+    EXPECT_FALSE(Enabled(GL_SECONDARY_COLOR_ARRAY_EXT));
+    EXPECT_FALSE(Enabled(GL_TEXTURE_COORD_ARRAY));
 }
 
 TEST_F(OGLRenderer, CurrentColourAndLineStippleReadBack) {
@@ -650,6 +680,16 @@ TEST_F(OGLRendererDraws, DrawPrimitivesCountsVerticesByKind) {
     EXPECT_THAT(Feedback([&] { renderer->DrawPrimitives(static_cast<PrimitiveKind>(3), 0, 3); }),
                 ElementsAre());
     EXPECT_THAT(Feedback([&] { renderer->DrawPrimitives(PrimitivePoints, -1, 2); }), ElementsAre());
+}
+
+TEST_F(OGLRendererDraws, RectangleGoesThroughTheCurrentMatrices) {
+    // The driver may split the rectangle into triangles; its corners stay.
+    const std::vector<int> corners =
+        Feedback([&] { renderer->DrawRectangle(2.5f, 0.0f, 6.5f, 2.0f); });
+    EXPECT_GE(corners.size(), 4u);
+    EXPECT_THAT(corners, testing::Each(testing::AnyOf(2, 6)));
+    EXPECT_THAT(corners, testing::Contains(2));
+    EXPECT_THAT(corners, testing::Contains(6));
 }
 
 class IndexBuffer : public IBuffer {

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <new>
 #include <ostream>
 
 namespace RendererTest {
@@ -27,8 +28,11 @@ void InstallRecordingMessageBox() {
 }
 
 void KeepAdapter() {
-    static Renderer::AdapterReference* adapter = new Renderer::AdapterReference();
-    (void)adapter;
+    // In static storage and never destroyed: the leak checker sees it.
+    alignas(Renderer::AdapterReference) static unsigned char
+        storage[sizeof(Renderer::AdapterReference)];
+    static const bool made = (new (storage) Renderer::AdapterReference(), true);
+    (void)made;
 }
 
 void PrintTo(const Rgb& rgb, std::ostream* out) {
@@ -71,3 +75,10 @@ Rgb WithOpenGLRenderer::PixelAt(const std::vector<std::uint8_t>& pixels, int x, 
 }
 
 } // namespace RendererTest
+
+// Under the X server, SDL starts D-Bus (input methods, screen saver), whose
+// library keeps a buffer it never frees. Only the address sanitizer reads
+// this.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
