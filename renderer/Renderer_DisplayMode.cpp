@@ -1,28 +1,12 @@
 #include "renderer/Renderer_DisplayMode.h"
 
-#include <SDL2/SDL.h>
+#include "renderer/Renderer_DisplayModes.h"
 
 namespace Renderer {
 
 namespace {
 
-DisplayMode QueryDesktopMode() {
-    DisplayMode mode{0, 0, 32, 60};
-    SDL_DisplayMode desktop;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-        mode.width = desktop.w;
-        mode.height = desktop.h;
-        // Bytes, not bits: a 24-bit colour format padded to 4 bytes is the
-        // 32-bit desktop mode that full-screen requests ask for.
-        if (SDL_BYTESPERPIXEL(desktop.format) != 0)
-            mode.colorBits = 8 * static_cast<std::int32_t>(SDL_BYTESPERPIXEL(desktop.format));
-        if (desktop.refresh_rate > 0)
-            mode.frequency = desktop.refresh_rate;
-    }
-    return mode;
-}
-
-CurrentDisplayModeQuery currentQuery = &QueryDesktopMode;
+CurrentDisplayModeQuery currentQuery = &DisplayModes::GetCurrentDisplayMode;
 
 } // namespace
 
@@ -32,7 +16,7 @@ DisplayMode QueryCurrentDisplayMode() {
 
 CurrentDisplayModeQuery SetCurrentDisplayModeQuery(CurrentDisplayModeQuery query) {
     CurrentDisplayModeQuery previous = currentQuery;
-    currentQuery = query != nullptr ? query : &QueryDesktopMode;
+    currentQuery = query != nullptr ? query : &DisplayModes::GetCurrentDisplayMode;
     return previous;
 }
 

@@ -16,14 +16,14 @@ struct DisplayMode {
     constexpr bool operator==(const DisplayMode&) const = default;
 };
 
-// The desktop's current mode. The default query asks SDL when its video
-// subsystem is running and otherwise answers a 32-bit, 60 Hz mode of size
-// 0 x 0, so that creation records can be made without a display.
+// The desktop's current mode. The default query is the display adapter's
+// (DisplayModes::GetCurrentDisplayMode): SDL's desktop mode while its video
+// subsystem runs, otherwise a 32-bit, 60 Hz mode of size 0 x 0, so that
+// creation records can be made without a display.
 DisplayMode QueryCurrentDisplayMode();
 
-// Replaces the query behind QueryCurrentDisplayMode (the display adapter and
-// tests install their own); null restores the default. Returns the query that
-// was in place.
+// Replaces the query behind QueryCurrentDisplayMode (tests install their
+// own); null restores the default. Returns the query that was in place.
 using CurrentDisplayModeQuery = DisplayMode (*)();
 CurrentDisplayModeQuery SetCurrentDisplayModeQuery(CurrentDisplayModeQuery query);
 

@@ -1,0 +1,158 @@
+#include "engine/Engine_RenderingApplication.h"
+
+#include "core/Core_Time.h"
+#include "pal/PAL_ThreadManager.h"
+#include "renderer/Internal_OGLRenderer.h"
+
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+RenderingApplication* instance = nullptr;
+
+double DefaultClock() {
+    return Core::GetTime();
+}
+
+// A sleep of 0 ms yields the processor (sched_yield).
+void DefaultIdle() {
+    PAL::ThreadManager::Sleep(0);
+}
+
+// The window's close ends the frame loop through the application.
+void CloseRequested(PAL::Window*, bool&) {
+    if (Application* application = Application::GetInstance())
+        application->Exit();
+}
+
+} // namespace
+
+Core::Ref<Renderer::IRenderer>
+RenderingApplication::CreateOpenGLRenderer(const Renderer::RendererSettings& settings) {
+    return Renderer::OGLRenderer::Create(settings);
+}
+
+void RenderingApplication::FrameTimer::Start(double now) {
+    if (running)
+        return;
+    start = now;
+    running = true;
+}
+
+RenderingApplication::RenderingApplication(const ApplicationSettings& settings,
+                                           RendererFactory createRenderer)
+    : window(settings.width, settings.height, settings.multisampleSamples),
+      fontCache(std::make_unique<FontCache>()), clock(&DefaultClock), idle(&DefaultIdle) {
+    instance = this;
+
+    if (settings.fullScreen) {
+        window.SetBorder(false);
+        window.SetPosition(0, 0);
+        window.SetClientSize(settings.width, settings.height);
+        window.SetTopMost(true);
+    }
+    window.SetResizable(false);
+    window.SetMaximizeBox(false);
+    window.SetVisible(true);
+    window.SetCloseCallback(&CloseRequested);
+
+    mouse = Input::Mouse::Create();
+    mouse->SetWindow(window.GetHandle());
+    keyboard = Input::Keyboard::Create();
+
+    Renderer::RendererSettings rendererSettings(settings.width, settings.height);
+    rendererSettings.refreshRate = settings.refreshRate;
+    rendererSettings.multisampleSamples = settings.multisampleSamples;
+    rendererSettings.fullScreen = settings.fullScreen;
+    rendererSettings.vsync = settings.vsync;
+    rendererSettings.window = &window;
+    if (createRenderer != nullptr)
+        renderer = createRenderer(rendererSettings);
+}
+
+RenderingApplication::~RenderingApplication() {
+    // Fonts hold textures, which go before the renderer that made them.
+    fontCache.reset();
+    renderer.Reset();
+    keyboard.Reset();
+    mouse.Reset();
+    window.Destory();
+    if (instance == this)
+        instance = nullptr;
+    // The adapter goes with the members, last.
+}
+
+RenderingApplication* RenderingApplication::GetInstance() {
+    return instance;
+}
+
+FontCache* RenderingApplication::GetGlobalFontCache() {
+    return instance != nullptr ? instance->fontCache.get() : nullptr;
+}
+
+// --- Frame pacing
+
+void RenderingApplication::SetDesiredFrameRate(double framesPerSecond) {
+    if (!(framesPerSecond > 0.0) || !std::isfinite(framesPerSecond))
+        return;
+    desiredFrameRate = framesPerSecond;
+    framePeriod = 1000.0 / framesPerSecond;
+}
+
+void RenderingApplication::SetFrameClock(Clock newClock) {
+    clock = newClock ? std::move(newClock) : Clock(&DefaultClock);
+}
+
+void RenderingApplication::SetIdleFunction(IdleFunction newIdle) {
+    idle = newIdle ? std::move(newIdle) : IdleFunction(&DefaultIdle);
+}
+
+void RenderingApplication::BeginFrame() {
+    frameTimer.Start(Now());
+}
+
+void RenderingApplication::EndFrame() {
+    if (renderer)
+        renderer->Present();
+    // The test comes first: a frame that already took the period does not
+    // idle. A timer that never started has no frame to wait for.
+    if (frameRateLocked && frameTimer.running)
+        while (frameTimer.GetElapsed(Now()) < framePeriod)
+            Idle();
+    const double elapsed = frameTimer.GetElapsed(Now());
+    currentFrameRate = elapsed > 0.0 ? 1000.0 / elapsed : 0.0;
+    frameTimer.Reset();
+}
+
+void RenderingApplication::Idle() {
+    idle();
+}
+
+// --- Display
+
+void RenderingApplication::SetVSync(bool on) {
+    if (renderer)
+        renderer->SetVSync(on);
+}
+
+bool RenderingApplication::IsVSync() const {
+    return renderer && renderer->GetVSync();
+}
+
+bool RenderingApplication::IsFullScreen() const {
+    return renderer && renderer->GetSettings().fullScreen;
+}
+
+void RenderingApplication::ToggleFullScreen(bool wanted) {
+    if (renderer && IsFullScreen() != wanted)
+        renderer->ToggleFullScreen();
+}
+
+void RenderingApplication::AutoToggleFullScreen() {
+    if (renderer)
+        renderer->ToggleFullScreen();
+}
+
+} // namespace Engine

@@ -1,0 +1,147 @@
+#pragma once
+
+// Engine::RenderingApplication: the application with a window, a mouse, a
+// keyboard, a renderer and a font cache, and the frame pacing that locks the
+// frame rate. The game derives from it.
+//
+// A frame, as the main routine drives it: BeginFrame starts the frame timer;
+// the game's Update draws; EndFrame presents and, while the frame rate is
+// locked, idles until the frame period (1000 / desired rate milliseconds)
+// has passed, then measures the frame rate. The idle yields the processor
+// (sched_yield) rather than sleeping, for a precise period.
+//
+// Tests replace the pieces a screen or a clock would decide: the renderer
+// (a factory, the OpenGL renderer by default), the clock and the idle.
+
+#include "core/Core_Ref.h"
+#include "core/Core_String.h"
+#include "engine/Engine_ApplicationSettings.h"
+#include "engine/Engine_FontCache.h"
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
+#include "pal/Engine_Application.h"
+#include "pal/Engine_RenderingWindow.h"
+#include "renderer/Renderer_AdapterInformation.h"
+#include "renderer/Renderer_IRenderer.h"
+
+#include <functional>
+#include <memory>
+
+namespace Engine {
+
+class RenderingApplication : public Application {
+public:
+    // Makes the renderer from its creation record (the window is set in it).
+    using RendererFactory = Core::Ref<Renderer::IRenderer> (*)(const Renderer::RendererSettings&);
+    // Milliseconds from a monotonic clock.
+    using Clock = std::function<double()>;
+    using IdleFunction = std::function<void()>;
+
+    // The OpenGL renderer.
+    static Core::Ref<Renderer::IRenderer>
+    CreateOpenGLRenderer(const Renderer::RendererSettings& settings);
+
+    // In this order: the display adapter; the window of the settings' size
+    // (borderless, at (0, 0) and top-most when fullScreen is set), not
+    // resizable, without maximize box, shown, its close ending the frame
+    // loop; the mouse (on the window) and the keyboard; the renderer, whose
+    // creation record takes the refresh rate, multisampling, full screen and
+    // vertical sync from the settings. The frame rate is not locked; the
+    // desired rate is 1000 frames a second.
+    explicit RenderingApplication(const ApplicationSettings& settings,
+                                  RendererFactory createRenderer = &CreateOpenGLRenderer);
+    // Releases the fonts, the renderer, the keyboard and the mouse, then the
+    // window, then the adapter.
+    ~RenderingApplication() override;
+
+    // The single rendering application (the game), or null.
+    static RenderingApplication* GetInstance();
+    // The single application's font cache, or null.
+    static FontCache* GetGlobalFontCache();
+
+    RenderingWindow& GetWindow() { return window; }
+    const Core::Ref<Renderer::IRenderer>& GetRenderer() const { return renderer; }
+    const Core::Ref<Input::Keyboard>& GetKeyboard() const { return keyboard; }
+    const Core::Ref<Input::Mouse>& GetMouse() const { return mouse; }
+    FontCache& GetFontCache() { return *fontCache; }
+
+    // --- Frame pacing
+
+    // With the lock on, every frame lasts at least the frame period.
+    void LockFrameRate(bool locked) { frameRateLocked = locked; }
+    bool IsFrameRateLocked() const { return frameRateLocked; }
+    // Sets the rate and the period, 1000 / fps milliseconds (60 gives
+    // 16.67 ms). A rate that is not positive is ignored: it would make the
+    // locked frame endless.
+    void SetDesiredFrameRate(double framesPerSecond);
+    double GetDesiredFrameRate() const { return desiredFrameRate; }
+    double GetFramePeriod() const { return framePeriod; }
+    // The rate the last EndFrame measured, 1000 / its frame's milliseconds;
+    // 0 for a frame that took no measurable time.
+    double GetCurrentFrameRate() const { return currentFrameRate; }
+
+    // The clock the frame timer reads (Core::GetTime by default) and the
+    // idle the lock repeats (a yield of the processor by default). Empty
+    // functions put the defaults back.
+    void SetFrameClock(Clock clock);
+    void SetIdleFunction(IdleFunction idle);
+
+    // --- Display
+
+    void SetVSync(bool on);
+    bool IsVSync() const;
+    // The full-screen flag of the renderer's settings.
+    bool IsFullScreen() const;
+    // Switches only when the state differs from wanted.
+    void ToggleFullScreen(bool wanted);
+    // Always switches.
+    void AutoToggleFullScreen();
+
+    // --- Application
+
+    // Starts the frame timer.
+    void BeginFrame() override;
+    // Presents, idles while the frame rate is locked and the frame is
+    // shorter than the period, measures the rate and resets the timer.
+    void EndFrame() override;
+    // Gives up the rest of the processor's time slice.
+    virtual void Idle();
+
+    // The folder the tile-bank and sprite-animation loaders put, with a
+    // backslash, before the image paths they read; empty at start. The
+    // framework sets it before it loads tile maps and sprites.
+    Core::String resourceFolder;
+
+private:
+    // The frame's stopwatch on the application's clock: like Core::Timer,
+    // running from Start until Reset.
+    struct FrameTimer {
+        void Start(double now);
+        double GetElapsed(double now) const { return running ? now - start : 0.0; }
+        void Reset() {
+            running = false;
+            start = 0.0;
+        }
+        double start = 0.0;
+        bool running = false;
+    };
+
+    double Now() const { return clock(); }
+
+    // Declared first, released last: everything below may ask the adapter.
+    Renderer::AdapterReference adapter;
+    FrameTimer frameTimer;
+    RenderingWindow window;
+    std::unique_ptr<FontCache> fontCache;
+    Core::Ref<Input::Mouse> mouse;
+    Core::Ref<Input::Keyboard> keyboard;
+    Core::Ref<Renderer::IRenderer> renderer;
+    double framePeriod = 1.0;
+    double desiredFrameRate = 1000.0;
+    double currentFrameRate = 0.0;
+    bool frameRateLocked = false;
+    Clock clock;
+    IdleFunction idle;
+};
+
+} // namespace Engine

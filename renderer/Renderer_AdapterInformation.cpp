@@ -1,0 +1,138 @@
+#include "renderer/Renderer_AdapterInformation.h"
+
+#include "pal/PAL_Platform.h"
+#include "pal/PAL_Window.h"
+#include "renderer/Internal_GLExtensions.h"
+#include "renderer/Renderer_Diagnostics.h"
+#include "renderer/Renderer_RenderingContext.h"
+
+#include <SDL2/SDL.h>
+
+namespace Renderer {
+
+namespace {
+
+// Not counted: AdapterReference and the adapter's owners decide its life.
+Adapter* instance = nullptr;
+std::int32_t useCount = 0;
+
+int ReadAttribute(SDL_GLattr attribute) {
+    int value = 0;
+    if (SDL_GL_GetAttribute(attribute, &value) != 0)
+        value = 0;
+    return value;
+}
+
+} // namespace
+
+Core::Ref<Adapter> Adapter::Create() {
+    Core::Ref<Adapter> adapter(new (__FILE__, __LINE__) Adapter());
+    instance = adapter.Get();
+    adapter->ReadDriver();
+    return adapter;
+}
+
+Adapter::Adapter() {
+    videoStarted = PAL::Platform::Start(SDL_INIT_VIDEO);
+    displayModes = DisplayModes::FromDisplay();
+    if (diagnosticsEnabled)
+        if (std::FILE* file = OpenDiagnosticsFile("DisplayModes.txt")) {
+            displayModes.Write(file);
+            std::fclose(file);
+        }
+    // Held until the adapter goes: the temporary window below would
+    // otherwise unload the driver again as it closes.
+    if (videoStarted) {
+        PAL::Platform::DriverAllocationScope driver;
+        driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    }
+}
+
+void Adapter::ReadDriver() {
+    DummyRenderContext dummy;
+    FillExtensionList(GetWindowSystemExtensionString(), windowSystemExtensions);
+
+    Core::Vector<Core::String> glExtensions;
+    FillExtensionList(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), glExtensions);
+    multisampleAvailable = HasExtensionName(glExtensions, "GL_ARB_multisample");
+    const auto swapInterval = GetExtensionEntryPoints().swapInterval;
+    swapControlAvailable = swapInterval != nullptr && swapInterval(0) == 0;
+
+    // The format is fixed when a window is made, from the attributes the
+    // platform layer sets; this is the one the driver gave.
+    PixelFormat format;
+    format.index = 1;
+    format.redBits = ReadAttribute(SDL_GL_RED_SIZE);
+    format.greenBits = ReadAttribute(SDL_GL_GREEN_SIZE);
+    format.blueBits = ReadAttribute(SDL_GL_BLUE_SIZE);
+    format.alphaBits = ReadAttribute(SDL_GL_ALPHA_SIZE);
+    format.colorBits = format.redBits + format.greenBits + format.blueBits;
+    format.depthBits = ReadAttribute(SDL_GL_DEPTH_SIZE);
+    format.stencilBits = ReadAttribute(SDL_GL_STENCIL_SIZE);
+    format.swapMethod = SwapMethodExchange;
+    if (multisampleAvailable) {
+        format.sampleBuffers = ReadAttribute(SDL_GL_MULTISAMPLEBUFFERS) != 0;
+        format.samples = ReadAttribute(SDL_GL_MULTISAMPLESAMPLES);
+        sampleCounts.push_back(format.samples);
+    }
+    pixelFormats.push_back(format);
+}
+
+Adapter::~Adapter() {
+    if (instance == this)
+        instance = nullptr;
+    if (driverLoaded)
+        SDL_GL_UnloadLibrary();
+    if (videoStarted)
+        PAL::Platform::Stop(SDL_INIT_VIDEO);
+}
+
+bool Adapter::TestWantedMode() const {
+    const DisplayMode best = GetBestMode();
+    return best.width > 0 && best.height > 0;
+}
+
+void Adapter::SetFullScreen(bool on, PAL::Window* window) {
+    if (on && !fullScreenActive) {
+        SDL_Window* handle = window != nullptr ? window->GetHandle() : nullptr;
+        if (handle == nullptr || !TestWantedMode())
+            return;
+        const DisplayMode best = GetBestMode();
+        // Format 0 lets SDL take the display's own format for that size.
+        const SDL_DisplayMode mode{0, best.width, best.height, best.frequency, nullptr};
+        if (SDL_SetWindowDisplayMode(handle, &mode) != 0 ||
+            SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN) != 0)
+            return;
+        fullScreenActive = true;
+    } else if (!on && fullScreenActive) {
+        // A window that is gone took its full screen with it.
+        SDL_Window* handle = window != nullptr ? window->GetHandle() : nullptr;
+        if (handle != nullptr && SDL_SetWindowFullscreen(handle, 0) != 0)
+            return;
+        fullScreenActive = false;
+    }
+}
+
+std::int32_t Adapter::ChoosePixelFormat(const PixelFormat&) const {
+    return pixelFormats.empty() ? 0 : pixelFormats.front().index;
+}
+
+Core::Ref<Adapter> GetAdapter() {
+    return Core::Ref<Adapter>(instance);
+}
+
+AdapterReference::AdapterReference() {
+    adapter = useCount == 0 || instance == nullptr ? Adapter::Create() : GetAdapter();
+    ++useCount;
+}
+
+AdapterReference::~AdapterReference() {
+    --useCount;
+    adapter.Reset();
+}
+
+std::int32_t AdapterReference::GetUseCount() {
+    return useCount;
+}
+
+} // namespace Renderer

@@ -1,0 +1,317 @@
+// The rendering application: what it builds and in which state, the frame
+// pacing on an injected clock, and the display operations it forwards.
+
+#include "engine/Engine_RenderingApplication.h"
+
+#include "pal/PAL_Main.h"
+#include "pal/PAL_MessageBox.h"
+#include "renderer/Renderer_RecordingRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace {
+
+using Engine::ApplicationSettings;
+using Engine::RenderingApplication;
+using Renderer::Operation;
+using Renderer::RecordingRenderer;
+
+int RecordingHook(const SDL_MessageBoxData* data, int* buttonId) {
+    std::fprintf(stderr, "[message box \"%s\"]\n%s\n", data->title, data->message);
+    *buttonId = -1;
+    return 0;
+}
+[[maybe_unused]] const bool hookInstalled = (PAL::SetMessageBoxHook(&RecordingHook), true);
+
+// The display adapter (and with it the OpenGL driver) stays for the whole
+// process: applications come and go per test.
+void KeepAdapter() {
+    // In static storage and never destroyed: the leak checker sees it.
+    alignas(Renderer::AdapterReference) static unsigned char
+        storage[sizeof(Renderer::AdapterReference)];
+    static const bool made = (new (storage) Renderer::AdapterReference(), true);
+    (void)made;
+}
+
+// What the renderer factory saw when the application called it.
+struct FactoryCall {
+    Renderer::RendererSettings settings{0, 0};
+    bool windowVisible = false;
+    bool windowBorder = true;
+    bool windowResizable = true;
+    int windowX = -1, windowY = -1;
+    int calls = 0;
+};
+FactoryCall factoryCall;
+
+Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSettings& settings) {
+    factoryCall.settings = settings;
+    factoryCall.windowVisible = settings.window->IsVisible();
+    factoryCall.windowBorder = settings.window->HasBorder();
+    factoryCall.windowResizable = settings.window->IsResizable();
+    settings.window->GetPosition(factoryCall.windowX, factoryCall.windowY);
+    ++factoryCall.calls;
+    return RecordingRenderer::Create(settings);
+}
+
+ApplicationSettings WindowedSettings() {
+    ApplicationSettings settings;
+    settings.width = 320;
+    settings.height = 240;
+    settings.refreshRate = 85;
+    settings.multisampleSamples = 0;
+    settings.fullScreen = false;
+    settings.vsync = true;
+    return settings;
+}
+
+class RenderingApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeepAdapter();
+        factoryCall = FactoryCall();
+    }
+    void TearDown() override { application.Reset(); }
+
+    void Make(const ApplicationSettings& settings = WindowedSettings()) {
+        application = new RenderingApplication(settings, &MakeRecordingRenderer);
+        recording = static_cast<RecordingRenderer*>(application->GetRenderer().Get());
+    }
+
+    // A clock that only moves when told to, and an idle that moves it on.
+    void UseFakeClock(double idleStep) {
+        application->SetFrameClock([this] { return now; });
+        application->SetIdleFunction([this, idleStep] {
+            ++idles;
+            presentsBeforeIdle = recording->GetPresentCount();
+            now += idleStep;
+        });
+    }
+
+    Core::Ref<RenderingApplication> application;
+    RecordingRenderer* recording = nullptr;
+    double now = 1000.0;
+    int idles = 0;
+    int presentsBeforeIdle = -1;
+};
+
+// --- Construction
+
+TEST_F(RenderingApplicationTest, BuildsItsPartsInState) {
+    Make();
+    EXPECT_EQ(RenderingApplication::GetInstance(), application.Get());
+    EXPECT_EQ(Engine::Application::GetInstance(), application.Get());
+    EXPECT_EQ(RenderingApplication::GetGlobalFontCache(), &application->GetFontCache());
+    EXPECT_TRUE(application->resourceFolder.empty());
+
+    // The window is styled before the renderer is made.
+    ASSERT_EQ(factoryCall.calls, 1);
+    EXPECT_TRUE(factoryCall.windowVisible);
+    EXPECT_FALSE(factoryCall.windowResizable);
+    EXPECT_TRUE(factoryCall.windowBorder);
+    EXPECT_FALSE(application->GetWindow().HasMaximizeBox());
+    int width = 0, height = 0;
+    application->GetWindow().GetClientSize(width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+
+    // The renderer's creation record: the settings over the display's mode.
+    const Renderer::RendererSettings& settings = factoryCall.settings;
+    EXPECT_EQ(settings.width, 320);
+    EXPECT_EQ(settings.height, 240);
+    EXPECT_EQ(settings.refreshRate, 85);
+    EXPECT_EQ(settings.multisampleSamples, 0);
+    EXPECT_EQ(settings.colorBits, Renderer::QueryCurrentDisplayMode().colorBits);
+    EXPECT_EQ(settings.depthBits, 24);
+    EXPECT_EQ(settings.stencilBits, 8);
+    EXPECT_FALSE(settings.fullScreen);
+    EXPECT_TRUE(settings.vsync);
+    EXPECT_EQ(settings.window, &application->GetWindow());
+
+    EXPECT_EQ(application->GetRenderer().Get(), Renderer::GetRenderer().Get());
+    EXPECT_EQ(application->GetKeyboard().Get(), Input::Keyboard::GetInstance());
+    EXPECT_EQ(application->GetMouse().Get(), Input::Mouse::GetInstance());
+    EXPECT_EQ(application->GetMouse()->GetWindow(), application->GetWindow().GetHandle());
+
+    EXPECT_FALSE(application->IsFrameRateLocked());
+    EXPECT_DOUBLE_EQ(application->GetDesiredFrameRate(), 1000.0);
+    EXPECT_DOUBLE_EQ(application->GetFramePeriod(), 1.0);
+    EXPECT_DOUBLE_EQ(application->GetCurrentFrameRate(), 0.0);
+}
+
+TEST_F(RenderingApplicationTest, FullScreenStartsBorderlessAtTheCorner) {
+    ApplicationSettings settings = WindowedSettings();
+    settings.fullScreen = true;
+    Make(settings);
+    EXPECT_FALSE(factoryCall.windowBorder);
+    EXPECT_EQ(factoryCall.windowX, 0);
+    EXPECT_EQ(factoryCall.windowY, 0);
+    EXPECT_TRUE(factoryCall.settings.fullScreen);
+    EXPECT_TRUE(application->IsFullScreen());
+}
+
+TEST_F(RenderingApplicationTest, DestructionLeavesNothingBehind) {
+    Make();
+    application.Reset();
+    EXPECT_EQ(RenderingApplication::GetInstance(), nullptr);
+    EXPECT_EQ(Engine::Application::GetInstance(), nullptr);
+    EXPECT_EQ(RenderingApplication::GetGlobalFontCache(), nullptr);
+    EXPECT_FALSE(Renderer::GetRenderer());
+    EXPECT_EQ(Input::Keyboard::GetInstance(), nullptr);
+    EXPECT_EQ(Input::Mouse::GetInstance(), nullptr);
+}
+
+TEST_F(RenderingApplicationTest, ClosingTheWindowEndsTheFrameLoop) {
+    Make();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_TRUE(PumpMessages());
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(application->GetWindow().GetHandle());
+    SDL_PushEvent(&close);
+    EXPECT_FALSE(PumpMessages());
+    // The window stays until the application goes.
+    EXPECT_NE(application->GetWindow().GetHandle(), nullptr);
+}
+
+// --- Frame pacing
+
+TEST_F(RenderingApplicationTest, LockedFrameIdlesToThePeriod) {
+    Make();
+    UseFakeClock(0.01);
+    application->SetDesiredFrameRate(60.0);
+    application->LockFrameRate(true);
+    EXPECT_NEAR(application->GetFramePeriod(), 16.6667, 1e-4);
+
+    application->BeginFrame();
+    now += 5.0; // the frame's work
+    application->EndFrame();
+    EXPECT_GT(idles, 1000);
+    EXPECT_EQ(presentsBeforeIdle, 1); // presented first, then idled
+    EXPECT_GE(now - 1000.0, application->GetFramePeriod());
+    EXPECT_LT(now - 1000.0, application->GetFramePeriod() + 0.011);
+    EXPECT_NEAR(application->GetCurrentFrameRate(), 60.0, 0.05);
+
+    // The next frame is timed from its own start.
+    idles = 0;
+    application->BeginFrame();
+    now += 20.0; // longer than the period: the test comes first
+    application->EndFrame();
+    EXPECT_EQ(idles, 0);
+    EXPECT_NEAR(application->GetCurrentFrameRate(), 50.0, 1e-9);
+}
+
+TEST_F(RenderingApplicationTest, UnlockedFrameNeverIdles) {
+    Make();
+    UseFakeClock(1.0);
+    application->SetDesiredFrameRate(60.0);
+    application->BeginFrame();
+    now += 5.0;
+    application->EndFrame();
+    EXPECT_EQ(idles, 0);
+    EXPECT_NEAR(application->GetCurrentFrameRate(), 200.0, 1e-9);
+    EXPECT_EQ(recording->GetPresentCount(), 1);
+}
+
+TEST_F(RenderingApplicationTest, FrameWithoutMeasurableTimeReportsZero) {
+    Make();
+    UseFakeClock(1.0);
+    application->BeginFrame();
+    application->EndFrame();
+    EXPECT_EQ(application->GetCurrentFrameRate(), 0.0);
+    EXPECT_FALSE(std::isinf(application->GetCurrentFrameRate()));
+}
+
+TEST_F(RenderingApplicationTest, RatesThatWouldLockForeverAreIgnored) {
+    Make();
+    application->SetDesiredFrameRate(50.0);
+    for (double rate : {0.0, -30.0, std::nan(""), HUGE_VAL}) {
+        application->SetDesiredFrameRate(rate);
+        EXPECT_DOUBLE_EQ(application->GetDesiredFrameRate(), 50.0) << rate;
+        EXPECT_DOUBLE_EQ(application->GetFramePeriod(), 20.0) << rate;
+    }
+}
+
+TEST_F(RenderingApplicationTest, EndFrameWithoutBeginFrameDoesNotWait) {
+    Make();
+    UseFakeClock(1.0);
+    application->LockFrameRate(true);
+    application->SetDesiredFrameRate(60.0);
+    application->EndFrame();
+    EXPECT_EQ(idles, 0);
+    EXPECT_EQ(application->GetCurrentFrameRate(), 0.0);
+}
+
+TEST_F(RenderingApplicationTest, RealClockAndYieldKeepTheLock) {
+    Make();
+    application->SetDesiredFrameRate(500.0);
+    application->LockFrameRate(true);
+    application->BeginFrame();
+    application->EndFrame();
+    // The frame lasted at least its 2 ms.
+    EXPECT_GT(application->GetCurrentFrameRate(), 0.0);
+    EXPECT_LE(application->GetCurrentFrameRate(), 500.0);
+}
+
+// --- Display
+
+TEST_F(RenderingApplicationTest, DisplayOperationsGoToTheRenderer) {
+    Make();
+    application->SetVSync(false);
+    EXPECT_FALSE(recording->GetVSync());
+    EXPECT_FALSE(application->IsVSync());
+    application->SetVSync(true);
+    EXPECT_TRUE(application->IsVSync());
+
+    EXPECT_FALSE(application->IsFullScreen());
+    application->ToggleFullScreen(false); // already in a window
+    EXPECT_EQ(recording->CountCalls(Operation::ToggleFullScreen), 0u);
+    application->ToggleFullScreen(true);
+    EXPECT_EQ(recording->CountCalls(Operation::ToggleFullScreen), 1u);
+    EXPECT_TRUE(application->IsFullScreen());
+    application->ToggleFullScreen(true); // already in full screen
+    EXPECT_EQ(recording->CountCalls(Operation::ToggleFullScreen), 1u);
+    application->AutoToggleFullScreen();
+    application->AutoToggleFullScreen();
+    EXPECT_EQ(recording->CountCalls(Operation::ToggleFullScreen), 3u);
+    EXPECT_TRUE(application->IsFullScreen());
+}
+
+// --- With the OpenGL renderer
+
+TEST_F(RenderingApplicationTest, OpenGLFrameClearsAndPresents) {
+    application = new RenderingApplication(WindowedSettings());
+    const Core::Ref<Renderer::IRenderer>& renderer = application->GetRenderer();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->GetSettings().width, 320);
+    EXPECT_TRUE(renderer->GetVSync());
+    application->BeginFrame();
+    renderer->ClearColorBuffer({0.0f, 1.0f, 0.0f, 1.0f});
+    std::vector<std::uint8_t> pixels(320 * 3 * 240);
+    renderer->ReadPixels(pixels.data());
+    EXPECT_EQ(pixels[3 * (120 * 320 + 160)], 0);
+    EXPECT_EQ(pixels[3 * (120 * 320 + 160) + 1], 255);
+    application->EndFrame();
+    EXPECT_GT(application->GetCurrentFrameRate(), 0.0);
+}
+
+TEST(RenderingApplicationDeathTest, DisplayWithoutOpenGLEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            RenderingApplication application(WindowedSettings());
+        },
+        testing::ExitedWithCode(1),
+        "message box \"Error\"[^\n]*\n"
+        "The \"SDL_GL_CreateContext\" function failed");
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// Full screen on a real window system. These tests run once more under an X
+// server of their own (the CTest entry RendererUnderX11.UnderXvfb, with an
+// 800 x 600 screen), where they must not be skipped; SDL's offscreen driver
+// has no full screen, so there they are skipped.
+
+#include "OGLTestSupport.h"
+
+#include "renderer/Renderer_AdapterInformation.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using namespace Renderer;
+
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+bool X11Required() {
+    const char* required = std::getenv("RENDERER_TEST_REQUIRE_X11");
+    return required != nullptr && std::strcmp(required, "1") == 0;
+}
+
+// Lets the X server and SDL settle: map, move and resize notifications.
+void Settle() {
+    for (int i = 0; i < 20; ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+class RendererUnderX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RendererTest::KeepAdapter();
+        if (!OnX11()) {
+            if (X11Required())
+                FAIL() << "SDL runs on " << SDL_GetCurrentVideoDriver() << ", not on X11";
+            GTEST_SKIP() << "needs a window system (the UnderXvfb entry runs it)";
+        }
+    }
+};
+
+TEST_F(RendererUnderX11, FullScreenToggledTwiceRestoresPositionAndBorder) {
+    PAL::Window window(640, 480);
+    ASSERT_NE(window.GetHandle(), nullptr);
+    window.SetVisible(true);
+    Settle();
+    RendererSettings settings(640, 480);
+    settings.refreshRate = 85;
+    settings.vsync = true;
+    settings.window = &window;
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    // Xvfb's GLX has no swap control: the vertical-sync wish is kept and
+    // nothing more happens.
+    EXPECT_TRUE(renderer->GetVSync());
+
+    int x = 0, y = 0;
+    window.GetPosition(x, y);
+    EXPECT_EQ(x, 80); // centred on the 800 x 600 screen
+    EXPECT_EQ(y, 60);
+
+    renderer->ToggleFullScreen();
+    Settle();
+    EXPECT_TRUE(renderer->GetSettings().fullScreen);
+    EXPECT_TRUE(GetAdapter()->IsFullScreenActive());
+    EXPECT_NE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_FALSE(window.HasBorder());
+    // The best mode is the screen's 800 x 600: SDL's window takes it, while
+    // the renderer keeps drawing 640 x 480 at the bottom left.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.GetHandle(), &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(renderer->GetViewport(), (ViewportRect{0, 0, 640, 480, 0.0f, 1.0f}));
+    renderer->ClearColorBuffer({1.0f, 0.0f, 0.0f, 1.0f});
+    renderer->Present();
+
+    renderer->ToggleFullScreen();
+    Settle();
+    EXPECT_FALSE(renderer->GetSettings().fullScreen);
+    EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
+    EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_BORDERLESS, 0u);
+    EXPECT_TRUE(window.HasBorder());
+    window.GetClientSize(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    int afterX = 0, afterY = 0;
+    window.GetPosition(afterX, afterY);
+    EXPECT_EQ(afterX, x);
+    EXPECT_EQ(afterY, y);
+}
+
+TEST_F(RendererUnderX11, StartsInFullScreenWhenAsked) {
+    PAL::Window window(800, 600);
+    window.SetBorder(false);
+    window.SetPosition(0, 0);
+    window.SetVisible(true);
+    Settle();
+    RendererSettings settings(800, 600);
+    settings.fullScreen = true;
+    settings.window = &window;
+    {
+        const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+        Settle();
+        EXPECT_TRUE(renderer->GetSettings().fullScreen);
+        EXPECT_TRUE(GetAdapter()->IsFullScreenActive());
+    }
+    // The renderer leaves full screen as it goes.
+    EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
+    EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+} // namespace
