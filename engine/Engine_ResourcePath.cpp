@@ -1,10 +1,12 @@
 #include "engine/Engine_ResourcePath.h"
 
+#include "engine/Engine_RenderingApplication.h"
+
 namespace Engine {
 
 Core::String ResourcePath(std::string_view storedPath) {
-    Core::String path;
-    path.reserve(storedPath.size() + 1);
+    const RenderingApplication* application = RenderingApplication::GetInstance();
+    Core::String path = application != nullptr ? application->resourceFolder : Core::String();
     path += '\\';
     path.append(storedPath.data(), storedPath.size());
     return path;
