@@ -199,6 +199,8 @@ void OGLRenderer::WriteInformationFile() const {
     std::fprintf(file, "%s\n\n", gluVersion != nullptr ? gluVersion : "");
     section("GLU Extensions\n", "--------------\n");
     names(gluExtensions);
+    // The window system's names (EGL's or GLX's), under the heading the
+    // file has always had.
     section("WGL Extensions\n", "--------------\n");
     names(windowSystemExtensions);
     std::fclose(file);

@@ -682,16 +682,6 @@ TEST_F(OGLRendererDraws, DrawPrimitivesCountsVerticesByKind) {
     EXPECT_THAT(Feedback([&] { renderer->DrawPrimitives(PrimitivePoints, -1, 2); }), ElementsAre());
 }
 
-TEST_F(OGLRendererDraws, RectangleGoesThroughTheCurrentMatrices) {
-    // The driver may split the rectangle into triangles; its corners stay.
-    const std::vector<int> corners =
-        Feedback([&] { renderer->DrawRectangle(2.5f, 0.0f, 6.5f, 2.0f); });
-    EXPECT_GE(corners.size(), 4u);
-    EXPECT_THAT(corners, testing::Each(testing::AnyOf(2, 6)));
-    EXPECT_THAT(corners, testing::Contains(2));
-    EXPECT_THAT(corners, testing::Contains(6));
-}
-
 class IndexBuffer : public IBuffer {
 public:
     explicit IndexBuffer(std::vector<std::uint16_t> indices) : indices(std::move(indices)) {}
@@ -714,6 +704,19 @@ TEST_F(OGLRendererDraws, IndexedPrimitivesReadTheIndexBuffer) {
                 ElementsAre(8, 7));
     renderer->SetIndexBuffer(nullptr);
     EXPECT_EQ(buffer->unbinds, 1);
+}
+
+TEST_F(OGLRenderer, RectangleFillsThroughTheCurrentMatrices) {
+    renderer->ClearColorBuffer(Math::Color::Black);
+    renderer->SetCurrentColor({1.0f, 0.0f, 0.0f, 1.0f});
+    // The left half of the view, moved right by a quarter of it.
+    renderer->SetWorldMatrix(Math::Matrix4::Translation(0.5f, 0.0f, 0.0f));
+    renderer->DrawRectangle(-1.0f, -1.0f, 0.0f, 1.0f);
+    const auto pixels = ReadBack();
+    EXPECT_EQ(PixelAt(pixels, Width / 2, Height / 2), (Rgb{255, 0, 0}));
+    EXPECT_EQ(PixelAt(pixels, Width / 4 + 2, 2), (Rgb{255, 0, 0}));
+    EXPECT_EQ(PixelAt(pixels, 2, Height / 2), (Rgb{0, 0, 0}));
+    EXPECT_EQ(PixelAt(pixels, Width - 3, Height / 2), (Rgb{0, 0, 0}));
 }
 
 // --- Matrices and viewport
