@@ -64,6 +64,9 @@ struct ThreadCache {
 // shared lists.
 constinit thread_local ThreadCache cache{};
 
+// Requests of this thread, for GetThreadAllocationCount.
+constinit thread_local std::uint64_t allocationCount = 0;
+
 // Hands a finished thread's blocks back to the shared lists.
 struct CacheRetirer {
     bool armed = false;
@@ -171,6 +174,7 @@ Allocator::SizeClass* Allocator::GetClass(std::size_t size) {
 }
 
 void* Allocator::Allocate(std::size_t size) {
+    ++allocationCount;
     if (size > MaxPoolSize)
         return std::malloc(size);
     ThreadCache& local = cache;
@@ -277,6 +281,10 @@ Allocator::ClassStatistics Allocator::GetStatistics(std::size_t size) {
         ++statistics.chunks;
     statistics.freeElements = sizeClass->freeCount + cache.counts[size];
     return statistics;
+}
+
+std::uint64_t Allocator::GetThreadAllocationCount() {
+    return allocationCount;
 }
 
 void* AllocateOrThrow(std::size_t size) {

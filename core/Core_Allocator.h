@@ -73,6 +73,11 @@ public:
     // Gives the calling thread's own free lists back; runs when a thread ends.
     void RetireThreadCache();
 
+    // Requests the calling thread has made of Allocate (pool and C-heap
+    // sizes alike) since it started. Tests read it around a span of work to
+    // show that the span allocates nothing.
+    static std::uint64_t GetThreadAllocationCount();
+
 private:
     Allocator() = default;
     struct SizeClass;

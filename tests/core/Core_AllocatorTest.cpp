@@ -25,6 +25,20 @@ TEST(CoreAllocator, PoolServesUpTo4095Bytes) {
     pool.Deallocate(heap, 4096);
 }
 
+TEST(CoreAllocator, EachThreadCountsItsOwnRequests) {
+    Allocator& pool = Allocator::GetInstance();
+    const std::uint64_t before = Allocator::GetThreadAllocationCount();
+    void* pooled = pool.Allocate(24);
+    void* heap = pool.Allocate(5000);
+    Core::Vector<int> numbers(3);
+    EXPECT_EQ(Allocator::GetThreadAllocationCount() - before, 3u);
+    // Releases and other threads' requests are not counted here.
+    pool.Deallocate(pooled, 24);
+    pool.Deallocate(heap, 5000);
+    std::thread([] { Core::Vector<int> more(5); }).join();
+    EXPECT_EQ(Allocator::GetThreadAllocationCount() - before, 3u);
+}
+
 TEST(CoreAllocator, TinySizesHaveClassesOfTheirOwn) {
     Allocator& pool = Allocator::GetInstance();
     void* blocks[4];

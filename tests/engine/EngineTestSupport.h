@@ -11,12 +11,14 @@
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "engine/Engine_Viewport.h"
+#include "renderer/Renderer_AdapterInformation.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 namespace EngineTest {
 
@@ -33,6 +35,18 @@ public:
     Engine::RenderItem item;
 };
 
+// Keeps the display adapter, and with it the loaded OpenGL driver, for the
+// whole test process: windows, applications and renderers come and go per
+// test, the driver stays (loading it again and again would leave its
+// allocations to the leak checker as leaks of an unloaded module).
+inline void KeepDisplayAdapter() {
+    // In static storage and never destroyed: the leak checker sees it.
+    alignas(Renderer::AdapterReference) static unsigned char
+        storage[sizeof(Renderer::AdapterReference)];
+    static const bool made = (new (storage) Renderer::AdapterReference(), true);
+    (void)made;
+}
+
 // The virtual-table slot of a virtual member function (Itanium C++ ABI: the
 // pointer holds one plus the slot's byte offset).
 template <typename F>
@@ -47,6 +61,39 @@ std::ptrdiff_t SlotOf(F member) {
 inline Math::Vector3D TranslationOf(const Math::Matrix4& m) {
     return {m.m[12], m.m[13], m.m[14]};
 }
+
+// A scene graph on a recording renderer of 800 x 600 with one full-window
+// viewport and a camera 724.264 units in front of z = 0 (one unit a pixel
+// in the plane z = 0), for tests that need a scene of their own.
+struct SceneSetup {
+    SceneSetup()
+        : renderer(Renderer::RecordingRenderer::Create(800, 600)),
+          scene(new Engine::SceneGraph(renderer.Get())),
+          cameraGroup(new Engine::TransformationGroup()),
+          camera(new Engine::Camera(45.0f, 0.1f, 10000.0f)),
+          viewport(new Engine::Viewport(0, 0, 800, 600)) {
+        scene->SetViewportCount(1);
+        scene->SetCurrentViewport(0);
+        cameraGroup->SetTransform(Math::Matrix4::Translation(0.0f, 0.0f, 724.264f));
+        cameraGroup->AddChild(camera);
+        scene->AddChild(cameraGroup);
+    }
+
+    // Hangs node under the root.
+    void Add(const Core::Ref<Engine::Node>& node) { scene->AddChild(node); }
+
+    // One frame of one view: the update by dt, then the view.
+    void RenderFrame(float dt = 0.0f) {
+        scene->UpdateRoot(dt);
+        scene->RenderView(camera, viewport);
+    }
+
+    Core::Ref<Renderer::RecordingRenderer> renderer;
+    Core::Ref<Engine::SceneGraph> scene;
+    Core::Ref<Engine::TransformationGroup> cameraGroup;
+    Core::Ref<Engine::Camera> camera;
+    Core::Ref<Engine::Viewport> viewport;
+};
 
 // A scene graph on a recording renderer of 800 x 600 with one full-window
 // viewport and a camera 724.264 units in front of z = 0 (the game's

@@ -42,7 +42,8 @@ Core::Ref<Node> Named(const char* name) {
 
 TEST(EngineRegistry, EveryRegisteredNameCreatesItsObject) {
     const auto names = Core::ClassRegistry::GetNames();
-    for (const char* expected : {"Engine::Node", "Engine::Group", "Engine::TransformationGroup"})
+    for (const char* expected : {"Engine::Node", "Engine::Group", "Engine::TransformationGroup",
+                                 "Engine::TileBank", "Engine::SpriteAnimation", "Engine::Sprite"})
         EXPECT_NE(std::find_if(names.begin(), names.end(),
                                [&](const char* name) { return std::string(name) == expected; }),
                   names.end())

@@ -1,0 +1,403 @@
+// Tile banks and tile maps: the chunk grid and its meshes, the texture
+// coordinates of a tile byte with its flips, cells edited in place, tile
+// animations, the two levels of culling, cloning, and the bank's record.
+
+#include "EngineTestSupport.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "engine/Engine_RenderingApplication.h"
+#include "engine/Engine_TileBank.h"
+#include "engine/Engine_TileMap.h"
+#include "renderer/Renderer_FakeTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Engine::TileBank;
+using Engine::TileBankFrame;
+using Engine::TileMap;
+using Engine::TileMapCell;
+using Math::Vector3D;
+
+Core::Ref<TileBank> Bank(int width, const char* name = "bank.png") {
+    return Core::Ref<TileBank>(new TileBank(
+        Core::Ref<Renderer::ITexture>(Renderer::FakeTexture::Create(width, width, name))));
+}
+
+Core::Ref<TileMap> Map(std::uint32_t columns, std::uint32_t rows, const Core::Ref<TileBank>& bank) {
+    return Core::Ref<TileMap>(new TileMap(columns, rows, bank));
+}
+
+// The first vertex of cell (c, r) in its chunk's mesh.
+std::size_t FirstVertex(const TileMap& map, std::uint32_t c, std::uint32_t r) {
+    const Engine::TileMapChunk& chunk = map.GetChunk(c / 16, r / 16);
+    return 6 * ((c - chunk.firstColumn) * (chunk.endRow - chunk.firstRow) + (r - chunk.firstRow));
+}
+
+const Engine::Mesh& MeshOf(const TileMap& map, std::uint32_t c, std::uint32_t r) {
+    return *map.GetChunk(c / 16, r / 16).mesh;
+}
+
+// The six positions of a cell.
+std::vector<Vector3D> CellPositions(const TileMap& map, std::uint32_t c, std::uint32_t r) {
+    const auto& positions = MeshOf(map, c, r).GetPositions();
+    const std::size_t first = FirstVertex(map, c, r);
+    return {positions.begin() + first, positions.begin() + first + 6};
+}
+
+// The six texture coordinates of a cell as (u, v) pairs.
+std::vector<std::pair<float, float>> CellTexCoords(const TileMap& map, std::uint32_t c,
+                                                   std::uint32_t r) {
+    const auto& texCoords = MeshOf(map, c, r).GetTexCoords();
+    std::vector<std::pair<float, float>> result;
+    for (std::size_t i = FirstVertex(map, c, r), end = i + 6; i < end; ++i)
+        result.emplace_back(texCoords[i].u, texCoords[i].v);
+    return result;
+}
+
+std::vector<Vector3D> Quad(float c, float r) {
+    return {{c, r, 0},         {c + 1, r, 0}, {c + 1, r + 1, 0},
+            {c + 1, r + 1, 0}, {c, r + 1, 0}, {c, r, 0}};
+}
+
+TEST(EngineTileMap, TwentyByFiveMapOnA512Bank) {
+    const Core::Ref<TileMap> map = Map(20, 5, Bank(512));
+
+    EXPECT_EQ(map->GetColumnsCount(), 20u);
+    EXPECT_EQ(map->GetRowsCount(), 5u);
+    EXPECT_FLOAT_EQ(map->GetTileSize(), 32.0f);
+    ASSERT_EQ(map->GetChunkColumnsCount(), 2u);
+    ASSERT_EQ(map->GetChunkRowsCount(), 1u);
+
+    const Engine::TileMapChunk& first = map->GetChunk(0, 0);
+    const Engine::TileMapChunk& second = map->GetChunk(1, 0);
+    EXPECT_EQ((std::vector<int>{first.firstColumn, first.endColumn, first.firstRow, first.endRow}),
+              (std::vector<int>{0, 16, 0, 5}));
+    EXPECT_EQ(
+        (std::vector<int>{second.firstColumn, second.endColumn, second.firstRow, second.endRow}),
+        (std::vector<int>{16, 20, 0, 5}));
+    EXPECT_EQ(first.mesh->GetPositions().size(), 480u);
+    EXPECT_EQ(second.mesh->GetPositions().size(), 120u);
+    EXPECT_EQ(second.mesh->GetTexCoords().size(), 120u);
+    ASSERT_EQ(second.mesh->GetSubMeshCount(), 1);
+    EXPECT_EQ(second.mesh->GetSubMesh(0).last, 119);
+    EXPECT_TRUE(second.mesh->GetSubMesh(0).transparent);
+    // The map's effect travels with each chunk mesh.
+    ASSERT_EQ(second.mesh->GetObjects().size(), 1u);
+    EXPECT_EQ(second.mesh->GetObjects()[0].Get(), map->GetEffect().Get());
+
+    // The map's box: 640 x 160 texels, one deep; the chunks' boxes are full
+    // 16 x 16 chunks of whole texels, even at the edge.
+    EXPECT_EQ(map->GetBounds().corners[0], Vector3D(640, 160, 0));
+    EXPECT_EQ(map->GetBounds().corners[6], Vector3D(0, 0, -1));
+    EXPECT_EQ(second.bounds.corners[0], Vector3D(1024, 512, 0));
+    EXPECT_EQ(second.bounds.corners[6], Vector3D(512, 0, -1));
+
+    // A new map shows nothing: every cell hidden, its six vertices on its
+    // corner, and cell (c, r) names tile (c mod 16) x 16 + r mod 16.
+    for (std::uint32_t c = 0; c < 20; ++c)
+        for (std::uint32_t r = 0; r < 5; ++r) {
+            EXPECT_EQ(map->GetCell(c, r),
+                      TileMapCell(0, static_cast<std::uint8_t>((c % 16) * 16 + r)));
+            EXPECT_EQ(CellPositions(*map, c, r), std::vector<Vector3D>(6, Vector3D(c, r, 0)));
+        }
+}
+
+TEST(EngineTileMap, TexCoordsOfATileByteWithItsFlips) {
+    const Core::Ref<TileMap> map = Map(2, 2, Bank(512));
+    const float s = 1.0f / 16.0f;
+    const float h = 1.0f / 1024.0f; // half a texel of the 512-texel bank
+    // Tile byte 0x35: column 3, row 5. The inset stays on the u of P0 and P3
+    // and the v of P2 and P3 whichever way the tile is flipped.
+    struct Case {
+        std::uint8_t flags;
+        float u03, u12, v01, v23;
+    };
+    const Case cases[] = {
+        {TileMapCell::Visible, 3 * s + h, 4 * s, 5 * s, 6 * s - h},
+        {TileMapCell::Visible | TileMapCell::FlipHorizontal, 4 * s - h, 3 * s, 5 * s, 6 * s - h},
+        {TileMapCell::Visible | TileMapCell::FlipVertical, 3 * s + h, 4 * s, 6 * s, 5 * s + h},
+        {TileMapCell::Visible | TileMapCell::FlipHorizontal | TileMapCell::FlipVertical, 4 * s - h,
+         3 * s, 6 * s, 5 * s + h},
+    };
+    for (const Case& c : cases) {
+        map->SetCell(1, 1, TileMapCell(c.flags, 0x35));
+        const std::pair<float, float> p0{c.u03, c.v01}, p1{c.u12, c.v01}, p2{c.u12, c.v23},
+            p3{c.u03, c.v23};
+        EXPECT_EQ(CellTexCoords(*map, 1, 1),
+                  (std::vector<std::pair<float, float>>{p0, p1, p2, p2, p3, p0}))
+            << "flags " << int(c.flags);
+        EXPECT_EQ(CellPositions(*map, 1, 1), Quad(1, 1));
+    }
+
+    // The flip setters rewrite the coordinates in place and keep the rest.
+    map->SetCell(0, 1, TileMapCell(0x35));
+    map->SetFlipHorizontal(0, 1, true);
+    EXPECT_TRUE(map->GetFlipHorizontal(0, 1));
+    EXPECT_FALSE(map->GetFlipVertical(0, 1));
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 1)[0].first, 4 * s - h);
+    map->SetFlipVertical(0, 1, true);
+    EXPECT_EQ(map->GetCell(0, 1).flags, 7);
+    map->SetFlipHorizontal(0, 1, false);
+    map->SetFlipVertical(0, 1, false);
+    EXPECT_EQ(map->GetCell(0, 1), TileMapCell(0x35));
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 1)[0].first, 3 * s + h);
+}
+
+TEST(EngineTileMap, CellsAreEditedInPlaceAtTheirVertexIndex) {
+    const Core::Ref<TileMap> map = Map(20, 5, Bank(512));
+    const Engine::Mesh& mesh = *map->GetChunk(1, 0).mesh;
+    const Vector3D* storage = mesh.GetPositions().data();
+
+    // Cell (17, 3) of the second chunk (4 columns of 5 rows) owns vertices
+    // 6 x ((17 - 16) x 5 + 3) = 48 to 53.
+    map->SetCell(17, 3, TileMapCell(0x12));
+    EXPECT_EQ(FirstVertex(*map, 17, 3), 48u);
+    EXPECT_EQ(
+        std::vector<Vector3D>(mesh.GetPositions().begin() + 48, mesh.GetPositions().begin() + 54),
+        Quad(17, 3));
+    EXPECT_TRUE(map->GetVisibleTile(17, 3));
+
+    // Hiding collapses the quad onto its corner and keeps its coordinates.
+    const auto texCoords = CellTexCoords(*map, 17, 3);
+    map->SetVisibleTile(17, 3, false);
+    EXPECT_EQ(CellPositions(*map, 17, 3), std::vector<Vector3D>(6, Vector3D(17, 3, 0)));
+    EXPECT_EQ(CellTexCoords(*map, 17, 3), texCoords);
+    map->SetVisibleTile(17, 3, true);
+    EXPECT_EQ(CellPositions(*map, 17, 3), Quad(17, 3));
+
+    // In place: the mesh's storage never moved, its neighbours are untouched.
+    EXPECT_EQ(mesh.GetPositions().data(), storage);
+    EXPECT_EQ(CellPositions(*map, 17, 4), std::vector<Vector3D>(6, Vector3D(17, 4, 0)));
+
+    // Cells outside the map are ignored, and read as hidden tile 0.
+    map->SetCell(20, 0, TileMapCell(0x12));
+    map->SetVisibleTile(0, 5, true);
+    EXPECT_EQ(map->GetCell(20, 0), TileMapCell());
+    EXPECT_FALSE(map->GetVisibleTile(0, 5));
+}
+
+TEST(EngineTileMap, AnimatedTilesSwitchOnTheRightUpdatesWithClocksPerMap) {
+    const Core::Ref<TileBank> bank = Bank(256);
+    bank->SetAnimation(0x00, {{0x01, 0.5f}, {0x02, 0.5f}});
+    EXPECT_EQ(bank->GetAnimatedTileCount(), 1);
+    const Core::Ref<TileMap> map = Map(2, 2, bank);
+    const Core::Ref<TileMap> other = Map(2, 2, bank);
+    map->SetCell(0, 0, TileMapCell(0x00));
+    // The cell shows its animation's current frame, tile 0x01, at once.
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[1].second, 1.0f / 16.0f); // v of P1: row 1
+
+    // Clocks 0.3, 0.6 (> 0.5: frame 1, clock 0), 0.3, 0.6 (back to frame 0).
+    const std::uint32_t expected[] = {0, 1, 1, 0, 0, 1};
+    for (std::uint32_t frame : expected) {
+        map->Update(0.3f);
+        EXPECT_EQ(map->GetAnimationFrame(0x00), frame);
+    }
+    // The other map on the same bank was never updated.
+    EXPECT_EQ(other->GetAnimationFrame(0x00), 0u);
+    EXPECT_FLOAT_EQ(other->GetAnimationClock(0x00), 0.0f);
+
+    // Drawing refreshes the animated cells: frame 1 shows tile 0x02.
+    EngineTest::SceneSetup scene;
+    scene.Add(map);
+    scene.RenderFrame();
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, 2.0f / 16.0f); // v of P0: row 2
+}
+
+TEST(EngineTileMap, AnAnimationIndexPastAShortenedListCountsAsTheFirstFrame) {
+    const Core::Ref<TileBank> bank = Bank(256);
+    bank->SetAnimation(0x00, {{0x01, 0.1f}, {0x02, 0.1f}, {0x03, 0.1f}});
+    const Core::Ref<TileMap> map = Map(1, 1, bank);
+    map->SetCell(0, 0, TileMapCell(0x00));
+    map->Update(0.2f);
+    map->Update(0.2f);
+    ASSERT_EQ(map->GetAnimationFrame(0x00), 2u);
+
+    // Replaced by two frames: index 2 counts as 0 (tile 0x04).
+    bank->SetAnimation(0x00, {{0x04, 1.0f}, {0x05, 1.0f}});
+    map->SetCell(0, 0, TileMapCell(0x00));
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, 4.0f / 16.0f);
+    map->Update(0.5f);
+    EXPECT_EQ(map->GetAnimationFrame(0x00), 0u);
+    map->Update(0.6f);
+    EXPECT_EQ(map->GetAnimationFrame(0x00), 1u);
+
+    // Removing the animation shows the tile itself again.
+    bank->SetAnimation(0x00, {});
+    map->SetCell(0, 0, TileMapCell(0x00));
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, 0.0f);
+    EXPECT_EQ(bank->GetAnimatedTileCount(), 0);
+}
+
+class EngineTileMapView : public EngineTest::Scene {
+protected:
+    // A map of 48 x 16 cells on a 512-texel bank (three chunks of 512 x 512
+    // texels) under a group at (x, y).
+    Core::Ref<TileMap> AddMap(float x, float y) {
+        group = new Engine::TransformationGroup();
+        group->SetTransform(Math::Matrix4::Translation(x, y, 0.0f));
+        Core::Ref<TileMap> map = Map(48, 16, Bank(512));
+        group->AddChild(map);
+        scene->AddChild(group);
+        return map;
+    }
+
+    Core::Ref<Engine::TransformationGroup> group;
+};
+
+TEST_F(EngineTileMapView, ChunksOutsideTheViewAreCulledAndTheWholeMapFirst) {
+    // x from -400 to 400 is in view: chunks from -450, 62 and 574.
+    const Core::Ref<TileMap> map = AddMap(-450.0f, -100.0f);
+    map->SetModulationColor({0.5f, 0.25f, 1.0f, 0.0f});
+    map->SetOpacity(0.75f);
+    scene->UpdateRoot(0.0f);
+    scene->RenderView(camera, viewport);
+
+    const auto& draws = renderer->GetDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    const Renderer::RecordedDraw& draw = draws[0];
+    EXPECT_EQ(draw.count, 16 * 16 * 6);
+    EXPECT_EQ(draw.GetTexture()->GetWidth(), 512);
+    EXPECT_EQ(draw.world,
+              Math::Matrix4::Translation(-450, -100, 0) * Math::Matrix4::Scale(32, 32, 1));
+    // The modulation colour's red, green and blue with the opacity.
+    EXPECT_EQ(draw.currentColor, (Math::Color{0.5f, 0.25f, 1.0f, 0.75f}));
+    EXPECT_TRUE(draw.states.alphaBlending.isEnabled);
+    EXPECT_EQ(draw.states.textureUnit0.filter, Renderer::FilterNearest);
+
+    // Wholly outside: nothing at all, not even the chunk tests' items.
+    renderer->ClearRecording();
+    group->SetTransform(Math::Matrix4::Translation(2000.0f, 0.0f, 0.0f));
+    RenderFrame();
+    EXPECT_TRUE(renderer->GetDraws().empty());
+
+    // A HUD map is never culled: every chunk, drawn in the overlay pass.
+    renderer->ClearRecording();
+    map->SetHUDObject(true);
+    RenderFrame();
+    ASSERT_EQ(renderer->GetDraws().size(), 3u);
+    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -724.264f, 1e-3f);
+
+    // A hidden map submits nothing.
+    renderer->ClearRecording();
+    map->SetVisible(false, false);
+    RenderFrame();
+    EXPECT_TRUE(renderer->GetDraws().empty());
+}
+
+TEST(EngineTileMap, CloneSharesTheBankAndOwnsItsMeshes) {
+    const Core::Ref<TileBank> bank = Bank(256);
+    bank->SetAnimation(0x07, {{0x08, 0.1f}, {0x09, 0.1f}});
+    const Core::Ref<TileMap> map = Map(3, 3, bank);
+    map->SetCell(1, 2, TileMapCell(TileMapCell::Visible | TileMapCell::FlipVertical, 0x44));
+    map->SetOpacity(0.5f);
+    map->Update(0.2f);
+    ASSERT_EQ(map->GetAnimationFrame(0x07), 1u);
+
+    const Core::Ref<TileMap> copy(map->Clone());
+    EXPECT_EQ(copy->GetTileBank().Get(), bank.Get());
+    EXPECT_EQ(copy->GetAnimationFrame(0x07), 0u);
+    EXPECT_FLOAT_EQ(copy->GetOpacity(), 0.5f);
+    EXPECT_EQ(copy->GetCell(1, 2), map->GetCell(1, 2));
+    EXPECT_EQ(CellPositions(*copy, 1, 2), Quad(1, 2));
+    EXPECT_NE(copy->GetEffect().Get(), map->GetEffect().Get());
+    EXPECT_EQ(copy->GetEffect()->GetObject(Renderer::Effect::TextureObject).Get(),
+              bank->GetTexture().Get());
+    EXPECT_NE(copy->GetChunk(0, 0).mesh.Get(), map->GetChunk(0, 0).mesh.Get());
+
+    copy->SetVisibleTile(1, 2, false);
+    EXPECT_EQ(CellPositions(*map, 1, 2), Quad(1, 2));
+    EXPECT_TRUE(map->GetVisibleTile(1, 2));
+}
+
+TEST(EngineTileMap, MapsWithoutColumnsOrRowsHaveNoChunks) {
+    for (const auto& [columns, rows] : {std::pair{0u, 4u}, std::pair{4u, 0u}, std::pair{0u, 0u}}) {
+        const Core::Ref<TileMap> map = Map(columns, rows, Bank(256));
+        EXPECT_EQ(map->GetChunkColumnsCount() * map->GetChunkRowsCount(), 0u);
+        EXPECT_EQ(map->GetRowsCount(), 0u);
+        EngineTest::SceneSetup scene;
+        scene.Add(map);
+        scene.RenderFrame();
+        EXPECT_TRUE(scene.renderer->GetDraws().empty());
+    }
+}
+
+// --- The bank's record.
+
+std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file) {
+    const Core::MemoryBuffer& buffer = file.GetBuffer();
+    return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
+}
+
+TEST(EngineTileBank, RecordRoundTripsByteForByte) {
+    const auto renderer = Renderer::RecordingRenderer::Create(800, 600);
+    // "\TileMaps" twice: the path is kept from the last one on.
+    const Core::Ref<TileBank> bank(new TileBank(Renderer::TextureRegistry::GetTexture(
+        "C:\\Game\\Resources\\TileMaps\\old\\TileMaps\\level1\\bank.png", false)));
+    bank->SetAnimation(0x00, {{0x01, 0.25f}});
+    bank->SetAnimation(0xFF, {{0x10, 0.5f}, {0x20, 1.5f}});
+
+    Core::MemoryFile first;
+    first.WriteObject(bank.Get());
+    const std::vector<std::uint8_t> bytes = Bytes(first);
+    const char path[] = "TileMaps\\level1\\bank.png";
+    ASSERT_NE(std::search(bytes.begin(), bytes.end(), path, path + sizeof path - 1), bytes.end());
+
+    Core::MemoryFile reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const Core::Ref<TileBank> loaded(reader.ReadObjectAs<TileBank>());
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(reader.GetRemaining(), 0u);
+    // Without a resource folder the image is asked for as "\" + the path.
+    EXPECT_EQ(loaded->GetTexture()->GetFileName(), "\\TileMaps\\level1\\bank.png");
+    ASSERT_EQ(loaded->GetAnimation(0xFF).size(), 2u);
+    EXPECT_EQ(loaded->GetAnimation(0xFF)[1].tile, 0x20);
+    EXPECT_FLOAT_EQ(loaded->GetAnimation(0xFF)[1].duration, 1.5f);
+    EXPECT_EQ(loaded->GetAnimatedTileCount(), 2);
+
+    Core::MemoryFile second;
+    second.WriteObject(loaded.Get());
+    EXPECT_EQ(Bytes(second), bytes);
+
+    // Names without "\TileMaps" are kept whole.
+    EXPECT_EQ(TileBank::StoredImagePath("\\Other\\bank.png"), "\\Other\\bank.png");
+}
+
+TEST(EngineTileBank, DamagedRecordsAreRefusedCleanly) {
+    const auto renderer = Renderer::RecordingRenderer::Create(800, 600);
+    const Core::Ref<TileBank> bank(
+        new TileBank(Renderer::TextureRegistry::GetTexture("x\\TileMaps\\a.png", false)));
+    bank->SetAnimation(0x05, {{0x06, 0.5f}, {0x07, 0.5f}});
+    Core::MemoryFile file;
+    bank->Save(file);
+    const std::vector<std::uint8_t> bytes = Bytes(file);
+
+    // Every truncation fails cleanly; what was read stays consistent.
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        Core::MemoryFile cut(bytes.data(), static_cast<std::uint32_t>(length));
+        TileBank partial;
+        partial.Load(cut);
+        EXPECT_TRUE(cut.Failed()) << length;
+        EXPECT_LE(partial.GetAnimation(0x05).size(), 2u);
+    }
+
+    // A frame count far beyond the bytes left is refused before any room is
+    // made for it.
+    std::vector<std::uint8_t> huge = bytes;
+    const std::size_t countOffset = 4 + std::strlen("TileMaps\\a.png");
+    const std::uint32_t lots = 0x7FFFFFFF;
+    std::memcpy(huge.data() + countOffset, &lots, 4);
+    Core::MemoryFile damaged(huge.data(), static_cast<std::uint32_t>(huge.size()));
+    TileBank refused;
+    refused.Load(damaged);
+    EXPECT_TRUE(damaged.Failed());
+    EXPECT_TRUE(refused.GetAnimation(0x00).empty());
+}
+
+} // namespace
