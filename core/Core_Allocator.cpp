@@ -4,68 +4,19 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// Free pool elements are poisoned, so that a use after free of an engine
-// object is reported under the address sanitizer like one of the C heap.
-#define ORVANE_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define ORVANE_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define ORVANE_POISON(address, size) ((void)(address), (void)(size))
-#define ORVANE_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
-
 namespace Core {
 
 namespace {
-
-// A free element holds the address of the next free element in its first
-// bytes. The rest of a free element stays poisoned under the sanitizer; the
-// link is unpoisoned only while the pool itself reads or writes it.
-struct FreeElement {
-    FreeElement* next;
-};
-
-FreeElement* NextOf(FreeElement* element) {
-    ORVANE_UNPOISON(element, sizeof(FreeElement));
-    FreeElement* next = element->next;
-    ORVANE_POISON(element, sizeof(FreeElement));
-    return next;
-}
-
-void SetNext(FreeElement* element, FreeElement* next) {
-    ORVANE_UNPOISON(element, sizeof(FreeElement));
-    element->next = next;
-    ORVANE_POISON(element, sizeof(FreeElement));
-}
 
 struct ChunkNode {
     void* block;
     ChunkNode* next;
 };
 
-// Every thread keeps a short free list per size class in front of the shared
-// ones, so that the common allocate/free pair touches no lock at all. Blocks
-// move between a thread's lists and the shared ones in batches, under the
-// allocator's lock. A block freed on another thread than the one that took it
-// simply joins that thread's list: all elements of a class are alike.
-constexpr unsigned CacheLimit = 64; // most blocks a thread keeps per class
-constexpr unsigned CacheBatch = 32; // blocks moved at once
-
-struct ThreadCache {
-    enum State : unsigned char { Unused, Active, Retired };
-    FreeElement* heads[Allocator::MaxPoolSize + 1];
-    unsigned char counts[Allocator::MaxPoolSize + 1];
-    State state;
-};
-
-// Trivially destructible, so it stays usable while the thread (or, for the
-// main thread, the process) tears down; Retired then sends every call to the
-// shared lists.
-constinit thread_local ThreadCache cache{};
-
-// Requests of this thread, for GetThreadAllocationCount.
-constinit thread_local std::uint64_t allocationCount = 0;
+using Detail::FreeElement;
+using Detail::NextOf;
+using Detail::SetNext;
+using Detail::ThreadCache;
 
 // Hands a finished thread's blocks back to the shared lists.
 struct CacheRetirer {
@@ -75,6 +26,8 @@ struct CacheRetirer {
 thread_local CacheRetirer retirer;
 
 } // namespace
+
+constinit thread_local Detail::ThreadCache Detail::threadCache{};
 
 struct Allocator::SizeClass {
     ChunkNode* chunks = nullptr;
@@ -101,7 +54,7 @@ struct Allocator::SizeClass {
                                 ? reinterpret_cast<FreeElement*>(block + (i + 1) * elementSize)
                                 : nullptr;
         }
-        ORVANE_POISON(block, elementsPerChunk * elementSize);
+        Detail::Poison(block, elementsPerChunk * elementSize);
         freeList = reinterpret_cast<FreeElement*>(block);
         freeCount += elementsPerChunk;
         return true;
@@ -144,12 +97,12 @@ struct Allocator::SizeClass {
 namespace {
 
 void* Unpoisoned(FreeElement* element, std::size_t size) {
-    ORVANE_UNPOISON(element, Allocator::ElementSize(size));
+    Detail::Unpoison(element, Allocator::ElementSize(size));
     return element;
 }
 
-void Poison(void* block, std::size_t size) {
-    ORVANE_POISON(block, Allocator::ElementSize(size));
+void PoisonBlock(void* block, std::size_t size) {
+    Detail::Poison(block, Allocator::ElementSize(size));
 }
 
 } // namespace
@@ -173,22 +126,10 @@ Allocator::SizeClass* Allocator::GetClass(std::size_t size) {
     return sizeClass;
 }
 
-void* Allocator::Allocate(std::size_t size) {
-    ++allocationCount;
+void* Allocator::AllocateSlow(std::size_t size) {
     if (size > MaxPoolSize)
         return std::malloc(size);
-    ThreadCache& local = cache;
-    FreeElement* element = local.heads[size];
-    if (element != nullptr) {
-        local.heads[size] = NextOf(element);
-        --local.counts[size];
-        return Unpoisoned(element, size);
-    }
-    return AllocateShared(size);
-}
-
-void* Allocator::AllocateShared(std::size_t size) {
-    ThreadCache& local = cache;
+    ThreadCache& local = Detail::threadCache;
     if (local.state == ThreadCache::Unused) {
         retirer.armed = true;
         local.state = ThreadCache::Active;
@@ -203,34 +144,21 @@ void* Allocator::AllocateShared(std::size_t size) {
     // Refill this thread's (empty) list from what the class already holds,
     // keeping the elements' order.
     unsigned taken = 0;
-    local.heads[size] = sizeClass->TakeRun(CacheBatch, taken);
+    local.heads[size] = sizeClass->TakeRun(ThreadCache::Batch, taken);
     local.counts[size] = static_cast<unsigned char>(taken);
     return Unpoisoned(element, size);
 }
 
-void Allocator::Deallocate(void* block, std::size_t size) {
+void Allocator::DeallocateSlow(void* block, std::size_t size) {
     if (block == nullptr)
         return;
     if (size > MaxPoolSize) {
         std::free(block);
         return;
     }
-    ThreadCache& local = cache;
-    if (local.state == ThreadCache::Active && local.counts[size] < CacheLimit) {
-        auto* element = static_cast<FreeElement*>(block);
-        Poison(element, size);
-        SetNext(element, local.heads[size]);
-        local.heads[size] = element;
-        ++local.counts[size];
-        return;
-    }
-    DeallocateShared(block, size);
-}
-
-void Allocator::DeallocateShared(void* block, std::size_t size) {
-    ThreadCache& local = cache;
+    ThreadCache& local = Detail::threadCache;
     auto* element = static_cast<FreeElement*>(block);
-    Poison(element, size);
+    PoisonBlock(element, size);
     AllocatorLock lock;
     SizeClass* sizeClass = classes[size];
     if (local.state != ThreadCache::Active) {
@@ -238,7 +166,7 @@ void Allocator::DeallocateShared(void* block, std::size_t size) {
         return;
     }
     // This thread's list is full: hand a batch back, keep the newest block.
-    for (unsigned moved = 0; moved < CacheBatch && local.heads[size] != nullptr; ++moved) {
+    for (unsigned moved = 0; moved < ThreadCache::Batch && local.heads[size] != nullptr; ++moved) {
         FreeElement* spare = local.heads[size];
         local.heads[size] = NextOf(spare);
         --local.counts[size];
@@ -250,7 +178,7 @@ void Allocator::DeallocateShared(void* block, std::size_t size) {
 }
 
 void Allocator::RetireThreadCache() {
-    ThreadCache& local = cache;
+    ThreadCache& local = Detail::threadCache;
     AllocatorLock lock;
     for (std::size_t size = 0; size <= MaxPoolSize; ++size) {
         while (local.heads[size] != nullptr) {
@@ -279,12 +207,12 @@ Allocator::ClassStatistics Allocator::GetStatistics(std::size_t size) {
     statistics.elementSize = sizeClass->elementSize;
     for (const ChunkNode* node = sizeClass->chunks; node != nullptr; node = node->next)
         ++statistics.chunks;
-    statistics.freeElements = sizeClass->freeCount + cache.counts[size];
+    statistics.freeElements = sizeClass->freeCount + Detail::threadCache.counts[size];
     return statistics;
 }
 
 std::uint64_t Allocator::GetThreadAllocationCount() {
-    return allocationCount;
+    return Detail::threadCache.allocationCount;
 }
 
 void* AllocateOrThrow(std::size_t size) {

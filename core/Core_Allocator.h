@@ -17,6 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 #include <deque>
 #include <list>
 #include <map>
@@ -46,9 +49,9 @@ public:
     static Allocator& GetInstance();
 
     // A block of at least size bytes, or null when no memory can be had.
-    void* Allocate(std::size_t size);
+    inline void* Allocate(std::size_t size);
     // size must be the size given to Allocate. Null blocks are ignored.
-    void Deallocate(void* block, std::size_t size);
+    inline void Deallocate(void* block, std::size_t size);
 
     // Size of the elements of a size class: the request rounded up to whole
     // link pointers, since a free element holds the next one's address in its
@@ -82,10 +85,103 @@ private:
     Allocator() = default;
     struct SizeClass;
     SizeClass* GetClass(std::size_t size);
-    void* AllocateShared(std::size_t size);
-    void DeallocateShared(void* block, std::size_t size);
+    // Everything but a hit in the calling thread's own lists: large blocks,
+    // refills and drains under the lock, threads that have ended.
+    void* AllocateSlow(std::size_t size);
+    void DeallocateSlow(void* block, std::size_t size);
     SizeClass* classes[MaxPoolSize + 1] = {};
 };
+
+// The fast path of the pool, here so that it inlines into every allocation
+// and release; the shared lists, chunks and the lock are in the source file.
+namespace Detail {
+
+// A free element holds the address of the next free element in its first
+// bytes. Under the address sanitizer a free element stays poisoned; its link
+// is unpoisoned only while the pool itself reads or writes it.
+struct FreeElement {
+    FreeElement* next;
+};
+
+inline void Poison([[maybe_unused]] void* address, [[maybe_unused]] std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_poison_memory_region(address, size);
+#endif
+}
+
+inline void Unpoison([[maybe_unused]] void* address, [[maybe_unused]] std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_unpoison_memory_region(address, size);
+#endif
+}
+
+inline FreeElement* NextOf(FreeElement* element) {
+    Unpoison(element, sizeof(FreeElement));
+    FreeElement* next = element->next;
+    Poison(element, sizeof(FreeElement));
+    return next;
+}
+
+inline void SetNext(FreeElement* element, FreeElement* next) {
+    Unpoison(element, sizeof(FreeElement));
+    element->next = next;
+    Poison(element, sizeof(FreeElement));
+}
+
+// Every thread keeps a short free list per size class in front of the shared
+// ones, so that the common allocate/free pair touches no lock at all. Blocks
+// move between a thread's lists and the shared ones in batches, under the
+// allocator's lock. A block freed on another thread than the one that took it
+// simply joins that thread's list: all elements of a class are alike.
+struct ThreadCache {
+    enum State : unsigned char { Unused, Active, Retired };
+    static constexpr unsigned Limit = 64; // most blocks a thread keeps per class
+    static constexpr unsigned Batch = 32; // blocks moved at once
+
+    FreeElement* heads[Allocator::MaxPoolSize + 1];
+    unsigned char counts[Allocator::MaxPoolSize + 1];
+    // Unused until the thread first reaches the shared lists; Retired once
+    // the thread's lists went back at its end, after which every call goes
+    // to the shared lists.
+    State state;
+    // Requests of this thread, for GetThreadAllocationCount.
+    std::uint64_t allocationCount;
+};
+
+// Trivially destructible and constant-initialised: usable without a guard on
+// every access, and still while the thread (or, for the main thread, the
+// process) tears down.
+extern constinit thread_local ThreadCache threadCache;
+
+} // namespace Detail
+
+inline void* Allocator::Allocate(std::size_t size) {
+    Detail::ThreadCache& cache = Detail::threadCache;
+    ++cache.allocationCount;
+    if (size <= MaxPoolSize) {
+        if (Detail::FreeElement* element = cache.heads[size]) {
+            cache.heads[size] = Detail::NextOf(element);
+            --cache.counts[size];
+            Detail::Unpoison(element, ElementSize(size));
+            return element;
+        }
+    }
+    return AllocateSlow(size);
+}
+
+inline void Allocator::Deallocate(void* block, std::size_t size) {
+    Detail::ThreadCache& cache = Detail::threadCache;
+    if (block != nullptr && size <= MaxPoolSize && cache.state == Detail::ThreadCache::Active &&
+        cache.counts[size] < Detail::ThreadCache::Limit) {
+        auto* element = static_cast<Detail::FreeElement*>(block);
+        Detail::Poison(element, ElementSize(size));
+        Detail::SetNext(element, cache.heads[size]);
+        cache.heads[size] = element;
+        ++cache.counts[size];
+        return;
+    }
+    DeallocateSlow(block, size);
+}
 
 // Allocation that raises BadAllocation instead of returning null.
 void* AllocateOrThrow(std::size_t size);
