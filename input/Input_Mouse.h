@@ -16,6 +16,7 @@
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Object.h"
+#include "math/Math_Point2D.h"
 #include "core/Core_Ref.h"
 #include "input/Input_DeviceSource.h"
 #include "input/Input_KeyState.h"
@@ -66,6 +67,8 @@ public:
 
     // Moves the cursor to client (x, y), y up; nothing without a window.
     virtual void SetPosition(int x, int y) = 0;
+    // The position below as a point.
+    virtual Math::Point2D GetPosition() const = 0;
     // Client coordinates with y up, clamped to the client area; (0, 0)
     // without a window. A remote mouse reports its state block's values.
     virtual void GetPosition(int& x, int& y) const = 0;

@@ -95,6 +95,13 @@ void MouseImp::SetPosition(int x, int y) {
     cursorY = screenY;
 }
 
+Math::Point2D MouseImp::GetPosition() const {
+    int x = 0;
+    int y = 0;
+    GetPosition(x, y);
+    return Math::Point2D(static_cast<float>(x), static_cast<float>(y));
+}
+
 void MouseImp::GetPosition(int& x, int& y) const {
     if (mode == Remote) {
         x = stateBlock.x;

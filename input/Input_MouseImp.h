@@ -19,6 +19,7 @@ public:
 
     void Update() override;
     void SetPosition(int x, int y) override;
+    Math::Point2D GetPosition() const override;
     void GetPosition(int& x, int& y) const override;
     int GetPositionX() const override;
     int GetPositionY() const override;

@@ -14,10 +14,14 @@ using namespace Input;
 using InputTest::FakeDeviceSource;
 using InputTest::FakeWindow;
 
+// Reads the position both ways, which must agree.
 std::pair<int, int> PositionOf(const Mouse& mouse) {
     int x = -1;
     int y = -1;
     mouse.GetPosition(x, y);
+    const Math::Point2D point = mouse.GetPosition();
+    EXPECT_EQ(point.x, static_cast<float>(x));
+    EXPECT_EQ(point.y, static_cast<float>(y));
     return {x, y};
 }
 
