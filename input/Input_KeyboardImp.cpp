@@ -188,14 +188,7 @@ void KeyboardImp::GetKeyRecords(const KeyChange*& records, std::uint32_t& byteSi
 
 bool KeyboardImp::GetChanges(Core::Vector<std::uint8_t>& indices,
                              Core::Vector<KeyState>& states) const {
-    if (changes.IsEmpty()) {
-        indices.clear();
-        states.clear();
-        return false;
-    }
-    indices.assign(changes.indices.begin(), changes.indices.end());
-    states.assign(changes.states.begin(), changes.states.end());
-    return true;
+    return changes.CopyTo(indices, states);
 }
 
 void KeyboardImp::ApplyChanges(std::span<const std::uint8_t> indices,
