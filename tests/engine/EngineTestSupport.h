@@ -4,6 +4,9 @@
 // drawing with it, a camera under its own transformation group, a viewport,
 // and a drawable that submits whatever item a test gives it.
 
+#include "support/TestDisplay.h"
+#include "support/VirtualSlot.h"
+
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_Node.h"
 #include "engine/Engine_RenderItem.h"
@@ -11,14 +14,9 @@
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "engine/Engine_Viewport.h"
-#include "renderer/Renderer_AdapterInformation.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <gtest/gtest.h>
-
-#include <cstddef>
-#include <cstring>
-#include <new>
 
 namespace EngineTest {
 
@@ -34,28 +32,6 @@ public:
     }
     Engine::RenderItem item;
 };
-
-// Keeps the display adapter, and with it the loaded OpenGL driver, for the
-// whole test process: windows, applications and renderers come and go per
-// test, the driver stays (loading it again and again would leave its
-// allocations to the leak checker as leaks of an unloaded module).
-inline void KeepDisplayAdapter() {
-    // In static storage and never destroyed: the leak checker sees it.
-    alignas(Renderer::AdapterReference) static unsigned char
-        storage[sizeof(Renderer::AdapterReference)];
-    static const bool made = (new (storage) Renderer::AdapterReference(), true);
-    (void)made;
-}
-
-// The virtual-table slot of a virtual member function (Itanium C++ ABI: the
-// pointer holds one plus the slot's byte offset).
-template <typename F>
-std::ptrdiff_t SlotOf(F member) {
-    static_assert(sizeof(F) == 2 * sizeof(std::ptrdiff_t));
-    std::ptrdiff_t raw[2];
-    std::memcpy(raw, &member, sizeof raw);
-    return (raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
 
 // The translation part of a matrix.
 inline Math::Vector3D TranslationOf(const Math::Matrix4& m) {
