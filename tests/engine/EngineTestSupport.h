@@ -71,24 +71,10 @@ struct SceneSetup {
     Core::Ref<Engine::Viewport> viewport;
 };
 
-// A scene graph on a recording renderer of 800 x 600 with one full-window
-// viewport and a camera 724.264 units in front of z = 0 (the game's
-// default), looking down -z.
-class Scene : public ::testing::Test {
+// The scene of SceneSetup (the game's default camera, looking down -z) as a
+// test fixture.
+class Scene : public ::testing::Test, protected SceneSetup {
 protected:
-    Scene()
-        : renderer(Renderer::RecordingRenderer::Create(800, 600)),
-          scene(new Engine::SceneGraph(renderer.Get())),
-          cameraGroup(new Engine::TransformationGroup()),
-          camera(new Engine::Camera(45.0f, 0.1f, 10000.0f)),
-          viewport(new Engine::Viewport(0, 0, 800, 600)) {
-        scene->SetViewportCount(1);
-        scene->SetCurrentViewport(0);
-        cameraGroup->SetTransform(Math::Matrix4::Translation(0.0f, 0.0f, 724.264f));
-        cameraGroup->AddChild(camera);
-        scene->AddChild(cameraGroup);
-    }
-
     Engine::RenderQueue& Queue() { return scene->GetRenderQueue(); }
 
     // Adds a drawable submitting item under the root.
@@ -97,18 +83,6 @@ protected:
         scene->AddChild(drawable);
         return drawable;
     }
-
-    // One frame of one view: the update, then the view.
-    void RenderFrame() {
-        scene->UpdateRoot(0.0f);
-        scene->RenderView(camera, viewport);
-    }
-
-    Core::Ref<Renderer::RecordingRenderer> renderer;
-    Core::Ref<Engine::SceneGraph> scene;
-    Core::Ref<Engine::TransformationGroup> cameraGroup;
-    Core::Ref<Engine::Camera> camera;
-    Core::Ref<Engine::Viewport> viewport;
 };
 
 } // namespace EngineTest
