@@ -16,10 +16,10 @@
 
 #include "support/CountingRenderer.h"
 #include "support/DrawableScenes.h"
+#include "support/TestDisplay.h"
 
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_OGLRenderer.h"
-#include "renderer/Renderer_AdapterInformation.h"
 #include "renderer/Renderer_FakeTexture.h"
 #include "renderer/Renderer_TextureRegistry.h"
 
@@ -158,14 +158,8 @@ std::string WriteImage(const char* name, int width, int height, std::uint8_t r, 
     return path;
 }
 
-// The display adapter, and with it the driver, for the whole run.
-void KeepAdapter() {
-    static Renderer::AdapterReference* adapter = new Renderer::AdapterReference();
-    (void)adapter;
-}
-
 void OpenGLFrames(benchmark::State& state, SceneKind kind) {
-    KeepAdapter();
+    OrvaneTest::KeepDisplayAdapter();
     PAL::Window window(Width, Height);
     if (window.GetHandle() == nullptr) {
         state.SkipWithError("no window: run with SDL_VIDEODRIVER=offscreen");

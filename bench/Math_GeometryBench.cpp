@@ -68,17 +68,21 @@ b2Vec2 ToB2(const Point2D& p) {
     return {p.x, p.y};
 }
 
-b2EdgeShape Edge(const LineSegment2D& s) {
-    b2EdgeShape edge;
-    edge.SetTwoSided(ToB2(s.pointA), ToB2(s.pointB));
-    return edge;
+// The scene's segments and circles as Box2D shapes.
+std::vector<b2EdgeShape> Edges(const std::vector<LineSegment2D>& segments) {
+    std::vector<b2EdgeShape> edges(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        edges[i].SetTwoSided(ToB2(segments[i].pointA), ToB2(segments[i].pointB));
+    return edges;
 }
 
-b2CircleShape Circle(const Circle2D& c) {
-    b2CircleShape circle;
-    circle.m_p = ToB2(c.center);
-    circle.m_radius = c.radius;
-    return circle;
+std::vector<b2CircleShape> Circles(const std::vector<Circle2D>& circles) {
+    std::vector<b2CircleShape> shapes(circles.size());
+    for (std::size_t i = 0; i < circles.size(); ++i) {
+        shapes[i].m_p = ToB2(circles[i].center);
+        shapes[i].m_radius = circles[i].radius;
+    }
+    return shapes;
 }
 
 b2Transform Identity() {
@@ -112,9 +116,7 @@ void Geometry_SegmentSegment_Orvane(benchmark::State& state) {
 
 void Geometry_SegmentSegment_Box2D(benchmark::State& state) {
     const Scene& scene = GetScene();
-    std::vector<b2EdgeShape> edges;
-    for (const LineSegment2D& s : scene.second)
-        edges.push_back(Edge(s));
+    const std::vector<b2EdgeShape> edges = Edges(scene.second);
     const b2Transform transform = Identity();
     Run(state, [&](int i) {
         const b2RayCastInput input{ToB2(scene.first[i].pointA), ToB2(scene.first[i].pointB), 1.0f};
@@ -138,9 +140,7 @@ void Geometry_RaySegment_Orvane(benchmark::State& state) {
 
 void Geometry_RaySegment_Box2D(benchmark::State& state) {
     const Scene& scene = GetScene();
-    std::vector<b2EdgeShape> edges;
-    for (const LineSegment2D& s : scene.second)
-        edges.push_back(Edge(s));
+    const std::vector<b2EdgeShape> edges = Edges(scene.second);
     const b2Transform transform = Identity();
     Run(state, [&](int i) {
         const Ray2D& ray = scene.rays[i];
@@ -164,9 +164,7 @@ void Geometry_SegmentCircle_Orvane(benchmark::State& state) {
 
 void Geometry_SegmentCircle_Box2D(benchmark::State& state) {
     const Scene& scene = GetScene();
-    std::vector<b2CircleShape> circles;
-    for (const Circle2D& c : scene.circles)
-        circles.push_back(Circle(c));
+    const std::vector<b2CircleShape> circles = Circles(scene.circles);
     const b2Transform transform = Identity();
     Run(state, [&](int i) {
         const b2RayCastInput input{ToB2(scene.first[i].pointA), ToB2(scene.first[i].pointB), 1.0f};
@@ -189,9 +187,7 @@ void Geometry_RayCircle_Orvane(benchmark::State& state) {
 
 void Geometry_RayCircle_Box2D(benchmark::State& state) {
     const Scene& scene = GetScene();
-    std::vector<b2CircleShape> circles;
-    for (const Circle2D& c : scene.circles)
-        circles.push_back(Circle(c));
+    const std::vector<b2CircleShape> circles = Circles(scene.circles);
     const b2Transform transform = Identity();
     Run(state, [&](int i) {
         const Ray2D& ray = scene.rays[i];

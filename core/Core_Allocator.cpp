@@ -139,13 +139,15 @@ void* Allocator::AllocateSlow(std::size_t size) {
     if (sizeClass == nullptr)
         return nullptr;
     FreeElement* element = sizeClass->Pop();
-    if (element == nullptr || local.state != ThreadCache::Active)
-        return element == nullptr ? nullptr : Unpoisoned(element, size);
-    // Refill this thread's (empty) list from what the class already holds,
-    // keeping the elements' order.
-    unsigned taken = 0;
-    local.heads[size] = sizeClass->TakeRun(ThreadCache::Batch, taken);
-    local.counts[size] = static_cast<unsigned char>(taken);
+    if (element == nullptr)
+        return nullptr;
+    if (local.state == ThreadCache::Active) {
+        // Refill this thread's (empty) list from what the class already
+        // holds, keeping the elements' order.
+        unsigned taken = 0;
+        local.heads[size] = sizeClass->TakeRun(ThreadCache::Batch, taken);
+        local.counts[size] = static_cast<unsigned char>(taken);
+    }
     return Unpoisoned(element, size);
 }
 

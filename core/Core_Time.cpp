@@ -18,12 +18,11 @@ void Timer::Start() {
 }
 
 double Timer::GetElapsed() const {
-    return running ? GetTime() - start : stop - start;
+    return running ? GetTime() - start : 0.0;
 }
 
 void Timer::Reset() {
     start = 0.0;
-    stop = 0.0;
     running = false;
 }
 

@@ -20,7 +20,6 @@ public:
 
 private:
     double start = 0.0;
-    double stop = 0.0;
     bool running = false;
 };
 

@@ -159,6 +159,10 @@ const Math::Matrix4& Node::GetParentWorldMatrix() const {
     return parent != nullptr ? static_cast<const Node*>(parent)->worldMatrix : identity;
 }
 
+Math::Matrix4 Node::ComputeParentWorldMatrix() const {
+    return parent != nullptr ? static_cast<const Node*>(parent)->GetWorldMatrix() : identity;
+}
+
 void Node::MergeIntoParent() {
     if (mergeBoundsIntoParent && parent != nullptr)
         static_cast<Node*>(parent)->boundingVolume.Merge(boundingVolume.GetWorldBox());

@@ -154,6 +154,9 @@ protected:
     // The parent's stored world matrix; the identity for a node without a
     // parent (only the root is updated without one).
     const Math::Matrix4& GetParentWorldMatrix() const;
+    // The parent's GetWorldMatrix, computed now rather than stored by the
+    // last update; the identity for a node without a parent.
+    Math::Matrix4 ComputeParentWorldMatrix() const;
     // Encloses this node's world box in the parent's volume when merging is
     // on and there is a parent.
     void MergeIntoParent();

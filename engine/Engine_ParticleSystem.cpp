@@ -1,7 +1,6 @@
 #include "engine/Engine_ParticleSystem.h"
 
 #include "engine/Engine_BoundingVolume.h"
-#include "engine/Engine_Group.h"
 #include "engine/Engine_RenderItem.h"
 #include "engine/Engine_RenderQueue.h"
 #include "engine/Engine_SceneGraph.h"
@@ -90,9 +89,7 @@ void ParticleSystem::SetBoundingSize(float size) {
 }
 
 void ParticleSystem::GetWorldBoundingBox(Math::BoundingBox& out) {
-    const Math::Matrix4 parentWorld =
-        parent != nullptr ? static_cast<const Node*>(parent)->GetWorldMatrix() : Math::Matrix4();
-    boundingVolume.TransformCorners(parentWorld);
+    boundingVolume.TransformCorners(ComputeParentWorldMatrix());
     out = boundingVolume.GetWorldBox();
 }
 

@@ -47,16 +47,35 @@ Core::Ref<Renderer::ITexture> TextureOf(const Renderer::Effect& effect) {
     return Core::Ref<Renderer::ITexture>(dynamic_cast<Renderer::ITexture*>(object.Get()));
 }
 
-// Scissor (0, 0, width, height), off.
-Renderer::ScissorState FullScissor(std::int32_t width, std::int32_t height) {
-    Renderer::ScissorState scissor;
-    scissor.x = 0;
-    scissor.y = 0;
-    scissor.width = width;
-    scissor.height = height;
-    scissor.isEnabled = false;
-    return scissor;
-}
+// For its lifetime, the scissor (0, 0, width, height) switched off and the
+// viewport over the whole display; the renderer's own come back at its end.
+class WholeDisplayScope {
+public:
+    WholeDisplayScope(Renderer::IRenderer& renderer, std::int32_t width, std::int32_t height)
+        : renderer(renderer) {
+        renderer.GetScissor(savedScissor);
+        Renderer::ScissorState scissor;
+        scissor.x = 0;
+        scissor.y = 0;
+        scissor.width = width;
+        scissor.height = height;
+        scissor.isEnabled = false;
+        renderer.SetScissor(scissor);
+        savedViewport = renderer.GetViewport();
+        renderer.SetViewport({0, 0, width, height, 0.0f, 1.0f});
+    }
+    ~WholeDisplayScope() {
+        renderer.SetViewport(savedViewport);
+        renderer.SetScissor(savedScissor);
+    }
+    WholeDisplayScope(const WholeDisplayScope&) = delete;
+    WholeDisplayScope& operator=(const WholeDisplayScope&) = delete;
+
+private:
+    Renderer::IRenderer& renderer;
+    Renderer::ScissorState savedScissor;
+    Renderer::ViewportRect savedViewport;
+};
 
 // The arrays, colour and draw of a screen object or background; drawLast is
 // the last index drawn.
@@ -308,12 +327,7 @@ void RenderQueue::DrawOverlay(Renderer::IRenderer& r) {
     if (width <= 0 || height <= 0)
         return;
 
-    Renderer::ScissorState savedScissor;
-    r.GetScissor(savedScissor);
-    r.SetScissor(FullScissor(width, height));
-    const Renderer::ViewportRect savedViewport = r.GetViewport();
-    r.SetViewport({0, 0, width, height, 0.0f, 1.0f});
-
+    const WholeDisplayScope display(r, width, height);
     const Math::Matrix4 savedView = r.GetViewMatrix();
     const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
     const auto w = static_cast<float>(width);
@@ -326,8 +340,6 @@ void RenderQueue::DrawOverlay(Renderer::IRenderer& r) {
 
     r.SetViewMatrix(savedView);
     r.SetProjectionMatrix(savedProjection);
-    r.SetViewport(savedViewport);
-    r.SetScissor(savedScissor);
 }
 
 void RenderQueue::DrawItem(Renderer::IRenderer& r, const RenderItem& item) {
@@ -392,11 +404,13 @@ void RenderQueue::RenderScreenObjects() {
         depthKeys.push_back(DepthKey(screenObjects[i]->GetDepth(), i));
     std::sort(depthKeys.begin(), depthKeys.end());
 
-    Renderer::ScissorState savedScissor;
-    r.GetScissor(savedScissor);
-    r.SetScissor(FullScissor(width, height));
-    const Renderer::ViewportRect savedViewport = r.GetViewport();
-    r.SetViewport({0, 0, width, height, 0.0f, 1.0f});
+    DrawScreenObjects(r, width, height);
+    screenObjects.clear();
+}
+
+void RenderQueue::DrawScreenObjects(Renderer::IRenderer& r, std::int32_t width,
+                                    std::int32_t height) {
+    const WholeDisplayScope display(r, width, height);
     const Math::Matrix4 savedView = r.GetViewMatrix();
     r.SetViewMatrix(identity);
     const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
@@ -431,9 +445,6 @@ void RenderQueue::RenderScreenObjects() {
     r.SetTextureMatrix(0, identity);
     r.SetProjectionMatrix(savedProjection);
     r.SetViewMatrix(savedView);
-    r.SetViewport(savedViewport);
-    r.SetScissor(savedScissor);
-    screenObjects.clear();
 }
 
 } // namespace Engine

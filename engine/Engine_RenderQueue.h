@@ -133,6 +133,9 @@ private:
     // Writes each item's depth and draws the list back to front.
     void DrawByDepth(Core::Vector<RenderItem>& items);
     void DrawOverlay(Renderer::IRenderer& renderer);
+    // Draws the screen objects in the order of depthKeys, over the whole
+    // display; the renderer's matrices, viewport and scissor come back after.
+    void DrawScreenObjects(Renderer::IRenderer& renderer, std::int32_t width, std::int32_t height);
     void DrawItem(Renderer::IRenderer& renderer, const RenderItem& item);
 
     Renderer::IRenderer* renderer = nullptr;

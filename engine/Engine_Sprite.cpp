@@ -3,7 +3,6 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "engine/Engine_BoundingVolume.h"
-#include "engine/Engine_Group.h"
 #include "engine/Engine_RenderItem.h"
 #include "engine/Engine_RenderQueue.h"
 #include "engine/Engine_SceneGraph.h"
@@ -251,9 +250,7 @@ Math::Matrix4 Sprite::GetFrameTextureMatrix() const {
 }
 
 Math::BoundingBox Sprite::GetWorldBoundingBox() {
-    const Math::Matrix4 parentWorld =
-        parent != nullptr ? static_cast<const Node*>(parent)->GetWorldMatrix() : Math::Matrix4();
-    boundingVolume.TransformCorners(parentWorld * GetFrameScale());
+    boundingVolume.TransformCorners(ComputeParentWorldMatrix() * GetFrameScale());
     return boundingVolume.GetWorldBox();
 }
 

@@ -126,28 +126,19 @@ void TileMap::BuildChunkMesh(TileMapChunk& chunk) {
     mesh->AddSubMesh(0, static_cast<std::int32_t>(vertexCount) - 1, true);
     mesh->ReservePositions(vertexCount);
     mesh->ReserveTexCoords(vertexCount);
+    for (std::size_t vertex = 0; vertex < vertexCount; ++vertex) {
+        mesh->AddPosition({0.0f, 0.0f, 0.0f});
+        mesh->AddTexCoord(0.0f, 0.0f);
+    }
+    // Cells column by column, six vertices each, as ChunkOf numbers them.
+    std::size_t firstVertex = 0;
     for (auto c = static_cast<std::uint32_t>(chunk.firstColumn);
          c < static_cast<std::uint32_t>(chunk.endColumn); ++c) {
         for (auto r = static_cast<std::uint32_t>(chunk.firstRow);
-             r < static_cast<std::uint32_t>(chunk.endRow); ++r) {
+             r < static_cast<std::uint32_t>(chunk.endRow); ++r, firstVertex += 6) {
             const TileMapCell& cell = cells[c][r];
-            const auto x = static_cast<float>(c);
-            const auto y = static_cast<float>(r);
-            if (cell.IsVisible()) {
-                mesh->AddPosition({x, y, 0.0f});
-                mesh->AddPosition({x + 1.0f, y, 0.0f});
-                mesh->AddPosition({x + 1.0f, y + 1.0f, 0.0f});
-                mesh->AddPosition({x + 1.0f, y + 1.0f, 0.0f});
-                mesh->AddPosition({x, y + 1.0f, 0.0f});
-                mesh->AddPosition({x, y, 0.0f});
-            } else {
-                for (int k = 0; k < 6; ++k)
-                    mesh->AddPosition({x, y, 0.0f});
-            }
-            float corners[4][2];
-            CellTexCoords(cell, corners);
-            for (const int corner : {0, 1, 2, 2, 3, 0})
-                mesh->AddTexCoord(corners[corner][0], corners[corner][1]);
+            WritePositions(*mesh, firstVertex, c, r, cell.IsVisible());
+            WriteTexCoords(*mesh, firstVertex, cell);
         }
     }
     mesh->AddObject(Core::Ref<Core::Object>(effect));

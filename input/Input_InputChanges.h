@@ -38,6 +38,12 @@ public:
     }
     // Entries that have both an index and a state.
     std::size_t Pairs() const { return std::min(indices.size(), states.size()); }
+    // Copies both lists out; false when there were no changes.
+    bool CopyTo(Core::Vector<std::uint8_t>& outIndices, Core::Vector<KeyState>& outStates) const {
+        outIndices.assign(indices.begin(), indices.end());
+        outStates.assign(states.begin(), states.end());
+        return !IsEmpty();
+    }
 
     // The replay form: u32 byte count of the index list and the index bytes,
     // then u32 number of states and each state's 5 bytes.

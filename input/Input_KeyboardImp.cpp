@@ -19,6 +19,18 @@ constexpr char shiftedDigits[10] = {')', '!', '@', '#', '$', '%', '^', '&', '*',
 constexpr char punctuation[11] = {';', '=', ',', '-', '.', '/', '`', '[', '\\', ']', '\''};
 constexpr char shiftedPunctuation[11] = {':', '+', '<', '_', '>', '?', '~', '{', '|', '}', '"'};
 
+// The lowest key code from KeyBackspace on that passes test, into code.
+template <typename Test>
+bool FindFirstKey(Test test, int& code) {
+    for (int candidate = KeyBackspace; candidate < KeyCodeCount; ++candidate) {
+        if (test(candidate)) {
+            code = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 KeyboardImp::KeyboardImp(DeviceSource& source, Mode mode) : mode(mode), source(&source) {}
@@ -80,23 +92,11 @@ bool KeyboardImp::AnyKey() const {
 }
 
 bool KeyboardImp::GetPressed(int& code) const {
-    for (int candidate = KeyBackspace; candidate < KeyCodeCount; ++candidate) {
-        if (IsPressed(candidate)) {
-            code = candidate;
-            return true;
-        }
-    }
-    return false;
+    return FindFirstKey([this](int candidate) { return IsPressed(candidate); }, code);
 }
 
 bool KeyboardImp::GetTriggered(int& code) const {
-    for (int candidate = KeyBackspace; candidate < KeyCodeCount; ++candidate) {
-        if (IsTriggered(candidate)) {
-            code = candidate;
-            return true;
-        }
-    }
-    return false;
+    return FindFirstKey([this](int candidate) { return IsTriggered(candidate); }, code);
 }
 
 int KeyboardImp::GetKeyAsChar(int code) const {
@@ -188,14 +188,7 @@ void KeyboardImp::GetKeyRecords(const KeyChange*& records, std::uint32_t& byteSi
 
 bool KeyboardImp::GetChanges(Core::Vector<std::uint8_t>& indices,
                              Core::Vector<KeyState>& states) const {
-    if (changes.IsEmpty()) {
-        indices.clear();
-        states.clear();
-        return false;
-    }
-    indices.assign(changes.indices.begin(), changes.indices.end());
-    states.assign(changes.states.begin(), changes.states.end());
-    return true;
+    return changes.CopyTo(indices, states);
 }
 
 void KeyboardImp::ApplyChanges(std::span<const std::uint8_t> indices,

@@ -16,10 +16,10 @@
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Object.h"
-#include "math/Math_Point2D.h"
 #include "core/Core_Ref.h"
 #include "input/Input_DeviceSource.h"
 #include "input/Input_KeyState.h"
+#include "math/Math_Point2D.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -222,14 +222,7 @@ bool MouseImp::GetChanges(MouseBlock& block, Core::Vector<std::uint8_t>& indices
     block.moved = isMoved ? 1 : 0;
     block.cursorX = cursorX;
     block.cursorY = cursorY;
-    if (changes.IsEmpty()) {
-        indices.clear();
-        states.clear();
-        return isMoved;
-    }
-    indices.assign(changes.indices.begin(), changes.indices.end());
-    states.assign(changes.states.begin(), changes.states.end());
-    return true;
+    return changes.CopyTo(indices, states) || isMoved;
 }
 
 void MouseImp::ApplyChanges(const MouseBlock& block, std::span<const std::uint8_t> indices,

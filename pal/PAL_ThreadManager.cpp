@@ -141,7 +141,7 @@ bool Thread::IsRunning() {
     return false;
 }
 
-ThreadManager::ThreadManager() : creator(pthread_self()) {
+ThreadManager::ThreadManager() {
     ThreadPriority::Get();
     managerMutex = MakeMutex(PTHREAD_MUTEX_NORMAL);
     if (managerMutex != nullptr)
@@ -257,25 +257,25 @@ bool ThreadManager::IsListed(const Thread* thread) const {
     return Contains(threads, thread);
 }
 
-void ThreadManager::StopThread(Thread* thread, bool lowerPriority) {
-    if (thread == nullptr)
-        return;
-    ScopedLock lock(*this, managerMutex);
-    if (!lock.IsLocked() || !IsListed(thread))
-        return;
+void ThreadManager::RequestStop(Thread* thread, bool lowerPriority) {
     thread->stopRequested.store(true, std::memory_order_relaxed);
     if (lowerPriority)
         pthread_setschedprio(thread->id, ThreadPriority::Get().lowest);
 }
 
+void ThreadManager::StopThread(Thread* thread, bool lowerPriority) {
+    if (thread == nullptr)
+        return;
+    ScopedLock lock(*this, managerMutex);
+    if (lock.IsLocked() && IsListed(thread))
+        RequestStop(thread, lowerPriority);
+}
+
 void ThreadManager::StopAllThreads(bool lowerPriority) {
     {
         ScopedLock lock(*this, managerMutex);
-        for (Thread* thread : threads) {
-            thread->stopRequested.store(true, std::memory_order_relaxed);
-            if (lowerPriority)
-                pthread_setschedprio(thread->id, ThreadPriority::Get().lowest);
-        }
+        for (Thread* thread : threads)
+            RequestStop(thread, lowerPriority);
     }
     if (!shuttingDown.load())
         return;
@@ -314,11 +314,8 @@ bool ThreadManager::Sleep(std::uint32_t milliseconds, Thread* thread) {
     Core::Timer timer;
     timer.Start();
     for (;;) {
-        if (thread->stopRequested.load(std::memory_order_relaxed) ||
-            thread->manager.load(std::memory_order_relaxed) == nullptr) {
-            thread->state.store(-1, std::memory_order_relaxed);
+        if (!thread->IsRunning())
             return false;
-        }
         if (timer.GetElapsed() >= milliseconds)
             return true;
         SleepMilliseconds(1);

@@ -158,8 +158,9 @@ private:
     static void* Run(void* record);
     static void Retire(Thread* thread);
     bool IsListed(const Thread* thread) const;
+    // Flags a listed thread to stop, under the manager's mutex.
+    static void RequestStop(Thread* thread, bool lowerPriority);
 
-    pthread_t creator;
     Core::Vector<Thread*> threads;
     Core::Vector<Mutex*> mutexes;
     Core::Vector<ReadWriteLock*> readWriteLocks;

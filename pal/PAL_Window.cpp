@@ -30,6 +30,13 @@ void SetOpenGLAttributes(int multisampleSamples) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
+// The frame's thickness above and left of the client area; zero when the
+// system reports none.
+void GetFrameOffset(SDL_Window* handle, int& top, int& left) {
+    if (SDL_GetWindowBordersSize(handle, &top, &left, nullptr, nullptr) != 0)
+        top = left = 0;
+}
+
 SDL_Rect GetUsableArea() {
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0)
@@ -62,8 +69,6 @@ Window::Window(int clientWidth, int clientHeight, int multisampleSamples) {
     if (handle == nullptr)
         return;
     SDL_SetWindowData(handle, WindowDataKey, this);
-    if (callbacks.created != nullptr)
-        callbacks.created(this);
 }
 
 Window::~Window() {
@@ -93,7 +98,7 @@ void Window::ApplyStyle() {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(handle, &width, &height);
-    SDL_SetWindowBordered(handle, border && caption ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowBordered(handle, border ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(handle, border && resizable ? SDL_TRUE : SDL_FALSE);
     int newWidth = 0;
     int newHeight = 0;
@@ -151,8 +156,7 @@ void Window::SetPosition(int x, int y) {
     // lies around it.
     int top = 0;
     int left = 0;
-    if (SDL_GetWindowBordersSize(handle, &top, &left, nullptr, nullptr) != 0)
-        top = left = 0;
+    GetFrameOffset(handle, top, left);
     SDL_SetWindowPosition(handle, x + left, y + top);
 }
 
@@ -164,8 +168,7 @@ void Window::GetPosition(int& x, int& y) const {
     SDL_GetWindowPosition(handle, &x, &y);
     int top = 0;
     int left = 0;
-    if (SDL_GetWindowBordersSize(handle, &top, &left, nullptr, nullptr) != 0)
-        top = left = 0;
+    GetFrameOffset(handle, top, left);
     x -= left;
     y -= top;
 }

@@ -9,8 +9,6 @@
 //
 //   SDL window event        callback
 //   ----------------        --------
-//   (window made)           created (inside the constructor, before any
-//                           table can be set: the slot is kept for callers)
 //   (window destroyed)      destroyed
 //   MINIMIZED               minimized
 //   MAXIMIZED               maximized
@@ -22,8 +20,9 @@
 //   CLOSE                   close request: unless vetoed, the quit message
 //                           is posted; the window itself stays
 //
-// The minimize, maximize and restore requests have no SDL counterpart: their
-// slots are kept for callers but never called.
+// The minimize, maximize and restore requests have no SDL counterpart, and
+// the window is made inside the constructor, before any table can be set:
+// those four slots are kept for callers but never called.
 
 #include "core/Core_String.h"
 
@@ -132,9 +131,7 @@ private:
     bool videoStarted = false;
     Core::String title;
     Core::String iconFile;
-    bool minimizeBox = true;
     bool maximizeBox = true;
-    bool caption = true;
     bool border = true;
     bool visible = false;
     bool resizable = true;

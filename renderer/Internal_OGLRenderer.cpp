@@ -47,6 +47,26 @@ void ToDoubles(const Math::Matrix4& matrix, GLdouble (&out)[16]) {
         out[i] = matrix.m[i];
 }
 
+// gluProject and gluUnProject, which take the same arguments.
+using GLUProjection = GLint (*)(GLdouble, GLdouble, GLdouble, const GLdouble*, const GLdouble*,
+                                const GLint*, GLdouble*, GLdouble*, GLdouble*);
+
+// Carries in through project with the given transform and viewport; false
+// (out untouched) when GLU refuses.
+bool RunProjection(GLUProjection project, const Math::Matrix4& modelview,
+                   const Math::Matrix4& projection, const ViewportRect& viewport,
+                   const Math::Vector3D& in, Math::Vector3D& out) {
+    GLdouble model[16], proj[16];
+    ToDoubles(modelview, model);
+    ToDoubles(projection, proj);
+    const GLint box[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
+    GLdouble x = 0.0, y = 0.0, z = 0.0;
+    if (project(in.x, in.y, in.z, model, proj, box, &x, &y, &z) != GL_TRUE)
+        return false;
+    out = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+    return true;
+}
+
 const char* GLString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text != nullptr ? text : "";
@@ -372,19 +392,6 @@ void OGLRenderer::SelectTextureUnit(std::int32_t unit) {
     EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(currentTextureUnit));
 }
 
-void OGLRenderer::SetTextureUnit(std::int32_t unit, const TexturingState& state,
-                                 TexturingState& kept) {
-    kept.environment = state.environment;
-    kept.filter = state.filter;
-    kept.wrapS = state.wrapS;
-    kept.wrapT = state.wrapT;
-    kept.isEnabled = state.isEnabled;
-    kept.isTexGenEnabled = state.isTexGenEnabled;
-    kept.isOneDimensional = state.isOneDimensional;
-    SelectTextureUnit(unit);
-    ApplyTextureUnit(state);
-}
-
 void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
     const Core::Ref<ITexture>& texture = textures[currentTextureUnit];
     // Without a texture the state stays recorded only.
@@ -428,7 +435,9 @@ void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
 
 #define ORVANE_OGL_TEXTURE_UNIT(N)                                                                 \
     void OGLRenderer::SetTextureUnit##N(const TextureUnit##N##State& state) {                      \
-        SetTextureUnit(N, state, states.textureUnit##N);                                           \
+        states.textureUnit##N = state;                                                             \
+        SelectTextureUnit(N);                                                                      \
+        ApplyTextureUnit(state);                                                                   \
     }
 
 ORVANE_OGL_TEXTURE_UNIT(0)
@@ -562,21 +571,18 @@ void OGLRenderer::SetVertexArray(const float* positions) {
 }
 
 void OGLRenderer::SetNormalArray(const float* normals) {
-    normalArray = normals;
     EnableClientArray(GL_NORMAL_ARRAY, normals != nullptr);
     if (normals != nullptr)
         glNormalPointer(GL_FLOAT, 0, normals);
 }
 
 void OGLRenderer::SetColorArray(const float* colors) {
-    colorArray = colors;
     EnableClientArray(GL_COLOR_ARRAY, colors != nullptr);
     if (colors != nullptr)
         glColorPointer(4, GL_FLOAT, 0, colors);
 }
 
 void OGLRenderer::SetSecondaryColorArray(const float* colors) {
-    secondaryColorArray = colors;
     // Without "GL_EXT_secondary_color" OpenGL has no such array.
     const auto pointer = EntryPoints().glSecondaryColorPointerEXT;
     if (pointer == nullptr)
@@ -589,7 +595,6 @@ void OGLRenderer::SetSecondaryColorArray(const float* colors) {
 void OGLRenderer::SetTexCoordArray(std::int32_t unit, const float* coordinates) {
     if (unit < 0 || unit >= 32)
         return;
-    texCoordArray = coordinates;
     if (multitextureSupported) {
         // As with textures, a unit the hardware lacks lands on unit 0.
         const std::int32_t target = unit < textureUnitCount ? unit : 0;
@@ -620,39 +625,29 @@ PrimitiveKind OGLRenderer::GetPrimitiveKind() const {
 
 // --- Draws
 
-void OGLRenderer::DrawKept() {
+void OGLRenderer::DrawKept(std::int32_t first, std::int32_t count) {
     GLenum mode = GL_TRIANGLES;
     if (!ToGLPrimitiveMode(primitiveKind, mode))
         return;
     if (indexArray != nullptr) {
         const std::size_t size = indices16 ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
-        const auto* first = static_cast<const std::uint8_t*>(indexArray) +
-                            static_cast<std::size_t>(drawFirst) * size;
-        glDrawElements(mode, drawCount, indices16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, first);
+        const auto* firstIndex =
+            static_cast<const std::uint8_t*>(indexArray) + static_cast<std::size_t>(first) * size;
+        glDrawElements(mode, count, indices16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, firstIndex);
     } else {
-        glDrawArrays(mode, drawFirst, drawCount);
+        glDrawArrays(mode, first, count);
     }
 }
 
 void OGLRenderer::Draw(std::int32_t count) {
-    drawCount = count;
-    drawFirst = 0;
     if (vertexArray != nullptr && count > 0)
-        DrawKept();
-    drawCount = 0;
+        DrawKept(0, count);
 }
 
 void OGLRenderer::DrawRange(std::int32_t first, std::int32_t last) {
     const std::int64_t count = static_cast<std::int64_t>(last) - first + 1;
-    if (vertexArray != nullptr && count > 0 && count <= INT32_MAX && first >= 0) {
-        drawFirst = first;
-        drawLast = last;
-        drawCount = static_cast<std::int32_t>(count);
-        DrawKept();
-    }
-    drawCount = 0;
-    drawFirst = 0;
-    drawLast = 0;
+    if (vertexArray != nullptr && count > 0 && count <= INT32_MAX && first >= 0)
+        DrawKept(first, static_cast<std::int32_t>(count));
 }
 
 void OGLRenderer::DrawPrimitives(PrimitiveKind kind, std::int32_t first,
@@ -846,30 +841,14 @@ Math::Matrix4 OGLRenderer::GetTextureMatrix(std::int32_t unit) const {
 }
 
 bool OGLRenderer::Project(Math::Vector3D& out, const Math::Vector3D& in) const {
-    GLdouble model[16], proj[16];
-    ToDoubles(modelview, model);
-    ToDoubles(projection, proj);
-    const GLint box[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
-    GLdouble x = 0.0, y = 0.0, z = 0.0;
-    if (gluProject(in.x, in.y, in.z, model, proj, box, &x, &y, &z) != GL_TRUE)
-        return false;
-    out = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    return true;
+    return RunProjection(&gluProject, modelview, projection, viewport, in, out);
 }
 
 bool OGLRenderer::Unproject(Math::Vector3D& out, const Math::Vector3D& in) const {
     // GLU divides by the viewport's size.
     if (viewport.width == 0 || viewport.height == 0)
         return false;
-    GLdouble model[16], proj[16];
-    ToDoubles(modelview, model);
-    ToDoubles(projection, proj);
-    const GLint box[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
-    GLdouble x = 0.0, y = 0.0, z = 0.0;
-    if (gluUnProject(in.x, in.y, in.z, model, proj, box, &x, &y, &z) != GL_TRUE)
-        return false;
-    out = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    return true;
+    return RunProjection(&gluUnProject, modelview, projection, viewport, in, out);
 }
 
 // --- Clears and read-back

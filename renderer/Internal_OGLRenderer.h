@@ -233,10 +233,11 @@ private:
     void ApplyVSync();
     // Selects unit on OpenGL when multitexture offers it; otherwise unit 0.
     void SelectTextureUnit(std::int32_t unit);
-    void SetTextureUnit(std::int32_t unit, const TexturingState& state, TexturingState& kept);
     void ApplyTextureUnit(const TexturingState& state);
     void ApplyLight(std::int32_t index, const LightParameters& parameters);
-    void DrawKept();
+    // Draws count elements from first with the kept arrays and primitive
+    // kind: indices when an index array is set, vertices otherwise.
+    void DrawKept(std::int32_t first, std::int32_t count);
     void LoadModelview();
 
     RendererSettings settings;
@@ -256,15 +257,8 @@ private:
     Core::Ref<IBuffer> vertexBuffers[16];
     Core::Ref<IBuffer> indexBuffer;
     const float* vertexArray = nullptr;
-    const float* colorArray = nullptr;
-    const float* secondaryColorArray = nullptr;
-    const float* texCoordArray = nullptr;
-    const float* normalArray = nullptr;
     const void* indexArray = nullptr;
     bool indices16 = false;
-    std::int32_t drawCount = 0;
-    std::int32_t drawFirst = 0;
-    std::int32_t drawLast = 0;
     PrimitiveKind primitiveKind = PrimitiveTriangles;
     Math::Color currentColor{0.0f, 0.0f, 0.0f, 1.0f};
     RenderStates states;

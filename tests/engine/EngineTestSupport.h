@@ -4,6 +4,9 @@
 // drawing with it, a camera under its own transformation group, a viewport,
 // and a drawable that submits whatever item a test gives it.
 
+#include "support/TestDisplay.h"
+#include "support/VirtualSlot.h"
+
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_Node.h"
 #include "engine/Engine_RenderItem.h"
@@ -11,14 +14,9 @@
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Engine_TransformationGroup.h"
 #include "engine/Engine_Viewport.h"
-#include "renderer/Renderer_AdapterInformation.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <gtest/gtest.h>
-
-#include <cstddef>
-#include <cstring>
-#include <new>
 
 namespace EngineTest {
 
@@ -34,28 +32,6 @@ public:
     }
     Engine::RenderItem item;
 };
-
-// Keeps the display adapter, and with it the loaded OpenGL driver, for the
-// whole test process: windows, applications and renderers come and go per
-// test, the driver stays (loading it again and again would leave its
-// allocations to the leak checker as leaks of an unloaded module).
-inline void KeepDisplayAdapter() {
-    // In static storage and never destroyed: the leak checker sees it.
-    alignas(Renderer::AdapterReference) static unsigned char
-        storage[sizeof(Renderer::AdapterReference)];
-    static const bool made = (new (storage) Renderer::AdapterReference(), true);
-    (void)made;
-}
-
-// The virtual-table slot of a virtual member function (Itanium C++ ABI: the
-// pointer holds one plus the slot's byte offset).
-template <typename F>
-std::ptrdiff_t SlotOf(F member) {
-    static_assert(sizeof(F) == 2 * sizeof(std::ptrdiff_t));
-    std::ptrdiff_t raw[2];
-    std::memcpy(raw, &member, sizeof raw);
-    return (raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
 
 // The translation part of a matrix.
 inline Math::Vector3D TranslationOf(const Math::Matrix4& m) {
@@ -95,24 +71,10 @@ struct SceneSetup {
     Core::Ref<Engine::Viewport> viewport;
 };
 
-// A scene graph on a recording renderer of 800 x 600 with one full-window
-// viewport and a camera 724.264 units in front of z = 0 (the game's
-// default), looking down -z.
-class Scene : public ::testing::Test {
+// The scene of SceneSetup (the game's default camera, looking down -z) as a
+// test fixture.
+class Scene : public ::testing::Test, protected SceneSetup {
 protected:
-    Scene()
-        : renderer(Renderer::RecordingRenderer::Create(800, 600)),
-          scene(new Engine::SceneGraph(renderer.Get())),
-          cameraGroup(new Engine::TransformationGroup()),
-          camera(new Engine::Camera(45.0f, 0.1f, 10000.0f)),
-          viewport(new Engine::Viewport(0, 0, 800, 600)) {
-        scene->SetViewportCount(1);
-        scene->SetCurrentViewport(0);
-        cameraGroup->SetTransform(Math::Matrix4::Translation(0.0f, 0.0f, 724.264f));
-        cameraGroup->AddChild(camera);
-        scene->AddChild(cameraGroup);
-    }
-
     Engine::RenderQueue& Queue() { return scene->GetRenderQueue(); }
 
     // Adds a drawable submitting item under the root.
@@ -121,18 +83,6 @@ protected:
         scene->AddChild(drawable);
         return drawable;
     }
-
-    // One frame of one view: the update, then the view.
-    void RenderFrame() {
-        scene->UpdateRoot(0.0f);
-        scene->RenderView(camera, viewport);
-    }
-
-    Core::Ref<Renderer::RecordingRenderer> renderer;
-    Core::Ref<Engine::SceneGraph> scene;
-    Core::Ref<Engine::TransformationGroup> cameraGroup;
-    Core::Ref<Engine::Camera> camera;
-    Core::Ref<Engine::Viewport> viewport;
 };
 
 } // namespace EngineTest

@@ -245,7 +245,7 @@ private:
 class EngineFrameOnOpenGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        EngineTest::KeepDisplayAdapter();
+        OrvaneTest::KeepDisplayAdapter();
         window = std::make_unique<PAL::Window>(Width, Height);
         ASSERT_NE(window->GetHandle(), nullptr) << SDL_GetError();
         Renderer::RendererSettings settings(Width, Height);

@@ -24,8 +24,8 @@ namespace {
 using Engine::Group;
 using Engine::Node;
 using Engine::TransformationGroup;
-using EngineTest::SlotOf;
 using EngineTest::TranslationOf;
+using OrvaneTest::SlotOf;
 
 template <typename T, typename... Arguments>
 Core::Ref<T> Make(Arguments... arguments) {

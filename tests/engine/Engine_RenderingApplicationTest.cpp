@@ -1,18 +1,17 @@
 // The rendering application: what it builds and in which state, the frame
 // pacing on an injected clock, and the display operations it forwards.
 
+#include "support/TestDisplay.h"
+
 #include "engine/Engine_RenderingApplication.h"
 
 #include "pal/PAL_Main.h"
-#include "pal/PAL_MessageBox.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <new>
 #include <vector>
 
 namespace {
@@ -22,22 +21,7 @@ using Engine::RenderingApplication;
 using Renderer::Operation;
 using Renderer::RecordingRenderer;
 
-int RecordingHook(const SDL_MessageBoxData* data, int* buttonId) {
-    std::fprintf(stderr, "[message box \"%s\"]\n%s\n", data->title, data->message);
-    *buttonId = -1;
-    return 0;
-}
-[[maybe_unused]] const bool hookInstalled = (PAL::SetMessageBoxHook(&RecordingHook), true);
-
-// The display adapter (and with it the OpenGL driver) stays for the whole
-// process: applications come and go per test.
-void KeepAdapter() {
-    // In static storage and never destroyed: the leak checker sees it.
-    alignas(Renderer::AdapterReference) static unsigned char
-        storage[sizeof(Renderer::AdapterReference)];
-    static const bool made = (new (storage) Renderer::AdapterReference(), true);
-    (void)made;
-}
+[[maybe_unused]] const bool hookInstalled = (OrvaneTest::InstallPrintingMessageBox(), true);
 
 // What the renderer factory saw when the application called it.
 struct FactoryCall {
@@ -74,7 +58,7 @@ ApplicationSettings WindowedSettings() {
 class RenderingApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KeepAdapter();
+        OrvaneTest::KeepDisplayAdapter();
         factoryCall = FactoryCall();
     }
     void TearDown() override { application.Reset(); }

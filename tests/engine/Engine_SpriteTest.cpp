@@ -430,7 +430,7 @@ Core::Ref<Renderer::IRenderer> RecordingRendererFor(const Renderer::RendererSett
 }
 
 TEST(EngineSpriteAnimation, LoadersReadUnderTheResourceFolder) {
-    EngineTest::KeepDisplayAdapter();
+    OrvaneTest::KeepDisplayAdapter();
     Engine::ApplicationSettings settings;
     settings.width = 64;
     settings.height = 48;

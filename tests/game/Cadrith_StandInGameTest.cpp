@@ -4,16 +4,14 @@
 #include "game/Cadrith_StandInGame.h"
 #include "game/Cadrith_StartupSettings.h"
 
+#include "support/TestDisplay.h"
+
 #include "pal/PAL_Main.h"
-#include "pal/PAL_MessageBox.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-#include <new>
 #include <vector>
 
 namespace {
@@ -21,20 +19,7 @@ namespace {
 using Renderer::Operation;
 using Renderer::RecordingRenderer;
 
-int RecordingHook(const SDL_MessageBoxData* data, int* buttonId) {
-    std::fprintf(stderr, "[message box \"%s\"]\n%s\n", data->title, data->message);
-    *buttonId = -1;
-    return 0;
-}
-[[maybe_unused]] const bool hookInstalled = (PAL::SetMessageBoxHook(&RecordingHook), true);
-
-void KeepAdapter() {
-    // In static storage and never destroyed: the leak checker sees it.
-    alignas(Renderer::AdapterReference) static unsigned char
-        storage[sizeof(Renderer::AdapterReference)];
-    static const bool made = (new (storage) Renderer::AdapterReference(), true);
-    (void)made;
-}
+[[maybe_unused]] const bool hookInstalled = (OrvaneTest::InstallPrintingMessageBox(), true);
 
 Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSettings& settings) {
     return RecordingRenderer::Create(settings);
@@ -51,7 +36,7 @@ TEST(CadrithStartup, RecordAsksForAWindowOf800By600) {
 }
 
 TEST(CadrithStandInGame, ClearsEveryFrameAtALockedSixtyFrames) {
-    KeepAdapter();
+    OrvaneTest::KeepDisplayAdapter();
     Core::Ref<StandInGame> game(new StandInGame(MakeStartupSettings(), &MakeRecordingRenderer));
     auto* recording = static_cast<RecordingRenderer*>(game->GetRenderer().Get());
     EXPECT_STREQ(game->GetWindow().GetTitle(), "Cadrith");
@@ -75,7 +60,7 @@ TEST(CadrithStandInGame, ClearsEveryFrameAtALockedSixtyFrames) {
 }
 
 TEST(CadrithStandInGame, CreateGameOpensTheGamesWindowWithOpenGL) {
-    KeepAdapter();
+    OrvaneTest::KeepDisplayAdapter();
     Core::Ref<Engine::Application> application = CreateGame(0, nullptr);
     auto* game = dynamic_cast<StandInGame*>(application.Get());
     ASSERT_NE(game, nullptr);

@@ -1,39 +1,15 @@
 #include "OGLTestSupport.h"
 
-#include "pal/PAL_MessageBox.h"
-#include "renderer/Renderer_AdapterInformation.h"
-
 #include <SDL2/SDL.h>
 
-#include <cstdio>
-#include <new>
 #include <ostream>
 
 namespace RendererTest {
 
 namespace {
-
-int RecordingHook(const SDL_MessageBoxData* data, int* buttonId) {
-    std::fprintf(stderr, "[message box \"%s\"]\n%s\n", data->title, data->message);
-    *buttonId = -1;
-    return 0;
-}
-
-[[maybe_unused]] const bool hookInstalled = (InstallRecordingMessageBox(), true);
-
+// The error report's message box is printed, never shown.
+[[maybe_unused]] const bool hookInstalled = (OrvaneTest::InstallPrintingMessageBox(), true);
 } // namespace
-
-void InstallRecordingMessageBox() {
-    PAL::SetMessageBoxHook(&RecordingHook);
-}
-
-void KeepAdapter() {
-    // In static storage and never destroyed: the leak checker sees it.
-    alignas(Renderer::AdapterReference) static unsigned char
-        storage[sizeof(Renderer::AdapterReference)];
-    static const bool made = (new (storage) Renderer::AdapterReference(), true);
-    (void)made;
-}
 
 void PrintTo(const Rgb& rgb, std::ostream* out) {
     *out << "(" << int(rgb.r) << ", " << int(rgb.g) << ", " << int(rgb.b) << ")";
@@ -50,7 +26,7 @@ Renderer::RendererSettings WithOpenGLRenderer::MakeSettings(PAL::Window* target)
 }
 
 void WithOpenGLRenderer::SetUp() {
-    KeepAdapter();
+    OrvaneTest::KeepDisplayAdapter();
     window = std::make_unique<PAL::Window>(Width, Height);
     ASSERT_NE(window->GetHandle(), nullptr) << SDL_GetError();
     renderer = Renderer::OGLRenderer::Create(MakeSettings(window.get()));

@@ -1,12 +1,11 @@
 #pragma once
 
 // Fixtures of the OpenGL renderer's tests: SDL's offscreen driver gives a
-// real context (EGL, Mesa's software rasteriser) without a display.
-//
-// The display adapter made first is kept for the whole process, and with it
-// the loaded driver: windows and renderers come and go per test, the driver
-// stays (loading it again and again would leave its allocations to the leak
-// checker as leaks of an unloaded module).
+// real context (EGL, Mesa's software rasteriser) without a display. The
+// display adapter stays for the whole process (see support/TestDisplay.h),
+// and message boxes go to standard error.
+
+#include "support/TestDisplay.h"
 
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_OGLRenderer.h"
@@ -18,13 +17,6 @@
 #include <vector>
 
 namespace RendererTest {
-
-// The process's adapter, made on first use and never released.
-void KeepAdapter();
-
-// The error report's message box, recorded instead of shown; its text goes
-// to standard error, where death tests read it.
-void InstallRecordingMessageBox();
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;

@@ -274,7 +274,7 @@ TEST(RendererSurfaceCopy, PlanTable) {
 // --- The adapter on the offscreen driver
 
 TEST(RendererAdapter, ReadsTheDriverInATemporaryContext) {
-    RendererTest::KeepAdapter();
+    OrvaneTest::KeepDisplayAdapter();
     const Core::Ref<Adapter> adapter = GetAdapter();
     ASSERT_TRUE(adapter);
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
@@ -295,7 +295,7 @@ TEST(RendererAdapter, ReadsTheDriverInATemporaryContext) {
 }
 
 TEST(RendererAdapter, ReferencesShareOneAdapter) {
-    RendererTest::KeepAdapter();
+    OrvaneTest::KeepDisplayAdapter();
     const std::int32_t before = AdapterReference::GetUseCount();
     {
         AdapterReference one;
@@ -309,7 +309,7 @@ TEST(RendererAdapter, ReferencesShareOneAdapter) {
 }
 
 TEST(RendererAdapter, FullScreenNeedsARealModeAndAWindow) {
-    RendererTest::KeepAdapter();
+    OrvaneTest::KeepDisplayAdapter();
     const Core::Ref<Adapter> adapter = GetAdapter();
     const DisplayModes display = adapter->GetDisplayModes();
     // Leaving full screen when it is not active touches nothing.
@@ -328,7 +328,7 @@ TEST(RendererAdapter, FullScreenNeedsARealModeAndAWindow) {
 // --- Diagnostics files
 
 TEST(RendererDiagnostics, FilesAreWrittenNextToTheExecutableOnlyWhenAsked) {
-    RendererTest::KeepAdapter();
+    OrvaneTest::KeepDisplayAdapter();
     const std::filesystem::path folder = Core::ToNativePath(PAL::GetExecutableDirectory()).c_str();
     const auto information = folder / "OpenGL Information.txt";
     const auto errors = folder / "OpenGLErrors.txt";
@@ -368,7 +368,7 @@ TEST(RendererFailureDeathTest, ContextWithoutAWindowEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            RendererTest::KeepAdapter();
+            OrvaneTest::KeepDisplayAdapter();
             RendererSettings settings(64, 64);
             OGLRenderer::Create(settings);
         },

@@ -39,7 +39,7 @@ void Settle() {
 class RendererUnderX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        RendererTest::KeepAdapter();
+        OrvaneTest::KeepDisplayAdapter();
         if (!OnX11()) {
             if (X11Required())
                 FAIL() << "SDL runs on " << SDL_GetCurrentVideoDriver() << ", not on X11";

@@ -1,4 +1,5 @@
 #include "RendererTestSupport.h"
+#include "support/VirtualSlot.h"
 
 #include "renderer/Renderer_DisplayMode.h"
 #include "renderer/Renderer_FakeTexture.h"
@@ -8,22 +9,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
 using namespace Renderer;
+using OrvaneTest::SlotOf;
 using ::testing::ElementsAre;
-
-// The virtual-table slot of a virtual member function (Itanium C++ ABI: the
-// pointer holds one plus the slot's byte offset).
-template <typename F>
-std::ptrdiff_t SlotOf(F member) {
-    static_assert(sizeof(F) == 2 * sizeof(std::ptrdiff_t));
-    std::ptrdiff_t raw[2];
-    std::memcpy(raw, &member, sizeof raw);
-    return (raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
 
 TEST(RendererInterface, OperationsFollowThoseOfObjectInTheirFixedOrder) {
     // Core::Object's eight operations take nine slots (two for the destructor).
