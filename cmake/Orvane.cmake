@@ -84,6 +84,21 @@ function(orvane_test folder)
     PROPERTIES LABELS ${folder} ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
+# orvane_xvfb_test(<folder> <name> FILTER <gtest filter> SCREEN <WxHxD> [ENVIRONMENT ...])
+# Runs the tests of test_<folder> that FILTER selects once more under an X
+# server of their own, with SDL on X11: tests that need a real window system
+# (window styles, full screen). The server must not reset when one test's
+# connection closes, or the next test finds no display.
+function(orvane_xvfb_test folder name)
+  cmake_parse_arguments(ARG "" "FILTER;SCREEN" "ENVIRONMENT" ${ARGN})
+  add_test(NAME ${name}
+    COMMAND xvfb-run -a -s "-screen 0 ${ARG_SCREEN} -noreset" $<TARGET_FILE:test_${folder}>
+            --gtest_filter=${ARG_FILTER}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(${name} PROPERTIES
+    LABELS ${folder} ENVIRONMENT "SDL_VIDEODRIVER=x11;${ARG_ENVIRONMENT}")
+endfunction()
+
 # orvane_benchmark(<name> SOURCES ... LIBRARIES ...)
 function(orvane_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
