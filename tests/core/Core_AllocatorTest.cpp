@@ -75,9 +75,18 @@ TEST(CoreAllocator, ChunksHold256ElementsAndFreeingIsLastInFirstOut) {
 }
 
 TEST(CoreAllocator, NullReleasesDoNothing) {
-    Allocator::GetInstance().Deallocate(nullptr, 16);
+    // A null block pushed on a free list would be handed out later as a
+    // block: the free counts must not move.
+    Allocator& pool = Allocator::GetInstance();
+    pool.Deallocate(pool.Allocate(16), 16);
+    pool.Deallocate(pool.Allocate(sizeof(Core::Object)), sizeof(Core::Object));
+    const std::size_t free16 = pool.GetStatistics(16).freeElements;
+    const std::size_t freeObject = pool.GetStatistics(sizeof(Core::Object)).freeElements;
+    pool.Deallocate(nullptr, 16);
     Core::Base::operator delete(nullptr, sizeof(Core::Object));
-    Core::PoolAllocator<int>().deallocate(nullptr, 0);
+    Core::PoolAllocator<std::uint8_t>().deallocate(nullptr, 16);
+    EXPECT_EQ(pool.GetStatistics(16).freeElements, free16);
+    EXPECT_EQ(pool.GetStatistics(sizeof(Core::Object)).freeElements, freeObject);
 }
 
 TEST(CoreAllocator, EngineObjectsLiveInThePool) {
