@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace CollisionTest {
@@ -99,5 +101,34 @@ inline Collision2D::CollisionActor* MakeTestActor() {
     actor->AddCollisionAnimation(idle);
     return actor;
 }
+
+} // namespace CollisionTest
+
+namespace CollisionTest {
+
+// An actor of one animation with one frame: a box of halfWidth x halfHeight
+// about the origin (mirrored variants as the content builds them), its four
+// sides as segments, and the given hot spots.
+inline Collision2D::CollisionActor* MakeBoxActor(float halfWidth, float halfHeight,
+                                                 std::initializer_list<Math::Point2D> hotSpots = {}) {
+    auto* frame = new Collision2D::CollisionFrame();
+    frame->SetBoundingRectangle({halfHeight, -halfWidth, halfWidth, -halfHeight}, true);
+    const Math::Point2D corners[4] = {
+        {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
+    for (int i = 0; i < 4; ++i)
+        frame->AddLineSegment(corners[(i + 1) % 4], corners[i], i, true); // left normals outward
+    for (const Math::Point2D& p : hotSpots)
+        frame->AddHotSpot(p, true);
+    auto* animation = new Collision2D::CollisionAnimation();
+    animation->AddCollisionFrame(frame);
+    auto* actor = new Collision2D::CollisionActor();
+    actor->AddCollisionAnimation(animation);
+    return actor;
+}
+
+struct ActorDeleter {
+    void operator()(Collision2D::CollisionActor* actor) const { Collision2D::DestroyCollisionActorTree(actor); }
+};
+using ActorPointer = std::unique_ptr<Collision2D::CollisionActor, ActorDeleter>;
 
 } // namespace CollisionTest

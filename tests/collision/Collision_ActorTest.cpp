@@ -18,11 +18,6 @@ void ExpectSegment(const Math::LineSegment2D& s, Point2D a, Point2D b, const cha
     EXPECT_EQ(s.pointA, a) << variant;
     EXPECT_EQ(s.pointB, b) << variant;
 }
-
-struct ActorDeleter {
-    void operator()(CollisionActor* actor) const { DestroyCollisionActorTree(actor); }
-};
-using ActorPointer = std::unique_ptr<CollisionActor, ActorDeleter>;
 } // namespace
 
 TEST(CollisionFrame, MirroredRectanglesStayWellFormed) {
