@@ -11,8 +11,11 @@
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_CollisionGrid.h"
 #include "collision/Collision_CollisionResults.h"
+#include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_StaticCollisionCircle.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
+#include "collision/Collision_TileMap.h"
+#include "collision/Collision_TileMapFile.h"
 #include "core/Core_File.h"
 
 #include <cstdlib>
@@ -20,7 +23,26 @@
 
 namespace {
 
-enum Reader : std::uint8_t { Results, Actor, Grid, Circle, Segment, Geometry, TileMapContact, ReaderCount };
+enum Reader : std::uint8_t {
+    Results,
+    Actor,
+    Grid,
+    Circle,
+    Segment,
+    Geometry,
+    TileMapContact,
+    Dynamic,
+    Map,
+    ReaderCount
+};
+
+// A stream reading a copy of bytes. The copy takes at least 4096 bytes, so it
+// comes from the C heap and goes back to it: the pool keeps a chunk of every
+// block size it ever served, and fuzzing asks for every size.
+void Open(Core::MemoryFile& file, const void* bytes, std::size_t count) {
+    file.GetBuffer().bytes.reserve(count > 4096 ? count : 4096);
+    file.Write(bytes, static_cast<std::uint32_t>(count));
+}
 
 Core::Vector<std::uint8_t> Bytes(const Core::MemoryFile& file) {
     const Core::MemoryBuffer& buffer = file.GetBuffer();
@@ -33,7 +55,8 @@ void ExpectStableRoundTrip(const T& loaded) {
     Core::MemoryFile first;
     loaded.Save(first);
     T again;
-    Core::MemoryFile copy(first.GetBuffer().GetData(), first.GetBuffer().GetSize());
+    Core::MemoryFile copy;
+    Open(copy, first.GetBuffer().GetData(), first.GetBuffer().GetSize());
     if (!again.Load(copy))
         std::abort();
     Core::MemoryFile second;
@@ -72,7 +95,8 @@ void ReadActor(Core::File& file) {
         Core::MemoryFile saved;
         actor->Save(saved);
         auto* again = new Collision2D::CollisionActor();
-        Core::MemoryFile copy(saved.GetBuffer().GetData(), saved.GetBuffer().GetSize());
+        Core::MemoryFile copy;
+        Open(copy, saved.GetBuffer().GetData(), saved.GetBuffer().GetSize());
         if (!again->Load(copy))
             std::abort();
         Collision2D::DestroyCollisionActorTree(again);
@@ -95,6 +119,36 @@ void ReadGrid(Core::File& file) {
         }
     }
     grid.ClearAllDynamicObjects();
+}
+
+// A loaded dynamic object bound to an actor and taken through a pass's
+// preparation, partner list and commit.
+void UseDynamicObject(Collision2D::DynamicObject& object) {
+    Collision2D::CollisionActor actor;
+    Collision2D::CollisionAnimation animation;
+    Collision2D::CollisionFrame frame;
+    frame.SetBoundingRectangle({10, -5, 5, -10}, true);
+    frame.AddLineSegment({-5, -10}, {5, -10}, 0, true);
+    frame.AddHotSpot({0, -10}, true);
+    animation.AddCollisionFrame(&frame);
+    actor.AddCollisionAnimation(&animation);
+    object.AddCollisionData(&actor, 0, 0);
+    object.PrepareForCollision();
+    for (std::int32_t i = 0; i < 12; ++i)
+        object.AddCollidedObject(i);
+    UseResults(object.collisionResults);
+    object.CommitPose();
+    object.SetCollisionActor(nullptr, 0, 0);
+    animation.collisionFrames.clear();
+    actor.collisionAnimations.clear();
+}
+
+// A loaded map updated and queried over its whole extent.
+void UseTileMap(Collision2D::TileMap& map) {
+    map.Update(0.5f);
+    for (std::int32_t direction = 1; direction <= 8; ++direction)
+        for (float x : {-1e30f, 0.0f, 17.0f, 1e30f})
+            (void)map.GetCollidedCellId({x, x}, direction);
 }
 
 void WriteSeeds(Fuzz::Seeds& seeds) {
@@ -138,6 +192,25 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     Collision2D::StaticCollisionLineSegment segment;
     segment.SetLineSegment(new Math::LineSegment2D({0, 0}, {100, 0}));
     add("static-segment", Segment, segment);
+
+    Collision2D::DynamicObject object;
+    object.SetPosition({10, 20});
+    object.AddCollidedObject(3);
+    UseResults(object.collisionResults);
+    add("dynamic-object", Dynamic, object);
+
+    Collision2D::TileMap map;
+    Collision2D::TileMapFile file;
+    file.numberOfColumns = 3;
+    file.numberOfRows = 2;
+    file.tileSize = 32;
+    file.tiles.resize(2);
+    file.tiles[0] = {{0.5f, 0.5f}, {1, 2}, {3, 4}};
+    file.tiles[1] = {{1.0f}, {5}, {6}};
+    file.cells.push_back({2, 1, 1});
+    file.cells.push_back({0, 0, 0});
+    map.Fill(file);
+    add("tile-map", Map, map);
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
 
@@ -146,7 +219,8 @@ ORVANE_FUZZ_SEEDS(WriteSeeds);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size > (1u << 20))
         return 0;
-    Core::MemoryFile file(data + 1, static_cast<std::uint32_t>(size - 1));
+    Core::MemoryFile file;
+    Open(file, data + 1, size - 1);
     switch (data[0] % ReaderCount) {
     case Results: {
         Collision2D::CollisionResults results;
@@ -190,6 +264,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ExpectStableRoundTrip(map);
             for (int i = 0; i < 30; ++i)
                 map.AddNewEntry(Collision2D::TMAP_DATA());
+        }
+        break;
+    }
+    case Dynamic: {
+        Collision2D::DynamicObject object;
+        if (object.Load(file)) {
+            ExpectStableRoundTrip(object);
+            UseDynamicObject(object);
+        }
+        break;
+    }
+    case Map: {
+        Collision2D::TileMap map;
+        if (map.Load(file)) {
+            ExpectStableRoundTrip(map);
+            UseTileMap(map);
         }
         break;
     }
