@@ -136,6 +136,9 @@ public:
     // Sets the current frame's rectangles (shared by every object on the
     // actor); nothing without a current frame.
     void SetBoundingRectangle(ZelRect rect, bool mirror);
+    // The current frame's rectangle in the chosen variant (local), as the
+    // last preparation took it.
+    ZelRect GetBoundingRectangle() const { return boundingRectangle; }
     ZelRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }
     CollisionFrame* GetCurrentCollisionFrame() const { return currentCollisionFrame; }
     CollisionActor* GetCollisionActor() const { return collisionActor; }
