@@ -134,11 +134,14 @@ struct ValueField {
 
 template <std::size_t N>
 int MakeValueTable(lua_State* state, const char* className, const ValueField (&fields)[N]) {
+    lua_Number values[N];
+    for (std::size_t i = 0; i < N; ++i)
+        values[i] = luaL_optnumber(state, static_cast<int>(i) + 1, fields[i].fallback);
     lua_createtable(state, 0, static_cast<int>(N) + 1);
     lua_pushstring(state, className);
     lua_setfield(state, -2, "className");
     for (std::size_t i = 0; i < N; ++i) {
-        lua_pushnumber(state, luaL_optnumber(state, static_cast<int>(i) + 1, fields[i].fallback));
+        lua_pushnumber(state, values[i]);
         lua_setfield(state, -2, fields[i].name);
     }
     return 1;
@@ -236,6 +239,15 @@ const BindingTable* FindInstalledTable(lua_State* state, const char* scriptName)
     const BindingTable* table = nullptr;
     if (lua_istable(state, -1))
         table = BindingDetail::TableOfMetatable(state, lua_gettop(state));
+    lua_pop(state, 1);
+    return table;
+}
+
+const BindingTable* TableOf(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TUSERDATA || lua_objlen(state, index) < sizeof(void*) ||
+        !lua_checkstack(state, 2) || !lua_getmetatable(state, index))
+        return nullptr;
+    const BindingTable* table = BindingDetail::TableOfMetatable(state, lua_gettop(state));
     lua_pop(state, 1);
     return table;
 }

@@ -160,6 +160,10 @@ void InstallRegisteredBindings(lua_State* state);
 // arguments in that order (0 when absent, alpha 1).
 void InstallValueConstructors(lua_State* state);
 
+// The class table of the userdata at index (by its metatable), or null for
+// any other value.
+const BindingTable* TableOf(lua_State* state, int index);
+
 // The table installed under name in state, or null.
 const BindingTable* FindInstalledTable(lua_State* state, const char* scriptName);
 

@@ -4,10 +4,6 @@
 #include <lauxlib.h>
 #include <lua.h>
 
-namespace Lua::BindingDetail {
-const BindingTable* TableOfMetatable(lua_State* state, int metatable);
-}
-
 int ScriptUserdata::Push(lua_State* state, void* held, const char* scriptName) {
     auto* slot = static_cast<void**>(NewBlock(state, sizeof(void*)));
     *slot = held;
@@ -25,13 +21,8 @@ void ScriptUserdata::SetMetatable(lua_State* state, const char* scriptName) {
 }
 
 void* ScriptUserdata::ToHeld(lua_State* state, int index, const BindingTable& table) {
-    if (lua_type(state, index) != LUA_TUSERDATA || lua_objlen(state, index) < sizeof(void*))
-        return nullptr;
-    if (!lua_checkstack(state, 2) || !lua_getmetatable(state, index))
-        return nullptr;
-    const BindingTable* found = Lua::BindingDetail::TableOfMetatable(state, lua_gettop(state));
-    lua_pop(state, 1);
-    for (const BindingTable* candidate = found; candidate != nullptr; candidate = candidate->base) {
+    for (const BindingTable* candidate = Lua::TableOf(state, index); candidate != nullptr;
+         candidate = candidate->base) {
         if (candidate == &table)
             return *static_cast<void**>(lua_touserdata(state, index));
     }
