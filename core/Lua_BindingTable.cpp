@@ -41,27 +41,38 @@ const BindingTable* TableOfMetatable(lua_State* state, int metatable) {
     return table;
 }
 
-// A method row's closure. Upvalues: the row, the class's metatable and its
-// BindingTable. The object must be a userdata of the class (checked first
-// against the metatable itself, the common case, then through the base
-// chain); any other first argument gives no object and no result.
-int CallMethod(lua_State* state) {
+// The object of a call, for both dispatches. Upvalues: the class's
+// metatable, then its BindingTable. The common case, a userdata of the class
+// itself, costs one metatable comparison; a userdata of a class extending it
+// is found through the base chain. Only C code (and the debug library) can
+// give a userdata a metatable, so the comparison is the check: a light
+// userdata could only carry a class's metatable through the debug library.
+void* TakeObject(lua_State* state) {
+    void* block = lua_touserdata(state, 1);
     void* held = nullptr;
-    if (lua_type(state, 1) == LUA_TUSERDATA && lua_objlen(state, 1) >= sizeof(void*) &&
-        lua_getmetatable(state, 1)) {
-        const bool same = lua_rawequal(state, -1, lua_upvalueindex(2));
-        lua_pop(state, 1);
+    if (block != nullptr && lua_getmetatable(state, 1)) {
+        const bool same = lua_rawequal(state, -1, lua_upvalueindex(1));
+        lua_settop(state, -2);
         if (same)
-            held = *static_cast<void**>(lua_touserdata(state, 1));
+            held = *static_cast<void**>(block);
     }
     if (held == nullptr) {
-        auto* table = static_cast<const BindingTable*>(lua_touserdata(state, lua_upvalueindex(3)));
+        auto* table = static_cast<const BindingTable*>(lua_touserdata(state, lua_upvalueindex(2)));
         held = ScriptUserdata::ToHeld(state, 1, *table);
         if (held == nullptr)
-            return 0;
+            return nullptr;
     }
-    const auto* method = static_cast<const ScriptMethod*>(lua_touserdata(state, lua_upvalueindex(1)));
     lua_remove(state, 1);
+    return held;
+}
+
+// The generic dispatch of a row without its own entry. Upvalues: the
+// metatable, the BindingTable and the row.
+int CallMethod(lua_State* state) {
+    void* held = TakeObject(state);
+    if (held == nullptr)
+        return 0;
+    const auto* method = static_cast<const ScriptMethod*>(lua_touserdata(state, lua_upvalueindex(3)));
     return method->function(held, state);
 }
 
@@ -188,10 +199,14 @@ void InstallBindingTable(lua_State* state, const BindingTable& table) {
          ++method) {
         if (method->function == nullptr)
             continue;
-        lua_pushlightuserdata(state, const_cast<ScriptMethod*>(method));
         lua_pushvalue(state, metatable);
         lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
-        lua_pushcclosure(state, &CallMethod, 3);
+        if (method->entry != nullptr) {
+            lua_pushcclosure(state, method->entry, 2);
+        } else {
+            lua_pushlightuserdata(state, const_cast<ScriptMethod*>(method));
+            lua_pushcclosure(state, &CallMethod, 3);
+        }
         lua_setfield(state, methods, method->name);
     }
 

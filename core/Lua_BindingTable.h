@@ -44,12 +44,19 @@ struct lua_State;
 // of results pushed.
 using ScriptFunction = int (*)(void* held, lua_State* state);
 
+// The entry point of a row as scripts call it: (object, arguments...).
+using ScriptEntry = int (*)(lua_State* state);
+
 // One row of a method table. A table ends with a row whose name and
 // function are both null (Lua::EndOfMethods).
 struct ScriptMethod {
     const char* name;
     std::uint32_t reserved; // always 0
     ScriptFunction function;
+    // The row's own dispatch, made by Lua::Method: it checks and removes the
+    // object and calls the operation directly. Null for rows written by
+    // hand, which the generic dispatch serves.
+    ScriptEntry entry = nullptr;
 };
 
 // A typed property accessor: the script state and the address of the field;
@@ -137,13 +144,27 @@ struct ScriptCall<Function> {
     static int Call(void* held, lua_State* state) { return Function(*FromHeld<T>(held), state); }
 };
 
+namespace BindingDetail {
+// The object of a row's call: the held address when argument 1 is a
+// userdata of the row's class (its metatable is the closure's first
+// upvalue, its BindingTable the second), which is then taken off the
+// arguments; null otherwise, leaving the stack alone.
+void* TakeObject(lua_State* state);
+} // namespace BindingDetail
+
+template <auto Function>
+int DirectCall(lua_State* state) {
+    void* held = BindingDetail::TakeObject(state);
+    return held != nullptr ? ScriptCall<Function>::Call(held, state) : 0;
+}
+
 // A method row: Lua::Method<&Class::Operation>("Name").
 template <auto Function>
 constexpr ScriptMethod Method(const char* name) {
-    return {name, 0, &ScriptCall<Function>::Call};
+    return {name, 0, &ScriptCall<Function>::Call, &DirectCall<Function>};
 }
 
-inline constexpr ScriptMethod EndOfMethods{nullptr, 0, nullptr};
+inline constexpr ScriptMethod EndOfMethods{nullptr, 0, nullptr, nullptr};
 inline constexpr ScriptProperty EndOfProperties{nullptr, nullptr, nullptr, 0};
 
 // Installs one class's metatable in state's registry under its script name:
