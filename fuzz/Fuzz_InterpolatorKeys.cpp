@@ -3,10 +3,8 @@
 // bytes, the reader must not overrun, hang or allocate on a count's word, and
 // the curve it gives must stay sorted, free of repeated times and safe to
 // advance and read.
-//
-// Built with ORVANE_FUZZ_WRITE_SEEDS, the same file is a program that writes
-// the seed corpus into the folder named by its argument, through the
-// project's own writers.
+
+#include "FuzzSupport.h"
 
 #include "framework/Orvane_Interpolator.h"
 
@@ -79,26 +77,10 @@ void ReadAsSaveRecord(const std::uint8_t* data, std::size_t size) {
 
 } // namespace FuzzInterpolatorKeys
 
-#if defined(ORVANE_FUZZ_WRITE_SEEDS)
-
-#include "core/Core_Path.h"
-
-#include <string>
-
 namespace FuzzInterpolatorKeys {
 
-void WriteSeed(const std::string& folder, const char* name, const Core::MemoryFile& bytes) {
-    Core::DiskFile file(Core::ToEnginePath(folder + "/" + name).c_str(), Core::DiskFile::WriteMode);
-    file.Write(bytes.GetBuffer().GetData(), bytes.GetBuffer().GetSize());
-}
-
-} // namespace FuzzInterpolatorKeys
-
-int main(int argc, char** argv) {
-    using namespace FuzzInterpolatorKeys;
-    if (argc != 2)
-        return 2;
-    const std::string folder = argv[1];
+// Key files and a save record as the project's own writers make them.
+void WriteSeeds(Fuzz::Seeds& seeds) {
     const Orvane::KeyFileKey fade[] = {{0.0f, 0.0f}, {0.5f, 1.0f}, {2.5f, 1.0f}, {3.1f, 0.0f}};
     const Orvane::KeyFileKey unsorted[] = {{1.0f, 5.0f}, {0.0f, 3.0f}, {1.0f, 7.0f}};
     Core::MemoryFile fadeFile, unsortedFile, emptyFile, record;
@@ -113,21 +95,19 @@ int main(int argc, char** argv) {
     curve.currentTime = 1.25f;
     curve.isLooping = false;
     FloatCurve::Save(record, curve);
-    WriteSeed(folder, "keys-fade", fadeFile);
-    WriteSeed(folder, "keys-unsorted", unsortedFile);
-    WriteSeed(folder, "keys-empty", emptyFile);
-    WriteSeed(folder, "record-fade", record);
-    return 0;
+    seeds.Add("keys-fade", fadeFile);
+    seeds.Add("keys-unsorted", unsortedFile);
+    seeds.Add("keys-empty", emptyFile);
+    seeds.Add("record-fade", record);
 }
+ORVANE_FUZZ_SEEDS(WriteSeeds);
 
-#else
+} // namespace FuzzInterpolatorKeys
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 1 << 20)
+    if (size > (1u << 20))
         return 0;
     FuzzInterpolatorKeys::ReadAsKeyFile(data, size);
     FuzzInterpolatorKeys::ReadAsSaveRecord(data, size);
     return 0;
 }
-
-#endif

@@ -3,15 +3,14 @@
 // conditions taken from the same bytes and saved again. Whatever the bytes,
 // loading must not overrun, and the machine must never step outside its
 // list of states.
-//
-// Built with ORVANE_FUZZ_WRITE_SEEDS, the same file is a program that writes
-// the seed corpus (records saved by machines at several points of a walk)
-// into the folder named by its argument.
+
+#include "FuzzSupport.h"
 
 #include "framework/Orvane_StateMachine.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace FuzzStateMachineRecord {
 
@@ -71,36 +70,27 @@ void Walk(Machine& machine, int steps) {
 
 } // namespace FuzzStateMachineRecord
 
-#if defined(ORVANE_FUZZ_WRITE_SEEDS)
+namespace FuzzStateMachineRecord {
 
-#include "core/Core_Path.h"
-
-#include <string>
-
-int main(int argc, char** argv) {
-    using namespace FuzzStateMachineRecord;
-    if (argc != 2)
-        return 2;
-    const std::string folder = argv[1];
+// Records saved by one machine at several points of a walk.
+void WriteSeeds(Fuzz::Seeds& seeds) {
     const std::uint8_t pattern[] = {0xB5, 0x3C, 0xFF, 0x0F};
     Owner owner{.bits = pattern, .bitCount = sizeof(pattern) * 8};
     Core::Ref<Machine> machine = Build(&owner);
     for (int seed = 0; seed < 6; ++seed) {
         Core::MemoryFile record;
         machine->Save(record);
-        const std::string name = folder + "/record-" + std::to_string(seed);
-        Core::DiskFile file(Core::ToEnginePath(name).c_str(), Core::DiskFile::WriteMode);
-        file.Write(record.GetBuffer().GetData(), record.GetBuffer().GetSize());
+        seeds.Add("record-" + std::to_string(seed), record);
         Walk(*machine, 3);
     }
-    return 0;
 }
+ORVANE_FUZZ_SEEDS(WriteSeeds);
 
-#else
+} // namespace FuzzStateMachineRecord
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace FuzzStateMachineRecord;
-    if (size > 1 << 16)
+    if (size > (1u << 16))
         return 0;
     Owner owner{.bits = data, .bitCount = size * 8};
     Core::Ref<Machine> machine = Build(&owner);
@@ -111,5 +101,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     machine->Save(again);
     return 0;
 }
-
-#endif
