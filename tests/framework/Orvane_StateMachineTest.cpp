@@ -217,8 +217,6 @@ TEST(StateMachine, TimeInStateAccumulatesInSinglePrecision) {
         expected += 0.1f;
         EXPECT_EQ(machine->timeInState, expected);
     }
-    // Summed in double, four steps of 0.1f would stand just above 0.4f.
-    EXPECT_LT(machine->timeInState, 0.5f);
 }
 
 TEST(StateMachine, ResetInTheMiddleOfAStateCallsNothingAndTheNextStepEntersTheInitialState) {
@@ -298,12 +296,13 @@ TEST(StateMachine, OfTwoHoldingTransitionsTheFirstThatMeetsItsDurationFires) {
 }
 
 TEST(StateMachine, AMachineWithoutAnOwnerDoesNothing) {
-    Walker owner;
+    // A step would call the callbacks on no owner at all.
     Core::Ref<WalkerMachine> machine = BuildWalkerMachine(nullptr);
     machine->Update(0.1f);
-    machine->Reset(0.1f);
     EXPECT_TRUE(machine->isStarting);
-    EXPECT_EQ(owner.log, "");
+    machine->isStarting = false;
+    machine->Reset(0.1f);
+    EXPECT_FALSE(machine->isStarting);
 }
 
 TEST(StateMachine, ACloneIsADeepCopyThatSetOwnerHandsToItsNestedMachines) {
