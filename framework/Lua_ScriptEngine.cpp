@@ -3,6 +3,7 @@
 #include "core/Core_Path.h"
 #include "core/Lua_BindingTable.h"
 #include "core/Lua_ScriptUserdata.h"
+#include "pal/PAL_FileSystem.h"
 #include "pal/PAL_Main.h"
 #include "pal/PAL_MessageBox.h"
 
@@ -228,6 +229,10 @@ void PushString(lua_State* state, const char* text) {
         lua_pushnil(state);
 }
 
+void PushString(lua_State* state, std::string_view text) {
+    lua_pushlstring(state, text.data(), text.size());
+}
+
 void PushObject(lua_State* state, Core::Object* object) {
     if (object != nullptr)
         object->PushToScript(state);
@@ -420,6 +425,11 @@ bool AttachScript(Core::Object& owner, LuaScript*& script, std::string_view fold
         return false;
     script->SetSelf(owner);
     return true;
+}
+
+bool AttachScript(Core::Object& owner, LuaScript*& script, std::string_view name,
+                  LuaScript::Origin origin) {
+    return AttachScript(owner, script, PAL::GetExecutableDirectory(), name, origin);
 }
 
 int CopyScriptValues(lua_State* from, lua_State* to, int start, int resultCount) {

@@ -36,6 +36,7 @@ namespace Lua::HookDetail {
 void PushNumber(lua_State* state, double value);
 void PushBoolean(lua_State* state, bool value);
 void PushString(lua_State* state, const char* text);
+void PushString(lua_State* state, std::string_view text);
 // The object through its PushToScript; nil for null.
 void PushObject(lua_State* state, Core::Object* object);
 } // namespace Lua::HookDetail
@@ -72,8 +73,8 @@ public:
 
     // Calls the script function name (looked up in the environment, then in
     // the shared globals) with args in a protected call, on a loaded script.
-    // Numbers, booleans, strings and engine objects (pointers or references)
-    // are passed. A missing function or an error inside it is ignored; the
+    // Numbers, booleans, strings (C strings, Core::String, string views)
+    // and engine objects (pointers or references) are passed. A missing function or an error inside it is ignored; the
     // thread's stack is left as it was. True when the call ran without error.
     template <typename... Args>
     bool CallHook(const char* name, const Args&... args) {
@@ -142,6 +143,9 @@ bool IsPlainScriptName(std::string_view name);
 // False when the name is refused or the file does not compile.
 bool AttachScript(Core::Object& owner, LuaScript*& script, std::string_view folder,
                   std::string_view name, LuaScript::Origin origin);
+// The same from the executable's folder, where the game's resources are.
+bool AttachScript(Core::Object& owner, LuaScript*& script, std::string_view name,
+                  LuaScript::Origin origin);
 
 // Copies values from from's stack onto to's and returns how many it pushed.
 // With start != 0 (call arguments): the values from start + 2 to the top,
@@ -170,7 +174,9 @@ void LuaScript::PushArgument(const T& value) {
     else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
         PushNumber(thread, static_cast<double>(value));
     else if constexpr (std::is_convertible_v<const T&, const char*>)
-        PushString(thread, value);
+        PushString(thread, static_cast<const char*>(value));
+    else if constexpr (std::is_convertible_v<const T&, std::string_view>)
+        PushString(thread, std::string_view(value));
     else if constexpr (std::is_pointer_v<T>)
         PushObject(thread, const_cast<Core::Object*>(static_cast<const Core::Object*>(value)));
     else

@@ -113,6 +113,8 @@ TEST_F(LuaScriptTest, HooksAreCalledByNameWithTheirArguments) {
 
     EXPECT_TRUE(object.script->CallHook("Update", 0.5f, true, "abc", &object));
     EXPECT_EQ(Global(object.script, "got"), 13.5);
+    EXPECT_TRUE(object.script->CallHook("Update", 2, false, Core::String("a\0b", 3), object));
+    EXPECT_EQ(Global(object.script, "got"), 5);
     EXPECT_EQ(Global(object.script, "same"), 1);
     // Missing functions, non-functions and errors are ignored, and the
     // stack stays as it was.
