@@ -44,7 +44,7 @@ public:
     // Linear gain, 1 = unchanged; OpenAL refuses negative values.
     bool SetGain(float gain);
     float GetGain() const { return gain; }
-    // Playback rate factor, 1 = unchanged; OpenAL refuses values <= 0.
+    // Playback rate factor, 1 = unchanged; OpenAL refuses negative values.
     bool SetPitch(float pitch);
     float GetPitch() const { return pitch; }
     // Distance at which the gain is 1 under the engine's distance model.
