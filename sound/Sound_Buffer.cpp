@@ -313,6 +313,18 @@ std::int32_t SoundBuffer::ReadAll(std::string_view name) {
     const std::int32_t result = Open(name);
     if (result != Success)
         return result;
+    return ReadSamples();
+}
+
+void SoundBuffer::SetChunkSize(std::uint32_t bytes) {
+    const std::uint32_t frame = std::max<std::uint32_t>(blockAlign, 1);
+    bytes -= bytes % frame;
+    chunkSize = std::max(bytes, frame);
+}
+
+std::int32_t SoundBuffer::ReadSamples() {
+    if (!IsStreamOpen())
+        return NothingOpen;
     if (fileKind == SoundFileKind::OggVorbis)
         return ReadAllVorbis();
 

@@ -59,6 +59,10 @@ public:
     std::int32_t OpenStream(std::FILE* stream, SoundFileKind kind, std::string_view name);
     // Open, then every sample into pcmData, and the file closed.
     std::int32_t ReadAll(std::string_view name);
+    // Every sample of the open file into pcmData, then the file closed.
+    std::int32_t ReadSamples();
+    // Bytes per ReadChunk, rounded down to whole frames (at least one).
+    void SetChunkSize(std::uint32_t bytes);
     // Up to chunkSize bytes of samples into pcmData; bytes = what came (0 at
     // the end). Deliveries are whole frames.
     std::int32_t ReadChunk(std::uint32_t& bytes);

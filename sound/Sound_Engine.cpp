@@ -313,16 +313,13 @@ SoundBuffer* SoundEngine::CreateStream(std::string_view name, float seconds, std
         return nullptr;
     }
     bufferCount = std::max<std::uint32_t>(bufferCount, 2);
-    const std::uint32_t frame = sound->blockAlign;
     std::uint64_t chunk =
         seconds > 0.0f ? static_cast<std::uint64_t>(static_cast<double>(sound->averageBytesPerSecond) * seconds) : 0;
     // A WAV chunk never needs more than the data the file holds, whatever
     // its header claims per second.
     if (sound->fileKind == SoundFileKind::Wave)
         chunk = std::min<std::uint64_t>(chunk, sound->dataSize);
-    chunk = std::min<std::uint64_t>(chunk, 0x7FFFFFFF);
-    chunk -= chunk % frame;
-    sound->chunkSize = static_cast<std::uint32_t>(std::max<std::uint64_t>(chunk, frame));
+    sound->SetChunkSize(static_cast<std::uint32_t>(std::min<std::uint64_t>(chunk, 0x7FFFFFFF)));
     sound->pcmData.resize(sound->chunkSize);
 
     Guard guard(*this);
