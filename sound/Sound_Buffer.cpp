@@ -109,8 +109,6 @@ void ReorderSixChannels(std::uint8_t* bytes, std::uint32_t length) {
 
 } // namespace SoundBufferDetail
 
-using namespace SoundBufferDetail;
-
 SoundBuffer::SoundBuffer() = default;
 
 SoundBuffer::~SoundBuffer() {
@@ -129,9 +127,9 @@ std::int32_t SoundBuffer::Open(std::string_view name) {
         return BadName;
     const char* extension = name.data() + name.size() - 3;
     SoundFileKind kind;
-    if (SameText(extension, "WAV", 3))
+    if (SoundBufferDetail::SameText(extension, "WAV", 3))
         kind = SoundFileKind::Wave;
-    else if (SameText(extension, "OGG", 3))
+    else if (SoundBufferDetail::SameText(extension, "OGG", 3))
         kind = SoundFileKind::OggVorbis;
     else
         return Unreadable;
@@ -176,8 +174,8 @@ std::int32_t SoundBuffer::OpenWave() {
     std::uint8_t header[12];
     if (std::fread(header, 1, sizeof header, file) != sizeof header)
         return Unreadable;
-    if (!SameText(reinterpret_cast<const char*>(header), "RIFF", 4) ||
-        !SameText(reinterpret_cast<const char*>(header + 8), "WAVE", 4))
+    if (!SoundBufferDetail::SameText(reinterpret_cast<const char*>(header), "RIFF", 4) ||
+        !SoundBufferDetail::SameText(reinterpret_cast<const char*>(header + 8), "WAVE", 4))
         return Unreadable;
 
     bool formatFound = false;
@@ -187,56 +185,56 @@ std::int32_t SoundBuffer::OpenWave() {
         if (std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk)
             break;
         const char* id = reinterpret_cast<const char*>(chunk);
-        const std::uint32_t size = ReadU32(chunk + 4);
+        const std::uint32_t size = SoundBufferDetail::ReadU32(chunk + 4);
         const off_t position = ftello(file);
         if (position < 0)
             return Unreadable;
         const std::uint64_t left = static_cast<std::uint64_t>(end - position);
 
-        if (SameText(id, "FMT ", 4)) {
-            if (size > MaxFormatChunk) {
-                if (!Skip(file, size))
+        if (SoundBufferDetail::SameText(id, "FMT ", 4)) {
+            if (size > SoundBufferDetail::MaxFormatChunk) {
+                if (!SoundBufferDetail::Skip(file, size))
                     return Unreadable;
             } else {
-                std::uint8_t body[MaxFormatChunk] = {};
+                std::uint8_t body[SoundBufferDetail::MaxFormatChunk] = {};
                 if (std::fread(body, 1, size, file) != size || size < 2)
                     return Unreadable;
-                const std::uint16_t tag = ReadU16(body);
+                const std::uint16_t tag = SoundBufferDetail::ReadU16(body);
                 // A header too short for its own fields is refused rather
                 // than read half-filled.
-                if ((tag == PcmTag && size < 16) || (tag == ExtensibleTag && size < 40))
+                if ((tag == SoundBufferDetail::PcmTag && size < 16) || (tag == SoundBufferDetail::ExtensibleTag && size < 40))
                     return Unreadable;
-                if (tag == PcmTag || tag == ExtensibleTag) {
-                    headerKind = tag == PcmTag ? 1 : 2;
+                if (tag == SoundBufferDetail::PcmTag || tag == SoundBufferDetail::ExtensibleTag) {
+                    headerKind = tag == SoundBufferDetail::PcmTag ? 1 : 2;
                     formatTag = tag;
-                    channels = ReadU16(body + 2);
-                    sampleRate = ReadU32(body + 4);
-                    averageBytesPerSecond = ReadU32(body + 8);
-                    blockAlign = ReadU16(body + 12);
-                    bitsPerSample = ReadU16(body + 14);
+                    channels = SoundBufferDetail::ReadU16(body + 2);
+                    sampleRate = SoundBufferDetail::ReadU32(body + 4);
+                    averageBytesPerSecond = SoundBufferDetail::ReadU32(body + 8);
+                    blockAlign = SoundBufferDetail::ReadU16(body + 12);
+                    bitsPerSample = SoundBufferDetail::ReadU16(body + 14);
                 }
-                if (tag == ExtensibleTag) {
-                    extraSize = ReadU16(body + 16);
-                    validBitsPerSample = ReadU16(body + 18);
-                    channelMask = ReadU32(body + 20);
+                if (tag == SoundBufferDetail::ExtensibleTag) {
+                    extraSize = SoundBufferDetail::ReadU16(body + 16);
+                    validBitsPerSample = SoundBufferDetail::ReadU16(body + 18);
+                    channelMask = SoundBufferDetail::ReadU32(body + 20);
                     std::memcpy(subFormat, body + 24, sizeof subFormat);
                 }
                 formatFound = true;
             }
-        } else if (SameText(id, "DATA", 4)) {
+        } else if (SoundBufferDetail::SameText(id, "DATA", 4)) {
             // A claim beyond the end of the file is refused before anything
             // is sized by it.
             if (size > left)
                 return Unreadable;
             dataSize = size;
             dataOffset = static_cast<std::uint64_t>(position);
-            if (!Skip(file, size))
+            if (!SoundBufferDetail::Skip(file, size))
                 return Unreadable;
             dataFound = true;
-        } else if (!Skip(file, size)) {
+        } else if (!SoundBufferDetail::Skip(file, size)) {
             return Unreadable;
         }
-        if ((size & 1) != 0 && !Skip(file, 1))
+        if ((size & 1) != 0 && !SoundBufferDetail::Skip(file, 1))
             return Unreadable;
     }
 
@@ -293,10 +291,10 @@ std::int32_t SoundBuffer::ChooseFormat() {
         return NothingOpen;
     if (headerKind != 1 && headerKind != 2)
         return Unreadable;
-    for (const FormatRow& row : formats) {
+    for (const SoundBufferDetail::FormatRow& row : SoundBufferDetail::formats) {
         if (row.file != fileKind || (row.header != 0 && row.header != headerKind) ||
             row.channels != channels || (row.mask >= 0 && row.mask != channelMask) ||
-            !BitsMatch(row.bits, bitsPerSample))
+            !SoundBufferDetail::BitsMatch(row.bits, bitsPerSample))
             continue;
         // OpenAL reads frames of channels x 1 or 2 bytes; a header whose
         // block align says otherwise would play misaligned.
@@ -386,7 +384,7 @@ std::uint32_t SoundBuffer::DecodeVorbis(std::uint8_t* buffer, std::uint32_t leng
     }
     done -= done % blockAlign;
     if (channels == 6 && length >= 2)
-        ReorderSixChannels(buffer, done);
+        SoundBufferDetail::ReorderSixChannels(buffer, done);
     return done;
 }
 

@@ -1,6 +1,7 @@
 #include "sound/Sound_Engine.h"
 
 #include "core/Core_Time.h"
+#include "sound/Sound_ALBracket.h"
 #include "sound/Sound_VorbisEntryPoints.h"
 
 #include <AL/al.h>
@@ -10,14 +11,6 @@
 #include <cstring>
 
 namespace SoundEngineDetail {
-
-void ClearError() {
-    alGetError();
-}
-
-bool Accepted() {
-    return alGetError() == AL_NO_ERROR;
-}
 
 // The engine's distance-model kinds in OpenAL's terms.
 constexpr ALenum distanceModels[] = {
@@ -37,7 +30,8 @@ Core::String TextOf(const ALchar* text) {
 
 } // namespace SoundEngineDetail
 
-using namespace SoundEngineDetail;
+using SoundAL::Accepted;
+using SoundAL::ClearError;
 
 SoundEngine::SoundEngine() {
     // A list of names, each ended by a zero byte, the list by an empty name.
@@ -122,9 +116,9 @@ bool SoundEngine::Initialize(std::int32_t deviceIndex, std::int32_t periodMs) {
         Teardown();
         return false;
     }
-    vendor = TextOf(alGetString(AL_VENDOR));
-    version = TextOf(alGetString(AL_VERSION));
-    renderer = TextOf(alGetString(AL_RENDERER));
+    vendor = SoundEngineDetail::TextOf(alGetString(AL_VENDOR));
+    version = SoundEngineDetail::TextOf(alGetString(AL_VERSION));
+    renderer = SoundEngineDetail::TextOf(alGetString(AL_RENDERER));
     initialized = true;
     return true;
 }
@@ -197,7 +191,7 @@ bool SoundEngine::SetMasterVolume(float volume) {
 }
 
 bool SoundEngine::SetDistanceModel(std::uint32_t kind) {
-    if (kind >= distanceModelCount) {
+    if (kind >= SoundEngineDetail::distanceModelCount) {
         distanceModel = kind;
         return true;
     }
@@ -206,12 +200,12 @@ bool SoundEngine::SetDistanceModel(std::uint32_t kind) {
 }
 
 bool SoundEngine::ApplyDistanceModel(std::uint32_t kind) {
-    if (kind >= distanceModelCount) {
+    if (kind >= SoundEngineDetail::distanceModelCount) {
         distanceModel = kind;
         return true;
     }
     ClearError();
-    alDistanceModel(distanceModels[kind]);
+    alDistanceModel(SoundEngineDetail::distanceModels[kind]);
     if (!Accepted())
         return false;
     distanceModel = kind;

@@ -1,26 +1,13 @@
 #include "sound/Sound_Source.h"
 
+#include "sound/Sound_ALBracket.h"
 #include "sound/Sound_Buffer.h"
 #include "sound/Sound_Engine.h"
 
 #include <AL/al.h>
 
-namespace SoundSourceDetail {
-
-// The bracket of every OpenAL call: clear the error state before, read it
-// after. Both threads bracket under the engine's mutex, so each reads its
-// own call's error.
-void ClearError() {
-    alGetError();
-}
-
-bool Accepted() {
-    return alGetError() == AL_NO_ERROR;
-}
-
-} // namespace SoundSourceDetail
-
-using namespace SoundSourceDetail;
+using SoundAL::Accepted;
+using SoundAL::ClearError;
 
 SoundSource::SoundSource(SoundEngine& owner, std::uint32_t generation)
     : owner(owner), generation(generation) {}
