@@ -85,13 +85,15 @@ int LoopStreamScenario(const char* folderPath) {
     {
         SoundEngine engine;
         check(engine.Initialize(-1, 30), "Initialize");
-        SoundBuffer* stream = engine.CreateStream(std::string(folderPath) + "/tone.wav", 0.1f, 2);
+        // Chunks of 0.25 s over a 0.4 s file: the wrap falls inside a
+        // refill, and a buffer ahead leaves room for a late pass.
+        SoundBuffer* stream = engine.CreateStream(std::string(folderPath) + "/tone.wav", 0.25f, 2);
         SoundSource* source = engine.CreateSource(stream, true, true);
         check(source != nullptr, "CreateSource");
         SleepMs(100);
         check(engine.Play(source), "Play");
-        // Three and a half times the file's length.
-        SleepMs(875);
+        // Two and a half times the file's length.
+        SleepMs(1000);
         check(engine.GetPlayingFlag(source), "still playing past the end of the file");
         check(engine.Stop(source), "Stop");
         SleepMs(100);
@@ -147,18 +149,20 @@ TEST_F(SoundPlayed, AToneLastsAsLongAsItsSamples) {
 }
 
 TEST_F(SoundPlayed, ALoopingStreamWrapsWithoutAGapLongerThanOneUpdate) {
-    ASSERT_NO_FATAL_FAILURE(Run("loop-stream", 0.25));
+    ASSERT_NO_FATAL_FAILURE(Run("loop-stream", 0.4));
     const Span span = LoudSpan(recording);
     ASSERT_LT(span.first, span.end) << "nothing was heard";
-    EXPECT_GT(static_cast<double>(span.end - span.first) / ToneRate, 0.7);
+    EXPECT_GT(static_cast<double>(span.end - span.first) / ToneRate, 0.9);
     std::size_t longestQuiet = 0;
     std::size_t quiet = 0;
     for (std::size_t frame = span.first; frame < span.end; ++frame) {
         quiet = recording.Peak(frame) < Loud ? quiet + 1 : 0;
         longestQuiet = std::max(longestQuiet, quiet);
     }
-    // One update period is 30 ms.
-    EXPECT_LT(longestQuiet, ToneRate * 30 / 1000);
+    // The wrap refills the buffer that ran out from the start of the file,
+    // so no gap is heard at all; a source left to run dry and restarted by
+    // a later pass would be silent for up to one update period (30 ms).
+    EXPECT_LT(longestQuiet, ToneRate * 5 / 1000);
 }
 
 TEST_F(SoundPlayed, MasterVolumeZeroIsSilence) {
