@@ -1,8 +1,10 @@
-// libFuzzer target of the Ogg Vorbis reader: an Ogg Vorbis file from memory through
-// the decoder's opening, the chunked decoding, the rewind and the whole read.
+// libFuzzer target of the Ogg Vorbis reader: a file from memory through the
+// decoder's opening, the chunked decoding, the rewind and the whole read.
+// Whatever the bytes, the reader must refuse or decode without overrun, hang
+// or an allocation sized by a header.
 //
-// Seeds come from the tests' own Ogg Vorbis encoder: run the target once with
-// ORVANE_FUZZ_WRITE_SEEDS=<folder> and it writes them there and exits.
+// Seeds come from the tests' own Ogg Vorbis encoder: run the target once
+// with ORVANE_FUZZ_WRITE_SEEDS=<folder> and it writes them there and exits.
 // Link with tests/sound/SoundTestSupport.cpp, orvane_sound and vorbisenc.
 
 #include "sound/Sound_Buffer.h"

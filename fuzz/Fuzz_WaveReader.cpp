@@ -1,5 +1,7 @@
 // libFuzzer target of the WAV reader: a RIFF WAVE file from memory through
 // the header walk, the chunked stream reads, the rewind and the whole read.
+// Whatever the bytes, the reader must refuse or read without overrun, hang
+// or an allocation sized by a header.
 //
 // Seeds come from the tests' own WAV writer: run the target once with
 // ORVANE_FUZZ_WRITE_SEEDS=<folder> and it writes them there and exits.
