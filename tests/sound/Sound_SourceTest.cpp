@@ -133,6 +133,25 @@ TEST_F(SoundSourceTest, AnIntroGivesWayToItsRepeatingLoop) {
     EXPECT_TRUE(engine.IsPlaying(source));
 }
 
+TEST(SoundSourceSlowPasses, AnIntroAndLoopThatRanDryBeforeThePassRepeatsItsLoop) {
+    // Passes 300 ms apart and 0.1 s of sound: the source has played both
+    // buffers before the thread looks, which must requeue the loop alone.
+    ScratchFolder folder;
+    SoundEngine engine;
+    ASSERT_TRUE(engine.Initialize(-1, 300));
+    const std::string path = folder.Write("dry.wav", MakeWave({}, Tone(2205, 1, 22050, 440.0, 0.5)));
+    SoundSource* source = engine.CreateSource(engine.LoadSound(path, 0.5f), true, true);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(engine.Play(source));
+    SleepMs(800);
+    EXPECT_TRUE(engine.IsPlaying(source));
+    ALint queued = -1, looping = -1;
+    alGetSourcei(source->GetALSource(), AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(source->GetALSource(), AL_LOOPING, &looping);
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(looping, AL_TRUE);
+}
+
 TEST_F(SoundSourceTest, WithoutLoopingIntroAndLoopPlayOnceAndTheFlagStays) {
     SoundSource* source = engine.CreateSource(engine.LoadSound(ToneFile("once.wav", 0.2), 0.5f), true, false);
     ASSERT_NE(source, nullptr);
