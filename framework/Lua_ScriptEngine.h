@@ -130,7 +130,9 @@ LuaScript* CreateScript();
 // The first script of scriptList compiled from path, or null.
 LuaScript* FindLoadedScript(std::string_view path);
 // Deletes a script of scriptList and removes it from the list; anything else
-// is left alone.
+// is left alone. Never from inside one of the script's own calls: objects
+// leave the world and levels unload between hooks, at the start of an
+// update.
 void DeleteScript(LuaScript* script);
 
 // A name that may come from the network: a plain file name, without
