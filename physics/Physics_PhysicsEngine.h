@@ -35,6 +35,7 @@
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Object.h"
+#include "core/Lua_BindingTable.h"
 #include "core/Core_Ref.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_ConstraintSolver.h"
@@ -148,6 +149,7 @@ public:
     }
 
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     Core::File& Save(Core::File& file) override;
     // Refuses (stream failed, engine unchanged) a record without a static
     // body, with a free id that names no empty element or appears twice, with
