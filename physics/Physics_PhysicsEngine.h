@@ -135,8 +135,8 @@ public:
     static float GetEpsilon();
     static float GetPlusInfinity();
     static float GetMinusInfinity();
-    // The static body of the most recently built or loaded engine (null once
-    // that engine is gone).
+    // The static body of the most recently built or loaded engine still
+    // alive (null when there is none).
     static RigidBody* GetStaticBody();
     RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
 
