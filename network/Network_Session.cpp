@@ -218,7 +218,7 @@ Socket* Zel_Session::CreateSocket(int key, int type, const Address& bindAddress,
         return nullptr;
     auto* record = new ("Network_Engine", __LINE__) Socket();
     record->key = key;
-    bool made = record->Open(type, bindAddress) && record->CreateMutexes(threads);
+    bool made = record->Open(type, bindAddress, options) && record->CreateMutexes(threads);
     if (made) {
         record->localAddress = bindAddress;
         record->flags.store(flags);

@@ -5,13 +5,17 @@
 
 namespace Network {
 
-bool Socket::Open(int socketType, const Address& bindAddress) {
+bool Socket::Open(int socketType, const Address& bindAddress, int optionBits) {
     if (IsOpen())
         return true;
     const Sockets::Handle opened = Sockets::Open(socketType);
     if (opened == Sockets::InvalidHandle)
         return false;
-    if (!Sockets::Bind(opened, bindAddress.GetSockAddr())) {
+    // Linux shares a port only between sockets that all asked for address
+    // reuse before they were bound, so that one option goes first.
+    const bool reuse = (optionBits & OptionReuseAddress) == 0 ||
+                       Sockets::SetIntOption(opened, SOL_SOCKET, SO_REUSEADDR, 1);
+    if (!reuse || !Sockets::Bind(opened, bindAddress.GetSockAddr())) {
         Sockets::Close(opened);
         return false;
     }

@@ -46,10 +46,10 @@ enum SocketOption : int {
 
 class Socket : public Core::Base {
 public:
-    // Opens the socket (when it is not open yet): socket, bind to the bind
-    // address, getsockname into the local address. False on failure, with
-    // nothing left open.
-    bool Open(int socketType, const Address& bindAddress);
+    // Opens the socket (when it is not open yet): socket, address reuse when
+    // the option bits ask for it, bind to the bind address, getsockname into
+    // the local address. False on failure, with nothing left open.
+    bool Open(int socketType, const Address& bindAddress, int optionBits);
     // Applies the option bits in order; false at the first that fails.
     bool ApplyOptions(int optionBits);
     // Creates the receive and send mutexes on the session's manager.
