@@ -135,19 +135,17 @@ std::uint8_t* Zel_Session::ReadDatagram(Socket* record, Address& from, long& rec
     sockaddr_in senderName{};
     received = Sockets::ReceiveFrom(record->handle, record->receiveBuffer.data(),
                                     record->receiveBuffer.size(), senderName);
-    if (received < static_cast<long>(MessageHeader::Size))
-        return nullptr;
     // The header's length is outside input: the message must lie inside
     // the datagram.
-    const std::uint32_t length = MessageHeader::ReadLength(record->receiveBuffer.data());
-    if (!MessageHeader::IsValidLength(length) || length > static_cast<std::uint32_t>(received))
+    std::uint8_t* message =
+        received <= 0 ? nullptr
+                      : TakeDatagramMessage(record->receiveBuffer.data(), static_cast<std::uint32_t>(received));
+    if (message == nullptr)
         return nullptr;
     from = Address();
     from.GetSockAddr() = senderName;
     from.GetSockAddr().sin_family = AF_INET;
     from.UpdateText();
-    std::uint8_t* message = AllocateMessage(length);
-    std::memcpy(message, record->receiveBuffer.data(), length);
     return message;
 }
 

@@ -96,6 +96,17 @@ bool StreamBuffer::Cut(MessageList& out) {
     return true;
 }
 
+std::uint8_t* TakeDatagramMessage(const std::uint8_t* datagram, std::uint32_t received) {
+    if (received < MessageHeader::Size)
+        return nullptr;
+    const std::uint32_t length = MessageHeader::ReadLength(datagram);
+    if (!MessageHeader::IsValidLength(length) || length > received)
+        return nullptr;
+    std::uint8_t* message = AllocateMessage(length);
+    std::memcpy(message, datagram, length);
+    return message;
+}
+
 void FreeMessages(MessageList& messages) {
     for (std::uint8_t* message : messages)
         FreeMessage(message);

@@ -62,6 +62,12 @@ private:
     bool headerSeen = false;
 };
 
+// The message a datagram carries: its first total-length bytes, copied into
+// a buffer of their own. Null (the datagram is dropped) when the datagram is
+// shorter than a header, or the header's length is invalid or longer than
+// the datagram.
+std::uint8_t* TakeDatagramMessage(const std::uint8_t* datagram, std::uint32_t received);
+
 // Frees every message of the list (FreeMessage) and empties it.
 void FreeMessages(MessageList& messages);
 

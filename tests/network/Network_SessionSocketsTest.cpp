@@ -61,8 +61,10 @@ TEST_F(NetworkSessionSockets, ATakenKeyIsRefusedAndAClosedKeyIsReused) {
     ASSERT_TRUE(session.CloseSocket(7, false));
     // The closed record may still wait for the worker; it does not count.
     EXPECT_NE(session.CreateSocket(7, Stream, Loopback(), 0, 0), nullptr);
-    ASSERT_TRUE(PumpUntil({&session}, [&] { return session.GetSocketCount() == 1; }));
-    EXPECT_EQ(recorder.Count(Network::SocketClosed), 1u);
+    // The record goes first, its event follows on the next dispatch.
+    ASSERT_TRUE(PumpUntil({&session}, [&] {
+        return session.GetSocketCount() == 1 && recorder.Count(Network::SocketClosed) == 1;
+    }));
 }
 
 TEST_F(NetworkSessionSockets, OptionBitsAreAppliedToTheSocket) {
