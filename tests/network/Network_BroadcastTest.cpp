@@ -35,7 +35,7 @@ TEST(NetworkBroadcastDestination, TheScopeWidensTheLocalAddress) {
 // two discovering sessions on the announcement port.
 class NetworkBroadcast : public testing::Test {
 protected:
-    static constexpr std::uint32_t Interval = 100;
+    static constexpr std::uint32_t Interval = 200;
 
     void SetUp() override {
         NetworkTest::PinLoopback();
