@@ -6,7 +6,8 @@
 // announcement thread of a hosting session. ("Zel_" is the name this engine
 // has always given its network classes; it is spelled so on purpose.)
 //
-// The worker watches the sockets with poll (at most 64 per set and turn),
+// The worker watches the sockets with poll (at most 64 per set and turn,
+// taken in rotation when more wait so that none is starved),
 // accepts connections, reads streams and datagrams, completes the connects
 // and sends that operations queued, and closes sockets; everything it learns
 // becomes an event for the handler given to Start, delivered by the

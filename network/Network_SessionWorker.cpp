@@ -47,6 +47,8 @@ void Zel_Session::WorkerLoop(PAL::Thread* thread) {
     SocketList writable;
     SocketList errorWatched;
     EventList made;
+    Core::Vector<Socket*> candidates;
+    std::size_t rotation = 0;
 
     for (;;) {
         ReadWriteGuard guard(threads, tableLock, ReadWriteGuard::Write);
@@ -72,6 +74,9 @@ void Zel_Session::WorkerLoop(PAL::Thread* thread) {
         RunCloseCommands(made);
         RunConnectCommands(made, sets, writable, errorWatched);
         RunSendCommands(made, sets, writable);
+        // The sockets to read. One set holds 64; when more wait, the turns
+        // take them in rotation so that none is starved.
+        candidates.clear();
         for (SocketList* list : {&sockets, &connections}) {
             for (Socket* record : *list) {
                 if (record->closed || !record->IsOpen() || (record->GetFlags() & WorkerReads) == 0)
@@ -81,10 +86,17 @@ void Zel_Session::WorkerLoop(PAL::Thread* thread) {
                 if (record->type == Sockets::StreamType && !record->connected &&
                     !record->listening.load())
                     continue;
-                if (sets.Add(Sockets::PollSets::Read, record->handle))
-                    readable.push_back({record, record->connected, record->peerAddress});
+                candidates.push_back(record);
             }
         }
+        const std::size_t first = candidates.empty() ? 0 : rotation % candidates.size();
+        for (std::size_t index = 0; index < candidates.size(); ++index) {
+            Socket* record = candidates[(first + index) % candidates.size()];
+            if (!sets.Add(Sockets::PollSets::Read, record->handle))
+                break;
+            readable.push_back({record, record->connected, record->peerAddress});
+        }
+        rotation = candidates.size() > Sockets::PollSets::SetCapacity ? first + readable.size() : 0;
         guard.Unlock();
         for (SessionEvent& event : made)
             PostOrFree(event, thread);
