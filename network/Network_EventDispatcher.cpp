@@ -27,16 +27,19 @@ bool EventDispatcher::Start(DispatchFunction function, bool threaded, std::uint3
     if (function == nullptr || started)
         return false;
     queueMutex = threadManager.CreateMutex(0);
+    inboxMutex = threadManager.CreateMutex(0);
     stopMutex = threadManager.CreateMutex(0);
     stopCondition = threadManager.CreateCondition();
     auto forgetLocks = [this] {
         threadManager.DestroyMutex(queueMutex);
+        threadManager.DestroyMutex(inboxMutex);
         threadManager.DestroyMutex(stopMutex);
         threadManager.DestroyCondition(stopCondition);
-        queueMutex = stopMutex = nullptr;
+        queueMutex = inboxMutex = stopMutex = nullptr;
         stopCondition = nullptr;
     };
-    if (queueMutex == nullptr || stopMutex == nullptr || stopCondition == nullptr) {
+    if (queueMutex == nullptr || inboxMutex == nullptr || stopMutex == nullptr ||
+        stopCondition == nullptr) {
         forgetLocks();
         return false;
     }
@@ -63,30 +66,48 @@ bool EventDispatcher::Start(DispatchFunction function, bool threaded, std::uint3
 }
 
 bool EventDispatcher::Post(const SessionEvent& event, PAL::Thread* poster) {
-    if (IsStopping() || queueMutex == nullptr || poster == nullptr || !poster->IsRunning())
+    if (IsStopping() || inboxMutex == nullptr || poster == nullptr || !poster->IsRunning())
         return false;
-    if (!threadManager.LockMutex(queueMutex))
+    if (!threadManager.LockMutex(inboxMutex))
         return false;
     if (IsStopping() || !poster->IsRunning()) {
-        threadManager.UnlockMutex(queueMutex);
+        threadManager.UnlockMutex(inboxMutex);
         return false;
     }
-    queue.push_back(event);
-    threadManager.UnlockMutex(queueMutex);
+    inbox.push_back(event);
+    threadManager.UnlockMutex(inboxMutex);
     return true;
 }
 
 bool EventDispatcher::Append(EventList& events) {
-    if (queueMutex == nullptr || !threadManager.LockMutex(queueMutex))
+    if (inboxMutex == nullptr || !threadManager.LockMutex(inboxMutex))
         return false;
     const bool accepted = !IsStopping();
     if (accepted) {
         for (const SessionEvent& event : events)
-            queue.push_back(event);
+            inbox.push_back(event);
         events.clear();
     }
-    threadManager.UnlockMutex(queueMutex);
+    threadManager.UnlockMutex(inboxMutex);
     return accepted;
+}
+
+void EventDispatcher::TakeInbox() {
+    if (!threadManager.LockMutex(inboxMutex))
+        return;
+    while (!inbox.empty()) {
+        queue.push_back(inbox.front());
+        inbox.pop_front();
+    }
+    threadManager.UnlockMutex(inboxMutex);
+}
+
+void EventDispatcher::SetStopping() {
+    // Under both mutexes: a Post that passed its first test sees it under
+    // the inbox mutex, a dispatching thread under the queue mutex.
+    threadManager.LockMutex(inboxMutex);
+    stopping.store(true, std::memory_order_relaxed);
+    threadManager.UnlockMutex(inboxMutex);
 }
 
 void EventDispatcher::Stop() {
@@ -95,14 +116,14 @@ void EventDispatcher::Stop() {
     if (mode == Polled) {
         // Polled dispatch has no thread to end; only later posts are refused.
         if (threadManager.LockMutex(queueMutex)) {
-            stopping.store(true, std::memory_order_relaxed);
+            SetStopping();
             threadManager.UnlockMutex(queueMutex);
         }
         return;
     }
     if (!threadManager.LockMutex(queueMutex))
         return;
-    stopping.store(true, std::memory_order_relaxed);
+    SetStopping();
     threadManager.LockMutex(stopMutex);
     threadManager.StopAllThreads(false);
     threadManager.UnlockMutex(queueMutex);
@@ -124,6 +145,7 @@ void EventDispatcher::ProcessEvents(std::uint32_t maxMs, std::uint32_t idleMs, i
     processed = 0;
     do {
         if (threadManager.LockMutex(queueMutex)) {
+            TakeInbox();
             if (!queue.empty()) {
                 SessionEvent& event = queue.front();
                 dispatchFunction(&event);
@@ -155,6 +177,7 @@ void EventDispatcher::ProcessEvents(std::uint32_t maxMs, std::uint32_t idleMs, i
 void EventDispatcher::DispatchAll() {
     if (dispatchFunction == nullptr || !threadManager.LockMutex(queueMutex))
         return;
+    TakeInbox();
     while (!queue.empty()) {
         dispatchFunction(&queue.front());
         queue.pop_front();
@@ -165,6 +188,7 @@ void EventDispatcher::DispatchAll() {
 std::size_t EventDispatcher::GetQueuedCount() {
     if (!threadManager.LockMutex(queueMutex))
         return 0;
+    TakeInbox();
     const std::size_t count = queue.size();
     threadManager.UnlockMutex(queueMutex);
     return count;
@@ -195,6 +219,7 @@ void EventDispatcher::DispatchLoop(PAL::Thread* thread, bool spawn) {
             SignalDispatchEnded();
             return;
         }
+        TakeInbox();
         if (!spawn && !queue.empty()) {
             dispatchFunction(&queue.front());
             queue.pop_front();
@@ -247,11 +272,13 @@ void EventDispatcher::RunEvent(PAL::Thread* thread, PerEventBlock* block) {
 }
 
 void EventDispatcher::DiscardQueue() {
-    for (SessionEvent& event : queue) {
-        if (event.data != nullptr)
-            event.FreeData();
+    for (Core::Deque<SessionEvent>* events : {&queue, &inbox}) {
+        for (SessionEvent& event : *events) {
+            if (event.data != nullptr)
+                event.FreeData();
+        }
+        events->clear();
     }
-    queue.clear();
 }
 
 } // namespace Network

@@ -9,11 +9,12 @@
 // - One thread per event (mode 2), at most threadLimit at once.
 //
 // In modes 0 and 1 the dispatch function runs while the queue mutex is held
-// (a plain, not recursive mutex): handlers run one at a time, in queue order,
-// and Post waits while one runs. So nothing may wait for the queue mutex
-// while it holds a lock that a handler may take (the session's socket-table
-// lock): the session posts what it made under that lock only after releasing
-// it. A handler must not call Stop of its own session or dispatcher.
+// (a plain, not recursive mutex): handlers run one at a time, in queue order.
+// Post never waits for a handler: posted events land in an inbox under a
+// mutex of their own, held only to append or to move the inbox behind the
+// queue. So a handler may wait for the session's worker (a waiting close)
+// while the worker posts. A handler must not call Stop of its own session
+// or dispatcher.
 //
 // The dispatcher owns a PAL::ThreadManager; its session makes all its
 // threads and locks on it too, so destroying the dispatcher ends them.
@@ -53,7 +54,7 @@ public:
                int threadPriority, std::uint32_t idleMs);
 
     // Appends a copy of the event. False when stopping, when poster is null or
-    // has been asked to stop, or when the queue mutex cannot be taken.
+    // has been asked to stop, or when the inbox mutex cannot be taken.
     bool Post(const SessionEvent& event, PAL::Thread* poster);
     // Appends the events in order (the session's own stop), unless stopping:
     // then they are left in the list. True when appended.
@@ -93,12 +94,20 @@ private:
     void DispatchLoop(PAL::Thread* thread, bool spawn);
     void SignalDispatchEnded();
     void DiscardQueue();
+    // Moves the inbox behind the queue; the caller holds the queue mutex.
+    void TakeInbox();
+    // Sets stopping under the inbox mutex; the caller holds the queue mutex.
+    void SetStopping();
 
     Core::Deque<SessionEvent> queue;
+    // Posted events not yet in the queue, under the inbox mutex.
+    Core::Deque<SessionEvent> inbox;
+    PAL::Mutex* inboxMutex = nullptr;
     Core::Timer stopwatch;
     Mode mode = Polled;
     std::atomic<bool> stopping{false};
     bool started = false;
+    // Lock order: the queue mutex, then the inbox mutex.
     PAL::Mutex* queueMutex = nullptr;
     PAL::Mutex* stopMutex = nullptr;
     PAL::Condition* stopCondition = nullptr;

@@ -23,9 +23,9 @@
 //   connection list and the three command lists; lookups read, changes
 //   write. Records are freed only by the worker (or by Stop once the worker
 //   has ended), and only when no operation holds a use of them.
-// - Events made under the table lock are posted only after it is released:
-//   a handler may hold the dispatcher's queue mutex and call operations that
-//   take the table lock.
+// - Events made under the table lock are posted only after it is released,
+//   and posting never waits for a running handler: a handler may call any
+//   operation that takes the table lock, and may wait for a close.
 // - Stop must not be called from the worker, from a handler run by the
 //   dispatcher, or while another thread may still call into the session.
 // - Outside input: received lengths are checked (Network_MessageHeader.h);

@@ -123,3 +123,45 @@ TEST(NetworkSessionThreads, SocketsBeyondOnePollSetAreReadOnLaterTurns) {
 }
 
 } // namespace
+
+namespace {
+
+// A handler that, on the first message, sends a second one to the same
+// socket and waits a little (so that the worker reads it and posts it while
+// the handler runs), then closes a socket, waiting for the worker to remove
+// it.
+struct Closing {
+    std::atomic<int> messages{0};
+    std::atomic<bool> closed{false};
+};
+
+bool CloseFromHandler(Network::SessionEvent* event) {
+    auto* closing = static_cast<Closing*>(event->session->GetUserData());
+    if (event->kind == Network::MessageReceived && closing->messages.fetch_add(1) == 0) {
+        Address self;
+        event->session->GetLocalAddress(event->key, self);
+        event->session->Send(event->key, 2, "b", 1, self, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        closing->closed = event->session->CloseSocket(6, true);
+    }
+    return true;
+}
+
+TEST(NetworkSessionThreads, AHandlerMayWaitForACloseWhileTheWorkerPosts) {
+    NetworkTest::PinLoopback();
+    Closing closing;
+    Zel_Session session;
+    session.SetUserData(&closing);
+    ASSERT_TRUE(session.Start("closing", "", false, &CloseFromHandler, 0, false, 0, 0, 1));
+    ASSERT_NE(session.CreateSocket(4, Sockets::DatagramType, Loopback(0), Network::WorkerReads, 0), nullptr);
+    ASSERT_NE(session.CreateSocket(6, Sockets::DatagramType, Loopback(0), 0, 0), nullptr);
+    Address local;
+    ASSERT_TRUE(session.GetLocalAddress(4, local));
+    ASSERT_TRUE(session.Send(4, 1, "a", 1, local, nullptr));
+    ASSERT_TRUE(PumpUntil({&session}, [&] { return closing.messages == 2; }));
+    EXPECT_TRUE(closing.closed);
+    EXPECT_EQ(session.GetSocketCount(), 1u);
+    session.Stop();
+}
+
+} // namespace
