@@ -102,6 +102,13 @@ void EventDispatcher::TakeInbox() {
     threadManager.UnlockMutex(inboxMutex);
 }
 
+void EventDispatcher::DispatchFirst() {
+    dispatchingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    dispatchFunction(&queue.front());
+    dispatchingThread.store(std::thread::id(), std::memory_order_relaxed);
+    queue.pop_front();
+}
+
 void EventDispatcher::SetStopping() {
     // Under both mutexes: a Post that passed its first test sees it under
     // the inbox mutex, a dispatching thread under the queue mutex.
@@ -147,10 +154,8 @@ void EventDispatcher::ProcessEvents(std::uint32_t maxMs, std::uint32_t idleMs, i
         if (threadManager.LockMutex(queueMutex)) {
             TakeInbox();
             if (!queue.empty()) {
-                SessionEvent& event = queue.front();
-                dispatchFunction(&event);
+                DispatchFirst();
                 ++processed;
-                queue.pop_front();
                 remaining = static_cast<int>(queue.size());
                 threadManager.UnlockMutex(queueMutex);
             } else {
@@ -178,10 +183,8 @@ void EventDispatcher::DispatchAll() {
     if (dispatchFunction == nullptr || !threadManager.LockMutex(queueMutex))
         return;
     TakeInbox();
-    while (!queue.empty()) {
-        dispatchFunction(&queue.front());
-        queue.pop_front();
-    }
+    while (!queue.empty())
+        DispatchFirst();
     threadManager.UnlockMutex(queueMutex);
 }
 
@@ -221,8 +224,7 @@ void EventDispatcher::DispatchLoop(PAL::Thread* thread, bool spawn) {
         }
         TakeInbox();
         if (!spawn && !queue.empty()) {
-            dispatchFunction(&queue.front());
-            queue.pop_front();
+            DispatchFirst();
             threadManager.UnlockMutex(queueMutex);
             continue;
         }

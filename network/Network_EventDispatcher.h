@@ -13,8 +13,8 @@
 // Post never waits for a handler: posted events land in an inbox under a
 // mutex of their own, held only to append or to move the inbox behind the
 // queue. So a handler may wait for the session's worker (a waiting close)
-// while the worker posts. A handler must not call Stop of its own session
-// or dispatcher.
+// while the worker posts. A handler that calls its session's Stop is refused
+// (Stop would wait for the mutex its own caller holds).
 //
 // The dispatcher owns a PAL::ThreadManager; its session makes all its
 // threads and locks on it too, so destroying the dispatcher ends them.
@@ -31,6 +31,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 namespace Network {
 
@@ -79,6 +80,11 @@ public:
     Mode GetMode() const { return mode; }
     bool IsStopping() const { return stopping.load(std::memory_order_relaxed); }
     std::size_t GetQueuedCount();
+    // Whether the calling thread is inside a handler that holds the queue
+    // mutex (modes 0 and 1, and the dispatch of a stopping session).
+    bool IsDispatchingOnThisThread() const {
+        return dispatchingThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
     // Per-event threads running now (mode 2).
     std::uint32_t GetRunningCount();
 
@@ -98,6 +104,9 @@ private:
     void TakeInbox();
     // Sets stopping under the inbox mutex; the caller holds the queue mutex.
     void SetStopping();
+    // Runs the dispatch function on the first queued event, marking the
+    // calling thread as dispatching; the caller holds the queue mutex.
+    void DispatchFirst();
 
     Core::Deque<SessionEvent> queue;
     // Posted events not yet in the queue, under the inbox mutex.
@@ -106,6 +115,7 @@ private:
     Core::Timer stopwatch;
     Mode mode = Polled;
     std::atomic<bool> stopping{false};
+    std::atomic<std::thread::id> dispatchingThread{};
     bool started = false;
     // Lock order: the queue mutex, then the inbox mutex.
     PAL::Mutex* queueMutex = nullptr;

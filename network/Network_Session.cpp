@@ -85,7 +85,9 @@ bool Zel_Session::Start(const Core::String& sessionName, const Core::String& ses
 }
 
 bool Zel_Session::Stop() {
-    if (!running.exchange(false))
+    // From inside a handler that holds the queue mutex Stop could only wait
+    // for itself: refused, the caller stops the session after dispatching.
+    if (dispatcher.IsDispatchingOnThisThread() || !running.exchange(false))
         return false;
     PAL::ThreadManager& threads = Threads();
 
@@ -233,7 +235,8 @@ Socket* Zel_Session::CreateSocket(int key, int type, const Address& bindAddress,
     guard.Unlock();
     SessionEvent event = SessionEvent::Make(SocketCreated, this, handler, key, nullptr, Address());
     DispatchEvent(&event);
-    return record;
+    // A handler that stopped the session has taken the record with it.
+    return IsRunning() ? record : nullptr;
 }
 
 bool Zel_Session::OpenDiscoverySocket(std::uint16_t port) {

@@ -26,8 +26,9 @@
 // - Events made under the table lock are posted only after it is released,
 //   and posting never waits for a running handler: a handler may call any
 //   operation that takes the table lock, and may wait for a close.
-// - Stop must not be called from the worker, from a handler run by the
-//   dispatcher, or while another thread may still call into the session.
+// - Stop must not be called from the worker or while another thread may
+//   still call into the session; from a handler run under the queue mutex
+//   it is refused.
 // - Outside input: received lengths are checked (Network_MessageHeader.h);
 //   empty datagrams and resets are ignored on every datagram socket, so no
 //   peer can close a session's discovery socket.
@@ -79,7 +80,8 @@ public:
     // Ends the announcement and worker threads, closes every socket and
     // connection (SocketClosed and ConnectionClosed events), dispatches what
     // is still queued on this thread and delivers SessionStopped. False when
-    // the session is not running.
+    // the session is not running, and when called from a handler that the
+    // dispatcher runs under its queue mutex (stop after ProcessEvents).
     bool Stop();
     bool IsRunning() const { return running.load(std::memory_order_relaxed); }
 

@@ -165,3 +165,34 @@ TEST(NetworkSessionThreads, AHandlerMayWaitForACloseWhileTheWorkerPosts) {
 }
 
 } // namespace
+
+namespace {
+
+std::atomic<int> stopFromHandler{-1};
+
+bool StopFromHandler(Network::SessionEvent* event) {
+    if (event->kind == Network::MessageReceived)
+        stopFromHandler = event->session->Stop() ? 1 : 0;
+    return true;
+}
+
+TEST(NetworkSessionThreads, StopFromAHandlerIsRefusedInsteadOfWaitingForItself) {
+    NetworkTest::PinLoopback();
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "dispatch thread" : "polled");
+        stopFromHandler = -1;
+        Zel_Session session;
+        ASSERT_TRUE(session.Start("stopping", "", false, &StopFromHandler, 0, threaded, 0, 1, 1));
+        ASSERT_NE(session.CreateSocket(4, Sockets::DatagramType, Loopback(0), Network::WorkerReads, 0),
+                  nullptr);
+        Address local;
+        ASSERT_TRUE(session.GetLocalAddress(4, local));
+        ASSERT_TRUE(session.Send(4, 1, "x", 1, local, nullptr));
+        ASSERT_TRUE(PumpUntil({&session}, [&] { return stopFromHandler != -1; }));
+        EXPECT_EQ(stopFromHandler, 0);
+        EXPECT_TRUE(session.IsRunning());
+        EXPECT_TRUE(session.Stop());
+    }
+}
+
+} // namespace
