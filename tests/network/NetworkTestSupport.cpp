@@ -1,5 +1,6 @@
 #include "NetworkTestSupport.h"
 
+#include <algorithm>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +19,13 @@ int FreeUdpPort() {
         port = ntohs(address.sin_port);
     close(probe);
     return port;
+}
+
+std::vector<std::uint8_t> Frame(std::int32_t type, const std::string& payload) {
+    std::vector<std::uint8_t> message(Network::MessageHeader::Size + payload.size());
+    Network::MessageHeader::Write(message.data(), type, static_cast<std::int32_t>(message.size()));
+    std::copy(payload.begin(), payload.end(), message.begin() + Network::MessageHeader::Size);
+    return message;
 }
 
 } // namespace NetworkTest

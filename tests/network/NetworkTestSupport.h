@@ -125,4 +125,10 @@ inline Network::Address Loopback(int port = 0) {
 // A UDP port that was free a moment ago.
 int FreeUdpPort();
 
+constexpr int Stream = Network::Sockets::StreamType;
+constexpr int Datagram = Network::Sockets::DatagramType;
+
+// One message as the engine frames it: {type, 8 + payload size}, payload.
+std::vector<std::uint8_t> Frame(std::int32_t type, const std::string& payload);
+
 } // namespace NetworkTest

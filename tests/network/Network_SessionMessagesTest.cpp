@@ -19,15 +19,9 @@ using NetworkTest::Recorded;
 using NetworkTest::Recorder;
 namespace Sockets = Network::Sockets;
 
-constexpr int Stream = Sockets::StreamType;
-constexpr int Datagram = Sockets::DatagramType;
-
-std::vector<std::uint8_t> Frame(std::int32_t type, const std::string& payload) {
-    std::vector<std::uint8_t> message(8 + payload.size());
-    MessageHeader::Write(message.data(), type, static_cast<std::int32_t>(message.size()));
-    std::memcpy(message.data() + 8, payload.data(), payload.size());
-    return message;
-}
+using NetworkTest::Datagram;
+using NetworkTest::Frame;
+using NetworkTest::Stream;
 
 // A host that listens on key 2 and a client that connects its key 3 to it,
 // both polled, with the worker reading both ends.

@@ -15,8 +15,8 @@ using NetworkTest::Loopback;
 using NetworkTest::PumpUntil;
 using NetworkTest::Recorder;
 
-constexpr int Stream = Network::Sockets::StreamType;
-constexpr int Datagram = Network::Sockets::DatagramType;
+using NetworkTest::Datagram;
+using NetworkTest::Stream;
 
 class NetworkSessionSockets : public testing::Test {
 protected:

@@ -1,6 +1,8 @@
 #include "network/Network_MessageHeader.h"
 #include "network/Network_StreamBuffer.h"
 
+#include "NetworkTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,14 +14,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Network::MessageHeader;
-
-// One framed message: {type, 8 + payload size} and the payload.
-Bytes Frame(std::int32_t type, const std::string& payload) {
-    Bytes message(MessageHeader::Size + payload.size());
-    MessageHeader::Write(message.data(), type, static_cast<std::int32_t>(message.size()));
-    std::copy(payload.begin(), payload.end(), message.begin() + MessageHeader::Size);
-    return message;
-}
+using NetworkTest::Frame;
 
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes joined;
