@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/socket.h>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,23 @@ TEST_F(NetworkSessionMessages, AClosedClientIsReportedAsAClosedConnection) {
     ASSERT_TRUE(client.CloseSocket(3, true));
     ASSERT_TRUE(PumpUntil({&host}, [&] { return hostEvents.Count(Network::ConnectionClosed) == 1; }));
     EXPECT_TRUE(hostEvents.OfKind(Network::ConnectionClosed)[0].address == clientAddress);
+    EXPECT_EQ(host.GetConnectionCount(), 0u);
+}
+
+TEST_F(NetworkSessionMessages, AResetConnectionIsReportedAsAClosedConnection) {
+    ASSERT_TRUE(host.Listen(Loopback(0), 4));
+    ASSERT_TRUE(host.GetLocalAddress(2, hostAddress));
+    const Sockets::Handle raw = Sockets::Open(Stream);
+    ASSERT_TRUE(Sockets::Connect(raw, hostAddress.GetSockAddr()));
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return hostEvents.Count(Network::ConnectionAccepted) == 1; }));
+    // Half a message, then a reset (linger on with no time: close sends RST).
+    const std::vector<std::uint8_t> half = Frame(1, "never finished");
+    ASSERT_EQ(Sockets::Send(raw, half.data(), 10), 10);
+    const linger abort{1, 0};
+    ASSERT_EQ(setsockopt(raw, SOL_SOCKET, SO_LINGER, &abort, sizeof abort), 0);
+    Sockets::Close(raw);
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return hostEvents.Count(Network::ConnectionClosed) == 1; }));
+    EXPECT_TRUE(Received(hostEvents).empty());
     EXPECT_EQ(host.GetConnectionCount(), 0u);
 }
 
