@@ -10,13 +10,15 @@
 using namespace Collision2D;
 using namespace CollisionTest;
 
-namespace {
+// Fixtures have external linkage, so that test classes derived from them
+// stay clean when the folder is built as one unit.
+namespace CollisionTest {
 // The layer's default grid: 6 columns and 4 rows of 100 from (0, 0).
 struct DefaultGrid : ::testing::Test {
     DefaultGrid() { grid.Set({0, 0}, 640, 480, 4, 6, 100); }
     CollisionGrid grid;
 };
-} // namespace
+} // namespace CollisionTest
 
 TEST_F(DefaultGrid, CellLookupTruncatesThenClamps) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

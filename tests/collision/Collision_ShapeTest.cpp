@@ -17,14 +17,16 @@
 using namespace Collision2D;
 using namespace CollisionTest;
 
-namespace {
+// Fixtures have external linkage, so that test classes derived from them
+// stay clean when the folder is built as one unit.
+namespace CollisionTest {
 struct StaticShapes : ::testing::Test {
     StaticShapes() {
         StaticCollisionCircle::ResetShapeNumbers();
         StaticCollisionLineSegment::ResetShapeNumbers();
     }
 };
-} // namespace
+} // namespace CollisionTest
 
 TEST_F(StaticShapes, EachClassNumbersItsShapesFromOne) {
     StaticCollisionCircle a, b, c;
