@@ -72,6 +72,8 @@ public:
 
     DynamicObject* Clone() const;
     int PushToScript(lua_State* state) override;
+    // The script table "DynamicObject" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     // --- Binding
     // Binds actor and builds the world copies (appended to those already
