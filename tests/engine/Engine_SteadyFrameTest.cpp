@@ -101,8 +101,10 @@ TEST(EngineSteadyFrame, TheCountersSeeAllocations) {
     const std::uint64_t heapBefore = OrvaneTest::GlobalAllocationCount();
     const Core::Ref<Engine::Lines> lines(new Engine::Lines());
     lines->AddSegment({0, 0, 0}, {1, 1, 1});
-    auto* plain = new int(3);
-    delete plain;
+    // A direct call: a new-expression whose block is never used may be
+    // left out by the compiler.
+    void* plain = ::operator new(sizeof(int));
+    ::operator delete(plain);
     EXPECT_GE(Core::Allocator::GetThreadAllocationCount() - poolBefore, 2u);
     EXPECT_EQ(OrvaneTest::GlobalAllocationCount() - heapBefore, 1u);
 }
