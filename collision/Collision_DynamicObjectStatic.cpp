@@ -369,8 +369,9 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::
             if (Math::Dot(toStatic.unit, path.unit) < 0.0f)
                 continue; // moving away
             Point2D f;
-            const float dperp = C0.DistanceToLine(c, LeftNormal(path.unit), f);
-            const float along = Distance(C0, f);
+            // f: where the centre's path passes closest to c.
+            const float along = C0.DistanceToLine(c, LeftNormal(path.unit), f);
+            const float dperp = Distance(c, f);
             if (!(dperp <= Rs))
                 continue;
             const float h = std::sqrt(static_cast<double>(Rs) * Rs - static_cast<double>(dperp) * dperp);
