@@ -11,7 +11,7 @@
 // cases both found, and the cases the reference touches that the method
 // misses.
 //
-//   build/bench/bin/bench_collision --benchmark_filter=Sweep
+//   build/release/bin/bench_collision --benchmark_filter=Sweep
 
 #include "ShapeContactSupport.h"
 
@@ -25,7 +25,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+// A named namespace: the target's other benchmark has helpers of its own.
+namespace SweepBench {
 
 using namespace CollisionTest;
 
@@ -303,6 +304,4 @@ void BM_SweepCircleChipmunk(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepCircleChipmunk);
 
-} // namespace
-
-BENCHMARK_MAIN();
+} // namespace SweepBench

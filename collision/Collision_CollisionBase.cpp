@@ -1,8 +1,6 @@
 #include "collision/Collision_CollisionBase.h"
 
-// Lua is built as C++ here: its headers are included without extern "C".
-#include <lauxlib.h>
-#include <lua.h>
+#include "core/Lua_ScriptUserdata.h"
 
 namespace Collision2D {
 
@@ -11,11 +9,7 @@ LuaScript* CollisionBase::GetScript() {
 }
 
 int PushUserdata(lua_State* state, void* address, const char* scriptName) {
-    auto* slot = static_cast<void**>(lua_newuserdata(state, sizeof(void*)));
-    *slot = address;
-    luaL_getmetatable(state, scriptName);
-    lua_setmetatable(state, -2);
-    return 1;
+    return ScriptUserdata::Push(state, address, scriptName);
 }
 
 } // namespace Collision2D

@@ -31,8 +31,10 @@ protected:
     CollisionBase& operator=(const CollisionBase&) = default;
 };
 
-// Pushes a new full userdata holding address, with the metatable registered
-// under scriptName (none when that name is not registered); returns 1.
+// Pushes a borrowed userdata holding address (the object as its own class,
+// which the caller's `this` is), with the metatable registered under
+// scriptName (none when that name is not installed); returns 1. The script
+// binding model's ScriptUserdata::Push.
 int PushUserdata(lua_State* state, void* address, const char* scriptName);
 
 } // namespace Collision2D

@@ -15,14 +15,26 @@ int Cell::PushToScript(lua_State* state) {
     return PushUserdata(state, this, "Cell");
 }
 
+namespace TileMapDetail {
+
+// The counter's value, moved on by one; a loaded counter can sit at the top
+// of the range, so it wraps instead of overflowing.
+inline std::int32_t TakeSequenceNumber() {
+    const std::int32_t taken = TileMap::nextSequenceNumber;
+    TileMap::nextSequenceNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(taken) + 1u);
+    return taken;
+}
+
+} // namespace TileMapDetail
+
 TileMap::TileMap() {
     kind = TileMapKind;
-    sequenceNumber = nextSequenceNumber++;
+    sequenceNumber = TileMapDetail::TakeSequenceNumber();
 }
 
 TileMap::TileMap(const TileMap& source)
     : MainCollisionObject(source),
-      sequenceNumber(nextSequenceNumber++),
+      sequenceNumber(TileMapDetail::TakeSequenceNumber()),
       boundingRectangle(source.boundingRectangle),
       position(source.position),
       offset(source.offset),

@@ -15,7 +15,9 @@ using namespace Collision2D;
 using namespace CollisionTest;
 using Math::Point2D;
 
-namespace {
+// Fixtures have external linkage, so that test classes derived from them
+// stay clean when the folder is built as one unit.
+namespace CollisionTest {
 
 void ExpectNear(const Point2D& actual, const Point2D& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -46,7 +48,7 @@ struct BoxObject : ::testing::Test {
     DynamicObject object;
 };
 
-} // namespace
+} // namespace CollisionTest
 
 TEST(CollisionDynamicObject, ZLevel255IsStoredAs254) {
     DynamicObject object;

@@ -10,17 +10,23 @@
 
 #include <memory>
 
+// Lua is built as C++ here: its headers are included without extern "C".
+#include <lauxlib.h>
+#include <lua.h>
+
 using namespace Collision2D;
 using namespace CollisionTest;
 
-namespace {
+// Fixtures have external linkage, so that test classes derived from them
+// stay clean when the folder is built as one unit.
+namespace CollisionTest {
 struct StaticShapes : ::testing::Test {
     StaticShapes() {
         StaticCollisionCircle::ResetShapeNumbers();
         StaticCollisionLineSegment::ResetShapeNumbers();
     }
 };
-} // namespace
+} // namespace CollisionTest
 
 TEST_F(StaticShapes, EachClassNumbersItsShapesFromOne) {
     StaticCollisionCircle a, b, c;
@@ -132,4 +138,18 @@ TEST(CollisionFrameShapes, RecordSizesAndRoundTrips) {
     ReadStream cut(Truncated(circleBytes, 4));
     EXPECT_FALSE(untouched.Load(cut));
     EXPECT_EQ(untouched.userId, 0u);
+}
+
+TEST_F(StaticShapes, PushToScriptHandsTheScriptTheObjectsAddress) {
+    lua_State* state = luaL_newstate();
+    StaticCollisionCircle circle;
+    DynamicCollisionHotSpot hotSpot;
+    CollisionBase* asBase = &hotSpot;
+    EXPECT_EQ(circle.PushToScript(state), 1);
+    EXPECT_EQ(asBase->PushToScript(state), 1); // through the collision root's slot
+    EXPECT_EQ(asBase->GetScript(), nullptr);
+    ASSERT_EQ(lua_gettop(state), 2);
+    EXPECT_EQ(*static_cast<void**>(lua_touserdata(state, 1)), static_cast<void*>(&circle));
+    EXPECT_EQ(*static_cast<void**>(lua_touserdata(state, 2)), static_cast<void*>(&hotSpot));
+    lua_close(state);
 }

@@ -13,7 +13,9 @@ using namespace Collision2D;
 using namespace CollisionTest;
 using Math::Point2D;
 
-namespace {
+// Fixtures have external linkage, so that test classes derived from them
+// stay clean when the folder is built as one unit.
+namespace CollisionTest {
 
 // A 10 x 10 map of 32-unit cells at `corner`, tile 0 with id 1 and tile 1
 // with id 7, and a 20 x 40 box (hot spot at its centre) moving over it.
@@ -84,7 +86,7 @@ void ExpectTouches(const TMAP_C& record, std::initializer_list<Touch> expected) 
     }
 }
 
-} // namespace
+} // namespace CollisionTest
 
 TEST_F(TileMapContact, ARectangleMovingRightStopsAtTheWallAndTouchesTheRest) {
     map.SetCellTile(5, 2, 1);
@@ -200,9 +202,11 @@ TEST_F(TileMapContact, AHotSpotTurnedIntoACellWithoutTravelStaysFinite) {
     }
 }
 
+namespace CollisionTest {
 struct ShiftedMap : TileMapContact {
     ShiftedMap() : TileMapContact({100, 0}) {}
 };
+} // namespace CollisionTest
 
 TEST_F(ShiftedMap, AHotSpotLeftOfTheMapCountsAsInTheBorderCell) {
     object.SetBoundingRectangleCheckingTileMap(false);

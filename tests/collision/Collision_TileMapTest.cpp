@@ -220,3 +220,12 @@ TEST(CollisionTileMap, LoadRefusesBrokenRecordsAndKeepsTheMap) {
         EXPECT_TRUE(loaded.cells.empty()) << c.name;
     }
 }
+
+TEST(CollisionTileMap, ASequenceCounterAtTheTopOfItsRangeWraps) {
+    TileMap::nextSequenceNumber = std::numeric_limits<std::int32_t>::max(); // as a loaded save may set it
+    TileMap last;
+    TileMap wrapped;
+    EXPECT_EQ(last.sequenceNumber, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(wrapped.sequenceNumber, std::numeric_limits<std::int32_t>::min());
+    TileMap::ResetSequenceNumbers();
+}
