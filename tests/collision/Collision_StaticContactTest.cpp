@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace Collision2D;
@@ -351,4 +352,30 @@ TEST(CollisionStaticSweep, ADegenerateStaticSegmentNeverFacesAnything) {
     body.object.SweepAgainstStaticCircle(dot, 0);
     for (int k = 0; k < body.Results().currentCirclesNumber; ++k)
         EXPECT_TRUE(RecordIsFinite(body.Results().circles[k]));
+}
+
+TEST(CollisionStaticSweep, ACircleRunningIntoAStaticCircleMeetsItWhenTheCentresAreTheRadiiApart) {
+    ShapeBody body({}, {{{0, 0}, 1, 3}});
+    body.Move({0, 0}, {20, 0});
+    StaticCircleShape target({10, 0}, 1);
+    body.object.SweepAgainstStaticCircle(target, 0);
+    ASSERT_EQ(body.Results().currentCirclesNumber, 1);
+    const CIR_C& record = body.Results().circles[0];
+    ExpectPoints(record, {{{9, 0}, {-1, 0}}});
+    ExpectNear(record.contactPosition, {8, 0}, 1e-3f);
+    EXPECT_NEAR(record.penetrationDistance, 12.0f, 1e-3f); // its far side at the end of the frame
+}
+
+TEST(CollisionStaticSweep, ASegmentWhoseEndPointEntersAStaticCircleReportsWhereItEntered) {
+    // The centre's foot lies beyond the segment's end B = (0, y): B enters
+    // the circle of radius 4 about (3, 5) at y = 5 - sqrt(7).
+    ShapeBody body({{{-10, 0}, {0, 0}, 1}});
+    body.Move({0, 0}, {0, 5});
+    StaticCircleShape target({3, 5}, 4);
+    body.object.SweepAgainstStaticCircle(target, 0);
+    ASSERT_EQ(body.Results().currentCirclesNumber, 1);
+    const CIR_C& record = body.Results().circles[0];
+    const float entry = 5.0f - std::sqrt(7.0f);
+    ExpectPoints(record, {{{0, entry}, Math::Normalized(Vector2D(-3, entry - 5))}});
+    ExpectNear(record.contactPosition, {0, entry}, 1e-3f);
 }
