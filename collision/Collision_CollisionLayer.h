@@ -190,6 +190,24 @@ private:
     void TestPairs();
     void TestStaticShapesAndTileMaps();
     void OfferStaticShapes(DynamicObject& object, bool sweep);
+
+    // What pair selection reads of each filed object, by slot, packed
+    // together: the cells' lists name objects in no useful memory order,
+    // and reaching into each (large) object for these few bytes made the
+    // selection the pass's most expensive step. Refilled by every pass.
+    struct PairCandidate {
+        ZelRect swept;
+        std::int32_t firstColumn; // the object's first cell
+        std::int32_t firstRow;
+        const std::uint8_t* canCollide; // the object's table, 255 entries
+        std::uint8_t zCollision;
+        // The table's entry for the object's own level, read once a pass:
+        // most partners share a level, so most pairs need no table read.
+        bool canMeetOwnLevel;
+        bool hasMoved;
+        bool updateOnIdle;
+    };
+    Core::Vector<PairCandidate> pairCandidates;
 };
 
 } // namespace Collision2D

@@ -9,10 +9,21 @@
 #include "collision/Collision_DynamicObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Collision2D {
 
 namespace DispatchDetail {
+
+// The object's position at fraction t: InterpolatePoint (t, (0, 0)) without
+// building the rotation, which the origin does not feel (the same value for
+// every finite orientation).
+inline Math::Point2D PositionAt(const DynamicObject& object, float t) {
+    const float turn = object.rotationDelta * t + object.oldOrientation;
+    if (!std::isfinite(turn))
+        return object.InterpolatePoint(t, Math::Point2D(0.0f, 0.0f));
+    return {object.oldPosition.x + object.displacement.x * t, object.oldPosition.y + object.displacement.y * t};
+}
 
 inline CollisionObjectId PackedIdOf(const DynamicObject& object, std::uint8_t layerIndex) {
     return PackCollisionObjectId(object.objectIndex + DynamicObjectBase, layerIndex, object.zCollision);
@@ -21,7 +32,7 @@ inline CollisionObjectId PackedIdOf(const DynamicObject& object, std::uint8_t la
 // The object's pose at fraction t of its motion into a record.
 template <typename Record>
 void SetPoseAt(Record& record, const DynamicObject& object, float t) {
-    record.contactPosition = object.InterpolatePoint(t, Math::Point2D(0.0f, 0.0f));
+    record.contactPosition = PositionAt(object, t);
     record.contactOrientation = object.rotationDelta * t + object.oldOrientation;
 }
 
@@ -148,11 +159,28 @@ void DynamicObject::CollideBoundingRectangles(DynamicObject& other, std::uint8_t
     if (n < 1)
         return;
     const float s = 1.0f / static_cast<float>(n);
-    const Math::Point2D origin(0.0f, 0.0f);
+    if (a.rotationDelta == 0.0f && b.rotationDelta == 0.0f) {
+        // Without turns every sub-step's rectangle lies inside its swept
+        // rectangle (to a rounding error): when the swept rectangles share
+        // less than half a unit, no sub-step can share the whole unit a
+        // contact needs. Leave the state the last sub-step would leave.
+        ZelRect shared;
+        GetRectangleIntersection(a.sweptBoundingRectangle, b.sweptBoundingRectangle, shared);
+        if (shared.right - shared.left < 0.5f || shared.top - shared.bottom < 0.5f) {
+            const float t = static_cast<float>(n) * s;
+            a.interpolatedPosition = PositionAt(a, t);
+            b.interpolatedPosition = PositionAt(b, t);
+            TransformBoundingRectangle(a.boundingRectangle, a.interpolatedBoundingRectangle, a.interpolatedPosition.x,
+                                       a.interpolatedPosition.y, a.oldOrientation + a.rotationDelta * t);
+            TransformBoundingRectangle(b.boundingRectangle, b.interpolatedBoundingRectangle, b.interpolatedPosition.x,
+                                       b.interpolatedPosition.y, b.oldOrientation + b.rotationDelta * t);
+            return;
+        }
+    }
     for (std::int32_t i = 1; i <= n; ++i) {
         const float t = static_cast<float>(i) * s;
-        a.interpolatedPosition = a.InterpolatePoint(t, origin);
-        b.interpolatedPosition = b.InterpolatePoint(t, origin);
+        a.interpolatedPosition = PositionAt(a, t);
+        b.interpolatedPosition = PositionAt(b, t);
         ZelRect ra, rb, inter;
         TransformBoundingRectangle(a.boundingRectangle, ra, a.interpolatedPosition.x, a.interpolatedPosition.y,
                                    a.oldOrientation + a.rotationDelta * t);
