@@ -174,7 +174,8 @@ void CollisionLayer::OfferStaticShapes(DynamicObject& object, bool sweep) {
     for (std::int32_t slot = 1; slot < staticLineSegmentCount; ++slot)
         if (StaticCollisionLineSegment* shape = GetStaticLineSegment(slot))
             shape->visited = 0;
-    if (!grid.HasCells())
+    // Without static shapes the cells could only name empty slots.
+    if (!grid.HasCells() || (staticCircleCount <= 1 && staticLineSegmentCount <= 1))
         return;
     const bool tests = object.collisionType != 0;
     for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
