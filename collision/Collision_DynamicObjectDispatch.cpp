@@ -25,6 +25,56 @@ inline Math::Point2D PositionAt(const DynamicObject& object, float t) {
     return {object.oldPosition.x + object.displacement.x * t, object.oldPosition.y + object.displacement.y * t};
 }
 
+// For two objects that do not turn, the sub-steps [first, last] of n at
+// which their rectangles may share the whole unit a contact needs; false
+// when none may. Each side of a rectangle moves linearly from its old to its
+// current place, so each overlap (x and y, each bounded by four side
+// differences) is at least a threshold on one interval of the frame. The
+// threshold is half a unit below the rule's one unit and the window is
+// widened by a sub-step each way: far more than the rounding of the placed
+// rectangles, so no sub-step with a contact is left out.
+inline bool SubStepWindow(const DynamicObject& a, const DynamicObject& b, std::int32_t n, std::int32_t& first,
+                          std::int32_t& last) {
+    const ZelRect& a0 = a.oldBoundingRectangle;
+    const ZelRect& a1 = a.currentBoundingRectangle;
+    const ZelRect& b0 = b.oldBoundingRectangle;
+    const ZelRect& b1 = b.currentBoundingRectangle;
+    constexpr double threshold = 0.5;
+    double low = 0.0, high = 1.0;
+    // f(t) = f0 + (f1 - f0) t >= threshold on [low, high].
+    auto require = [&](double f0, double f1) {
+        if (f0 >= threshold && f1 >= threshold)
+            return;
+        if (f0 < threshold && f1 < threshold) {
+            low = 2.0; // empty
+            return;
+        }
+        const double crossing = (threshold - f0) / (f1 - f0);
+        if (f1 > f0)
+            low = std::max(low, crossing);
+        else
+            high = std::min(high, crossing);
+    };
+    const double values[] = {a0.left, a0.right, a0.bottom, a0.top, a1.left, a1.right, a1.bottom, a1.top,
+                             b0.left, b0.right, b0.bottom, b0.top, b1.left, b1.right, b1.bottom, b1.top};
+    for (double v : values)
+        if (!std::isfinite(v) || std::fabs(v) > 1e7)
+            return first = 1, last = n, true; // no model: test every sub-step
+    require(a0.right - a0.left, a1.right - a1.left);
+    require(b0.right - b0.left, b1.right - b1.left);
+    require(a0.right - b0.left, a1.right - b1.left);
+    require(b0.right - a0.left, b1.right - a1.left);
+    require(a0.top - a0.bottom, a1.top - a1.bottom);
+    require(b0.top - b0.bottom, b1.top - b1.bottom);
+    require(a0.top - b0.bottom, a1.top - b1.bottom);
+    require(b0.top - a0.bottom, b1.top - a1.bottom);
+    if (!(low <= high))
+        return false;
+    first = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::floor(low * n)) - 1);
+    last = std::min<std::int32_t>(n, static_cast<std::int32_t>(std::ceil(high * n)) + 1);
+    return first <= last;
+}
+
 inline CollisionObjectId PackedIdOf(const DynamicObject& object, std::uint8_t layerIndex) {
     return PackCollisionObjectId(object.objectIndex + DynamicObjectBase, layerIndex, object.zCollision);
 }
@@ -159,33 +209,29 @@ void DynamicObject::CollideBoundingRectangles(DynamicObject& other, std::uint8_t
     if (n < 1)
         return;
     const float s = 1.0f / static_cast<float>(n);
-    if (a.rotationDelta == 0.0f && b.rotationDelta == 0.0f) {
-        // Without turns every sub-step's rectangle lies inside its swept
-        // rectangle (to a rounding error): when the swept rectangles share
-        // less than half a unit, no sub-step can share the whole unit a
-        // contact needs. Leave the state the last sub-step would leave.
-        ZelRect shared;
-        GetRectangleIntersection(a.sweptBoundingRectangle, b.sweptBoundingRectangle, shared);
-        if (shared.right - shared.left < 0.5f || shared.top - shared.bottom < 0.5f) {
-            const float t = static_cast<float>(n) * s;
-            a.interpolatedPosition = PositionAt(a, t);
-            b.interpolatedPosition = PositionAt(b, t);
-            TransformBoundingRectangle(a.boundingRectangle, a.interpolatedBoundingRectangle, a.interpolatedPosition.x,
-                                       a.interpolatedPosition.y, a.oldOrientation + a.rotationDelta * t);
-            TransformBoundingRectangle(b.boundingRectangle, b.interpolatedBoundingRectangle, b.interpolatedPosition.x,
-                                       b.interpolatedPosition.y, b.oldOrientation + b.rotationDelta * t);
-            return;
-        }
-    }
-    for (std::int32_t i = 1; i <= n; ++i) {
+    auto placeAt = [&](std::int32_t i, ZelRect& ra, ZelRect& rb) {
         const float t = static_cast<float>(i) * s;
         a.interpolatedPosition = PositionAt(a, t);
         b.interpolatedPosition = PositionAt(b, t);
-        ZelRect ra, rb, inter;
         TransformBoundingRectangle(a.boundingRectangle, ra, a.interpolatedPosition.x, a.interpolatedPosition.y,
                                    a.oldOrientation + a.rotationDelta * t);
         TransformBoundingRectangle(b.boundingRectangle, rb, b.interpolatedPosition.x, b.interpolatedPosition.y,
                                    b.oldOrientation + b.rotationDelta * t);
+    };
+    // The sub-steps worth testing; the others are skipped with the state
+    // they would have left.
+    std::int32_t first = 1;
+    std::int32_t last = n;
+    if (a.rotationDelta == 0.0f && b.rotationDelta == 0.0f && !SubStepWindow(a, b, n, first, last)) {
+        placeAt(n, a.interpolatedBoundingRectangle, b.interpolatedBoundingRectangle);
+        return;
+    }
+    if (first > 1)
+        placeAt(first - 1, a.interpolatedBoundingRectangle, b.interpolatedBoundingRectangle);
+    for (std::int32_t i = first; i <= last; ++i) {
+        const float t = static_cast<float>(i) * s;
+        ZelRect ra, rb, inter;
+        placeAt(i, ra, rb);
         if (GetRectangleIntersection(ra, rb, inter)) {
             BRECT_C& mine = a.collisionResults.NextBoundingRectangle();
             BRECT_C& theirs = b.collisionResults.NextBoundingRectangle();
@@ -206,6 +252,8 @@ void DynamicObject::CollideBoundingRectangles(DynamicObject& other, std::uint8_t
         a.interpolatedBoundingRectangle = ra;
         b.interpolatedBoundingRectangle = rb;
     }
+    if (last < n)
+        placeAt(n, a.interpolatedBoundingRectangle, b.interpolatedBoundingRectangle);
 }
 
 } // namespace Collision2D

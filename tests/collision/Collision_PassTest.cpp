@@ -316,7 +316,7 @@ TEST_F(PreparedPair, RectangleContactsMatchTheSubStepLoop) {
         return low + (high - low) * static_cast<float>(Core::Random()) / static_cast<float>(Core::RandomMax);
     };
     int contacts = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         const bool turns = round % 4 == 0;
         DynamicObject first, second;
         first.AddCollisionData(actor.get(), 0, 0);
@@ -358,6 +358,6 @@ TEST_F(PreparedPair, RectangleContactsMatchTheSubStepLoop) {
             EXPECT_EQ(first.interpolatedPosition, first.InterpolatePoint(static_cast<float>(n) * s, {0, 0}));
         }
     }
-    EXPECT_GT(contacts, 50);
-    EXPECT_LT(contacts, 350);
+    EXPECT_GT(contacts, 250);
+    EXPECT_LT(contacts, 1750);
 }
