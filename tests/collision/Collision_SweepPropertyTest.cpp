@@ -198,6 +198,50 @@ TEST(CollisionSweepProperty, AStaticSegmentAndAStillObjectHoldingItStopACircleAt
     EXPECT_GT(compared, 150);
 }
 
+TEST(CollisionSweepProperty, ATurningCircleSweepAgreesWithTheStillTestAroundTheContactPose) {
+    // An off-centre circle on an object that moves and turns: the sweep's
+    // contact pose lies between a pose just before, where the still test
+    // finds nothing, and one just after, where it finds the contact.
+    Core::SeedRandom(5150);
+    int checked = 0;
+    for (int round = 0; round < 800; ++round) {
+        SCOPED_TRACE(round);
+        const Math::LineSegment2D target = RandomSegment();
+        const float r = Uniform(0.5f, 5.0f);
+        const Point2D centre(Uniform(-10, 10), Uniform(-10, 10));
+        const Approach path = RandomApproach(target, r + 15.0f);
+        const float turn = Uniform(-90, 90);
+        ShapeBody body({}, {{centre, r, 1}});
+        body.Move(path.from, path.from + path.motion, 0.0f, turn);
+        const Vector2D s = Math::Normalized(target.pointB - target.pointA);
+        const Point2D startCentre = body.object.oldCircles[0].center;
+        if (Math::Dot(startCentre - target.pointA, Vector2D(-s.y, s.x)) <= r + 0.05f)
+            continue;
+        StaticSegmentShape shape(target.pointA, target.pointB);
+        body.object.SweepAgainstStaticLineSegment(shape, 0);
+        if (body.Results().currentLineSegmentsNumber == 0)
+            continue;
+        const LNS_C& record = body.Results().lineSegments[0];
+        ASSERT_TRUE(RecordIsFinite(record));
+        const float T = turn != 0.0f ? record.contactOrientation / turn
+                                     : ContactFraction(record, path.from, path.motion);
+        auto stillAt = [&](float t) {
+            ShapeBody still({}, {{centre, r, 1}});
+            still.Place(body.object.InterpolatePoint(t, Point2D()), turn * t);
+            still.object.CollideWithStaticLineSegment(shape, 0);
+            return still.Results().currentLineSegmentsNumber;
+        };
+        if (T > 0.02f) {
+            EXPECT_EQ(stillAt(T - 0.02f), 0) << "T " << T;
+        }
+        if (T < 0.98f) {
+            EXPECT_EQ(stillAt(T + 0.02f), 1) << "T " << T;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
 // --- Sentinel and degenerate shapes
 
 namespace {
