@@ -242,6 +242,86 @@ TEST(CollisionSweepProperty, ATurningCircleSweepAgreesWithTheStillTestAroundTheC
     EXPECT_GT(checked, 100);
 }
 
+// The time at which the one-sided pair sweep, run as the dispatch runs it,
+// finds mover's first contact with holder (2 for none).
+template <typename Sweep>
+float PairContactTime(DynamicObject& mover, DynamicObject& holder, Sweep sweep) {
+    const std::int32_t n = mover.interpolationSteps;
+    const float step = 1.0f / static_cast<float>(n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        float earliest = 2.0f;
+        if ((mover.*sweep)(holder, 0, step, static_cast<float>(i), earliest))
+            return step * (static_cast<float>(i - 1) + earliest);
+    }
+    return 2.0f;
+}
+
+TEST(CollisionSweepProperty, AStaticShapeAndAStillObjectHoldingItStopASegmentOrACircleAtTheSameTime) {
+    Core::SeedRandom(8080);
+    int segments = 0, circles = 0;
+    for (int round = 0; round < 1200; ++round) {
+        SCOPED_TRACE(round);
+        const Math::LineSegment2D target = RandomSegment();
+        const Approach path = RandomApproach(target, 12.0f);
+        const Point2D to = path.from + path.motion;
+        if (round % 2 == 0) {
+            // A segment of the mover, turned so its left normal faces the
+            // motion, against a segment.
+            const Vector2D u = Math::Normalized(path.motion);
+            const float half = Uniform(0.5f, 10.0f);
+            ShapeBody mover({{Point2D() + Vector2D(-u.y, u.x) * half, Point2D() + Vector2D(u.y, -u.x) * half, 1}});
+            mover.Move(path.from, to);
+            StaticSegmentShape shape(target.pointA, target.pointB);
+            mover.object.SweepAgainstStaticLineSegment(shape, 0);
+            const float staticT = mover.Results().currentLineSegmentsNumber == 1
+                                      ? ContactFraction(mover.Results().lineSegments[0], path.from, path.motion)
+                                      : 2.0f;
+            ShapeBody holder({{target.pointA, target.pointB, 2}});
+            holder.Place({0, 0});
+            mover.Move(path.from, to);
+            const float pairT =
+                PairContactTime(mover.object, holder.object, &DynamicObject::SweepLineSegmentsAgainstLineSegments);
+            ASSERT_EQ(staticT <= 1.0f, pairT <= 1.0f);
+            if (pairT <= 1.0f) {
+                EXPECT_NEAR(staticT, pairT, 1e-4f);
+                ++segments;
+            }
+        } else {
+            // A circle against a circle.
+            const float r = Uniform(0.0f, 6.0f);
+            const Point2D centre = target.pointA + (target.pointB - target.pointA) * 0.5f;
+            const float R = Uniform(0.5f, 10.0f);
+            ShapeBody mover({}, {{{0, 0}, r, 1}});
+            mover.Move(path.from, to);
+            StaticCircleShape shape(centre, R);
+            mover.object.SweepAgainstStaticCircle(shape, 0);
+            const float staticT = mover.Results().currentCirclesNumber == 1
+                                      ? ContactFraction(mover.Results().circles[0], path.from, path.motion)
+                                      : 2.0f;
+            ShapeBody holder({}, {{centre, R, 2}});
+            holder.Place({0, 0});
+            mover.Move(path.from, to);
+            const float pairT = PairContactTime(mover.object, holder.object, &DynamicObject::SweepCirclesAgainstCircles);
+            ASSERT_EQ(staticT <= 1.0f, pairT <= 1.0f);
+            if (pairT > 1.0f)
+                continue;
+            EXPECT_NEAR(staticT, pairT, 1e-4f);
+            // And the closed form: |from + t motion - centre| = r + R.
+            const Vector2D f = path.from - centre;
+            const float a = Math::Dot(path.motion, path.motion);
+            const float b = 2.0f * Math::Dot(f, path.motion);
+            const float c = Math::Dot(f, f) - (r + R) * (r + R);
+            if (c > 0.0f) {
+                const float t = (-b - std::sqrt(std::max(0.0f, b * b - 4 * a * c))) / (2 * a);
+                EXPECT_NEAR(pairT, t, 1e-3f);
+            }
+            ++circles;
+        }
+    }
+    EXPECT_GT(segments, 100);
+    EXPECT_GT(circles, 100);
+}
+
 // --- Sentinel and degenerate shapes
 
 namespace {
