@@ -144,10 +144,10 @@ OurScene MakeOurScene(const std::vector<SweepCase>& cases, bool circles) {
     OurScene scene;
     for (const SweepCase& c : cases) {
         if (circles)
-            scene.bodies.push_back(std::make_unique<ShapeBody>(std::vector<SegmentSpec>{},
-                                                               std::vector<CircleSpec>{{{0, 0}, c.radius}}));
+            scene.bodies.push_back(std::make_unique<ShapeBody>(std::vector<FrameSegment>{},
+                                                               std::vector<FrameCircle>{{{0, 0}, c.radius}}));
         else
-            scene.bodies.push_back(std::make_unique<ShapeBody>(std::vector<SegmentSpec>{{c.a, c.b}}));
+            scene.bodies.push_back(std::make_unique<ShapeBody>(std::vector<FrameSegment>{{c.a, c.b}}));
         scene.bodies.back()->Move(c.from, c.from + c.motion);
         scene.shapes.push_back(std::make_unique<StaticSegmentShape>(c.target.pointA, c.target.pointB));
     }

@@ -45,7 +45,7 @@ void ExpectMirror(const ShapeContactRecord& mine, const ShapeContactRecord& thei
 
 struct StillCirclesCase {
     const char* name;
-    CircleSpec other; // this object's circle: radius 5 at the origin
+    FrameCircle other; // this object's circle: radius 5 at the origin
     std::vector<Point2D> points;
 };
 
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StillCirclePair,
 
 struct StillSegmentsCase {
     const char* name;
-    SegmentSpec other; // this object's segment: (-10, 0) to (10, 0)
+    FrameSegment other; // this object's segment: (-10, 0) to (10, 0)
     std::vector<Point2D> points;
 };
 
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StillSegmentPair,
 
 struct SegmentCircleCase {
     const char* name;
-    CircleSpec other; // this object's segment: (-10, 0) to (10, 0)
+    FrameCircle other; // this object's segment: (-10, 0) to (10, 0)
     std::vector<Point2D> points;
 };
 
@@ -315,8 +315,8 @@ TEST(CollisionOneSidedSweep, ASegmentFallingFlatOntoASegmentGivesOneTwoPointReco
 // one sub-step A falls 4 units; the segment reaches the floor at 0.5.
 struct EarlierContact : ::testing::Test {
     void Run(float circleY) {
-        a = std::make_unique<ShapeBody>(std::vector<SegmentSpec>{{{5, 0}, {-5, 0}, 1}},
-                                        std::vector<CircleSpec>{{{20, circleY}, 1, 7}});
+        a = std::make_unique<ShapeBody>(std::vector<FrameSegment>{{{5, 0}, {-5, 0}, 1}},
+                                        std::vector<FrameCircle>{{{20, circleY}, 1, 7}});
         a->Move({0, 2}, {0, -2});
         a->object.interpolationSteps = 1;
         b.Place({0, 0});
@@ -351,8 +351,8 @@ TEST_F(EarlierContact, ContactsAtTheSameFractionBothStay) {
 TEST_F(EarlierContact, ALaterContactSetsTheHitButWritesNothing) {
     // The circle is swept first and lands at 0.125; the segment's contact at
     // 0.5 comes after it in the same sub-step.
-    a = std::make_unique<ShapeBody>(std::vector<SegmentSpec>{{{5, 0}, {-5, 0}, 1}},
-                                    std::vector<CircleSpec>{{{20, -0.5f}, 1, 7}});
+    a = std::make_unique<ShapeBody>(std::vector<FrameSegment>{{{5, 0}, {-5, 0}, 1}},
+                                    std::vector<FrameCircle>{{{20, -0.5f}, 1, 7}});
     a->Move({0, 2}, {0, -2});
     a->object.interpolationSteps = 1;
     b.Place({0, 0});

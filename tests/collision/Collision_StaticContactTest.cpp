@@ -44,8 +44,8 @@ void ExpectPoints(const ShapeContactRecord& record, const std::vector<ExpectedPo
 
 struct StillSegmentCase {
     const char* name;
-    std::vector<SegmentSpec> segments = {};
-    std::vector<CircleSpec> circles = {};
+    std::vector<FrameSegment> segments = {};
+    std::vector<FrameCircle> circles = {};
     std::vector<ExpectedPoint> points = {}; // none: no record
 };
 
@@ -129,7 +129,7 @@ TEST(CollisionStaticContact, TheRecordIdNamesTheShapeNumberNotTheSlot) {
 
 struct StillCircleCase {
     const char* name;
-    CircleSpec circle;
+    FrameCircle circle;
     std::vector<ExpectedPoint> points;
 };
 

@@ -465,8 +465,8 @@ TEST(CollisionSweepProperty, RandomScenesWithDegenerateShapesLeaveOnlyFiniteWrit
     };
     auto randomPoint = [&] { return Point2D(coordinate(), coordinate()); };
     auto makeBody = [&](float thickness) {
-        std::vector<SegmentSpec> segments;
-        std::vector<CircleSpec> circles;
+        std::vector<FrameSegment> segments;
+        std::vector<FrameCircle> circles;
         const int nSegments = Core::Random() % 4;
         const int nCircles = Core::Random() % 3;
         for (int k = 0; k < nSegments; ++k) {

@@ -21,7 +21,7 @@ namespace CollisionTest {
 
 // A dynamic object using geometric shapes, bound to its own actor.
 struct ShapeBody {
-    explicit ShapeBody(const std::vector<SegmentSpec>& segments, const std::vector<CircleSpec>& circles = {},
+    explicit ShapeBody(const std::vector<FrameSegment>& segments, const std::vector<FrameCircle>& circles = {},
                        float thickness = 0.0f)
         : actor(MakeShapeActor(segments, circles)) {
         object.AddCollisionData(actor.get(), 0, 0);
