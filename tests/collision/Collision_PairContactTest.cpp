@@ -417,3 +417,30 @@ TEST(CollisionTwoSidedSweep, SegmentsClosingHeadOnMeetInTheLastSubStepsSecondPar
     ASSERT_EQ(Current(a).currentLineSegmentsNumber, 1);
     ExpectMirror(Current(b).lineSegments[1], Current(a).lineSegments[0], false, false);
 }
+
+TEST(CollisionTwoSidedSweep, ACircleComingDownOnARisingSegmentRecordsOnBothWithTheSegmentsNormal) {
+    // A's segment rises half a unit; B's circle falls onto it. A's own sweep
+    // meets nothing (B held at its start is far); B's sweep against A held
+    // at its end does, at 1.5 of 1.8. A, which never faced B, takes the
+    // mirror at fraction 1.
+    ShapeBody a({{{-10, 0}, {10, 0}, 1}});
+    ShapeBody b({}, {{{0, 0}, 1, 2}});
+    a.Move({0, 0}, {0, 0.5f});
+    b.Move({0, 3}, {0, 1.2f});
+    a.object.interpolationSteps = b.object.interpolationSteps = 1;
+    float fa = 2.0f, fb = 2.0f;
+    bool ha = false, hb = false;
+    a.object.SweepBothLineSegmentsAgainstCircles(b.object, 0, 1.0f, 1.0f, fa, fb, 1, ha, hb);
+    EXPECT_TRUE(hb);
+    EXPECT_NEAR(fb, 1.5f / 1.8f, 1e-5f);
+    EXPECT_TRUE(ha);
+    EXPECT_EQ(fa, 1.0f);
+    ASSERT_EQ(Current(b).currentLineSegmentsNumber, 1);
+    const LNS_C& theirs = Current(b).lineSegments[0];
+    ExpectNear(theirs.contactPoint[0], {0, 0.5f});
+    ExpectNear(theirs.normal[0], {0, 1});
+    EXPECT_EQ(theirs.myCircleUserId[0], 2);
+    EXPECT_EQ(theirs.userId, 1u);
+    ASSERT_EQ(Current(a).currentCirclesNumber, 1);
+    ExpectMirror(theirs, Current(a).circles[0], false, true);
+}
