@@ -25,17 +25,19 @@ DGEO_C& Current(ShapeBody& body) {
 }
 
 // The record on the other object mirrors the one on this object.
-void ExpectMirror(const ShapeContactRecord& mine, const ShapeContactRecord& theirs, bool mineHitCircle,
-                  bool mineOwnCircle) {
+void ExpectMirror(const ShapeContactRecord& mine, const ShapeContactRecord& theirs,
+                  bool mineHitCircle, bool mineOwnCircle) {
     ASSERT_EQ(theirs.numberOfIntersectedPoints, mine.numberOfIntersectedPoints);
     for (int k = 0; k < mine.numberOfIntersectedPoints; ++k) {
         ExpectNear(theirs.contactPoint[k], mine.contactPoint[k]);
         ExpectNear(theirs.normal[k], -mine.normal[k]);
     }
     EXPECT_EQ(theirs.penetrationDistance, mine.penetrationDistance);
-    const std::int32_t mineOwn = mineOwnCircle ? mine.myCircleUserId[0] : mine.myLineSegmentUserId[0];
+    const std::int32_t mineOwn =
+        mineOwnCircle ? mine.myCircleUserId[0] : mine.myLineSegmentUserId[0];
     EXPECT_EQ(theirs.userId, static_cast<std::uint32_t>(mineOwn));
-    const std::int32_t theirOwn = mineHitCircle ? theirs.myCircleUserId[0] : theirs.myLineSegmentUserId[0];
+    const std::int32_t theirOwn =
+        mineHitCircle ? theirs.myCircleUserId[0] : theirs.myLineSegmentUserId[0];
     EXPECT_EQ(theirOwn, static_cast<std::int32_t>(mine.userId));
 }
 
@@ -78,14 +80,15 @@ TEST_P(StillCirclePair, RecordsThePointsAndTheMirror) {
     ExpectMirror(mine, Current(b).circles[0], true, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StillCirclePair,
-                         ::testing::Values(StillCirclesCase{"Crossing", {{8, 0}, 5, 2}, {{4, 3}, {4, -3}}},
-                                           StillCirclesCase{"TouchingOutside", {{10, 0}, 5, 2}, {{5, 0}}},
-                                           StillCirclesCase{"TouchingInside", {{4, 0}, 1, 2}, {{5, 0}}},
-                                           StillCirclesCase{"Inside", {{1, 0}, 1, 2}, {}},
-                                           StillCirclesCase{"Identical", {{0, 0}, 5, 2}, {}},
-                                           StillCirclesCase{"Apart", {{11, 0}, 5, 2}, {}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StillCirclePair,
+    ::testing::Values(StillCirclesCase{"Crossing", {{8, 0}, 5, 2}, {{4, 3}, {4, -3}}},
+                      StillCirclesCase{"TouchingOutside", {{10, 0}, 5, 2}, {{5, 0}}},
+                      StillCirclesCase{"TouchingInside", {{4, 0}, 1, 2}, {{5, 0}}},
+                      StillCirclesCase{"Inside", {{1, 0}, 1, 2}, {}},
+                      StillCirclesCase{"Identical", {{0, 0}, 5, 2}, {}},
+                      StillCirclesCase{"Apart", {{11, 0}, 5, 2}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 struct StillSegmentsCase {
     const char* name;
@@ -117,13 +120,14 @@ TEST_P(StillSegmentPair, RecordsWithTheOthersLeftNormal) {
     ExpectMirror(mine, Current(b).lineSegments[0], false, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StillSegmentPair,
-                         ::testing::Values(StillSegmentsCase{"Crossing", {{2, -3}, {2, 3}, 5}, {{2, 0}}},
-                                           StillSegmentsCase{"CollinearOverlap", {{-5, 0}, {15, 0}, 5},
-                                                             {{10, 0}, {-5, 0}}},
-                                           StillSegmentsCase{"ParallelApart", {{-5, 2}, {15, 2}, 5}, {}},
-                                           StillSegmentsCase{"CollinearApart", {{12, 0}, {15, 0}, 5}, {}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StillSegmentPair,
+    ::testing::Values(StillSegmentsCase{"Crossing", {{2, -3}, {2, 3}, 5}, {{2, 0}}},
+                      StillSegmentsCase{
+                          "CollinearOverlap", {{-5, 0}, {15, 0}, 5}, {{10, 0}, {-5, 0}}},
+                      StillSegmentsCase{"ParallelApart", {{-5, 2}, {15, 2}, 5}, {}},
+                      StillSegmentsCase{"CollinearApart", {{12, 0}, {15, 0}, 5}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 struct SegmentCircleCase {
     const char* name;
@@ -160,12 +164,13 @@ TEST_P(StillSegmentCirclePair, RecordsOnBothSidesWithOppositeNormals) {
     EXPECT_EQ(fromCircle.myCircleUserId[0], c.other.userId);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StillSegmentCirclePair,
-                         ::testing::Values(SegmentCircleCase{"Touching", {{0, 2}, 2, 3}, {{0, 0}}},
-                                           SegmentCircleCase{"CrossingOnce", {{10, 0}, 2, 3}, {{8, 0}}},
-                                           SegmentCircleCase{"CrossingTwice", {{0, 0}, 2, 3}, {{-2, 0}, {2, 0}}},
-                                           SegmentCircleCase{"Apart", {{0, 3}, 2, 3}, {}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StillSegmentCirclePair,
+    ::testing::Values(SegmentCircleCase{"Touching", {{0, 2}, 2, 3}, {{0, 0}}},
+                      SegmentCircleCase{"CrossingOnce", {{10, 0}, 2, 3}, {{8, 0}}},
+                      SegmentCircleCase{"CrossingTwice", {{0, 0}, 2, 3}, {{-2, 0}, {2, 0}}},
+                      SegmentCircleCase{"Apart", {{0, 3}, 2, 3}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(CollisionStillPair, ARotatedObjectKeepsTheNormalOfItsOwnCoordinates) {
     // The other object turned by 90 degrees: its segment runs from (0, -10)
@@ -235,7 +240,8 @@ TEST_P(OneSidedCircleOverlap, CountsOnlyBelowTheMoversThickness) {
     a.Move({0, 0}, {3, 0});
     b.Place({1.5f, 0});
     float earliest = 2.0f;
-    EXPECT_EQ(a.object.SweepCirclesAgainstCircles(b.object, 0, 1.0f / 3, 1.0f, earliest), c.contact);
+    EXPECT_EQ(a.object.SweepCirclesAgainstCircles(b.object, 0, 1.0f / 3, 1.0f, earliest),
+              c.contact);
     EXPECT_EQ(earliest, c.contact ? 0.0f : 2.0f);
     EXPECT_EQ(Current(a).currentCirclesNumber, c.contact ? 1 : 0);
 }
@@ -321,7 +327,8 @@ struct EarlierContact : ::testing::Test {
         a->object.interpolationSteps = 1;
         b.Place({0, 0});
         earliest = 2.0f;
-        segmentHit = a->object.SweepLineSegmentsAgainstLineSegments(b.object, 0, 1.0f, 1.0f, earliest);
+        segmentHit =
+            a->object.SweepLineSegmentsAgainstLineSegments(b.object, 0, 1.0f, 1.0f, earliest);
         circleHit = a->object.SweepCirclesAgainstLineSegments(b.object, 0, 1.0f, 1.0f, earliest);
     }
     std::unique_ptr<ShapeBody> a;
@@ -401,8 +408,8 @@ TEST(CollisionTwoSidedSweep, SegmentsClosingHeadOnMeetInTheLastSubStepsSecondPar
     for (; i <= 4; ++i) {
         fa = fb = 2.0f;
         ha = hb = false;
-        a.object.SweepBothLineSegmentsAgainstLineSegments(b.object, 0, 0.25f, static_cast<float>(i), fa, fb, 4, ha,
-                                                          hb);
+        a.object.SweepBothLineSegmentsAgainstLineSegments(b.object, 0, 0.25f, static_cast<float>(i),
+                                                          fa, fb, 4, ha, hb);
         if (ha || hb)
             break;
     }

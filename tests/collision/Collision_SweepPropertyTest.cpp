@@ -21,9 +21,7 @@ using namespace CollisionTest;
 using Math::Point2D;
 using Math::Vector2D;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TEST(CollisionSweepProperty, ACircleApproachingAStaticSegmentFromTheFrontNeverTunnels) {
     Core::SeedRandom(2113);
@@ -38,7 +36,9 @@ TEST(CollisionSweepProperty, ACircleApproachingAStaticSegmentFromTheFrontNeverTu
         // The whole circle in front of the segment's line at the start.
         if (Math::Dot(path.from - target.pointA, nS) <= r + 0.05f)
             continue;
-        auto gap = [&](float t) { return PointToSegment(path.from + path.motion * t, target.pointA, target.pointB) - r; };
+        auto gap = [&](float t) {
+            return PointToSegment(path.from + path.motion * t, target.pointA, target.pointB) - r;
+        };
         if (gap(0.0f) <= 0.05f)
             continue;
 
@@ -95,7 +95,8 @@ TEST(CollisionSweepProperty, ASegmentApproachingAStaticSegmentFromTheFrontNeverT
         const Math::LineSegment2D start = placed(0.0f);
         if (Math::Dot(start.pointA - target.pointA, nS) <= 0.05f ||
             Math::Dot(start.pointB - target.pointA, nS) <= 0.05f ||
-            Math::Dot(target.pointA - start.pointA, nD) <= 0.05f || Math::Dot(target.pointB - start.pointA, nD) <= 0.05f)
+            Math::Dot(target.pointA - start.pointA, nD) <= 0.05f ||
+            Math::Dot(target.pointB - start.pointA, nD) <= 0.05f)
             continue;
         auto gap = [&](float t) { return SegmentToSegment(placed(t), target); };
 
@@ -183,7 +184,8 @@ TEST(CollisionSweepProperty, AStaticSegmentAndAStillObjectHoldingItStopACircleAt
         float T = 2.0f;
         for (std::int32_t i = 1; i <= n; ++i) {
             float earliest = 2.0f;
-            if (mover.object.SweepCirclesAgainstLineSegments(holder.object, 0, step, static_cast<float>(i), earliest)) {
+            if (mover.object.SweepCirclesAgainstLineSegments(holder.object, 0, step,
+                                                             static_cast<float>(i), earliest)) {
                 T = step * (static_cast<float>(i - 1) + earliest);
                 break;
             }
@@ -256,7 +258,8 @@ float PairContactTime(DynamicObject& mover, DynamicObject& holder, Sweep sweep) 
     return 2.0f;
 }
 
-TEST(CollisionSweepProperty, AStaticShapeAndAStillObjectHoldingItStopASegmentOrACircleAtTheSameTime) {
+TEST(CollisionSweepProperty,
+     AStaticShapeAndAStillObjectHoldingItStopASegmentOrACircleAtTheSameTime) {
     Core::SeedRandom(8080);
     int segments = 0, circles = 0;
     for (int round = 0; round < 1200; ++round) {
@@ -269,18 +272,20 @@ TEST(CollisionSweepProperty, AStaticShapeAndAStillObjectHoldingItStopASegmentOrA
             // motion, against a segment.
             const Vector2D u = Math::Normalized(path.motion);
             const float half = Uniform(0.5f, 10.0f);
-            ShapeBody mover({{Point2D() + Vector2D(-u.y, u.x) * half, Point2D() + Vector2D(u.y, -u.x) * half, 1}});
+            ShapeBody mover({{Point2D() + Vector2D(-u.y, u.x) * half,
+                              Point2D() + Vector2D(u.y, -u.x) * half, 1}});
             mover.Move(path.from, to);
             StaticSegmentShape shape(target.pointA, target.pointB);
             mover.object.SweepAgainstStaticLineSegment(shape, 0);
-            const float staticT = mover.Results().currentLineSegmentsNumber == 1
-                                      ? ContactFraction(mover.Results().lineSegments[0], path.from, path.motion)
-                                      : 2.0f;
+            const float staticT =
+                mover.Results().currentLineSegmentsNumber == 1
+                    ? ContactFraction(mover.Results().lineSegments[0], path.from, path.motion)
+                    : 2.0f;
             ShapeBody holder({{target.pointA, target.pointB, 2}});
             holder.Place({0, 0});
             mover.Move(path.from, to);
-            const float pairT =
-                PairContactTime(mover.object, holder.object, &DynamicObject::SweepLineSegmentsAgainstLineSegments);
+            const float pairT = PairContactTime(
+                mover.object, holder.object, &DynamicObject::SweepLineSegmentsAgainstLineSegments);
             ASSERT_EQ(staticT <= 1.0f, pairT <= 1.0f);
             if (pairT <= 1.0f) {
                 EXPECT_NEAR(staticT, pairT, 1e-4f);
@@ -295,13 +300,15 @@ TEST(CollisionSweepProperty, AStaticShapeAndAStillObjectHoldingItStopASegmentOrA
             mover.Move(path.from, to);
             StaticCircleShape shape(centre, R);
             mover.object.SweepAgainstStaticCircle(shape, 0);
-            const float staticT = mover.Results().currentCirclesNumber == 1
-                                      ? ContactFraction(mover.Results().circles[0], path.from, path.motion)
-                                      : 2.0f;
+            const float staticT =
+                mover.Results().currentCirclesNumber == 1
+                    ? ContactFraction(mover.Results().circles[0], path.from, path.motion)
+                    : 2.0f;
             ShapeBody holder({}, {{centre, R, 2}});
             holder.Place({0, 0});
             mover.Move(path.from, to);
-            const float pairT = PairContactTime(mover.object, holder.object, &DynamicObject::SweepCirclesAgainstCircles);
+            const float pairT = PairContactTime(mover.object, holder.object,
+                                                &DynamicObject::SweepCirclesAgainstCircles);
             ASSERT_EQ(staticT <= 1.0f, pairT <= 1.0f);
             if (pairT > 1.0f)
                 continue;
@@ -431,7 +438,8 @@ void RunPair(DynamicObject& a, DynamicObject& b) {
 
 } // namespace
 
-TEST(CollisionSweepProperty, AContactLaterThanTheEarliestOrEqualToOneOfTheOtherKindCommitsNoUnwrittenSlot) {
+TEST(CollisionSweepProperty,
+     AContactLaterThanTheEarliestOrEqualToOneOfTheOtherKindCommitsNoUnwrittenSlot) {
     // A's segment reaches B's floor segment and B's circle's top at the same
     // fraction 0.5 (two tests, two kinds); a second circle of B is touched
     // at fraction 1, later.
@@ -481,10 +489,17 @@ TEST(CollisionSweepProperty, RandomScenesWithDegenerateShapesLeaveOnlyFiniteWrit
         const Point2D from(Uniform(-30, 30), Uniform(-30, 30));
         Vector2D motion;
         switch (Core::Random() % 5) {
-        case 0: break; // still
-        case 1: motion = {Uniform(-1e-3f, 1e-3f), Uniform(-1e-3f, 1e-3f)}; break;
-        case 2: motion = {Uniform(-1e4f, 1e4f), Uniform(-1e4f, 1e4f)}; break;
-        default: motion = {Uniform(-30, 30), Uniform(-30, 30)}; break;
+        case 0:
+            break; // still
+        case 1:
+            motion = {Uniform(-1e-3f, 1e-3f), Uniform(-1e-3f, 1e-3f)};
+            break;
+        case 2:
+            motion = {Uniform(-1e4f, 1e4f), Uniform(-1e4f, 1e4f)};
+            break;
+        default:
+            motion = {Uniform(-30, 30), Uniform(-30, 30)};
+            break;
         }
         const float turn = Chance(30) ? Uniform(-720, 720) : 0.0f;
         body.object.SetOffset({Chance(20) ? Uniform(-5, 5) : 0.0f, 0.0f});
