@@ -36,7 +36,8 @@ struct BoxWorld {
                             static_cast<std::int32_t>(MovingBoxScene::WorldHeight), 100);
         for (const MovingBoxScene::Box& box : scene.boxes) {
             auto* frame = new Collision2D::CollisionFrame();
-            frame->SetBoundingRectangle({box.halfHeight, -box.halfWidth, box.halfWidth, -box.halfHeight}, true);
+            frame->SetBoundingRectangle(
+                {box.halfHeight, -box.halfWidth, box.halfWidth, -box.halfHeight}, true);
             auto* animation = new Collision2D::CollisionAnimation();
             animation->AddCollisionFrame(frame);
             auto* actor = new Collision2D::CollisionActor();
@@ -85,9 +86,9 @@ void BM_OrvaneLayerPass(benchmark::State& state) {
         scene.Step();
         world.Frame(scene);
     }
-    state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["contacts"] = static_cast<double>(world.Contacts());
 }
 

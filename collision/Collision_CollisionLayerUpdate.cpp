@@ -74,7 +74,8 @@ void CollisionLayer::FileDynamicObjects() {
                                                           object->GetCanCollid(object->zCollision),
                                                           object->hasMoved,
                                                           object->updateOnIdle};
-        for (std::int32_t column = object->firstCellColumn; column <= object->lastCellColumn; ++column)
+        for (std::int32_t column = object->firstCellColumn; column <= object->lastCellColumn;
+             ++column)
             for (std::int32_t row = object->firstCellRow; row <= object->lastCellRow; ++row)
                 grid.AddDynamicObject(column, row, slot);
     }
@@ -96,7 +97,8 @@ void CollisionLayer::SelectPairs() {
                 const PairCandidate& a = pairCandidates[static_cast<std::size_t>(list[l])];
                 for (std::int32_t m = l + 1; m < n; ++m) {
                     const PairCandidate& b = pairCandidates[static_cast<std::size_t>(list[m])];
-                    if (column != std::max(a.firstColumn, b.firstColumn) || row != std::max(a.firstRow, b.firstRow))
+                    if (column != std::max(a.firstColumn, b.firstColumn) ||
+                        row != std::max(a.firstRow, b.firstRow))
                         continue;
                     // Both tests must pass; the cheaper one on packed data first.
                     if (!RectanglesOverlap(a.swept, b.swept))
@@ -117,7 +119,8 @@ void CollisionLayer::SelectPairs() {
                     } else {
                         continue; // neither moved nor updates on idle
                     }
-                    dynamicObjectTable[static_cast<std::size_t>(runner)]->AddCollidedObject(partner);
+                    dynamicObjectTable[static_cast<std::size_t>(runner)]->AddCollidedObject(
+                        partner);
                 }
             }
         }
@@ -130,7 +133,8 @@ void CollisionLayer::TestPairs() {
         if (!IsActive(runner))
             continue;
         for (std::int32_t k = 0; k < runner->collidedObjectsNumber; ++k) {
-            DynamicObject* partner = GetDynamicObject(runner->collidedObjects[static_cast<std::size_t>(k)]);
+            DynamicObject* partner =
+                GetDynamicObject(runner->collidedObjects[static_cast<std::size_t>(k)]);
             if (!IsActive(partner))
                 continue;
             if (runner->collisionType == 0)
@@ -183,7 +187,8 @@ void CollisionLayer::OfferStaticShapes(DynamicObject& object, bool sweep) {
             const CollisionGridCell& cell = grid.At(column, row);
             for (std::int32_t k = 0; k < cell.staticCircles.GetCount(); ++k) {
                 StaticCollisionCircle* shape = GetStaticCircle(cell.staticCircles[k]);
-                if (shape == nullptr || shape->visited != 0 || !object.GetCanCollid(shape->zCollision))
+                if (shape == nullptr || shape->visited != 0 ||
+                    !object.GetCanCollid(shape->zCollision))
                     continue;
                 if (tests) {
                     if (sweep)
@@ -194,8 +199,10 @@ void CollisionLayer::OfferStaticShapes(DynamicObject& object, bool sweep) {
                 shape->visited = 1;
             }
             for (std::int32_t k = 0; k < cell.staticLineSegments.GetCount(); ++k) {
-                StaticCollisionLineSegment* shape = GetStaticLineSegment(cell.staticLineSegments[k]);
-                if (shape == nullptr || shape->visited != 0 || !object.GetCanCollid(shape->zCollision))
+                StaticCollisionLineSegment* shape =
+                    GetStaticLineSegment(cell.staticLineSegments[k]);
+                if (shape == nullptr || shape->visited != 0 ||
+                    !object.GetCanCollid(shape->zCollision))
                     continue;
                 if (tests) {
                     if (sweep)

@@ -22,7 +22,8 @@ inline Math::Point2D PositionAt(const DynamicObject& object, float t) {
     const float turn = object.rotationDelta * t + object.oldOrientation;
     if (!std::isfinite(turn))
         return object.InterpolatePoint(t, Math::Point2D(0.0f, 0.0f));
-    return {object.oldPosition.x + object.displacement.x * t, object.oldPosition.y + object.displacement.y * t};
+    return {object.oldPosition.x + object.displacement.x * t,
+            object.oldPosition.y + object.displacement.y * t};
 }
 
 // For two objects that do not turn, the sub-steps [first, last] of n at
@@ -33,8 +34,8 @@ inline Math::Point2D PositionAt(const DynamicObject& object, float t) {
 // threshold is half a unit below the rule's one unit and the window is
 // widened by a sub-step each way: far more than the rounding of the placed
 // rectangles, so no sub-step with a contact is left out.
-inline bool SubStepWindow(const DynamicObject& a, const DynamicObject& b, std::int32_t n, std::int32_t& first,
-                          std::int32_t& last) {
+inline bool SubStepWindow(const DynamicObject& a, const DynamicObject& b, std::int32_t n,
+                          std::int32_t& first, std::int32_t& last) {
     const ZelRect& a0 = a.oldBoundingRectangle;
     const ZelRect& a1 = a.currentBoundingRectangle;
     const ZelRect& b0 = b.oldBoundingRectangle;
@@ -55,8 +56,9 @@ inline bool SubStepWindow(const DynamicObject& a, const DynamicObject& b, std::i
         else
             high = std::min(high, crossing);
     };
-    const double values[] = {a0.left, a0.right, a0.bottom, a0.top, a1.left, a1.right, a1.bottom, a1.top,
-                             b0.left, b0.right, b0.bottom, b0.top, b1.left, b1.right, b1.bottom, b1.top};
+    const double values[] = {a0.left,   a0.right, a0.bottom, a0.top,   a1.left,   a1.right,
+                             a1.bottom, a1.top,   b0.left,   b0.right, b0.bottom, b0.top,
+                             b1.left,   b1.right, b1.bottom, b1.top};
     for (double v : values)
         if (!std::isfinite(v) || std::fabs(v) > 1e7)
             return first = 1, last = n, true; // no model: test every sub-step
@@ -76,7 +78,8 @@ inline bool SubStepWindow(const DynamicObject& a, const DynamicObject& b, std::i
 }
 
 inline CollisionObjectId PackedIdOf(const DynamicObject& object, std::uint8_t layerIndex) {
-    return PackCollisionObjectId(object.objectIndex + DynamicObjectBase, layerIndex, object.zCollision);
+    return PackCollisionObjectId(object.objectIndex + DynamicObjectBase, layerIndex,
+                                 object.zCollision);
 }
 
 // The object's pose at fraction t of its motion into a record.
@@ -128,18 +131,19 @@ void DynamicObject::CollideWithDynamicObject(DynamicObject& other, std::uint8_t 
                 collidedB = collidedB || hitB;
                 hitA = hitB = false;
             };
-            a.SweepBothLineSegmentsAgainstLineSegments(b, layerIndex, s, subStep, fractionA, fractionB, steps, hitA,
-                                                       hitB);
+            a.SweepBothLineSegmentsAgainstLineSegments(b, layerIndex, s, subStep, fractionA,
+                                                       fractionB, steps, hitA, hitB);
             note();
-            a.SweepBothLineSegmentsAgainstCircles(b, layerIndex, s, subStep, fractionA, fractionB, steps, hitA,
-                                                  hitB);
+            a.SweepBothLineSegmentsAgainstCircles(b, layerIndex, s, subStep, fractionA, fractionB,
+                                                  steps, hitA, hitB);
             note();
             // B's segments against A's circles: fractions and flags follow
             // their objects.
-            b.SweepBothLineSegmentsAgainstCircles(a, layerIndex, s, subStep, fractionB, fractionA, steps, hitB,
-                                                  hitA);
+            b.SweepBothLineSegmentsAgainstCircles(a, layerIndex, s, subStep, fractionB, fractionA,
+                                                  steps, hitB, hitA);
             note();
-            a.SweepBothCirclesAgainstCircles(b, layerIndex, s, subStep, fractionA, fractionB, hitA, hitB);
+            a.SweepBothCirclesAgainstCircles(b, layerIndex, s, subStep, fractionA, fractionB, hitA,
+                                             hitB);
             note();
             if (collidedA) {
                 const float t = s * (static_cast<float>(i - 1) + fractionA);
@@ -174,7 +178,8 @@ void DynamicObject::CollideWithDynamicObject(DynamicObject& other, std::uint8_t 
             hit = a.SweepCirclesAgainstLineSegments(b, layerIndex, s, subStep, fraction) || hit;
             hit = a.SweepCirclesAgainstCircles(b, layerIndex, s, subStep, fraction) || hit;
             if (hit) {
-                SetPoseAt(a.collisionResults.NextDynamicGeometry(), a, s * (static_cast<float>(i - 1) + fraction));
+                SetPoseAt(a.collisionResults.NextDynamicGeometry(), a,
+                          s * (static_cast<float>(i - 1) + fraction));
                 SetOldPose(b.collisionResults.NextDynamicGeometry(), b);
                 FinishShapeContact(a, b, layerIndex);
                 return;
@@ -213,16 +218,19 @@ void DynamicObject::CollideBoundingRectangles(DynamicObject& other, std::uint8_t
         const float t = static_cast<float>(i) * s;
         a.interpolatedPosition = PositionAt(a, t);
         b.interpolatedPosition = PositionAt(b, t);
-        TransformBoundingRectangle(a.boundingRectangle, ra, a.interpolatedPosition.x, a.interpolatedPosition.y,
+        TransformBoundingRectangle(a.boundingRectangle, ra, a.interpolatedPosition.x,
+                                   a.interpolatedPosition.y,
                                    a.oldOrientation + a.rotationDelta * t);
-        TransformBoundingRectangle(b.boundingRectangle, rb, b.interpolatedPosition.x, b.interpolatedPosition.y,
+        TransformBoundingRectangle(b.boundingRectangle, rb, b.interpolatedPosition.x,
+                                   b.interpolatedPosition.y,
                                    b.oldOrientation + b.rotationDelta * t);
     };
     // The sub-steps worth testing; the others are skipped with the state
     // they would have left.
     std::int32_t first = 1;
     std::int32_t last = n;
-    if (a.rotationDelta == 0.0f && b.rotationDelta == 0.0f && !SubStepWindow(a, b, n, first, last)) {
+    if (a.rotationDelta == 0.0f && b.rotationDelta == 0.0f &&
+        !SubStepWindow(a, b, n, first, last)) {
         placeAt(n, a.interpolatedBoundingRectangle, b.interpolatedBoundingRectangle);
         return;
     }

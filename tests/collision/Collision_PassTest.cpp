@@ -37,7 +37,9 @@ struct BoxScene : ::testing::Test {
         return id;
     }
     DynamicObject& Object(CollisionObjectId id) { return *engine.GetDynamicObject(id); }
-    CollisionResults& Results(CollisionObjectId id) { return *engine.GetDynamicObjectCollisionData(id); }
+    CollisionResults& Results(CollisionObjectId id) {
+        return *engine.GetDynamicObjectCollisionData(id);
+    }
     CollisionObjectId AddFloor(Math::Point2D a, Math::Point2D b) {
         auto* shape = new StaticCollisionLineSegment();
         shape->SetLineSegment(new Math::LineSegment2D(a, b));
@@ -78,7 +80,8 @@ TEST_F(BoxScene, AFallingBoxLandsOnAFloorSegmentAndStaysFinite) {
         engine.SetObjectPosition(box, {500, y - 0.5f});
         engine.Update(1.0f / 60.0f);
         const DynamicObject& object = Object(box);
-        ASSERT_TRUE(std::isfinite(object.position.y) && std::isfinite(object.interpolatedPosition.y));
+        ASSERT_TRUE(std::isfinite(object.position.y) &&
+                    std::isfinite(object.interpolatedPosition.y));
         if (Results(box).currentLineSegmentsNumber > 0)
             y = Results(box).lineSegments[0].contactPosition.y;
         ASSERT_TRUE(std::isfinite(y));
@@ -281,16 +284,19 @@ TEST_F(BoxScene, ASteadySceneAllocatesNothingPerFrame) {
     engine.AddObject(*circle, 0, {0, 0});
     std::vector<CollisionObjectId> boxes;
     for (int i = 0; i < 12; ++i)
-        boxes.push_back(AddBox({80.0f + 30.0f * static_cast<float>(i), 117.0f + 20.0f * static_cast<float>(i % 3)},
-                               static_cast<std::uint8_t>(i % 2)));
+        boxes.push_back(AddBox(
+            {80.0f + 30.0f * static_cast<float>(i), 117.0f + 20.0f * static_cast<float>(i % 3)},
+            static_cast<std::uint8_t>(i % 2)));
     Object(boxes[3]).SetUpdateOnIdle(true);
     const int period = 20;
     auto frame = [&](int f) {
-        const float phase = static_cast<float>(f % period < period / 2 ? f % period : period - f % period);
+        const float phase =
+            static_cast<float>(f % period < period / 2 ? f % period : period - f % period);
         for (std::size_t i = 0; i < boxes.size(); ++i)
             if (i != 3)
-                engine.SetObjectPosition(boxes[i], {80.0f + 30.0f * static_cast<float>(i) + 4.0f * phase,
-                                                    117.0f + 20.0f * static_cast<float>(i % 3) - phase});
+                engine.SetObjectPosition(boxes[i],
+                                         {80.0f + 30.0f * static_cast<float>(i) + 4.0f * phase,
+                                          117.0f + 20.0f * static_cast<float>(i % 3) - phase});
         engine.Update(1.0f / 60.0f);
     };
     for (int f = 0; f < 2 * period; ++f)
@@ -313,7 +319,8 @@ TEST_F(BoxScene, ASteadySceneAllocatesNothingPerFrame) {
 TEST_F(PreparedPair, RectangleContactsMatchTheSubStepLoop) {
     Core::SeedRandom(77);
     auto uniform = [](float low, float high) {
-        return low + (high - low) * static_cast<float>(Core::Random()) / static_cast<float>(Core::RandomMax);
+        return low + (high - low) * static_cast<float>(Core::Random()) /
+                         static_cast<float>(Core::RandomMax);
     };
     int contacts = 0;
     for (int round = 0; round < 2000; ++round) {
@@ -325,7 +332,8 @@ TEST_F(PreparedPair, RectangleContactsMatchTheSubStepLoop) {
         first.SetOldPosition(start);
         first.SetPosition({start.x + uniform(-20, 20), start.y + uniform(-20, 20)});
         second.SetOldPosition({uniform(0, 60), uniform(0, 60)});
-        second.SetPosition({second.oldPosition.x + uniform(-20, 20), second.oldPosition.y + uniform(-20, 20)});
+        second.SetPosition(
+            {second.oldPosition.x + uniform(-20, 20), second.oldPosition.y + uniform(-20, 20)});
         if (turns)
             first.SetOrientation(uniform(-30, 30));
         first.PrepareForCollision();
@@ -341,7 +349,8 @@ TEST_F(PreparedPair, RectangleContactsMatchTheSubStepLoop) {
             const Math::Point2D pa = first.InterpolatePoint(t, {0, 0});
             const Math::Point2D pb = second.InterpolatePoint(t, {0, 0});
             ZelRect ra, rb, inter;
-            TransformBoundingRectangle(first.boundingRectangle, ra, pa.x, pa.y, first.oldOrientation + first.rotationDelta * t);
+            TransformBoundingRectangle(first.boundingRectangle, ra, pa.x, pa.y,
+                                       first.oldOrientation + first.rotationDelta * t);
             TransformBoundingRectangle(second.boundingRectangle, rb, pb.x, pb.y,
                                        second.oldOrientation + second.rotationDelta * t);
             if (GetRectangleIntersection(ra, rb, inter)) {
@@ -350,12 +359,16 @@ TEST_F(PreparedPair, RectangleContactsMatchTheSubStepLoop) {
             }
         }
         first.CollideBoundingRectangles(second, 0);
-        ASSERT_EQ(first.collisionResults.currentBoundingRectanglesNumber, expected ? 1 : 0) << round;
+        ASSERT_EQ(first.collisionResults.currentBoundingRectanglesNumber, expected ? 1 : 0)
+            << round;
         if (expected) {
             ++contacts;
-            EXPECT_EQ(first.collisionResults.boundingRectangles[0].contactPosition, expectedPosition) << round;
+            EXPECT_EQ(first.collisionResults.boundingRectangles[0].contactPosition,
+                      expectedPosition)
+                << round;
         } else {
-            EXPECT_EQ(first.interpolatedPosition, first.InterpolatePoint(static_cast<float>(n) * s, {0, 0}));
+            EXPECT_EQ(first.interpolatedPosition,
+                      first.InterpolatePoint(static_cast<float>(n) * s, {0, 0}));
         }
     }
     EXPECT_GT(contacts, 250);
