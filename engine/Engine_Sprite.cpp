@@ -32,7 +32,7 @@ Sprite::Sprite(const Animations& list) {
 }
 
 Sprite::Sprite(const Sprite& other)
-    : Node(other), animations(other.animations), modulationColor(other.modulationColor),
+    : Drawable(other), animations(other.animations), modulationColor(other.modulationColor),
       opacity(other.opacity), frameClock(other.frameClock), animationSpeed(other.animationSpeed),
       currentFrame(other.currentFrame), currentAnimation(other.currentAnimation),
       endOfAnimation(other.endOfAnimation), loop(other.loop), playing(other.playing),
@@ -254,42 +254,18 @@ Math::BoundingBox Sprite::GetWorldBoundingBox() {
     return boundingVolume.GetWorldBox();
 }
 
-void Sprite::Draw(const Math::Frustum&) {
-    Render();
-}
-
-void Sprite::RenderTree() {
-    Render();
-}
-
 void Sprite::Render() {
     const SpriteAnimation* animation = PlayableAnimation();
-    RenderQueue* queue = RenderQueue::GetInstance();
-    if (!visible || animation == nullptr || queue == nullptr)
+    if (!visible || animation == nullptr || RenderQueue::GetInstance() == nullptr)
         return;
     const Math::Matrix4 world = GetParentWorldMatrix() * GetFrameScale();
-
-    // HUD sprites are never culled.
-    if (!hudObject) {
-        boundingVolume.TransformCorners(world);
-        const SceneGraph* sceneGraph = SceneGraph::currentSceneGraph;
-        if (sceneGraph != nullptr &&
-            sceneGraph->GetViewFrustum().ClassifyBox(boundingVolume.GetWorldBox()) ==
-                Math::Classification::Outside)
-            return;
-    }
-
-    RenderItem item;
-    item.useDefaultQuad = true;
-    item.isOverlay = hudObject;
-    item.texture = animation->GetTexture();
+    if (IsCulledAt(world))
+        return;
     // The alpha is the opacity; the modulation colour's own alpha is unused.
-    item.color = {modulationColor.r, modulationColor.g, modulationColor.b, opacity};
-    item.world = world;
-    item.textureMatrix = GetFrameTextureMatrix();
-    item.subMeshIndex = 0;
-    item.primitiveKind = Renderer::PrimitiveTriangles;
-    queue->Submit(item);
+    RenderItem item =
+        MakeQuadItem(animation->GetTexture(), world, GetFrameTextureMatrix(),
+                     {modulationColor.r, modulationColor.g, modulationColor.b, opacity});
+    Submit(item);
 }
 
 } // namespace Engine
