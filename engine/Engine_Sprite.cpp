@@ -8,6 +8,7 @@
 #include "engine/Engine_SceneGraph.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -245,8 +246,15 @@ Math::Matrix4 Sprite::GetFrameTextureMatrix() const {
     // Only the low 8 bits of a cell's column and row count.
     const auto column = static_cast<float>(frame.column & 0xFFu);
     const auto row = static_cast<float>(frame.row & 0xFFu);
-    return Math::Matrix4::Translation(column * su, row * sv, 0.0f) *
-           Math::Matrix4::Scale(su, sv, 1.0f);
+    if (!std::isfinite(su) || !std::isfinite(sv))
+        return Math::Matrix4::Translation(column * su, row * sv, 0.0f) *
+               Math::Matrix4::Scale(su, sv, 1.0f);
+    // Translation x Scale, written out: the same values, without the
+    // sixty-four products.
+    Math::Matrix4 matrix = Math::Matrix4::Scale(su, sv, 1.0f);
+    matrix.m[12] = column * su;
+    matrix.m[13] = row * sv;
+    return matrix;
 }
 
 Math::BoundingBox Sprite::GetWorldBoundingBox() {

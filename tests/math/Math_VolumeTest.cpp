@@ -159,10 +159,14 @@ TEST(MathBoundingBox, EncloseTakesEveryCornerOfEveryBox) {
         Math::Scope scope;
         EXPECT_TRUE(Math::IsInitialized());
         EXPECT_TRUE(same(BoundingBox::Enclose(a, b, 0.5f), both));
-        // Enclosing a box with itself through the shared list is safe.
+        // Enclosing a box with itself is safe.
         EXPECT_TRUE(
             same(BoundingBox::Enclose(both, both, 0.0f), BoundingBox::Enclose({&both, 1}, 0.0f)));
     }
+    // Written over one of its boxes, as a parent's box grows around a child's.
+    BoundingBox grown = a;
+    BoundingBox::Enclose(grown, b, 0.5f, grown);
+    EXPECT_TRUE(same(grown, both));
     EXPECT_FALSE(Math::IsInitialized());
 
     // An empty list gives the all-zero box.
