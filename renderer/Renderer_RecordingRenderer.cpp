@@ -44,6 +44,7 @@ Core::Ref<RecordingRenderer> RecordingRenderer::Create(const RendererSettings& s
 
 RecordingRenderer::RecordingRenderer(const RendererSettings& settings, bool withTextureRegistry)
     : RendererBase(settings) {
+    reportsCalls = true;
     KeepTextureUnitCount(8);
     hardwareViewport = GetKeptViewport();
     if (withTextureRegistry)

@@ -164,11 +164,11 @@ template <typename T> void RendererBase::KeepTextureUnit(T& kept, const T& state
 
 #define ORVANE_KEPT_STATE(Name, Type, member)                                                      \
     void RendererBase::Set##Name(const Type& state) {                                              \
-        OnCall(Operation::Set##Name, -1);                                                          \
+        Note(Operation::Set##Name, -1);                                                          \
         KeepState(states.member, state, StateKind::Name);                                          \
     }                                                                                              \
     void RendererBase::Get##Name(Type& state) const {                                              \
-        OnCall(Operation::Get##Name, -1);                                                          \
+        Note(Operation::Get##Name, -1);                                                          \
         state = states.member;                                                                     \
     }
 
@@ -196,11 +196,11 @@ ORVANE_KEPT_STATE(ColorMask, ColorMaskState, colorMask)
 // unit's state lands on unit 0.
 #define ORVANE_KEPT_TEXTURE_UNIT(N)                                                                \
     void RendererBase::SetTextureUnit##N(const TextureUnit##N##State& state) {                     \
-        OnCall(Operation::SetTextureUnit##N, -1);                                                  \
+        Note(Operation::SetTextureUnit##N, -1);                                                  \
         KeepTextureUnit(states.textureUnit##N, state, StateKind::TextureUnit##N);                  \
     }                                                                                              \
     void RendererBase::GetTextureUnit##N(TextureUnit##N##State& state) const {                     \
-        OnCall(Operation::GetTextureUnit##N, -1);                                                  \
+        Note(Operation::GetTextureUnit##N, -1);                                                  \
         state = states.textureUnit##N;                                                             \
     }
 
@@ -218,7 +218,7 @@ ORVANE_KEPT_TEXTURE_UNIT(7)
 // --- Textures, lights, colour
 
 void RendererBase::SetTexture(std::int32_t unit, const Core::Ref<ITexture>& texture) {
-    OnCall(Operation::SetTexture, unit);
+    Note(Operation::SetTexture, unit);
     if (unit < 0 || unit >= TextureSlotCount)
         return;
     SelectUnit(unit);
@@ -234,12 +234,12 @@ void RendererBase::SetTexture(std::int32_t unit, const Core::Ref<ITexture>& text
 }
 
 Core::Ref<ITexture> RendererBase::GetTexture(std::int32_t unit) const {
-    OnCall(Operation::GetTexture, unit);
+    Note(Operation::GetTexture, unit);
     return unit >= 0 && unit < TextureSlotCount ? textures[unit] : Core::Ref<ITexture>();
 }
 
 void RendererBase::SetLight(std::int32_t index, const Core::Ref<Light>& light) {
-    OnCall(Operation::SetLight, index);
+    Note(Operation::SetLight, index);
     if (index < 0 || index >= LightCount)
         return;
     lights[index] = light;
@@ -247,12 +247,12 @@ void RendererBase::SetLight(std::int32_t index, const Core::Ref<Light>& light) {
 }
 
 Core::Ref<Light> RendererBase::GetLight(std::int32_t index) const {
-    OnCall(Operation::GetLight, index);
+    Note(Operation::GetLight, index);
     return index >= 0 && index < LightCount ? lights[index] : Core::Ref<Light>();
 }
 
 void RendererBase::SetTexGenPlane(const Math::Vector4D& plane) {
-    OnCall(Operation::SetTexGenPlane, -1);
+    Note(Operation::SetTexGenPlane, -1);
     texGenPlane = plane;
     // The device sees the plane when a unit state is applied: let the next
     // one through.
@@ -260,7 +260,7 @@ void RendererBase::SetTexGenPlane(const Math::Vector4D& plane) {
 }
 
 void RendererBase::SetCurrentColor(const Math::Color& color) {
-    OnCall(Operation::SetCurrentColor, -1);
+    Note(Operation::SetCurrentColor, -1);
     if (currentColorHeld && currentColor == color)
         return;
     currentColor = color;
@@ -269,7 +269,7 @@ void RendererBase::SetCurrentColor(const Math::Color& color) {
 }
 
 Math::Color RendererBase::GetCurrentColor() const {
-    OnCall(Operation::GetCurrentColor, -1);
+    Note(Operation::GetCurrentColor, -1);
     return currentColor;
 }
 
@@ -284,51 +284,51 @@ void RendererBase::KeepArray(const float*& kept, const float* pointer, ClientArr
 }
 
 void RendererBase::SetVertexArray(const float* positions) {
-    OnCall(Operation::SetVertexArray, -1);
+    Note(Operation::SetVertexArray, -1);
     KeepArray(vertexArray, positions, ClientArray::Vertex, 0);
 }
 
 void RendererBase::SetNormalArray(const float* normals) {
-    OnCall(Operation::SetNormalArray, -1);
+    Note(Operation::SetNormalArray, -1);
     KeepArray(normalArray, normals, ClientArray::Normal, 0);
 }
 
 void RendererBase::SetColorArray(const float* colors) {
-    OnCall(Operation::SetColorArray, -1);
+    Note(Operation::SetColorArray, -1);
     KeepArray(colorArray, colors, ClientArray::Color, 0);
 }
 
 void RendererBase::SetSecondaryColorArray(const float* colors) {
-    OnCall(Operation::SetSecondaryColorArray, -1);
+    Note(Operation::SetSecondaryColorArray, -1);
     KeepArray(secondaryColorArray, colors, ClientArray::SecondaryColor, 0);
 }
 
 void RendererBase::SetTexCoordArray(std::int32_t unit, const float* coordinates) {
-    OnCall(Operation::SetTexCoordArray, unit);
+    Note(Operation::SetTexCoordArray, unit);
     if (unit < 0 || unit >= TextureSlotCount)
         return;
     KeepArray(texCoordArrays[unit], coordinates, ClientArray::TexCoord, unit);
 }
 
 void RendererBase::SetIndexArray32(const std::uint32_t* indices) {
-    OnCall(Operation::SetIndexArray32, -1);
+    Note(Operation::SetIndexArray32, -1);
     indexArray = indices;
     indices16 = false;
 }
 
 void RendererBase::SetIndexArray16(const std::uint16_t* indices) {
-    OnCall(Operation::SetIndexArray16, -1);
+    Note(Operation::SetIndexArray16, -1);
     indexArray = indices;
     indices16 = true;
 }
 
 void RendererBase::SetPrimitiveKind(PrimitiveKind kind) {
-    OnCall(Operation::SetPrimitiveKind, -1);
+    Note(Operation::SetPrimitiveKind, -1);
     primitiveKind = kind;
 }
 
 PrimitiveKind RendererBase::GetPrimitiveKind() const {
-    OnCall(Operation::GetPrimitiveKind, -1);
+    Note(Operation::GetPrimitiveKind, -1);
     return primitiveKind;
 }
 
@@ -351,18 +351,18 @@ void RendererBase::DrawKept(Operation operation, std::int32_t first, std::int64_
 }
 
 void RendererBase::DrawRange(std::int32_t first, std::int32_t last) {
-    OnCall(Operation::DrawRange, -1);
+    Note(Operation::DrawRange, -1);
     DrawKept(Operation::DrawRange, first, static_cast<std::int64_t>(last) - first + 1);
 }
 
 void RendererBase::Draw(std::int32_t count) {
-    OnCall(Operation::Draw, -1);
+    Note(Operation::Draw, -1);
     DrawKept(Operation::Draw, 0, count);
 }
 
 void RendererBase::DrawPrimitives(PrimitiveKind kind, std::int32_t first,
                                   std::int32_t primitiveCount) {
-    OnCall(Operation::DrawPrimitives, -1);
+    Note(Operation::DrawPrimitives, -1);
     const std::int64_t count = VerticesForPrimitives(kind, primitiveCount);
     if (count <= 0 || count > INT32_MAX || first < 0 || !IsDrawablePrimitiveKind(kind))
         return;
@@ -372,7 +372,7 @@ void RendererBase::DrawPrimitives(PrimitiveKind kind, std::int32_t first,
 
 void RendererBase::DrawIndexedPrimitives(PrimitiveKind kind, std::int32_t firstIndex,
                                          std::int32_t primitiveCount) {
-    OnCall(Operation::DrawIndexedPrimitives, -1);
+    Note(Operation::DrawIndexedPrimitives, -1);
     const std::int64_t count = VerticesForPrimitives(kind, primitiveCount);
     // Without an index buffer there is nothing to read the indices from.
     if (!indexBuffer || indexBuffer->GetData() == nullptr || count <= 0 || count > INT32_MAX ||
@@ -384,7 +384,7 @@ void RendererBase::DrawIndexedPrimitives(PrimitiveKind kind, std::int32_t firstI
 }
 
 void RendererBase::SetVertexBuffer(std::int32_t index, const Core::Ref<IBuffer>& buffer) {
-    OnCall(Operation::SetVertexBuffer, index);
+    Note(Operation::SetVertexBuffer, index);
     if (index < 0 || index >= VertexBufferCount)
         return;
     if (vertexBuffers[index])
@@ -395,7 +395,7 @@ void RendererBase::SetVertexBuffer(std::int32_t index, const Core::Ref<IBuffer>&
 }
 
 void RendererBase::SetIndexBuffer(const Core::Ref<IBuffer>& buffer) {
-    OnCall(Operation::SetIndexBuffer, -1);
+    Note(Operation::SetIndexBuffer, -1);
     if (indexBuffer)
         indexBuffer->Unbind();
     indexBuffer = buffer;
@@ -404,19 +404,19 @@ void RendererBase::SetIndexBuffer(const Core::Ref<IBuffer>& buffer) {
 }
 
 void RendererBase::DrawSurface(const DrawSurfaceParameters& parameters) {
-    OnCall(Operation::DrawSurface, -1);
+    Note(Operation::DrawSurface, -1);
     QueueSurface(parameters);
 }
 
 void RendererBase::DrawRectangle(float x1, float y1, float x2, float y2) {
-    OnCall(Operation::DrawRectangle, -1);
+    Note(Operation::DrawRectangle, -1);
     SendRectangle(x1, y1, x2, y2);
 }
 
 // --- Line stipple
 
 void RendererBase::SetLineStipple(bool enabled) {
-    OnCall(Operation::SetLineStipple, -1);
+    Note(Operation::SetLineStipple, -1);
     if (lineStipple == enabled)
         return;
     lineStipple = enabled;
@@ -424,12 +424,12 @@ void RendererBase::SetLineStipple(bool enabled) {
 }
 
 bool RendererBase::IsLineStipple() const {
-    OnCall(Operation::IsLineStipple, -1);
+    Note(Operation::IsLineStipple, -1);
     return lineStipple;
 }
 
 void RendererBase::SetLineStipplePattern(std::uint16_t pattern) {
-    OnCall(Operation::SetLineStipplePattern, -1);
+    Note(Operation::SetLineStipplePattern, -1);
     if (lineStipplePattern == pattern)
         return;
     lineStipplePattern = pattern;
@@ -437,12 +437,12 @@ void RendererBase::SetLineStipplePattern(std::uint16_t pattern) {
 }
 
 std::uint16_t RendererBase::GetLineStipplePattern() const {
-    OnCall(Operation::GetLineStipplePattern, -1);
+    Note(Operation::GetLineStipplePattern, -1);
     return lineStipplePattern;
 }
 
 void RendererBase::SetLineStippleFactor(std::int32_t factor) {
-    OnCall(Operation::SetLineStippleFactor, -1);
+    Note(Operation::SetLineStippleFactor, -1);
     if (lineStippleFactor == factor)
         return;
     lineStippleFactor = factor;
@@ -450,19 +450,19 @@ void RendererBase::SetLineStippleFactor(std::int32_t factor) {
 }
 
 std::int32_t RendererBase::GetLineStippleFactor() const {
-    OnCall(Operation::GetLineStippleFactor, -1);
+    Note(Operation::GetLineStippleFactor, -1);
     return lineStippleFactor;
 }
 
 // --- Frame, viewport, matrices
 
 void RendererBase::Present() {
-    OnCall(Operation::Present, -1);
+    Note(Operation::Present, -1);
     SendPresent();
 }
 
 void RendererBase::SetViewport(const ViewportRect& rect) {
-    OnCall(Operation::SetViewport, -1);
+    Note(Operation::SetViewport, -1);
     if (viewport == rect)
         return;
     viewport = rect;
@@ -470,12 +470,12 @@ void RendererBase::SetViewport(const ViewportRect& rect) {
 }
 
 ViewportRect RendererBase::GetViewport() const {
-    OnCall(Operation::GetViewport, -1);
+    Note(Operation::GetViewport, -1);
     return QueryViewport();
 }
 
 void RendererBase::SetWorldMatrix(const Math::Matrix4& matrix) {
-    OnCall(Operation::SetWorldMatrix, -1);
+    Note(Operation::SetWorldMatrix, -1);
     if (world == matrix)
         return;
     world = matrix;
@@ -484,12 +484,12 @@ void RendererBase::SetWorldMatrix(const Math::Matrix4& matrix) {
 }
 
 Math::Matrix4 RendererBase::GetWorldMatrix() const {
-    OnCall(Operation::GetWorldMatrix, -1);
+    Note(Operation::GetWorldMatrix, -1);
     return world;
 }
 
 void RendererBase::SetViewMatrix(const Math::Matrix4& matrix) {
-    OnCall(Operation::SetViewMatrix, -1);
+    Note(Operation::SetViewMatrix, -1);
     if (view == matrix)
         return;
     view = matrix;
@@ -498,12 +498,12 @@ void RendererBase::SetViewMatrix(const Math::Matrix4& matrix) {
 }
 
 Math::Matrix4 RendererBase::GetViewMatrix() const {
-    OnCall(Operation::GetViewMatrix, -1);
+    Note(Operation::GetViewMatrix, -1);
     return view;
 }
 
 void RendererBase::SetProjectionMatrix(const Math::Matrix4& matrix) {
-    OnCall(Operation::SetProjectionMatrix, -1);
+    Note(Operation::SetProjectionMatrix, -1);
     if (projection == matrix)
         return;
     projection = matrix;
@@ -511,12 +511,12 @@ void RendererBase::SetProjectionMatrix(const Math::Matrix4& matrix) {
 }
 
 Math::Matrix4 RendererBase::GetProjectionMatrix() const {
-    OnCall(Operation::GetProjectionMatrix, -1);
+    Note(Operation::GetProjectionMatrix, -1);
     return projection;
 }
 
 void RendererBase::SetTextureMatrix(std::int32_t unit, const Math::Matrix4& matrix) {
-    OnCall(Operation::SetTextureMatrix, unit);
+    Note(Operation::SetTextureMatrix, unit);
     // Eight matrices are kept: a unit beyond them is ignored.
     if (unit < 0 || unit >= TextureMatrixCount)
         return;
@@ -528,17 +528,17 @@ void RendererBase::SetTextureMatrix(std::int32_t unit, const Math::Matrix4& matr
 }
 
 Math::Matrix4 RendererBase::GetTextureMatrix(std::int32_t unit) const {
-    OnCall(Operation::GetTextureMatrix, unit);
+    Note(Operation::GetTextureMatrix, unit);
     return unit >= 0 && unit < TextureMatrixCount ? textureMatrices[unit] : Math::Matrix4();
 }
 
 bool RendererBase::Project(Math::Vector3D& out, const Math::Vector3D& in) const {
-    OnCall(Operation::Project, -1);
+    Note(Operation::Project, -1);
     return TransformPoint(false, out, in);
 }
 
 bool RendererBase::Unproject(Math::Vector3D& out, const Math::Vector3D& in) const {
-    OnCall(Operation::Unproject, -1);
+    Note(Operation::Unproject, -1);
     return TransformPoint(true, out, in);
 }
 
@@ -577,27 +577,27 @@ bool RendererBase::TransformPoint(bool inverse, Math::Vector3D& out,
 // --- Clears and read-back
 
 void RendererBase::ClearColorBuffer(const Math::Color& color) {
-    OnCall(Operation::ClearColorBuffer, -1);
+    Note(Operation::ClearColorBuffer, -1);
     SendClear(true, false, false, color, 1.0f, 0);
 }
 
 void RendererBase::ClearDepthBuffer(float depth) {
-    OnCall(Operation::ClearDepthBuffer, -1);
+    Note(Operation::ClearDepthBuffer, -1);
     SendClear(false, true, false, Math::Color(), depth, 0);
 }
 
 void RendererBase::ClearStencilBuffer(std::int32_t value) {
-    OnCall(Operation::ClearStencilBuffer, -1);
+    Note(Operation::ClearStencilBuffer, -1);
     SendClear(false, false, true, Math::Color(), 1.0f, value);
 }
 
 void RendererBase::ClearBuffers(const Math::Color& color, float depth, std::int32_t stencil) {
-    OnCall(Operation::ClearBuffers, -1);
+    Note(Operation::ClearBuffers, -1);
     SendClear(true, true, true, color, depth, stencil);
 }
 
 void RendererBase::ReadPixels(std::uint8_t* out) const {
-    OnCall(Operation::ReadPixels, -1);
+    Note(Operation::ReadPixels, -1);
     if (out == nullptr || settings.width <= 0 || settings.height <= 0)
         return;
     ReadBackPixels(out);
@@ -606,33 +606,33 @@ void RendererBase::ReadPixels(std::uint8_t* out) const {
 // --- Settings and display
 
 void RendererBase::SetSettings(const RendererSettings& newSettings) {
-    OnCall(Operation::SetSettings, -1);
+    Note(Operation::SetSettings, -1);
     settings = newSettings;
 }
 
 RendererSettings RendererBase::GetSettings() const {
-    OnCall(Operation::GetSettings, -1);
+    Note(Operation::GetSettings, -1);
     return settings;
 }
 
 FixedTriple RendererBase::GetFixedTriple() const {
-    OnCall(Operation::GetFixedTriple, -1);
+    Note(Operation::GetFixedTriple, -1);
     return {};
 }
 
 void RendererBase::ToggleFullScreen() {
-    OnCall(Operation::ToggleFullScreen, -1);
+    Note(Operation::ToggleFullScreen, -1);
     SwitchFullScreen();
 }
 
 void RendererBase::SetVSync(bool on) {
-    OnCall(Operation::SetVSync, -1);
+    Note(Operation::SetVSync, -1);
     settings.vsync = on;
     SendVSync();
 }
 
 bool RendererBase::GetVSync() const {
-    OnCall(Operation::GetVSync, -1);
+    Note(Operation::GetVSync, -1);
     return settings.vsync;
 }
 

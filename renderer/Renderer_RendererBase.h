@@ -10,8 +10,8 @@
 // colour. It makes every range check and answers every getter, so no two
 // backends can differ on what a call keeps or what a getter answers.
 //
-// Each operation first reports itself (OnCall, for renderers that record or
-// count), then checks its arguments, keeps the value, and only then hands it
+// Each operation first counts itself (and reports itself through OnCall to
+// a renderer that records), then checks its arguments, keeps the value, and only then hands it
 // to a protected Send... hook that the backend implements. A value equal to
 // the kept one is not handed on: backends see changes only, which is what
 // keeps a frame's OpenGL traffic small. So the kept state must be true of
@@ -26,7 +26,7 @@
 // and wraps belong to the texture.
 //
 // The hooks do nothing here, so the smallest backend (a renderer that counts)
-// overrides OnCall and SendDraw and nothing else.
+// overrides SendDraw and nothing else.
 
 #include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_Operation.h"
@@ -252,10 +252,16 @@ protected:
         return textureMatrices[unit];
     }
 
+    // Every operation made through the interface, getters included.
+    mutable std::uint64_t calls = 0;
+    // Set by a backend that wants OnCall for every operation (a recording
+    // renderer); the others pay no call for it.
+    bool reportsCalls = false;
+
     // --- Hooks. Each runs after the value was checked and kept.
 
-    // Every operation, first thing, getters included; index is the unit,
-    // light or buffer slot the call names, else -1.
+    // Every operation, first thing, getters included, when reportsCalls is
+    // set; index is the unit, light or buffer slot the call names, else -1.
     virtual void OnCall(Operation /*operation*/, std::int32_t /*index*/) const {}
     // The kept state of kind changed. A texture-unit state is applied to the
     // selected unit (GetCurrentTextureUnit), which its call selected first.
@@ -303,6 +309,11 @@ protected:
     RendererSettings settings;
 
 private:
+    void Note(Operation operation, std::int32_t index) const {
+        ++calls;
+        if (reportsCalls)
+            OnCall(operation, index);
+    }
     template <typename T> void KeepState(T& kept, const T& state, StateKind kind);
     template <typename T> void KeepTextureUnit(T& kept, const T& state, StateKind kind);
     // Selects unit when the device has it, else unit 0.

@@ -25,8 +25,9 @@ public:
     }
     ~CountingRenderer() override { StopBeingCurrent(); }
 
-    // Every call made through the interface, getters included.
-    mutable std::uint64_t calls = 0;
+    // Every call made through the interface, getters included (the kept
+    // state counts them).
+    using RendererBase::calls;
     // Draw calls, and the vertices (or indices) they would send.
     std::uint64_t draws = 0;
     std::uint64_t vertices = 0;
@@ -34,7 +35,6 @@ public:
     void ResetCounts() { calls = draws = vertices = 0; }
 
 protected:
-    void OnCall(Renderer::Operation, std::int32_t) const override { ++calls; }
     void SendDraw(Renderer::Operation, Renderer::PrimitiveKind, std::int32_t, std::int32_t count,
                   const void*, bool) override {
         ++draws;
