@@ -384,8 +384,6 @@ void RenderQueue::DrawQuadBatch(Renderer::IRenderer& r, const Core::Vector<Rende
     const Core::Ref<Renderer::ITexture> texture = TextureOf(effect);
     const Core::Ref<Renderer::Pass> pass = technique ? technique->GetPass(0) : nullptr;
 
-    // The unit quad's six corners and texture coordinates, in its mesh's
-    // order, carried item by item.
     const Mesh& quad = *quadMesh;
     const std::size_t quads = last - first;
     const std::size_t vertices = quads * 6;
@@ -395,19 +393,31 @@ void RenderQueue::DrawQuadBatch(Renderer::IRenderer& r, const Core::Vector<Rende
     float* position = batchPositions.data();
     float* texCoord = batchTexCoords.data();
     float* color = batchColors.data();
+    // The unit quad's six vertices (two triangles, in its mesh's order)
+    // repeat two of its four corners: each corner is carried once, by the
+    // item's world and texture matrices, and written where the mesh has it.
+    constexpr std::uint32_t corners[4] = {0, 1, 2, 4};
+    constexpr int cornerOfVertex[6] = {0, 1, 2, 2, 3, 0};
     for (std::size_t k = first; k < last; ++k) {
-        // Corners in the mesh's index order (its indices are 0 to 5).
         const RenderItem& item = items[IndexOf(depthKeys[k])];
         const float* w = item.world.m;
         const float* t = item.textureMatrix.m;
-        for (std::uint32_t v = 0; v < 6; ++v) {
-            const Math::Vector3D& p = quad.GetPositions()[v];
-            *position++ = w[0] * p.x + w[4] * p.y + w[8] * p.z + w[12];
-            *position++ = w[1] * p.x + w[5] * p.y + w[9] * p.z + w[13];
-            *position++ = w[2] * p.x + w[6] * p.y + w[10] * p.z + w[14];
-            const Mesh::TexCoord& uv = quad.GetTexCoords()[v];
-            *texCoord++ = t[0] * uv.u + t[4] * uv.v + t[12];
-            *texCoord++ = t[1] * uv.u + t[5] * uv.v + t[13];
+        float carried[4][5];
+        for (int c = 0; c < 4; ++c) {
+            const Math::Vector3D& p = quad.GetPositions()[corners[c]];
+            const Mesh::TexCoord& uv = quad.GetTexCoords()[corners[c]];
+            carried[c][0] = w[0] * p.x + w[4] * p.y + w[8] * p.z + w[12];
+            carried[c][1] = w[1] * p.x + w[5] * p.y + w[9] * p.z + w[13];
+            carried[c][2] = w[2] * p.x + w[6] * p.y + w[10] * p.z + w[14];
+            carried[c][3] = t[0] * uv.u + t[4] * uv.v + t[12];
+            carried[c][4] = t[1] * uv.u + t[5] * uv.v + t[13];
+        }
+        for (const int c : cornerOfVertex) {
+            *position++ = carried[c][0];
+            *position++ = carried[c][1];
+            *position++ = carried[c][2];
+            *texCoord++ = carried[c][3];
+            *texCoord++ = carried[c][4];
             *color++ = item.color.r;
             *color++ = item.color.g;
             *color++ = item.color.b;

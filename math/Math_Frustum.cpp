@@ -74,8 +74,12 @@ void Frustum::Transform(const Matrix4& m) {
 
 namespace frustumDetail {
 
+// The largest magnitude of the three. A NaN anywhere also reaches the
+// distance or the reach below, which then sends the box to the corner test.
 float MaxAbs(const Vector3D& v) {
-    return std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+    const float x = std::fabs(v.x), y = std::fabs(v.y), z = std::fabs(v.z);
+    const float xy = x > y ? x : y;
+    return xy > z ? xy : z;
 }
 
 // Which of the box's corners lie behind plane, by the point-on-plane test
