@@ -29,8 +29,7 @@ bool Drawable::IsCulledAt(const Math::Matrix4& world) {
 }
 
 RenderItem Drawable::MakeQuadItem(const Core::Ref<Renderer::ITexture>& texture,
-                                  const Math::Matrix4& world,
-                                  const Math::Matrix4& textureMatrix,
+                                  const Math::Matrix4& world, const Math::Matrix4& textureMatrix,
                                   const Math::Color& color) const {
     RenderItem item;
     item.useDefaultQuad = true;
@@ -46,8 +45,7 @@ RenderItem Drawable::MakeQuadItem(const Core::Ref<Renderer::ITexture>& texture,
 
 RenderItem Drawable::MakeMeshChunkItem(const Core::Ref<Mesh>& mesh,
                                        const Core::Ref<Renderer::Effect>& effect,
-                                       const Math::Matrix4& world,
-                                       const Math::Color& color) const {
+                                       const Math::Matrix4& world, const Math::Color& color) const {
     RenderItem item;
     item.effect = effect;
     item.mesh = mesh;

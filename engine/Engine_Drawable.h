@@ -72,8 +72,8 @@ protected:
                                  const Math::Matrix4& world) const;
     // Line segments, two points each, in color. The points are not copied:
     // they must stay as they are until the queue has been flushed.
-    RenderItem MakeLinesItem(const Core::Vector<Math::Vector3D>& points,
-                             const Math::Matrix4& world, const Math::Color& color) const;
+    RenderItem MakeLinesItem(const Core::Vector<Math::Vector3D>& points, const Math::Matrix4& world,
+                             const Math::Color& color) const;
 
     // Hands item to the render queue (which may set its effect and mesh);
     // nothing without a queue.

@@ -19,8 +19,8 @@
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
-#include "engine/Engine_Mesh.h"
 #include "engine/Engine_Drawable.h"
+#include "engine/Engine_Mesh.h"
 #include "math/Math_BoundingBox.h"
 #include "math/Math_Color.h"
 #include "math/Math_Matrix4.h"

@@ -344,10 +344,9 @@ bool RenderQueue::IsBatchable(const RenderItem& item) const {
     // texture coordinates are the ones the pipeline would compute.
     const float* w = item.world.m;
     const float* t = item.textureMatrix.m;
-    return item.mesh.Get() == quadMesh.Get() && item.subMeshIndex == 0 &&
-           !item.useParticleEffect && item.effect &&
-           item.primitiveKind == Renderer::PrimitiveTriangles && w[3] == 0.0f && w[7] == 0.0f &&
-           w[15] == 1.0f && t[3] == 0.0f && t[7] == 0.0f && t[15] == 1.0f;
+    return item.mesh.Get() == quadMesh.Get() && item.subMeshIndex == 0 && !item.useParticleEffect &&
+           item.effect && item.primitiveKind == Renderer::PrimitiveTriangles && w[3] == 0.0f &&
+           w[7] == 0.0f && w[15] == 1.0f && t[3] == 0.0f && t[7] == 0.0f && t[15] == 1.0f;
 }
 
 bool RenderQueue::SameBatch(const RenderItem& a, const RenderItem& b) {

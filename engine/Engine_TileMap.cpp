@@ -323,8 +323,9 @@ void TileMap::RefreshAnimatedCells(TileMapChunk& chunk) {
 }
 
 void TileMap::SubmitChunk(const TileMapChunk& chunk, const Math::Matrix4& world) {
-    RenderItem item = MakeMeshChunkItem(
-        chunk.mesh, effect, world, {modulationColor.r, modulationColor.g, modulationColor.b, opacity});
+    RenderItem item =
+        MakeMeshChunkItem(chunk.mesh, effect, world,
+                          {modulationColor.r, modulationColor.g, modulationColor.b, opacity});
     Submit(item);
 }
 

@@ -35,8 +35,7 @@ public:
     static BoundingBox Enclose(const BoundingBox& a, const BoundingBox& b, float margin);
     // The same, written to out, which may be a or b (the parent's box
     // growing around a child's).
-    static void Enclose(const BoundingBox& a, const BoundingBox& b, float margin,
-                        BoundingBox& out);
+    static void Enclose(const BoundingBox& a, const BoundingBox& b, float margin, BoundingBox& out);
 };
 
 } // namespace Math

@@ -606,8 +606,8 @@ void OGLRenderer::RunRasterPass() {
 
 void OGLRenderer::SendPresent() {
     RunRasterPass();
-    PAL::Window* window = GetRenderingContext() != nullptr ? GetRenderingContext()->GetWindow()
-                                                           : nullptr;
+    PAL::Window* window =
+        GetRenderingContext() != nullptr ? GetRenderingContext()->GetWindow() : nullptr;
     if (window != nullptr && window->GetHandle() != nullptr)
         SDL_GL_SwapWindow(window->GetHandle());
 }

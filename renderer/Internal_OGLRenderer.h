@@ -22,8 +22,8 @@
 #include "core/Core_String.h"
 #include "renderer/Internal_RasterCommand.h"
 #include "renderer/Renderer_AdapterInformation.h"
-#include "renderer/Renderer_RendererBase.h"
 #include "renderer/Renderer_RenderStates.h"
+#include "renderer/Renderer_RendererBase.h"
 #include "renderer/Renderer_RenderingContext.h"
 #include "renderer/Renderer_TextureRegistry.h"
 

@@ -17,7 +17,6 @@ std::uint8_t ToByte(float channel) {
 
 } // namespace recordingDetail
 
-
 std::string RecordedCall::GetName() const {
     std::string name = GetOperationName(operation);
     if (index >= 0) {

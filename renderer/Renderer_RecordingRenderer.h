@@ -30,8 +30,8 @@
 #include "core/Core_String.h"
 #include "math/Math_Vector2D.h"
 #include "renderer/Renderer_Operation.h"
-#include "renderer/Renderer_RendererBase.h"
 #include "renderer/Renderer_RenderStates.h"
+#include "renderer/Renderer_RendererBase.h"
 #include "renderer/Renderer_TextureRegistry.h"
 #include "renderer/Renderer_TextureSize.h"
 
@@ -163,9 +163,9 @@ protected:
 private:
     RecordingRenderer(const RendererSettings& settings, bool withTextureRegistry);
 
-    void RecordDraw(Operation operation, PrimitiveKind kind, std::int32_t first,
-                    std::int32_t count, const void* indices, bool indices16,
-                    const float* positions, const float* texCoords, const float* colors);
+    void RecordDraw(Operation operation, PrimitiveKind kind, std::int32_t first, std::int32_t count,
+                    const void* indices, bool indices16, const float* positions,
+                    const float* texCoords, const float* colors);
     Core::Ref<ITexture> MakeFakeTexture(const Core::String& fileName, bool mipmaps);
 
     ViewportRect hardwareViewport; // as the hardware would report it

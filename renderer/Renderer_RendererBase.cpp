@@ -143,14 +143,16 @@ void RendererBase::ResendKeptState() {
 
 // --- States
 
-template <typename T> void RendererBase::KeepState(T& kept, const T& state, StateKind kind) {
+template <typename T>
+void RendererBase::KeepState(T& kept, const T& state, StateKind kind) {
     if (kept == state)
         return;
     kept = state;
     SendState(kind);
 }
 
-template <typename T> void RendererBase::KeepTextureUnit(T& kept, const T& state, StateKind kind) {
+template <typename T>
+void RendererBase::KeepTextureUnit(T& kept, const T& state, StateKind kind) {
     SelectUnit(UnitOf(kind));
     // Filters and wraps belong to the texture: a state already applied to
     // this unit's texture is not applied again.
@@ -164,11 +166,11 @@ template <typename T> void RendererBase::KeepTextureUnit(T& kept, const T& state
 
 #define ORVANE_KEPT_STATE(Name, Type, member)                                                      \
     void RendererBase::Set##Name(const Type& state) {                                              \
-        Note(Operation::Set##Name, -1);                                                          \
+        Note(Operation::Set##Name, -1);                                                            \
         KeepState(states.member, state, StateKind::Name);                                          \
     }                                                                                              \
     void RendererBase::Get##Name(Type& state) const {                                              \
-        Note(Operation::Get##Name, -1);                                                          \
+        Note(Operation::Get##Name, -1);                                                            \
         state = states.member;                                                                     \
     }
 
@@ -196,11 +198,11 @@ ORVANE_KEPT_STATE(ColorMask, ColorMaskState, colorMask)
 // unit's state lands on unit 0.
 #define ORVANE_KEPT_TEXTURE_UNIT(N)                                                                \
     void RendererBase::SetTextureUnit##N(const TextureUnit##N##State& state) {                     \
-        Note(Operation::SetTextureUnit##N, -1);                                                  \
+        Note(Operation::SetTextureUnit##N, -1);                                                    \
         KeepTextureUnit(states.textureUnit##N, state, StateKind::TextureUnit##N);                  \
     }                                                                                              \
     void RendererBase::GetTextureUnit##N(TextureUnit##N##State& state) const {                     \
-        Note(Operation::GetTextureUnit##N, -1);                                                  \
+        Note(Operation::GetTextureUnit##N, -1);                                                    \
         state = states.textureUnit##N;                                                             \
     }
 

@@ -314,8 +314,10 @@ private:
         if (reportsCalls)
             OnCall(operation, index);
     }
-    template <typename T> void KeepState(T& kept, const T& state, StateKind kind);
-    template <typename T> void KeepTextureUnit(T& kept, const T& state, StateKind kind);
+    template <typename T>
+    void KeepState(T& kept, const T& state, StateKind kind);
+    template <typename T>
+    void KeepTextureUnit(T& kept, const T& state, StateKind kind);
     // Selects unit when the device has it, else unit 0.
     void SelectUnit(std::int32_t unit);
     // The device unit a slot index lands on.

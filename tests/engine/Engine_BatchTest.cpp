@@ -98,8 +98,8 @@ void BuildMixedScene(DrawableScene& drawables, const Core::Ref<Renderer::ITextur
             sprite->SetCurrentFrameIndex(static_cast<std::uint32_t>(Core::Random() % 16), true);
             sprite->SetFlipHorizontal(i % 5 == 1);
             sprite->SetFlipVertical(i % 11 == 2);
-            sprite->SetModulationColor({Uniform(0.4f, 1.0f), Uniform(0.4f, 1.0f),
-                                        Uniform(0.4f, 1.0f), 1.0f});
+            sprite->SetModulationColor(
+                {Uniform(0.4f, 1.0f), Uniform(0.4f, 1.0f), Uniform(0.4f, 1.0f), 1.0f});
             sprite->SetOpacity(i % 4 == 0 ? 0.5f : 1.0f);
             node = sprite;
         }
@@ -125,8 +125,8 @@ void WriteSheet(const std::string& path, int hue) {
             p[1] = static_cast<std::uint8_t>(border ? 255 : (cell * 71 + 2 * hue) % 256);
             p[2] = static_cast<std::uint8_t>(border ? 255 : (cell * 13 + 3 * hue) % 256);
             p[3] = static_cast<std::uint8_t>(u > 12 && u < 18 && v > 12 && v < 18 ? 0
-                                             : v > 22 && v < 26                 ? 128
-                                                                                : 255);
+                                             : v > 22 && v < 26                   ? 128
+                                                                                  : 255);
         }
     ASSERT_NE(stbi_write_png(path.c_str(), 128, 128, 4, pixels.data(), 128 * 4), 0) << path;
 }
@@ -196,8 +196,8 @@ TEST_F(EngineBatchOnOpenGL, BatchedAndOneByOneFramesAgreePixelForPixel) {
 
 class EngineBatchRecorded : public ::testing::Test {
 protected:
-    Core::Ref<Renderer::RecordingRenderer> renderer = Renderer::RecordingRenderer::Create(Width,
-                                                                                         Height);
+    Core::Ref<Renderer::RecordingRenderer> renderer =
+        Renderer::RecordingRenderer::Create(Width, Height);
     Core::Ref<Renderer::ITexture> sheetA = Renderer::FakeTexture::Create(128, 128, "a.png");
     Core::Ref<Renderer::ITexture> sheetB = Renderer::FakeTexture::Create(128, 128, "b.png");
 };
@@ -238,7 +238,10 @@ TEST_F(EngineBatchRecorded, BatchesBreakAtTexturesAndKeepBackToFrontOrder) {
     const struct {
         const Core::Ref<Engine::SpriteAnimation>* animation;
         float z;
-    } placed[] = {{&animationA, -4}, {&animationA, -3}, {&animationB, -2}, {&animationB, -1},
+    } placed[] = {{&animationA, -4},
+                  {&animationA, -3},
+                  {&animationB, -2},
+                  {&animationB, -1},
                   {&animationA, 0}};
     for (const auto& p : placed) {
         Engine::Sprite::Animations animations;

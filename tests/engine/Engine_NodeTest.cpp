@@ -8,14 +8,14 @@
 #include "core/Core_File.h"
 #include "engine/Engine_Circle.h"
 #include "engine/Engine_Controller.h"
-#include "engine/Engine_Lines.h"
-#include "engine/Engine_ParticleSystem.h"
-#include "engine/Engine_Sprite.h"
-#include "engine/Engine_TileMap.h"
 #include "engine/Engine_Group.h"
+#include "engine/Engine_Lines.h"
 #include "engine/Engine_Node.h"
+#include "engine/Engine_ParticleSystem.h"
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Engine_ScreenObject.h"
+#include "engine/Engine_Sprite.h"
+#include "engine/Engine_TileMap.h"
 #include "engine/Engine_TransformationGroup.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,8 @@ TEST(EngineRegistry, EveryRegisteredNameCreatesItsObject) {
 
 // The drawable base only overrides: every leaf answers the node's
 // operations in the node's slots.
-template <typename Leaf> void ExpectNodeSlots(const char* name) {
+template <typename Leaf>
+void ExpectNodeSlots(const char* name) {
     EXPECT_EQ(SlotOf(&Leaf::Update), SlotOf(&Node::Update)) << name;
     EXPECT_EQ(SlotOf(&Leaf::Draw), SlotOf(&Node::Draw)) << name;
     EXPECT_EQ(SlotOf(&Leaf::Render), SlotOf(&Node::Render)) << name;

@@ -295,10 +295,14 @@ TEST(MathFrustum, BoxesOnAPlaneOrTouchingItAgreeWithTheCornerTest) {
         {"flat, in the near plane", {-0.5f, -0.5f, -1}, {0.5f, 0.5f, -1}, C::Inside},
         {"a point at the centre of the view", {0, 0, -50}, {0, 0, -50}, C::Inside},
         // Within 0.05 of the plane's point a corner counts as on the plane.
-        {"0.04 behind the near plane, at its point", {-0.01f, -0.01f, -0.96f},
-         {0.01f, 0.01f, -0.96f}, C::Inside},
-        {"0.04 behind the near plane, away from its point", {0.5f, 0.5f, -0.96f},
-         {0.6f, 0.6f, -0.5f}, C::Outside},
+        {"0.04 behind the near plane, at its point",
+         {-0.01f, -0.01f, -0.96f},
+         {0.01f, 0.01f, -0.96f},
+         C::Inside},
+        {"0.04 behind the near plane, away from its point",
+         {0.5f, 0.5f, -0.96f},
+         {0.6f, 0.6f, -0.5f},
+         C::Outside},
     };
     for (const Case& c : cases) {
         const BoundingBox box = Box(c.low, c.high);
@@ -315,7 +319,10 @@ TEST(MathFrustum, RandomBoxesClassifyAsByTheirCorners) {
         for (int i = 0; i < 20000; ++i) {
             // Sizes from a point to wider than the view, anywhere around it,
             // some of them turned (a carried box is a parallelepiped).
-            const float scale = i % 4 == 0 ? 0.05f : i % 4 == 1 ? 5.0f : i % 4 == 2 ? 60.0f : 900.0f;
+            const float scale = i % 4 == 0   ? 0.05f
+                                : i % 4 == 1 ? 5.0f
+                                : i % 4 == 2 ? 60.0f
+                                             : 900.0f;
             const Vector3D center{Uniform(-1200, 1200), Uniform(-900, 900), Uniform(-200, 900)};
             const Vector3D half{Uniform(0, scale), Uniform(0, scale), Uniform(0, scale)};
             BoundingBox box = Box(center - half, center + half);

@@ -1,5 +1,5 @@
-#include "renderer/Renderer_FakeTexture.h"
 #include "renderer/Renderer_RendererBase.h"
+#include "renderer/Renderer_FakeTexture.h"
 #include "renderer/Renderer_States.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +92,9 @@ TEST_F(RendererKeptState, UnitsTheDeviceLacksShareUnitZerosMemory) {
     EXPECT_EQ(renderer->GetCurrentTextureUnit(), 0);
     // Unit 0's state was overwritten on the device: it goes again.
     renderer->SetTextureUnit0(zero);
-    EXPECT_EQ(renderer->states, (std::vector<StateKind>{StateKind::TextureUnit0,
-                                                        StateKind::TextureUnit7,
-                                                        StateKind::TextureUnit0}));
+    EXPECT_EQ(renderer->states,
+              (std::vector<StateKind>{StateKind::TextureUnit0, StateKind::TextureUnit7,
+                                      StateKind::TextureUnit0}));
 }
 
 TEST_F(RendererKeptState, TheColourGoesAgainAfterADrawWithAColourArray) {
