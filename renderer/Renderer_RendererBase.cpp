@@ -66,11 +66,10 @@ constexpr std::int8_t NoUnitState = -1;
 
 } // namespace rendererBaseDetail
 
-using namespace rendererBaseDetail;
-
 RendererBase::RendererBase(const RendererSettings& initial) : settings(initial) {
     viewport = {0, 0, settings.width, settings.height, 0.0f, 1.0f};
-    std::fill(std::begin(appliedUnitState), std::end(appliedUnitState), NoUnitState);
+    std::fill(std::begin(appliedUnitState), std::end(appliedUnitState),
+              rendererBaseDetail::NoUnitState);
 }
 
 void RendererBase::KeepTextureUnitCount(std::int32_t count) {
@@ -231,7 +230,7 @@ void RendererBase::SetTexture(std::int32_t unit, const Core::Ref<ITexture>& text
         return;
     boundTextures[currentTextureUnit] = texture.Get();
     boundHandles[currentTextureUnit] = handle;
-    appliedUnitState[currentTextureUnit] = NoUnitState;
+    appliedUnitState[currentTextureUnit] = rendererBaseDetail::NoUnitState;
     SendTexture(texture.Get());
 }
 
@@ -258,7 +257,8 @@ void RendererBase::SetTexGenPlane(const Math::Vector4D& plane) {
     texGenPlane = plane;
     // The device sees the plane when a unit state is applied: let the next
     // one through.
-    std::fill(std::begin(appliedUnitState), std::end(appliedUnitState), NoUnitState);
+    std::fill(std::begin(appliedUnitState), std::end(appliedUnitState),
+              rendererBaseDetail::NoUnitState);
 }
 
 void RendererBase::SetCurrentColor(const Math::Color& color) {
@@ -546,6 +546,10 @@ bool RendererBase::Unproject(Math::Vector3D& out, const Math::Vector3D& in) cons
 
 bool RendererBase::TransformPoint(bool inverse, Math::Vector3D& out,
                                   const Math::Vector3D& in) const {
+    using rendererBaseDetail::Invert;
+    using rendererBaseDetail::Matrix4d;
+    using rendererBaseDetail::Multiply;
+    using rendererBaseDetail::Transform;
     Matrix4d product;
     Multiply(projection, modelview, product);
     if (!inverse) {

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace engineBatchTest {
 
 using OrvaneTest::DrawableScene;
 
@@ -344,4 +344,4 @@ TEST_F(EngineBatchRecorded, WithBatchingOffEveryQuadIsADraw) {
     EXPECT_EQ(renderer->GetDraws().size(), 10u);
 }
 
-} // namespace
+} // namespace engineBatchTest

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace {
+namespace rendererBaseTest {
 
 using namespace Renderer;
 
@@ -162,4 +162,4 @@ TEST_F(RendererKeptState, SlotsOutsideTheirRangesAreIgnored) {
     EXPECT_EQ(renderer->GetTexCoordArray(32), nullptr);
 }
 
-} // namespace
+} // namespace rendererBaseTest
