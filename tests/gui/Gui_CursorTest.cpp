@@ -13,7 +13,7 @@
 
 #include <limits>
 
-namespace {
+namespace GuiCursorTest {
 
 using GUI::Cursor;
 using GUI::CursorManager;
@@ -149,4 +149,4 @@ TEST(GuiRegistrations, EveryGuiClassNameCreatesItsObject) {
     }
 }
 
-} // namespace
+} // namespace GuiCursorTest

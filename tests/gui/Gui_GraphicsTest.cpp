@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-namespace {
+namespace GuiGraphicsTest {
 
 using Engine::StringRenderContext;
 using Engine::TextRenderContext;
@@ -391,4 +391,4 @@ TEST_F(GuiGraphics, AContextSavedWithoutAFontLoadsWithoutOne) {
     EXPECT_FALSE(loaded.GetFont());
 }
 
-} // namespace
+} // namespace GuiGraphicsTest

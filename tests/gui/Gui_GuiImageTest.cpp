@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace {
+namespace GuiImageTest {
 
 using GUI::GuiImage;
 using GUI::NRectangle;
@@ -336,4 +336,4 @@ TEST_F(GuiSkin, ASavedRecordWhoseFrameCountOutrunsItsBytesIsRefused) {
     EXPECT_TRUE(loaded->GetFrames().empty());
 }
 
-} // namespace
+} // namespace GuiImageTest

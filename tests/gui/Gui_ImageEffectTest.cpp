@@ -9,7 +9,7 @@
 
 #include <typeinfo>
 
-namespace {
+namespace GuiImageEffectTest {
 
 using GUI::ImageEffect;
 
@@ -92,4 +92,4 @@ TEST(GuiImageRenderContext, PreparingHandsItsFilterToTheEffectJustBeforeTheDraw)
     EXPECT_EQ(context->color, Math::Color::Black);
 }
 
-} // namespace
+} // namespace GuiImageEffectTest

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace GuiPixelTest {
 
 constexpr int Width = 800;
 constexpr int Height = 600;
@@ -231,4 +231,4 @@ TEST_F(GuiOnOpenGL, ASkinnedImageAndAStringShowWithExactColours) {
     EXPECT_EQ(frame.At(407, 315), Background);
 }
 
-} // namespace
+} // namespace GuiPixelTest

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace GuiRectangleTest {
 
 using GUI::NRectangle;
 using GUI::TRectangle;
@@ -155,4 +155,4 @@ TEST(GuiRectangleFiles, TwelveFloatsComeBackExactlyAndATruncatedReadChangesNothi
     EXPECT_EQ(untouched, TRectangle(9, 9, 9, 9));
 }
 
-} // namespace
+} // namespace GuiRectangleTest
