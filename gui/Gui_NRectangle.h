@@ -9,6 +9,9 @@
 
 #include "math/Math_Point2D.h"
 
+struct BindingTable;
+struct lua_State;
+
 namespace Core {
 class File;
 }
@@ -47,6 +50,13 @@ public:
 
     // Exact comparison of the four values.
     constexpr bool operator==(const NRectangle&) const = default;
+
+    // Pushes a userdata of the script table "NRectangle" that holds this
+    // rectangle's address (borrowed: the script does not own it); returns 1.
+    // A TRectangle pushes itself the same way.
+    int PushToScript(lua_State* state);
+    // The script table "NRectangle" (Gui_NRectangleBindings.cpp).
+    static const BindingTable scriptBindings;
 
     float left = 0.0f;
     float bottom = 0.0f;
