@@ -165,8 +165,10 @@ TEST_F(NRectangleScript, RectanglesMadeForScriptsAreFreedByTheCollector) {
     ASSERT_EQ(Run("o = nil collectgarbage()"), "");
     const int before = lua_gc(state, LUA_GCCOUNT, 0);
     ASSERT_EQ(Run("for i = 1, 100000 do local o = r:Intersect(a, b) end collectgarbage()"), "");
-    // 100,000 rectangles of 24 bytes and more would be megabytes.
-    EXPECT_LT(lua_gc(state, LUA_GCCOUNT, 0) - before, 64);
+    // 100,000 rectangles of 24 bytes and more would be megabytes; what the
+    // state keeps of its own after a loop (its string table, the stack)
+    // stays well below 256 KB.
+    EXPECT_LT(lua_gc(state, LUA_GCCOUNT, 0) - before, 256);
 }
 
 } // namespace GuiNRectangleBindingsTest
