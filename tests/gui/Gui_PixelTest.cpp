@@ -13,8 +13,13 @@
 #include "engine/Engine_StringRenderContext.h"
 #include "gui/Gui_Display.h"
 #include "gui/Gui_Graphics.h"
+#include "gui/Gui_Button.h"
+#include "gui/Gui_Form.h"
 #include "gui/Gui_GuiImage.h"
+#include "gui/Gui_HUD.h"
+#include "gui/Gui_ResourcePaths.h"
 #include "gui/Gui_SkinFile.h"
+#include "core/Core_Path.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_OGLRenderer.h"
 
@@ -229,6 +234,77 @@ TEST_F(GuiOnOpenGL, ASkinnedImageAndAStringShowWithExactColours) {
     EXPECT_EQ(frame.At(400, 300), Background);
     EXPECT_EQ(frame.At(415, 307), Background);
     EXPECT_EQ(frame.At(407, 315), Background);
+}
+
+
+// A skin of solid frames, 16 x 16 each, side by side, 4-pixel borders; its
+// ".png" and ".gui" at the skin's path in the program's resource folder.
+void WriteSolidSkin(const char* skin, const std::vector<Rgb>& colours) {
+    const std::string base(Core::ToNativePath(std::string(GUI::GetSkinPath(skin))));
+    std::filesystem::create_directories(std::filesystem::path(base).parent_path());
+    const int count = static_cast<int>(colours.size());
+    Image image(16 * count, 16);
+    std::vector<GUI::SkinFrame> frames;
+    for (int i = 0; i < count; ++i) {
+        image.Fill(16 * i, 0, 16, 16, colours[static_cast<std::size_t>(i)]);
+        frames.push_back({.x = 16.0f * static_cast<float>(i), .y = 0, .width = 16, .height = 16,
+                          .innerLeft = 4, .innerRight = 12, .innerBottom = 4, .innerTop = 12});
+    }
+    image.Write(base + ".png");
+    Core::MemoryFile table;
+    GUI::WriteSkinFrames(table, frames);
+    WriteFile(base + ".gui", std::vector<std::uint8_t>(table.GetBuffer().bytes.begin(),
+                                                    table.GetBuffer().bytes.end()));
+}
+
+constexpr Rgb White{255, 255, 255};
+constexpr Rgb Gray{128, 128, 128};
+constexpr Rgb FormBlue{2, 106, 254};    // the active form's colour on white
+constexpr Rgb ButtonRed{200, 0, 0};     // the button's focused frame
+constexpr Rgb CloseYellow{255, 255, 0}; // the close button's normal frame
+
+TEST_F(GuiOnOpenGL, ADefaultFormWithAButtonShowsItsSkinPictureAndButton) {
+    // Form frames: caption, left, right, bottom white (tinted by the form's
+    // colour); 4 the close button's normal look; 5 and 6 its others.
+    WriteSolidSkin("DefaultFormSkin", {White, White, White, White, CloseYellow, Middle, Corner});
+    // The button shows frame 3, its focused look: the form's first frame
+    // gives it the focus.
+    WriteSolidSkin("DefaultButtonSkin", {Middle, Corner, White, ButtonRed, Border});
+    {
+        Image gray(4, 4);
+        gray.Fill(0, 0, 4, 4, Gray);
+        gray.Write(std::string(Core::ToNativePath(std::string(GUI::GetSkinFilePath("Gray.png")))));
+    }
+    auto hud = std::make_unique<GUI::HUD>();
+    {
+        // The form at (100, 100): 256 x 256, caption y 324..355, client
+        // (108, 108, 240, 216); the button at client (20, 20), 100 x 30.
+        const Core::Ref<GUI::Form> form(new GUI::Form());
+        form->SetPosition(100.0f, 100.0f);
+        const Core::Ref<GUI::Button> button(new GUI::Button());
+        button->SetPosition(20.0f, 20.0f);
+        button->SetControlSize(100.0f, 30.0f);
+        form->AddControl(button);
+        hud->AddForm(form);
+        renderer->ClearBuffers({0.2f, 0.2f, 0.4f, 1.0f}, 1.0f, 0);
+        hud->Update(1.0f / 60.0f);
+        hud->Render();
+        const Frame frame(*renderer);
+        frame.WritePng((std::filesystem::path(ORVANE_BUILD_DIR) / "gui-form-frame.png").string());
+
+        EXPECT_EQ(frame.CountOther(100, 330, 300, 350, FormBlue), 0);  // caption
+        EXPECT_EQ(frame.CountOther(100, 100, 355, 107, FormBlue), 0);  // bottom border
+        EXPECT_EQ(frame.CountOther(100, 108, 107, 323, FormBlue), 0);  // left border
+        EXPECT_EQ(frame.CountOther(348, 108, 355, 323, FormBlue), 0);  // right border
+        EXPECT_EQ(frame.CountOther(110, 170, 345, 320, Gray), 0);      // the picture
+        EXPECT_EQ(frame.CountOther(128, 128, 227, 157, ButtonRed), 0); // the button
+        EXPECT_EQ(frame.CountOther(334, 334, 353, 353, CloseYellow), 0);
+        EXPECT_EQ(frame.At(99, 200), Background);
+        EXPECT_EQ(frame.At(356, 200), Background);
+        EXPECT_EQ(frame.At(200, 356), Background);
+        EXPECT_EQ(frame.At(228, 140), Gray);
+    }
+    hud.reset();
 }
 
 } // namespace GuiPixelTest
