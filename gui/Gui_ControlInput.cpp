@@ -303,11 +303,11 @@ bool Control::AdvanceTabCursor() {
     previousTabCursor = tabCursor;
     // A stale cursor (the list shrank, or a loaded value) comes back into
     // range through the modulo; from -1 the first step gives 0.
-    std::int32_t cursorAt = tabCursor < -1 ? -1 : tabCursor;
+    std::int64_t cursorAt = tabCursor < -1 ? -1 : tabCursor;
     do {
         cursorAt = (cursorAt + 1) % count;
-    } while (!IsEligibleTabEntry(cursorAt));
-    tabCursor = cursorAt;
+    } while (!IsEligibleTabEntry(static_cast<std::int32_t>(cursorAt)));
+    tabCursor = static_cast<std::int32_t>(cursorAt);
     return tabCursor != previousTabCursor;
 }
 
