@@ -136,6 +136,9 @@ void Control::UnregisterSubtree() {
         if (child->parent == this)
             child->parent = nullptr;
     children.clear();
+    // What a script attached goes with the control's place in the GUI: a
+    // control whose user data is its own form would otherwise keep both.
+    userData = nullptr;
 }
 
 void Control::DestroyNow() {
@@ -444,14 +447,40 @@ Control::LoadSession::LoadSession() {
     ++ControlDetail::sessionDepth;
 }
 
-Control::LoadSession::~LoadSession() {
-    if (--ControlDetail::sessionDepth == 0) {
-        // Released in a list of its own: a release may free a control whose
-        // destructor runs while the list is being emptied.
-        Core::Vector<Core::Ref<Core::Object>> released = std::move(ControlDetail::KeepList());
-        ControlDetail::KeepList().clear();
-        released.clear();
+namespace ControlDetail {
+// Depth-first over the counted links between controls: a link back to a
+// control still on the path closes a loop of references, which would keep
+// every control on it alive for ever (and send every walk of the tree round
+// it), so that link is dropped.
+void BreakLoops(Control* control, Core::HashMap<const Control*, int>& state) {
+    state[control] = 1; // on the path
+    Core::Vector<Control*> targets;
+    control->CollectCountedControls(targets);
+    for (Control* target : targets) {
+        const auto found = state.find(target);
+        if (found == state.end())
+            BreakLoops(target, state);
+        else if (found->second == 1)
+            control->DropCountedControl(target);
     }
+    state[control] = 2; // done
+}
+} // namespace ControlDetail
+
+Control::LoadSession::~LoadSession() {
+    if (--ControlDetail::sessionDepth != 0)
+        return;
+    // Released in a list of its own: a release may free a control whose
+    // destructor runs while the list is being emptied.
+    Core::Vector<Core::Ref<Core::Object>> released = std::move(ControlDetail::KeepList());
+    ControlDetail::KeepList().clear();
+    // Every object the stream gave out is still alive here.
+    Core::HashMap<const Control*, int> state;
+    for (const Core::Ref<Core::Object>& object : released)
+        if (auto* control = dynamic_cast<Control*>(object.Get());
+            control != nullptr && state.find(control) == state.end())
+            ControlDetail::BreakLoops(control, state);
+    released.clear();
 }
 
 void Control::KeepUntilLoaded(Core::Object* object) {
@@ -459,16 +488,44 @@ void Control::KeepUntilLoaded(Core::Object* object) {
         ControlDetail::KeepList().emplace_back(object);
 }
 
-bool Control::AcceptRead(Core::File& file, Core::Object* object) {
+bool Control::AcceptRead(Core::File&, Core::Object* object) {
     if (object == nullptr)
         return false;
-    if (const auto* control = dynamic_cast<const Control*>(object);
-        control != nullptr && control->loadingRecord) {
-        file.MarkFailed();
-        return false;
-    }
     KeepUntilLoaded(object);
     return true;
+}
+
+void Control::CollectCountedControls(Core::Vector<Control*>& out) const {
+    for (const auto* list : {&children, &pendingRemovals, &tabList})
+        for (const Core::Ref<Control>& entry : *list)
+            out.push_back(entry.Get());
+    if (childToFront)
+        out.push_back(childToFront.Get());
+    if (auto* control = dynamic_cast<Control*>(userData.Get()))
+        out.push_back(control);
+}
+
+void Control::DropCountedControl(const Control* target) {
+    // Held until the links are gone: the last one may be this call's.
+    const Core::Ref<Control> keep(const_cast<Control*>(target));
+    for (auto* list : {&children, &pendingRemovals, &tabList})
+        std::erase_if(*list, [target](const Core::Ref<Control>& entry) { return entry == target; });
+    if (childToFront == target)
+        childToFront = nullptr;
+    if (userData.Get() == target)
+        userData = nullptr;
+    if (keep->parent == this)
+        keep->parent = nullptr;
+    if (lastAddedChild == target)
+        lastAddedChild = nullptr;
+    if (lastSelectedChild == target)
+        lastSelectedChild = nullptr;
+}
+
+void Control::ReleaseUserData() {
+    userData = nullptr;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->ReleaseUserData();
 }
 
 namespace ControlDetail {
@@ -526,8 +583,9 @@ Core::File& Control::Load(Core::File& file) {
                 list.push_back(entry);
         }
     };
-    // A link to an ancestor still being read is not counted (it is never a
-    // child, so the check below drops it anyway).
+    // A plain link: counted here only while the record is read; a link to
+    // a control still being read is never one of its children, so the checks
+    // below drop it anyway.
     const auto readLink = [&file](Core::Ref<Control>& into) {
         Control* control = file.ReadObjectAs<Control>();
         if (control != nullptr && !control->loadingRecord) {

@@ -277,8 +277,18 @@ public:
         LoadSession(const LoadSession&) = delete;
         LoadSession& operator=(const LoadSession&) = delete;
     };
-    // Counted until the outermost load session closes.
+    // Counted until the outermost load session closes. When it closes, a
+    // counted link between controls that closes a loop (a record that lists
+    // its own ancestor as a child, user data naming a control that holds it)
+    // is dropped before the stream's objects are released.
     static void KeepUntilLoaded(Core::Object* object);
+    // The controls this one holds counted references to, and dropping one of
+    // those links (every list and field that names it).
+    virtual void CollectCountedControls(Core::Vector<Control*>& out) const;
+    virtual void DropCountedControl(const Control* target);
+    // Releases the user data of the control and its whole subtree (the HUD
+    // does it when a level's GUI is cleared).
+    void ReleaseUserData();
 
 protected:
     void RaiseEvent(int event);
@@ -295,7 +305,7 @@ protected:
     // a loop of references.
     bool IsLoadingRecord() const { return loadingRecord; }
     // Reads a counted link: null, or the object kept until the load session
-    // closes; a control whose record is still being read fails the stream.
+    // closes.
     template <typename T>
     void ReadCounted(Core::File& file, Core::Ref<T>& into) {
         T* object = file.ReadObjectAs<T>();

@@ -340,6 +340,21 @@ void Form::UpdateClientRectangle() {
                                  rectangle.GetHeight() - captionHeight - bottomBorderHeight);
 }
 
+void Form::CollectCountedControls(Core::Vector<Control*>& out) const {
+    Control::CollectCountedControls(out);
+    if (closeButton)
+        out.push_back(closeButton.Get());
+}
+
+void Form::DropCountedControl(const Control* target) {
+    const Core::Ref<Control> keep(const_cast<Control*>(target));
+    if (closeButton.Get() == target) {
+        closeButton->RemoveHandlersOf(this);
+        closeButton = nullptr;
+    }
+    Control::DropCountedControl(target);
+}
+
 void Form::Draw(float dt) {
     if (showOnlyControls || !IsEffectivelyVisible())
         return;

@@ -68,6 +68,8 @@ public:
     void OnOpacityChanged() override;
     void LostFocus() override;
     void UpdateClientRectangle() override;
+    void CollectCountedControls(Core::Vector<Control*>& out) const override;
+    void DropCountedControl(const Control* target) override;
 
     // --- Form's own.
     // Called by the HUD after adding the form; nothing here.

@@ -67,6 +67,9 @@ HUD::HUD()
 }
 
 HUD::~HUD() {
+    for (const auto* list : {&forms, &formsToRemove, &controlsToDestroy})
+        for (std::size_t i = 0; i < list->size(); ++i)
+            (*list)[i]->ReleaseUserData();
     // The controls go while the HUD is still the current one: their
     // destructors and the lists' releases may ask it.
     controlsToDestroy.clear();
@@ -174,6 +177,11 @@ void HUD::Render() {
 
 void HUD::Clear() {
     controls.clear();
+    // User data goes with the level's GUI (a control whose user data is its
+    // own form would otherwise keep both alive).
+    for (const auto* list : {&forms, &formsToRemove, &controlsToDestroy})
+        for (std::size_t i = 0; i < list->size(); ++i)
+            (*list)[i]->ReleaseUserData();
     // Released after the links are cleared: a control's destructor may ask
     // the HUD.
     const Core::Vector<Core::Ref<Control>> released[] = {
@@ -299,11 +307,16 @@ void HUD::Save(Core::File& file) {
 
 void HUD::Load(Core::File& file) {
     isLoading = 1;
+    Core::Vector<Core::Ref<Control>> lists[4];
+    Core::Ref<Cursor> readCursor;
+    Core::Ref<Control> links[7];
+    std::uint8_t cursorVisible = isCursorVisible, systemShown = isSystemCursorShown;
+    float counter = StampCounter();
+    Math::Point2D mouse;
     {
-        // Everything the stream names stays alive until it is all read and
-        // checked.
+        // Everything the stream names stays alive until it is all read; the
+        // loops the records may describe are broken when the session closes.
         const Control::LoadSession session;
-        Core::Vector<Core::Ref<Control>> lists[4];
         const auto readList = [&file](Core::Vector<Core::Ref<Control>>& list) {
             const std::uint32_t count = Core::ReadCount(file, 1);
             for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
@@ -316,68 +329,64 @@ void HUD::Load(Core::File& file) {
         };
         for (auto& list : lists)
             readList(list);
-        Core::Ref<Cursor> readCursor;
         if (Cursor* cursor = file.ReadObjectAs<Cursor>())
             readCursor = cursor;
-        Core::Ref<Control> links[7];
-        for (Core::Ref<Control>& link : links)
-            if (Control* control = file.ReadObjectAs<Control>())
+        for (Core::Ref<Control>& link : links) {
+            if (Control* control = file.ReadObjectAs<Control>()) {
+                Control::KeepUntilLoaded(control);
                 link = control;
-        std::uint8_t cursorVisible = isCursorVisible, systemShown = isSystemCursorShown;
-        float counter = StampCounter();
+            }
+        }
         file >> cursorVisible >> systemShown >> counter;
-        // The drawing context and the cursor manager read into copies first,
-        // so that a stream failing on the way changes neither.
-        const bool readSoFar = !file.Failed();
-        Math::Point2D mouse;
-        if (readSoFar) {
-            // Their readers change their objects as they go; a failure past
-            // this point leaves the HUD's own lists untouched only.
+        if (!file.Failed()) {
+            // Their readers change their objects as they go; a stream that
+            // fails past this point leaves the HUD's own lists untouched.
             graphics->Load(file);
             cursorManager->Load(file);
             file >> mouse.x >> mouse.y;
         }
-
-        // Every plain link must name a control of a form's tree, and every
-        // form must be top-level.
-        Core::Vector<Control*> tree;
-        for (const Core::Ref<Control>& form : lists[0])
-            if (form->IsTopLevel())
-                HUDDetail::CollectTree(form.Get(), tree);
-        const auto inTree = [&tree](const Control* control) {
-            return control == nullptr || std::find(tree.begin(), tree.end(), control) != tree.end();
-        };
-        bool valid = !file.Failed();
-        for (const Core::Ref<Control>& form : lists[0])
-            valid = valid && form->IsTopLevel();
-        for (const Core::Ref<Control>& control : lists[2])
-            valid = valid && inTree(control.Get());
-        for (const Core::Ref<Control>& link : links)
-            valid = valid && inTree(link.Get());
-        if (!valid) {
-            file.MarkFailed();
-        } else {
-            for (const Core::Ref<Control>& form : lists[0])
-                forms.push_back(form);
-            for (const Core::Ref<Control>& form : lists[1])
-                formsToRemove.push_back(form);
-            for (const Core::Ref<Control>& control : lists[2])
-                controls.push_back(control.Get());
-            for (const Core::Ref<Control>& control : lists[3])
-                controlsToDestroy.push_back(control);
-            defaultCursor = readCursor;
-            Control** targets[] = {&activeForm,        &selectedControl, &focusedControl,
-                                   &pressedControl,    &controlUnderMouse, &formToFront,
-                                   &modalForm};
-            for (std::size_t i = 0; i < 7; ++i)
-                *targets[i] = links[i].Get();
-            isCursorVisible = cursorVisible;
-            isSystemCursorShown = systemShown;
-            StampCounter() = counter;
-            if (Input::Mouse* device = Input::Mouse::GetInstance())
-                device->SetPosition(HUDDetail::ToPixel(mouse.x), HUDDetail::ToPixel(mouse.y));
-        }
     }
+
+    // Every form must be top-level; every registered control and plain link
+    // must name a control of a form's tree, or it is dropped.
+    bool valid = !file.Failed();
+    for (const Core::Ref<Control>& form : lists[0])
+        valid = valid && form->IsTopLevel();
+    if (!valid) {
+        file.MarkFailed();
+        isLoading = 0;
+        return;
+    }
+    Core::Vector<Control*> tree;
+    for (const Core::Ref<Control>& form : lists[0])
+        HUDDetail::CollectTree(form.Get(), tree);
+    const auto inTree = [&tree](const Control* control) {
+        return control == nullptr || std::find(tree.begin(), tree.end(), control) != tree.end();
+    };
+    std::erase_if(lists[2],
+                  [&inTree](const Core::Ref<Control>& c) { return !inTree(c.Get()); });
+    for (Core::Ref<Control>& link : links)
+        if (!inTree(link.Get()))
+            link = nullptr;
+
+    for (const Core::Ref<Control>& form : lists[0])
+        forms.push_back(form);
+    for (const Core::Ref<Control>& form : lists[1])
+        formsToRemove.push_back(form);
+    for (const Core::Ref<Control>& control : lists[2])
+        controls.push_back(control.Get());
+    for (const Core::Ref<Control>& control : lists[3])
+        controlsToDestroy.push_back(control);
+    defaultCursor = readCursor;
+    Control** targets[] = {&activeForm,     &selectedControl,   &focusedControl, &pressedControl,
+                           &controlUnderMouse, &formToFront,    &modalForm};
+    for (std::size_t i = 0; i < 7; ++i)
+        *targets[i] = links[i].Get();
+    isCursorVisible = cursorVisible;
+    isSystemCursorShown = systemShown;
+    StampCounter() = counter;
+    if (Input::Mouse* device = Input::Mouse::GetInstance())
+        device->SetPosition(HUDDetail::ToPixel(mouse.x), HUDDetail::ToPixel(mouse.y));
     isLoading = 0;
 }
 

@@ -186,6 +186,26 @@ TEST_F(ControlTree, UserDataIsACountedReference) {
     control->SetUserData(nullptr);
 }
 
+TEST_F(ControlTree, UserDataNamingItsOwnFormIsReleasedWithTheLevelsGui) {
+    struct Counted : GUI::Form {
+        explicit Counted(int& gone) : gone(gone) {}
+        ~Counted() override { ++gone; }
+        int& gone;
+    };
+    int gone = 0;
+    {
+        const Core::Ref<Counted> form(new Counted(gone));
+        const Core::Ref<Control> child = MakeControl(0, 0, 10, 10);
+        form->AddControl(child);
+        child->SetUserData(form.Get());
+        hud->AddForm(form);
+    }
+    Frame();
+    EXPECT_EQ(gone, 0);
+    hud->Clear();
+    EXPECT_EQ(gone, 1);
+}
+
 TEST(GuiClassRegistry, EveryRegisteredGuiNameCreatesItsObject) {
     for (const char* name : {"GUI::Form", "GUI::Control", "GUI::Cursor", "GUI::CursorManager",
                              "GUI::GuiImage", "GUI::Button", "GUI::RadioButton"}) {

@@ -386,6 +386,9 @@ TEST_F(Forms, SaveAndLoadRestoreTheFormsTheLinksAndTheMouse) {
     const Core::Ref<Button> button(new Button());
     button->SetName("button");
     second->AddControl(button);
+    // Registered while its form is in no HUD: not part of what comes back.
+    const Core::Ref<Form> loose(new Form());
+    loose->AddControl(Core::Ref<Control>(new Button()));
     MoveTo(123, 45);
     Frames(2);
     Core::MemoryFile file;
