@@ -70,6 +70,9 @@ Control::Control(const Math::Point2D& position, float width, float height)
 }
 
 Control::~Control() {
+    // No plain link of the HUD may outlive the control, however it went.
+    if (HUD* hud = HUD::GetInstance())
+        hud->UnregisterControl(this);
     // Children that outlive this control (kept by someone else) lose their
     // link to it.
     for (const Core::Ref<Control>& child : children)
@@ -658,6 +661,18 @@ Core::File& Control::Load(Core::File& file) {
     std::erase_if(readRemovals, [&](const Core::Ref<Control>& c) { return !isChild(c.Get()); });
     std::erase_if(readTabList, [&](const Core::Ref<Control>& c) { return !isChild(c.Get()); });
 
+    // Children the record does not list (a form's constructor made its own
+    // close button) leave the GUI.
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Core::Ref<Control> old = children[i];
+        if (!isChild(old.Get())) {
+            old->UnregisterSubtree();
+            if (HUD* hud = HUD::GetInstance())
+                hud->UnregisterControl(old.Get());
+            if (old->parent == this)
+                old->parent = nullptr;
+        }
+    }
     position = readPosition;
     rectangle = rectangles[0];
     clientRectangle = rectangles[1];
