@@ -154,8 +154,8 @@ void Button::ApplySkin() {
     if (skinImage)
         skinImage = skinImage->CreateWithSkin(GetSkinPath(skinName));
     else
-        skinImage = new (__FILE__, __LINE__)
-            GuiImage(GetSkinPath(skinName), Math::Point2D(width, height));
+        skinImage =
+            new (__FILE__, __LINE__) GuiImage(GetSkinPath(skinName), Math::Point2D(width, height));
     skinImage->SetPosition(GetAbsolutePosition());
 }
 

@@ -19,7 +19,8 @@ const Core::ClassRegistration registration("GUI::Control", &Core::CreateInstance
 
 template <typename Container, typename T>
 bool Contains(const Container& list, const T* item) {
-    return std::any_of(list.begin(), list.end(), [item](const auto& entry) { return entry == item; });
+    return std::any_of(list.begin(), list.end(),
+                       [item](const auto& entry) { return entry == item; });
 }
 
 // Removes the first entry that is item.
@@ -60,8 +61,7 @@ void InvokeHandlers(Core::Vector<std::unique_ptr<ControlHandler>>& list, Control
 Control::Control() : Control(Math::Point2D(), 64.0f, 64.0f) {}
 
 Control::Control(const Math::Point2D& position, float width, float height)
-    : position(position),
-      cursor(new (__FILE__, __LINE__) Cursor(GetCursorPath("Arrow.png"))),
+    : position(position), cursor(new (__FILE__, __LINE__) Cursor(GetCursorPath("Arrow.png"))),
       textContext(new (__FILE__, __LINE__) Engine::StringRenderContext()), width(width),
       height(height) {
     cursor->SetHotSpot({0.0f, HUD::DefaultCursorHotSpotY});
@@ -100,6 +100,11 @@ std::uint32_t Control::GetSize() const {
 void Control::AddControl(const Core::Ref<Control>& child) {
     if (!child || child.Get() == this)
         return;
+    // An ancestor taken as a child would make the tree a loop that every
+    // walk follows for ever.
+    for (const Control* up = parent; up != nullptr; up = up->parent)
+        if (up == child.Get())
+            return;
     child->parent = this;
     children.push_back(child);
     if (child->tabStop)
@@ -236,7 +241,7 @@ void Control::UpdateClipping() {
     if (clipMode == ClipNone || parent == nullptr)
         return;
     const NRectangle& clip = clipMode == ClipByClientRectangle ? parent->clippedClientRectangle
-                                                                : parent->clippedRectangle;
+                                                               : parent->clippedRectangle;
     NRectangle cutRectangle, cutClient;
     const bool validRectangle = Intersect(cutRectangle, rectangle, clip);
     const bool validClient = Intersect(cutClient, clientRectangle, clip);
@@ -266,7 +271,7 @@ bool Control::IsMouseInside() const {
     NRectangle area(absolute.x, absolute.y, width, height);
     if (parent != nullptr && clipMode != ClipNone) {
         const NRectangle& clip = clipMode == ClipByClientRectangle ? parent->clippedClientRectangle
-                                                                    : parent->clippedRectangle;
+                                                                   : parent->clippedRectangle;
         NRectangle cut;
         if (!Intersect(cut, area, clip))
             return false;

@@ -158,8 +158,8 @@ public:
     virtual void UpdateClientRectangle() { clientRectangle = rectangle; }
 
     // --- Tree.
-    // Null or the control itself: nothing. A child that has another parent
-    // is not taken out of it.
+    // Null, the control itself or one of its ancestors: nothing. A child that
+    // has another parent is not taken out of it.
     void AddControl(const Core::Ref<Control>& child);
     std::int32_t GetChildCount() const { return static_cast<std::int32_t>(children.size()); }
     // Null for an index outside the children.

@@ -247,10 +247,10 @@ void Control::Select() {
 void Control::RestoreSelection() {
     if (lastSelectedChild == nullptr)
         return;
-    const bool isChild = std::any_of(children.begin(), children.end(),
-                                     [this](const Core::Ref<Control>& child) {
-                                         return child.Get() == lastSelectedChild;
-                                     });
+    const bool isChild =
+        std::any_of(children.begin(), children.end(), [this](const Core::Ref<Control>& child) {
+            return child.Get() == lastSelectedChild;
+        });
     if (!isChild) {
         lastSelectedChild = nullptr;
         return;

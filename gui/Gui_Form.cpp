@@ -422,8 +422,8 @@ void Form::Draw(float dt) {
 
 Core::File& Form::Save(Core::File& file) {
     Control::Save(file);
-    for (GuiImage* image : {captionImage.Get(), bottomImage.Get(), leftImage.Get(),
-                            rightImage.Get()})
+    for (GuiImage* image :
+         {captionImage.Get(), bottomImage.Get(), leftImage.Get(), rightImage.Get()})
         file.WriteObject(image);
     file.WriteObject(closeButton.Get());
     file << pictureName << closeButtonVisible << showOnlyControls << clickedOutside << flashPhase

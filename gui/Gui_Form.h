@@ -114,9 +114,7 @@ public:
     const Core::Ref<GuiImage>& GetBottomImage() const { return bottomImage; }
     const Core::Ref<GuiImage>& GetLeftImage() const { return leftImage; }
     const Core::Ref<GuiImage>& GetRightImage() const { return rightImage; }
-    const Core::Ref<Engine::TextRenderContext>& GetPictureContext() const {
-        return pictureContext;
-    }
+    const Core::Ref<Engine::TextRenderContext>& GetPictureContext() const { return pictureContext; }
     bool IsClickedOutside() const { return clickedOutside != 0; }
     bool GetFlashPhase() const { return flashPhase != 0; }
     bool IsDragging() const { return dragging != 0; }

@@ -41,9 +41,9 @@ void CollectTree(Control* control, Core::Vector<Control*>& out) {
 int ToPixel(float value) {
     if (!(value == value))
         return 0;
-    const double clamped = std::clamp(static_cast<double>(value),
-                                      static_cast<double>(std::numeric_limits<int>::min()),
-                                      static_cast<double>(std::numeric_limits<int>::max()));
+    const double clamped =
+        std::clamp(static_cast<double>(value), static_cast<double>(std::numeric_limits<int>::min()),
+                   static_cast<double>(std::numeric_limits<int>::max()));
     return static_cast<int>(clamped);
 }
 
@@ -184,8 +184,8 @@ void HUD::Clear() {
             (*list)[i]->ReleaseUserData();
     // Released after the links are cleared: a control's destructor may ask
     // the HUD.
-    const Core::Vector<Core::Ref<Control>> released[] = {
-        std::move(formsToRemove), std::move(forms), std::move(controlsToDestroy)};
+    const Core::Vector<Core::Ref<Control>> released[] = {std::move(formsToRemove), std::move(forms),
+                                                         std::move(controlsToDestroy)};
     formsToRemove.clear();
     forms.clear();
     controlsToDestroy.clear();
@@ -363,8 +363,7 @@ void HUD::Load(Core::File& file) {
     const auto inTree = [&tree](const Control* control) {
         return control == nullptr || std::find(tree.begin(), tree.end(), control) != tree.end();
     };
-    std::erase_if(lists[2],
-                  [&inTree](const Core::Ref<Control>& c) { return !inTree(c.Get()); });
+    std::erase_if(lists[2], [&inTree](const Core::Ref<Control>& c) { return !inTree(c.Get()); });
     for (Core::Ref<Control>& link : links)
         if (!inTree(link.Get()))
             link = nullptr;
@@ -378,8 +377,8 @@ void HUD::Load(Core::File& file) {
     for (const Core::Ref<Control>& control : lists[3])
         controlsToDestroy.push_back(control);
     defaultCursor = readCursor;
-    Control** targets[] = {&activeForm,     &selectedControl,   &focusedControl, &pressedControl,
-                           &controlUnderMouse, &formToFront,    &modalForm};
+    Control** targets[] = {&activeForm,        &selectedControl, &focusedControl, &pressedControl,
+                           &controlUnderMouse, &formToFront,     &modalForm};
     for (std::size_t i = 0; i < 7; ++i)
         *targets[i] = links[i].Get();
     isCursorVisible = cursorVisible;

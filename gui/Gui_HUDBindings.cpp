@@ -58,12 +58,9 @@ int IsLoading(HUD& hud, lua_State* state) {
 }
 
 constexpr ScriptMethod methods[] = {
-    Lua::Method<&ShowCursor>("ShowCursor"),
-    Lua::Method<&IsCursorVisible>("IsCursorVisible"),
-    Lua::Method<&AddForm>("AddForm"),
-    Lua::Method<&GetForm>("GetForm"),
-    Lua::Method<&IsLoading>("IsLoading"),
-    Lua::EndOfMethods,
+    Lua::Method<&ShowCursor>("ShowCursor"), Lua::Method<&IsCursorVisible>("IsCursorVisible"),
+    Lua::Method<&AddForm>("AddForm"),       Lua::Method<&GetForm>("GetForm"),
+    Lua::Method<&IsLoading>("IsLoading"),   Lua::EndOfMethods,
 };
 
 const BindingRegistration registration(HUD::scriptBindings);

@@ -8,8 +8,7 @@
 namespace GUI {
 
 namespace RadioButtonDetail {
-const Core::ClassRegistration registration("GUI::RadioButton",
-                                           &Core::CreateInstance<RadioButton>);
+const Core::ClassRegistration registration("GUI::RadioButton", &Core::CreateInstance<RadioButton>);
 } // namespace RadioButtonDetail
 
 RadioButton::RadioButton() : Control(Math::Point2D(), 64.0f, 64.0f) {
@@ -149,8 +148,8 @@ void RadioButton::ApplySkin() {
     if (checkImage)
         checkImage = checkImage->CreateWithSkin(GetSkinPath(skinName));
     else
-        checkImage = new (__FILE__, __LINE__)
-            GuiImage(GetSkinPath(skinName), Math::Point2D(width, height));
+        checkImage =
+            new (__FILE__, __LINE__) GuiImage(GetSkinPath(skinName), Math::Point2D(width, height));
     checkImage->SetPosition(GetAbsolutePosition());
 }
 

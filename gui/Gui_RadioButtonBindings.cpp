@@ -82,8 +82,8 @@ const BindingRegistration registration(RadioButton::scriptBindings);
 
 namespace GUI {
 
-const BindingTable RadioButton::scriptBindings{"RadioButton", RadioButtonScript::methods,
-                                               nullptr, &Control::scriptBindings};
+const BindingTable RadioButton::scriptBindings{"RadioButton", RadioButtonScript::methods, nullptr,
+                                               &Control::scriptBindings};
 
 int RadioButton::PushToScript(lua_State* state) {
     return Core::Object::PushToScript(state, scriptBindings.scriptName);

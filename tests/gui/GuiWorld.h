@@ -44,8 +44,14 @@ inline void WriteSkinTable(const char* skin, int count) {
     std::filesystem::create_directories(file.parent_path());
     std::vector<GUI::SkinFrame> frames;
     for (int i = 0; i < count; ++i)
-        frames.push_back({.x = 16.0f * static_cast<float>(i), .y = 0, .width = 16, .height = 16,
-                          .innerLeft = 4, .innerRight = 12, .innerBottom = 4, .innerTop = 12});
+        frames.push_back({.x = 16.0f * static_cast<float>(i),
+                          .y = 0,
+                          .width = 16,
+                          .height = 16,
+                          .innerLeft = 4,
+                          .innerRight = 12,
+                          .innerBottom = 4,
+                          .innerTop = 12});
     Core::MemoryFile table;
     GUI::WriteSkinFrames(table, frames);
     std::FILE* out = std::fopen(file.string().c_str(), "wb");
@@ -159,17 +165,15 @@ private:
     template <int Event>
     void Record(GUI::Control* control) {
         static constexpr const char* names[] = {
-            "Click",     "DoubleClick", "Event2",    "MouseClick", "MouseDoubleClick",
-            "Enter",     "Hover",       "Leave",     "Move",       "Up",
-            "Down",      "Event11",     "Resize"};
+            "Click", "DoubleClick", "Event2", "MouseClick", "MouseDoubleClick", "Enter", "Hover",
+            "Leave", "Move",        "Up",     "Down",       "Event11",          "Resize"};
         events.push_back(std::string(names[Event]) + ":" + std::string(control->GetNameRef()));
     }
     using Handler = void (EventLog::*)(GUI::Control*);
     static constexpr Handler handlers[GUI::Control::EventCount] = {
-        &EventLog::Record<0>, &EventLog::Record<1>,  &EventLog::Record<2>,
-        &EventLog::Record<3>, &EventLog::Record<4>,  &EventLog::Record<5>,
-        &EventLog::Record<6>, &EventLog::Record<7>,  &EventLog::Record<8>,
-        &EventLog::Record<9>, &EventLog::Record<10>, &EventLog::Record<11>,
+        &EventLog::Record<0>, &EventLog::Record<1>, &EventLog::Record<2>,  &EventLog::Record<3>,
+        &EventLog::Record<4>, &EventLog::Record<5>, &EventLog::Record<6>,  &EventLog::Record<7>,
+        &EventLog::Record<8>, &EventLog::Record<9>, &EventLog::Record<10>, &EventLog::Record<11>,
         &EventLog::Record<12>};
 };
 

@@ -32,8 +32,8 @@ using GUI::RadioButton;
 class GuiScript : public GuiTest::World {
 protected:
     GuiScript()
-        : state(luaL_newstate()), form(new Form()), button(new Button()),
-          radio(new RadioButton()), box(new Control()) {
+        : state(luaL_newstate()), form(new Form()), button(new Button()), radio(new RadioButton()),
+          box(new Control()) {
         luaL_openlibs(state);
         Lua::InstallRegisteredBindings(state);
         Lua::InstallValueConstructors(state);
@@ -107,7 +107,7 @@ TEST_F(GuiScript, GetControlTakesNumbersAndNumericStringsAsIndicesAndOtherString
         const char* argument;
         const char* name; // nullptr: no result
     } cases[] = {
-        {"1.9", "button"}, {"0", "CloseCloseClose"}, {"-1", nullptr}, {"4", nullptr},
+        {"1.9", "button"}, {"0", "CloseCloseClose"}, {"-1", nullptr},     {"4", nullptr},
         {"'2'", "radio"},  {"'box'", "box"},         {"'none'", nullptr}, {"{}", nullptr},
     };
     for (const auto& c : cases) {

@@ -44,8 +44,8 @@ TEST_F(FormWithButtons, AClickRaisesClickThenMouseClickAndTheButtonEvents) {
     ClickAt(50, 50);
     // Hover fires on every frame the mouse rests: left out here.
     std::erase(log.events, "Hover:a");
-    EXPECT_EQ(log.events, (std::vector<std::string>{"Enter:a", "Down:a", "Click:a",
-                                                    "MouseClick:a", "Up:a"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"Enter:a", "Down:a", "Click:a", "MouseClick:a", "Up:a"}));
     EXPECT_EQ(a->GetMouseEventArgs().button, 0);
     EXPECT_EQ(a->GetMouseEventArgs().x, 50.0f);
 }
@@ -269,6 +269,32 @@ TEST_F(FormWithButtons, AParentAndItsChildDestroyedInOneFrameAreFreedOnce) {
     EXPECT_TRUE(hud->GetControls().empty());
     EXPECT_EQ(a->GetParent(), nullptr);
     // The form goes with the fixture's reference, and with it the rest.
+}
+
+// Adds a button to the form the first time a is clicked.
+struct Grower {
+    void Grow(Control*) {
+        if (!added) {
+            added = new GUI::Button();
+            form->AddControl(added);
+        }
+    }
+    GUI::Form* form = nullptr;
+    Core::Ref<GUI::Button> added;
+};
+
+TEST_F(FormWithButtons, AChildAddedByAHandlerIsProcessedInTheSameFrame) {
+    Grower grower;
+    grower.form = form.Get();
+    a->AddHandler(Control::ClickEvent, &grower, &Grower::Grow);
+    MoveTo(50, 50);
+    Frame();
+    Hold(0);
+    Frame();
+    Release(0);
+    Frame();
+    ASSERT_TRUE(grower.added);
+    EXPECT_GT(grower.added->GetStamp(), b->GetStamp());
 }
 
 TEST_F(FormWithButtons, AChildDestroyedStaysAmongTheChildrenUntilTheParentsNextFrame) {

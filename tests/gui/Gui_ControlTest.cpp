@@ -15,8 +15,7 @@ namespace GuiControlTest {
 using GUI::Control;
 using GUI::NRectangle;
 
-Core::Ref<Control> MakeControl(float x, float y, float width, float height,
-                               const char* name = "") {
+Core::Ref<Control> MakeControl(float x, float y, float width, float height, const char* name = "") {
     Core::Ref<Control> control(new Control({x, y}, width, height));
     control->SetName(name);
     return control;
@@ -139,6 +138,14 @@ TEST_F(ControlTree, FindChildAnswersTheEarlierOfTwoNamesakes) {
     parent->AddControl(parent);
     parent->AddControl(nullptr);
     EXPECT_EQ(parent->GetChildCount(), 2);
+    // An ancestor would close a loop.
+    const Core::Ref<Control> grandchild = MakeControl(0, 0, 5, 5, "grandchild");
+    first->AddControl(grandchild);
+    grandchild->AddControl(parent);
+    first->AddControl(parent);
+    EXPECT_EQ(grandchild->GetChildCount(), 0);
+    EXPECT_EQ(first->GetChildCount(), 1);
+    EXPECT_TRUE(parent->IsTopLevel());
 }
 
 struct Listener {

@@ -48,9 +48,7 @@ TEST_F(Forms, ADefaultFormHasItsClientAreaInsideTheBordersAndItsCloseButtonInThe
 
 TEST_F(Forms, TheCloseButtonFollowsTheCaptionHeightWithinTwoAndTwenty) {
     const Core::Ref<Form> form = AddForm("f");
-    const struct {
-        float caption, side;
-    } cases[] = {{10, 8}, {3, 2}, {40, 20}, {22, 20}};
+    const struct { float caption, side; } cases[] = {{10, 8}, {3, 2}, {40, 20}, {22, 20}};
     for (const auto& c : cases) {
         form->SetCaptionHeight(c.caption);
         EXPECT_EQ(form->GetCloseButton()->GetWidth(), c.side) << c.caption;
@@ -422,6 +420,35 @@ TEST_F(Forms, SaveAndLoadRestoreTheFormsTheLinksAndTheMouse) {
     Frame();
     ASSERT_EQ(hud->GetForms().size(), 1u);
     EXPECT_EQ(hud->GetForms()[0]->GetNameRef(), "first");
+}
+
+TEST_F(Forms, UserDataReachingALaterFormComesBackFromASave) {
+    // The first form's record names the second form's button before the
+    // second form's own record: the stream reads the button, its form and
+    // the form's children from inside the first form.
+    const Core::Ref<Form> first = AddForm("first");
+    const Core::Ref<Form> second = AddForm("second", 300, 0);
+    const Core::Ref<Button> target(new Button());
+    target->SetName("target");
+    second->AddControl(target);
+    const Core::Ref<Control> holder(new Control({10, 10}, 20, 20));
+    first->AddControl(holder);
+    holder->SetUserData(target.Get());
+    Frame();
+    Core::MemoryFile file;
+    hud->Save(file);
+    hud->Clear();
+
+    Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+    hud->Load(in);
+    ASSERT_FALSE(in.Failed());
+    ASSERT_EQ(hud->GetForms().size(), 2u);
+    const Control* loadedHolder = hud->GetForms()[0]->GetChild(1);
+    ASSERT_NE(loadedHolder, nullptr);
+    const Control* loadedTarget = hud->GetForms()[1]->FindChild("target");
+    ASSERT_NE(loadedTarget, nullptr);
+    EXPECT_EQ(loadedHolder->GetUserData(), loadedTarget);
+    EXPECT_EQ(loadedTarget->GetParent(), hud->GetForms()[1].Get());
 }
 
 TEST_F(Forms, ATruncatedSaveChangesNothing) {
