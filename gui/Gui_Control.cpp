@@ -45,8 +45,11 @@ void ReadColor(Core::File& file, Math::Color& color) {
     file >> color.r >> color.g >> color.b >> color.a;
 }
 
+Engine::FontCache* fontCache = nullptr;
+
 Core::Ref<Engine::BitmapFont> LoadFont(const Core::String& name) {
-    Engine::FontCache* cache = Engine::RenderingApplication::GetGlobalFontCache();
+    Engine::FontCache* cache =
+        fontCache != nullptr ? fontCache : Engine::RenderingApplication::GetGlobalFontCache();
     if (cache == nullptr || name.empty())
         return nullptr;
     return cache->GetFont(GetFontPath(name));
@@ -56,6 +59,10 @@ Core::Ref<Engine::BitmapFont> LoadFont(const Core::String& name) {
 void InvokeHandlers(Core::Vector<std::unique_ptr<ControlHandler>>& list, Control* control) {
     for (std::size_t i = 0; i < list.size(); ++i)
         list[i]->Invoke(control);
+}
+
+void Control::SetFontCache(Engine::FontCache* cache) {
+    ControlDetail::fontCache = cache;
 }
 
 Control::Control() : Control(Math::Point2D(), 64.0f, 64.0f) {}

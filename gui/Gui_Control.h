@@ -47,6 +47,10 @@
 struct BindingTable;
 struct lua_State;
 
+namespace Engine {
+class FontCache;
+}
+
 namespace GUI {
 
 class HUD;
@@ -211,6 +215,10 @@ public:
     const Math::Color& GetTextModulationColor() const { return textModulationColor; }
     const Core::String& GetFontName() const { return fontName; }
     const Core::Ref<Engine::BitmapFont>& GetFont() const { return font; }
+    // The cache SetFont takes fonts from (by name, from the fonts folder):
+    // the rendering application's unless one is set here (tests, tools). Not
+    // owned.
+    static void SetFontCache(Engine::FontCache* cache);
     // A changed name only: stores it and applies the skin.
     void SetSkin(const Core::String& value);
     const Core::String& GetSkin() const { return skinName; }

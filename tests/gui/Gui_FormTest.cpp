@@ -3,6 +3,10 @@
 
 #include "GuiWorld.h"
 
+#include "GuiTestSupport.h"
+
+#include "core/Core_Path.h"
+#include "engine/Engine_FontCache.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_RadioButton.h"
@@ -258,6 +262,62 @@ TEST_F(Buttons, TheCloseButtonShowsFramesFourFiveAndSix) {
     Frame();
     EXPECT_EQ(close.GetState(), Button::Hover);
     EXPECT_EQ(close.GetSkinImage()->GetFrame(), 6u);
+}
+
+// --- Text
+
+// The fixture font as "DefaultFont", from a cache of the test's own.
+class Texts : public Forms {
+public:
+    Texts() {
+        const std::string base(Core::ToNativePath(std::string(GUI::GetFontPath("DefaultFont"))));
+        std::filesystem::create_directories(std::filesystem::path(base).parent_path());
+        GuiTest::FixtureFont::Write(base, *renderer);
+        Control::SetFontCache(&fonts);
+    }
+    ~Texts() override { Control::SetFontCache(nullptr); }
+
+    static float Left(const Engine::StringRenderContext& text) { return text.positions[0].x; }
+    static float Bottom(const Engine::StringRenderContext& text) { return text.positions[0].y; }
+
+    Engine::FontCache fonts;
+};
+
+TEST_F(Texts, TheCaptionIsDrawnAtTheLeftOfTheCaptionsMiddleCentredUpAndDown) {
+    const Core::Ref<Form> form(new Form());
+    form->SetText("Title");
+    hud->AddForm(form);
+    Frame();
+    // The caption's middle: 4-pixel borders of a 256 x 32 caption at
+    // (0, 224) give (4, 228, 248, 24); line height 20.
+    const Engine::StringRenderContext& text = *form->GetTextContext();
+    ASSERT_FALSE(text.positions.empty());
+    EXPECT_EQ(Left(text), 4.0f);
+    EXPECT_EQ(Bottom(text), 230.0f);
+    EXPECT_EQ(text.depth, form->GetStamp() + 0.1f);
+}
+
+TEST_F(Texts, AButtonsTextIsCentredAndMovedTwoPixelsRight) {
+    const Core::Ref<Form> form(new Form());
+    const Core::Ref<Button> button(new Button());
+    button->SetText("OK");
+    button->SetPosition(20.0f, 20.0f);
+    button->SetControlSize(100.0f, 30.0f);
+    form->AddControl(button);
+    hud->AddForm(form);
+    Frame();
+    // The middle of the 100 x 30 image at (28, 28): (32, 32, 92, 22).
+    float width = 0.0f, height = 0.0f;
+    button->GetFont()->MeasureString("OK", width, height);
+    const Engine::StringRenderContext& text = *button->GetTextContext();
+    ASSERT_FALSE(text.positions.empty());
+    EXPECT_EQ(Left(text), 32.0f + (92.0f - width) * 0.5f + 2.0f);
+    EXPECT_EQ(Bottom(text), 33.0f);
+    // Disabled, it is drawn grey.
+    button->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(button->GetTextContext()->color,
+              (Math::Color{172.0f / 255.0f, 168.0f / 255.0f, 153.0f / 255.0f, 1.0f}));
 }
 
 // --- Radio buttons
