@@ -308,10 +308,6 @@ protected:
     bool IsInputAllowed() const;
     // Takes the subtree out of the HUD's registry and empties children.
     void UnregisterSubtree();
-    // The saved-form readers' guard: a control whose record is still being
-    // read is an ancestor in the stream, and a counted link to it would make
-    // a loop of references.
-    bool IsLoadingRecord() const { return loadingRecord; }
     // Reads a counted link: null, or the object kept until the load session
     // closes.
     template <typename T>
@@ -371,6 +367,8 @@ protected:
     Math::Point2D mousePosition;
     Core::Ref<Control> childToFront;
     MouseEventArgs mouseEventArgs;
+    // Set while the control's own record is read: a plain link to it from
+    // inside that record is not counted (it is never a child).
     bool loadingRecord = false;
 
 private:
