@@ -11,6 +11,7 @@
 #include "math/Math_Stream.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace GUI {
 
@@ -115,7 +116,7 @@ void Control::AddControl(const Core::Ref<Control>& child) {
     child->parent = this;
     children.push_back(child);
     if (child->tabStop)
-        tabList.push_back(child);
+        AppendToTabList(child);
     RenumberTabList();
     child->UpdatePosition();
     lastAddedChild = child.Get();
@@ -362,10 +363,23 @@ void Control::SetTabStop(bool on) {
     if (parent == nullptr)
         return;
     if (on)
-        parent->tabList.push_back(Core::Ref<Control>(this));
+        parent->AppendToTabList(Core::Ref<Control>(this));
     else
         ControlDetail::EraseFirst(parent->tabList, this);
     parent->RenumberTabList();
+}
+
+void Control::AppendToTabList(const Core::Ref<Control>& entry) {
+    // Last in the tab order, unless its own index puts it later still: a new
+    // control's index 0 would otherwise sort it next to the first entry.
+    if (!tabList.empty()) {
+        std::int32_t last = tabList.front()->tabIndex;
+        for (const Core::Ref<Control>& existing : tabList)
+            last = std::max(last, existing->tabIndex);
+        if (last < std::numeric_limits<std::int32_t>::max())
+            entry->tabIndex = std::max(entry->tabIndex, last + 1);
+    }
+    tabList.push_back(entry);
 }
 
 void Control::RenumberTabList() {

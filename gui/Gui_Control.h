@@ -306,6 +306,8 @@ protected:
     // The HUD's input rule: no modal form, or the modal form is this control
     // or its parent.
     bool IsInputAllowed() const;
+    // Appends a tab stop at the end of the tab order (renumbering follows).
+    void AppendToTabList(const Core::Ref<Control>& entry);
     // Takes the subtree out of the HUD's registry and empties children.
     void UnregisterSubtree();
     // Reads a counted link: null, or the object kept until the load session

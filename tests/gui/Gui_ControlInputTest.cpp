@@ -123,39 +123,43 @@ TEST_F(FormWithButtons, ThePressedControlKeepsTheMouseUntilTheRelease) {
     EXPECT_EQ(log.Count("Enter:b"), 1);
 }
 
-TEST_F(FormWithButtons, TabSkipsDisabledAndHiddenEntriesAndWraps) {
-    // Entries [c (disabled), a, d (hidden), b]: the first frame focused a.
-    const Core::Ref<GUI::Button> c(new GUI::Button());
-    const Core::Ref<GUI::Button> d(new GUI::Button());
-    c->SetName("c");
-    d->SetName("d");
-    form->AddControl(c);
-    form->AddControl(d);
-    c->SetTabIndex(-2);
-    a->SetTabIndex(-1);
-    d->SetTabIndex(0);
-    b->SetTabIndex(1);
-    form->RenumberTabList();
-    c->SetEnabled(false);
-    d->SetVisible(false);
-    ASSERT_EQ(form->GetTabList()[0].Get(), c.Get());
-    ASSERT_EQ(form->GetTabList()[3].Get(), b.Get());
+class TabOrder : public GuiTest::World {};
+
+TEST_F(TabOrder, TabSkipsDisabledAndHiddenEntriesAndWraps) {
+    // Tab entries [a (disabled), b, c (hidden), d] in the active form.
+    const Core::Ref<GUI::Form> form(new GUI::Form());
+    Core::Ref<GUI::Button> buttons[4];
+    for (auto& button : buttons) {
+        button = new GUI::Button();
+        form->AddControl(button);
+    }
+    buttons[0]->SetEnabled(false);
+    buttons[2]->SetVisible(false);
+    hud->AddForm(form);
+    Frame();
+    // The first frame focused the first eligible entry, b.
+    EXPECT_EQ(hud->GetFocusedControl(), buttons[1].Get());
     TapKey(Input::VirtualKey::Tab);
+    EXPECT_EQ(hud->GetFocusedControl(), buttons[3].Get());
+    EXPECT_FALSE(buttons[1]->GetFocused());
+    EXPECT_EQ(form->GetTabCursor(), 3);
+    // From d, TAB wraps past the disabled a to b; d loses the focus.
     TapKey(Input::VirtualKey::Tab);
-    // Wherever the first frames left the focus, TAB alternates between a
-    // and b.
-    const Control* first = hud->GetFocusedControl();
-    ASSERT_TRUE(first == a.Get() || first == b.Get());
+    EXPECT_EQ(hud->GetFocusedControl(), buttons[1].Get());
+    EXPECT_TRUE(buttons[1]->GetFocused());
+    EXPECT_FALSE(buttons[3]->GetFocused());
+    EXPECT_FALSE(buttons[0]->GetFocused());
+    EXPECT_FALSE(buttons[2]->GetFocused());
+    // TAB goes only to the active form; the form that lost the activation
+    // let go of its focus.
+    const Core::Ref<GUI::Form> other(new GUI::Form());
+    other->SetPosition(300.0f, 0.0f);
+    hud->AddForm(other);
+    Frame();
     TapKey(Input::VirtualKey::Tab);
-    const Control* second = hud->GetFocusedControl();
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(second == a.Get() || second == b.Get());
-    EXPECT_TRUE(second->GetFocused());
-    EXPECT_FALSE(first->GetFocused());
-    TapKey(Input::VirtualKey::Tab);
-    EXPECT_EQ(hud->GetFocusedControl(), first);
-    EXPECT_FALSE(c->GetFocused());
-    EXPECT_FALSE(d->GetFocused());
+    EXPECT_EQ(form->GetTabCursor(), -1);
+    for (const auto& button : buttons)
+        EXPECT_FALSE(button->GetFocused());
 }
 
 TEST_F(FormWithButtons, ATabListWithOneEligibleEntryKeepsTheFocusThere) {

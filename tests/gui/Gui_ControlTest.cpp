@@ -120,11 +120,31 @@ TEST_F(ControlTree, RenumberingSortsTheTabListByIndexAndNumbersItFromZero) {
     ASSERT_EQ(parent->GetTabList().size(), 2u);
     EXPECT_EQ(a->GetTabIndex(), 0);
     EXPECT_EQ(c->GetTabIndex(), 1);
-    // Back in with its old index 0: renumbered among the others.
     b->SetTabStop(true);
     ASSERT_EQ(parent->GetTabList().size(), 3u);
-    for (std::int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(parent->GetTabList()[static_cast<std::size_t>(i)]->GetTabIndex(), i);
+    EXPECT_EQ(parent->GetTabList().back().Get(), b.Get());
+    EXPECT_EQ(b->GetTabIndex(), 2);
+}
+
+TEST_F(ControlTree, ControlsEnterTheTabOrderInTheOrderTheyAreAdded) {
+    const Core::Ref<Control> parent = MakeControl(0, 0, 100, 100);
+    Core::Ref<Control> added[4];
+    for (auto& child : added) {
+        child = MakeControl(0, 0, 10, 10);
+        parent->AddControl(child);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(parent->GetTabList()[i].Get(), added[i].Get());
+        EXPECT_EQ(added[i]->GetTabIndex(), static_cast<std::int32_t>(i));
+    }
+    // An index a script set waits for the next renumbering, which the next
+    // addition makes; the new control still comes last.
+    added[1]->SetTabIndex(10);
+    const Core::Ref<Control> late = MakeControl(0, 0, 10, 10);
+    parent->AddControl(late);
+    const auto& list = parent->GetTabList();
+    EXPECT_EQ(list[3].Get(), added[1].Get());
+    EXPECT_EQ(list[4].Get(), late.Get());
 }
 
 TEST_F(ControlTree, FindChildAnswersTheEarlierOfTwoNamesakes) {
