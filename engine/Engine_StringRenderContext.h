@@ -43,7 +43,9 @@ public:
     const float* GetTexCoords() const override;
     Math::Color GetColor() const override { return color; }
     const std::uint16_t* GetIndices() const override;
-    std::int32_t GetIndexCount() const override { return static_cast<std::int32_t>(indices.size()); }
+    std::int32_t GetIndexCount() const override {
+        return static_cast<std::int32_t>(indices.size());
+    }
     float GetDepth() const override { return depth; }
     // Empties the arrays (keeping their capacity), releases effect and
     // texture, and puts depth 0, identity matrices, black and visible back.

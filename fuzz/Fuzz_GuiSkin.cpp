@@ -41,7 +41,8 @@ Drawing& GetDrawing() {
 
 void Exercise(GUI::GuiImage& image) {
     Drawing& drawing = GetDrawing();
-    const GUI::NRectangle clips[] = {{0, 0, 800, 600}, {-1e30f, -1e30f, 2e30f, 2e30f}, {5, 5, 0, 0}};
+    const GUI::NRectangle clips[] = {
+        {0, 0, 800, 600}, {-1e30f, -1e30f, 2e30f, 2e30f}, {5, 5, 0, 0}};
     for (const GUI::NRectangle& clip : clips) {
         image.Render(clip);
         // Only slices of at least one pixel are queued, and only with a frame.

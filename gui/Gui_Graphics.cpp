@@ -216,9 +216,10 @@ void Graphics::SubmitText(const Core::Ref<Engine::StringRenderContext>& object) 
 }
 
 Graphics::State Graphics::GetState() const {
-    return {color,          clipRectangle,  depth,        opacity,
-            lineStippleFactor, lineStipplePattern, lineStippleOn, flipHorizontal,
-            flipVertical,   linearFiltering};
+    return {color,          clipRectangle,     depth,
+            opacity,        lineStippleFactor, lineStipplePattern,
+            lineStippleOn,  flipHorizontal,    flipVertical,
+            linearFiltering};
 }
 
 void Graphics::SetState(const State& state) {

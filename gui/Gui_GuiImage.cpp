@@ -160,9 +160,7 @@ void GuiImage::ComputeSlices() {
     // Texture coordinates of a frame-relative position; 0 on a texture
     // without texels.
     const auto u = [&](float a) { return textureWidth > 0.0f ? (f.x + a) / textureWidth : 0.0f; };
-    const auto v = [&](float b) {
-        return textureHeight > 0.0f ? (f.y + b) / textureHeight : 0.0f;
-    };
+    const auto v = [&](float b) { return textureHeight > 0.0f ? (f.y + b) / textureHeight : 0.0f; };
     const Band columns[3] = {
         {Clamp(leftBorder, width), u(0.0f), u(f.innerLeft)},
         {Clamp(width - leftBorder - rightBorder, width), u(f.innerLeft), u(f.innerRight)},

@@ -6,8 +6,7 @@
 
 namespace GUI {
 
-ImageEffect::ImageEffect()
-    : textureState(new (__FILE__, __LINE__) Renderer::TextureUnit0State()) {
+ImageEffect::ImageEffect() : textureState(new (__FILE__, __LINE__) Renderer::TextureUnit0State()) {
     textureState->environment = Renderer::EnvironmentModulate;
     textureState->filter = filter;
     textureState->wrapS = Renderer::WrapClampToEdge;

@@ -18,8 +18,8 @@ bool Intersect(NRectangle& out, const NRectangle& a, const NRectangle& b) {
 }
 
 Core::File& operator<<(Core::File& file, const NRectangle& rectangle) {
-    Math::Detail::WriteFloats(file, {rectangle.left, rectangle.bottom, rectangle.width,
-                                     rectangle.height});
+    Math::Detail::WriteFloats(
+        file, {rectangle.left, rectangle.bottom, rectangle.width, rectangle.height});
     return file;
 }
 

@@ -8,9 +8,8 @@
 namespace GUI {
 
 void WriteSkinFrame(Core::File& file, const SkinFrame& frame) {
-    Math::Detail::WriteFloats(file, {frame.x, frame.y, frame.width, frame.height,
-                                     frame.innerLeft, frame.innerRight, frame.innerBottom,
-                                     frame.innerTop});
+    Math::Detail::WriteFloats(file, {frame.x, frame.y, frame.width, frame.height, frame.innerLeft,
+                                     frame.innerRight, frame.innerBottom, frame.innerTop});
 }
 
 void ReadSkinFrame(Core::File& file, SkinFrame& frame) {

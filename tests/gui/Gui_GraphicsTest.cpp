@@ -13,9 +13,9 @@ namespace GuiGraphicsTest {
 
 using Engine::StringRenderContext;
 using Engine::TextRenderContext;
-using GuiTest::FixtureFont;
 using GUI::NRectangle;
 using GUI::TRectangle;
+using GuiTest::FixtureFont;
 
 // --- Display size and resource paths.
 
@@ -252,7 +252,10 @@ TEST_F(GuiText, GlyphsTakeTheFontsTexCoordsEffectTextureColourAndDepth) {
 }
 
 TEST_F(GuiText, BytesAbove127AreDrawnWithTheSpaceGlyph) {
-    graphics->DrawText(text, 10, 100, "A\xC8" "A", font);
+    graphics->DrawText(text, 10, 100,
+                       "A\xC8"
+                       "A",
+                       font);
     ASSERT_EQ(Glyphs(), 3u);
     float space[8];
     font->GetGlyphTexCoords(' ', space);

@@ -14,11 +14,23 @@ using GUI::NRectangle;
 using GUI::SkinFrame;
 
 // A 64 x 64 frame at the texture's origin with 16-pixel borders.
-constexpr SkinFrame Square{.x = 0, .y = 0, .width = 64, .height = 64,
-                           .innerLeft = 16, .innerRight = 48, .innerBottom = 16, .innerTop = 48};
+constexpr SkinFrame Square{.x = 0,
+                           .y = 0,
+                           .width = 64,
+                           .height = 64,
+                           .innerLeft = 16,
+                           .innerRight = 48,
+                           .innerBottom = 16,
+                           .innerTop = 48};
 // A second frame beside it with 8-pixel borders.
-constexpr SkinFrame Thin{.x = 64, .y = 0, .width = 64, .height = 64,
-                         .innerLeft = 8, .innerRight = 56, .innerBottom = 8, .innerTop = 56};
+constexpr SkinFrame Thin{.x = 64,
+                         .y = 0,
+                         .width = 64,
+                         .height = 64,
+                         .innerLeft = 8,
+                         .innerRight = 56,
+                         .innerBottom = 8,
+                         .innerTop = 56};
 
 class GuiSkin : public GuiTest::Display {
 protected:
@@ -29,7 +41,8 @@ protected:
     Core::String Skin(const std::string& name, std::initializer_list<SkinFrame> frames,
                       int textureWidth = 64, int textureHeight = 64) {
         const std::string base = folder / name;
-        GuiTest::WriteSkinFile(base + ".gui", std::span<const SkinFrame>(frames.begin(), frames.size()));
+        GuiTest::WriteSkinFile(base + ".gui",
+                               std::span<const SkinFrame>(frames.begin(), frames.size()));
         renderer->SetTextureSize(base + ".png", textureWidth, textureHeight);
         return Core::String(base);
     }
@@ -80,9 +93,15 @@ TEST_F(GuiSkin, NineSlicesStretchTheMiddleAndKeepTheBorders) {
 
 TEST_F(GuiSkin, AFrameCountsItsRowsUpFromTheImagesBottomRow) {
     // The frame sits 64 pixels up in a 64 x 128 texture: its v runs 0.5 to 1.
-    const auto image = Image(Skin("Upper", {{.x = 0, .y = 64, .width = 64, .height = 64,
-                                             .innerLeft = 16, .innerRight = 48,
-                                             .innerBottom = 16, .innerTop = 48}},
+    const auto image = Image(Skin("Upper",
+                                  {{.x = 0,
+                                    .y = 64,
+                                    .width = 64,
+                                    .height = 64,
+                                    .innerLeft = 16,
+                                    .innerRight = 48,
+                                    .innerBottom = 16,
+                                    .innerTop = 48}},
                                   64, 128),
                              64, 64);
     EXPECT_FLOAT_EQ(image->GetSlice(GuiImage::BottomLeft).GetTexCoord(0)[1], 0.5f);
@@ -325,8 +344,8 @@ TEST_F(GuiSkin, ASavedRecordWhoseFrameCountOutrunsItsBytesIsRefused) {
     const auto image = Image(Skin("Square", {Square}), 100, 50);
     Core::MemoryFile file;
     image->Save(file);
-    const std::size_t at = 4 + image->GetName().size() + 9 * 48 + 4 * 4 + 2 * 4 + 1 + 4 * 4 +
-                           4 * 4 + 2 * 4 + 4;
+    const std::size_t at =
+        4 + image->GetName().size() + 9 * 48 + 4 * 4 + 2 * 4 + 1 + 4 * 4 + 4 * 4 + 2 * 4 + 4;
     const std::uint32_t huge = 0x10000000u;
     std::memcpy(file.GetBuffer().GetData() + at, &huge, 4);
     const Core::Ref<GuiImage> loaded(new GuiImage());

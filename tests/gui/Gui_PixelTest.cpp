@@ -50,7 +50,7 @@ void PrintTo(const Rgb& c, std::ostream* out) {
 constexpr Rgb Background{51, 51, 102}; // the clear, (0.2, 0.2, 0.4)
 constexpr Rgb Border{204, 0, 0};
 constexpr Rgb Middle{0, 204, 0};
-constexpr Rgb Corner{0, 0, 204};    // the skin's top-left corner only
+constexpr Rgb Corner{0, 0, 204};   // the skin's top-left corner only
 constexpr Rgb Yellow{255, 255, 0}; // white glyphs in the colour (1, 1, 0)
 
 // An RGBA image written as PNG, rows top-down as the file stores them.
@@ -90,12 +90,17 @@ void WriteSkin(const std::string& base) {
     image.Fill(0, 0, 16, 16, Corner);
     image.Write(base + ".png");
     Core::MemoryFile table;
-    const GUI::SkinFrame frame{.x = 0, .y = 0, .width = 64, .height = 64,
-                               .innerLeft = 16, .innerRight = 48,
-                               .innerBottom = 16, .innerTop = 48};
+    const GUI::SkinFrame frame{.x = 0,
+                               .y = 0,
+                               .width = 64,
+                               .height = 64,
+                               .innerLeft = 16,
+                               .innerRight = 48,
+                               .innerBottom = 16,
+                               .innerTop = 48};
     GUI::WriteSkinFrames(table, std::span<const GUI::SkinFrame>(&frame, 1));
     WriteFile(base + ".gui", std::vector<std::uint8_t>(table.GetBuffer().bytes.begin(),
-                                                    table.GetBuffer().bytes.end()));
+                                                       table.GetBuffer().bytes.end()));
 }
 
 // The font: 16-pixel cells, 10 a row from the image's top; "H" a white 12 x
@@ -219,10 +224,10 @@ TEST_F(GuiOnOpenGL, ASkinnedImageAndAStringShowWithExactColours) {
     // The image spans x 100 to 299 and y 100 to 199: 16-pixel borders, the
     // top-left corner blue (the skin's top rows at the top on screen).
     EXPECT_EQ(frame.CountOther(100, 184, 115, 199, Corner), 0);
-    EXPECT_EQ(frame.CountOther(100, 100, 115, 115, Border), 0);      // bottom left
-    EXPECT_EQ(frame.CountOther(284, 184, 299, 199, Border), 0);      // top right
-    EXPECT_EQ(frame.CountOther(116, 184, 283, 199, Border), 0);      // top edge, stretched
-    EXPECT_EQ(frame.CountOther(120, 120, 279, 179, Middle), 0);      // the middle
+    EXPECT_EQ(frame.CountOther(100, 100, 115, 115, Border), 0); // bottom left
+    EXPECT_EQ(frame.CountOther(284, 184, 299, 199, Border), 0); // top right
+    EXPECT_EQ(frame.CountOther(116, 184, 283, 199, Border), 0); // top edge, stretched
+    EXPECT_EQ(frame.CountOther(120, 120, 279, 179, Middle), 0); // the middle
     EXPECT_EQ(frame.At(99, 150), Background);
     EXPECT_EQ(frame.At(300, 150), Background);
     EXPECT_EQ(frame.At(150, 200), Background);
