@@ -33,8 +33,8 @@ struct Scratch {
 Scratch& GetScratch() {
     static Scratch scratch;
     if (scratch.folder.empty()) {
-        scratch.folder = std::filesystem::temp_directory_path() /
-                         ("orvane_fuzz_" + std::to_string(::getpid()));
+        scratch.folder =
+            std::filesystem::temp_directory_path() / ("orvane_fuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(scratch.folder);
     }
     return scratch;

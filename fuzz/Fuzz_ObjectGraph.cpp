@@ -55,9 +55,8 @@ ORVANE_FUZZ_SEEDS(WriteSeeds);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > (1u << 20))
         return 0;
-    Exercise(ReadAll(data, size, [](Core::File& file, Kept& kept) {
-        kept.emplace_back(file.ReadObject());
-    }));
+    Exercise(ReadAll(data, size,
+                     [](Core::File& file, Kept& kept) { kept.emplace_back(file.ReadObject()); }));
     Exercise(ReadAll(data, size, [](Core::File& file, Kept& kept) {
         Core::Ref<Engine::Node> node;
         Core::ReadObjectRef(file, node);

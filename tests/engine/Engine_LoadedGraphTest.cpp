@@ -139,10 +139,8 @@ TEST_P(LoadedGraph, EveryEntryPointKeepsWhatItHandedOutAndLinksOnlyToOwners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Regressions, LoadedGraph,
-                         ::testing::Values("graph-refused-parent.bin",
-                                           "graph-refused-parent-2.bin",
-                                           "graph-parent-only.bin",
-                                           "graph-shared-children.bin"));
+                         ::testing::Values("graph-refused-parent.bin", "graph-refused-parent-2.bin",
+                                           "graph-parent-only.bin", "graph-shared-children.bin"));
 
 TEST(LoadedGraphRegression, AGroupNamedOnlyAsAParentIsDestroyedWithTheStream) {
     const auto bytes = Regression("graph-parent-only.bin");
