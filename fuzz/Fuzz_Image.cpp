@@ -19,7 +19,7 @@ namespace {
 
 // The pixels a fuzzed header may ask for: large images are the size check's
 // business, which the tests cover; here they would only be slow.
-constexpr std::int64_t MaxFuzzedPixels = 1 << 20;
+constexpr std::int64_t MaxFuzzedPixels = 1 << 16;
 
 SDL_Surface* Gradient(int width, int height) {
     SDL_Surface* surface =
