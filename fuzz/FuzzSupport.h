@@ -31,6 +31,8 @@ public:
     void Add(std::string_view name, std::string_view bytes) {
         Add(name, bytes.data(), bytes.size());
     }
+    // For writers that make their files themselves.
+    const std::string& GetFolder() const { return folder; }
 
 private:
     std::string folder;
