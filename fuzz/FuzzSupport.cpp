@@ -59,6 +59,14 @@ std::string ScratchPath(std::string_view name) {
     return (GetScratch().folder / std::string(name)).string();
 }
 
+std::string FileNameOf(std::string_view className) {
+    std::string name(className);
+    for (char& c : name)
+        if (c == ':' || c == '/' || c == '\\')
+            c = '-';
+    return name.empty() ? std::string("unnamed") : name;
+}
+
 void WriteFile(const std::string& path, const void* bytes, std::size_t count) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {

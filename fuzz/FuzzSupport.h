@@ -50,6 +50,9 @@ struct SeedRegistration {
 // first use, removed at exit. Returns the native path of name inside it.
 std::string ScratchPath(std::string_view name);
 
+// A class name as a file name: "Engine::Sprite" gives "Engine--Sprite".
+std::string FileNameOf(std::string_view className);
+
 // Writes bytes to a native path, replacing the file.
 void WriteFile(const std::string& path, const void* bytes, std::size_t count);
 

@@ -7,9 +7,12 @@
 #include "FuzzScene.h"
 #include "FuzzSupport.h"
 
+#include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "engine/Engine_Group.h"
 #include "engine/Engine_Node.h"
+
+#include <string>
 
 namespace {
 
@@ -47,6 +50,17 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     Core::MemoryFile vector;
     Core::WriteObjectRefVector(vector, sample.sprites);
     seeds.Add("sprite-vector", vector);
+
+    // A fresh object of every registered class, so that the fuzzer starts
+    // from every class name the stream knows.
+    for (const char* name : Core::ClassRegistry::GetNames()) {
+        Core::Ref<Core::Object> object(Core::CreateObject(name));
+        if (!object)
+            continue;
+        Core::MemoryFile fresh;
+        fresh.WriteObject(object.Get());
+        seeds.Add(std::string("fresh-") + Fuzz::FileNameOf(name), fresh);
+    }
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
 

@@ -9,6 +9,9 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "engine/Engine_Node.h"
+
+#include <string>
 
 namespace {
 
@@ -21,11 +24,16 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
         // The record alone, without the reference header the stream adds.
         Core::MemoryFile record;
         const_cast<Core::Object*>(object)->Save(record);
-        Core::String name = object->GetClassName();
-        for (char& c : name)
-            if (c == ':')
-                c = '-';
-        seeds.Add(name, record);
+        seeds.Add(Fuzz::FileNameOf(object->GetClassName()), record);
+    }
+    // The record of a fresh object of every registered class.
+    for (const char* name : Core::ClassRegistry::GetNames()) {
+        Core::Ref<Core::Object> object(Core::CreateObject(name));
+        if (!object)
+            continue;
+        Core::MemoryFile record;
+        object->Save(record);
+        seeds.Add(std::string("fresh-") + Fuzz::FileNameOf(name), record);
     }
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
@@ -44,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             Core::MemoryFile file(data, static_cast<std::uint32_t>(size));
             object->Load(file);
+        }
+        if (dynamic_cast<Engine::Node*>(object.Get()) == nullptr) {
+            Core::MemoryFile saved;
+            saved.WriteObject(object.Get());
+            continue;
         }
         Fuzz::Scene scene;
         scene.Add(object.Get());
