@@ -7,6 +7,10 @@ namespace Engine {
 
 namespace {
 Core::ClassRegistration registration("Engine::Group", &Core::CreateInstance<Engine::Group>);
+
+// Groups above a group that takes a child group from a stream: more than a
+// stream can nest (Core::File::MaxObjectDepth) with room for a scene above.
+constexpr int MaxAncestors = 2 * Core::File::MaxObjectDepth;
 } // namespace
 
 Group::Group() = default;
@@ -66,8 +70,10 @@ bool Group::MayAdopt(const Node* child) const {
     if (group != nullptr) {
         if (group->loading)
             return false;
+        // Bounded: a chain made at run time might already be a loop.
+        int steps = 0;
         for (const Group* above = this; above != nullptr; above = above->parent)
-            if (above == group)
+            if (above == group || ++steps > MaxAncestors)
                 return false;
     }
     // A node that a group already holds has its owner. Shared children would
