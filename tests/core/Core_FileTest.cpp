@@ -274,6 +274,25 @@ TEST(CoreFile, AnObjectHandedOutSurvivesALaterRefusalAndTheStreamClosing) {
     EXPECT_EQ(static_cast<Pair*>(kept.Get())->value, 4);
 }
 
+TEST(CoreFile, AnObjectLetGoMidStreamStaysForALaterReferenceToIt) {
+    Core::Ref<Pair> pair(new Pair());
+    pair->value = 6;
+    Core::MemoryFile output;
+    output.WriteObject(pair);
+    output.WriteObject(pair);
+    const Bytes bytes = BytesOf(output);
+
+    Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    Core::Ref<Pair> read;
+    Core::ReadObjectRef(file, read);
+    ASSERT_TRUE(read);
+    // The only count goes; the second reference names the same id.
+    read.Reset();
+    Core::ReadObjectRef(file, read);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->value, 6);
+}
+
 TEST(CoreFile, WhatNobodyCountsOrWasHandedGoesWithTheStream) {
     // A pair holding another pair, read as the wrong class: neither was
     // handed out, so the stream destroys both when it closes.
