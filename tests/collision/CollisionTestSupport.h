@@ -132,3 +132,35 @@ struct ActorDeleter {
 using ActorPointer = std::unique_ptr<Collision2D::CollisionActor, ActorDeleter>;
 
 } // namespace CollisionTest
+
+namespace CollisionTest {
+
+struct FrameSegment {
+    Math::Point2D a, b;
+    std::int32_t userId = 0;
+};
+struct FrameCircle {
+    Math::Point2D center;
+    float radius = 1.0f;
+    std::int32_t userId = 0;
+};
+
+// An actor of one animation with one frame holding the given segments and
+// circles (mirrored variants as the content builds them) and a bounding
+// rectangle of 100 units about the origin.
+inline Collision2D::CollisionActor* MakeShapeActor(const std::vector<FrameSegment>& segments,
+                                                   const std::vector<FrameCircle>& circles = {}) {
+    auto* frame = new Collision2D::CollisionFrame();
+    frame->SetBoundingRectangle({100.0f, -100.0f, 100.0f, -100.0f}, true);
+    for (const FrameSegment& s : segments)
+        frame->AddLineSegment(s.a, s.b, s.userId, true);
+    for (const FrameCircle& c : circles)
+        frame->AddCircle(c.center, c.radius, c.userId, true);
+    auto* animation = new Collision2D::CollisionAnimation();
+    animation->AddCollisionFrame(frame);
+    auto* actor = new Collision2D::CollisionActor();
+    actor->AddCollisionAnimation(animation);
+    return actor;
+}
+
+} // namespace CollisionTest
