@@ -7,7 +7,9 @@
 
 namespace PAL {
 
-namespace {
+// Named rather than anonymous: safe beside the other pal sources in a unity
+// build.
+namespace ImageHeaders {
 
 // Reads exactly count bytes at the current position.
 bool ReadBytes(SDL_RWops* source, void* out, std::size_t count) {
@@ -125,7 +127,7 @@ bool ReadHeaderHere(SDL_RWops* source, ImageHeader& header) {
     return false;
 }
 
-} // namespace
+} // namespace ImageHeaders
 
 bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {
     if (source == nullptr)
@@ -134,7 +136,7 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {
     if (start < 0)
         return false;
     ImageHeader read;
-    const bool known = ReadHeaderHere(source, read);
+    const bool known = ImageHeaders::ReadHeaderHere(source, read);
     SDL_RWseek(source, start, RW_SEEK_SET);
     if (known)
         header = read;
