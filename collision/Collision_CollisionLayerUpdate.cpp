@@ -87,44 +87,45 @@ void CollisionLayer::FileDynamicObjects() {
 // several cells is taken in the first of them in scan order (columns, then
 // rows: the cell at the larger first column and the larger first row of the
 // two), where it would first reach the runner's partner list; the other
-// cells would only find it listed already.
+// cells skip it. So each pair is met once per pass, and the partner is
+// appended without searching the runner's list for it.
+//
+// Only the cells holding dynamic objects are visited, in scan order, which
+// gives every partner list the order a scan of the whole grid would.
 void CollisionLayer::SelectPairs() {
-    for (std::int32_t column = 0; column < grid.numberOfColumns; ++column) {
-        for (std::int32_t row = 0; row < grid.numberOfRows; ++row) {
-            const CollisionIdList& list = grid.At(column, row).dynamicObjects;
-            const std::int32_t n = list.GetCount();
-            for (std::int32_t l = 0; l + 1 < n; ++l) {
-                const PairCandidate& a = pairCandidates[static_cast<std::size_t>(list[l])];
-                for (std::int32_t m = l + 1; m < n; ++m) {
-                    const PairCandidate& b = pairCandidates[static_cast<std::size_t>(list[m])];
-                    if (column != std::max(a.firstColumn, b.firstColumn) ||
-                        row != std::max(a.firstRow, b.firstRow))
-                        continue;
-                    // Both tests must pass; the cheaper one on packed data first.
-                    if (!RectanglesOverlap(a.swept, b.swept))
-                        continue;
-                    const bool canMeet = b.zCollision == a.zCollision
-                                             ? a.canMeetOwnLevel
-                                             : b.zCollision < DynamicObject::CanCollideEntries &&
-                                                   a.canCollide[b.zCollision] != 0;
-                    if (!canMeet)
-                        continue;
-                    std::int32_t runner, partner;
-                    if (a.hasMoved || (!b.hasMoved && a.updateOnIdle)) {
-                        runner = list[l];
-                        partner = list[m];
-                    } else if (b.hasMoved || b.updateOnIdle) {
-                        runner = list[m];
-                        partner = list[l];
-                    } else {
-                        continue; // neither moved nor updates on idle
-                    }
-                    dynamicObjectTable[static_cast<std::size_t>(runner)]->AddCollidedObject(
-                        partner);
+    grid.ForEachFilledCell([this](std::int32_t column, std::int32_t row, const CollisionGridCell& cell) {
+        const CollisionIdList& list = cell.dynamicObjects;
+        const std::int32_t n = list.GetCount();
+        for (std::int32_t l = 0; l + 1 < n; ++l) {
+            const PairCandidate& a = pairCandidates[static_cast<std::size_t>(list[l])];
+            for (std::int32_t m = l + 1; m < n; ++m) {
+                const PairCandidate& b = pairCandidates[static_cast<std::size_t>(list[m])];
+                if (column != std::max(a.firstColumn, b.firstColumn) ||
+                    row != std::max(a.firstRow, b.firstRow))
+                    continue;
+                // Both tests must pass; the cheaper one on packed data first.
+                if (!RectanglesOverlap(a.swept, b.swept))
+                    continue;
+                const bool canMeet = b.zCollision == a.zCollision
+                                         ? a.canMeetOwnLevel
+                                         : b.zCollision < DynamicObject::CanCollideEntries &&
+                                               a.canCollide[b.zCollision] != 0;
+                if (!canMeet)
+                    continue;
+                std::int32_t runner, partner;
+                if (a.hasMoved || (!b.hasMoved && a.updateOnIdle)) {
+                    runner = list[l];
+                    partner = list[m];
+                } else if (b.hasMoved || b.updateOnIdle) {
+                    runner = list[m];
+                    partner = list[l];
+                } else {
+                    continue; // neither moved nor updates on idle
                 }
+                dynamicObjectTable[static_cast<std::size_t>(runner)]->AppendCollidedObject(partner);
             }
         }
-    }
+    });
 }
 
 void CollisionLayer::TestPairs() {
