@@ -150,8 +150,10 @@ void GameObject::RemoveFromWorld() {
         return;
     layer = nullptr;
     isDestroyed = 1;
-    for (GameObject* mounted : mounts)
-        mounted->mountSupport = nullptr;
+    for (GameObject* mounted : mounts) {
+        if (mounted->mountSupport == this)
+            mounted->mountSupport = nullptr;
+    }
     mounts.clear();
     if (mountSupport != nullptr)
         mountSupport->UnMount(this);
@@ -223,8 +225,10 @@ void GameObject::MoveTo(const Math::Point2D& point, bool old) {
     (void)old;
     if (Physics2D::PhysicsEngine* physics = Physics())
         physics->SetRigidBodyPosition(physicsId, position);
-    for (GameObject* mounted : mounts)
-        mounted->MoveAsMounted(position, delta, 0.0f);
+    for (GameObject* mounted : mounts) {
+        if (mounted->mountSupport == this)
+            mounted->MoveAsMounted(position, delta, 0.0f);
+    }
     RefreshTransform();
 }
 
@@ -234,8 +238,10 @@ void GameObject::TurnTo(float degrees, bool old) {
     (void)old;
     if (Physics2D::PhysicsEngine* physics = Physics())
         physics->SetRigidBodyOrientation(physicsId, rotationAngle);
-    for (GameObject* mounted : mounts)
-        mounted->MoveAsMounted(position, Math::Vector2D(0.0f, 0.0f), turn);
+    for (GameObject* mounted : mounts) {
+        if (mounted->mountSupport == this)
+            mounted->MoveAsMounted(position, Math::Vector2D(0.0f, 0.0f), turn);
+    }
     RefreshTransform();
 }
 
@@ -273,8 +279,10 @@ void GameObject::MoveAsMounted(const Math::Point2D& pivot, const Math::Vector2D&
     position += delta;
     if (physics != nullptr)
         physics->SetRigidBodyPosition(physicsId, position);
-    for (GameObject* mounted : mounts)
-        mounted->MoveAsMounted(pivot, delta, turn, depth + 1);
+    for (GameObject* mounted : mounts) {
+        if (mounted->mountSupport == this)
+            mounted->MoveAsMounted(pivot, delta, turn, depth + 1);
+    }
     RefreshTransform();
 }
 
@@ -454,17 +462,27 @@ Core::File& GameObject::Save(Core::File& file) {
 }
 
 Core::File& GameObject::Load(Core::File& file) {
+    // The mount links are made again through Mount, after the objects they
+    // name are read, so both ends always agree: a damaged save (an object
+    // listed twice, under two carriers, on itself, or in a ring) gives
+    // consistent links instead of pointers that outlive their objects.
+    for (GameObject* mounted : Core::Vector<GameObject*>(mounts))
+        UnMount(mounted);
+    if (mountSupport != nullptr)
+        mountSupport->UnMount(this);
+
     file >> position >> center >> rotationAngle;
     const std::uint32_t count = Core::ReadCount(file, 1);
-    mounts.clear();
+    Core::Vector<GameObject*> savedMounts;
     for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
-        GameObject* mounted = file.ReadObjectAs<GameObject>();
-        if (mounted != nullptr && mounted != this)
-            mounts.push_back(mounted);
+        if (GameObject* mounted = file.ReadObjectAs<GameObject>())
+            savedMounts.push_back(mounted);
     }
-    mountSupport = file.ReadObjectAs<GameObject>();
-    if (mountSupport == this)
-        mountSupport = nullptr;
+    GameObject* savedSupport = file.ReadObjectAs<GameObject>();
+    if (savedSupport != nullptr)
+        savedSupport->Mount(this);
+    for (GameObject* mounted : savedMounts)
+        Mount(mounted);
     layer = file.ReadObjectAs<Core::Object>();
     file >> name;
     file >> scaleX >> scaleY >> opacity >> modulationColor;

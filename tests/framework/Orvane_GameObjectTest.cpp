@@ -376,6 +376,71 @@ TEST_F(GameObjectTest, SaveAndLoadRestoreFieldsFlagsIdsAndVisibility) {
     Core::Ref<GameObject> keep(loadedRider);
 }
 
+TEST_F(GameObjectTest, ADamagedSaveNeverLeavesOneSidedMountLinks) {
+    // Two carriers that both list the same rider, and a rider that lists
+    // the first carrier as its own mount: written field by field.
+    Core::MemoryFile file;
+    const auto writeObject = [&file](std::uint32_t id, bool full) {
+        file << std::uint8_t(1) << "Orvane::GameObject" << id;
+        return full;
+    };
+    const auto writeTail = [&file](std::uint32_t id) {
+        file << std::string_view("") << 1.0f << 1.0f << 1.0f << Math::Color::White;
+        file << std::uint8_t(1) << 0.0f << 0.0f << 0.0f << id << std::uint32_t(0)
+             << std::uint32_t(0);
+        file << std::uint8_t(0) << std::uint8_t(0) << std::uint8_t(1) << std::uint8_t(0);
+        file << std::uint8_t(0) << std::string_view("") << std::uint8_t(0) << std::uint8_t(0);
+    };
+    const Math::Point2D origin;
+    // Root 1: mounts [2 (rider), 3 (second carrier)].
+    writeObject(1, true);
+    file << origin << origin << 0.0f << std::uint32_t(2);
+    {
+        // Rider 2: mounts [1] (a ring), carrier 1.
+        writeObject(2, true);
+        file << origin << origin << 0.0f << std::uint32_t(1);
+        writeObject(1, false);
+        writeObject(1, false);
+        file << std::uint8_t(0);
+        writeTail(2);
+    }
+    {
+        // Second carrier 3: mounts [2, 2].
+        writeObject(3, true);
+        file << origin << origin << 0.0f << std::uint32_t(2);
+        writeObject(2, false);
+        writeObject(2, false);
+        file << std::uint8_t(0) << std::uint8_t(0);
+        writeTail(3);
+    }
+    file << std::uint8_t(0) << std::uint8_t(0);
+    writeTail(1);
+
+    Core::MemoryFile reader(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+    Core::Ref<GameObject> root(reader.ReadObjectAs<GameObject>());
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(reader.Failed());
+    std::vector<Core::Ref<GameObject>> all{root};
+    for (std::uint32_t i = 0; i < root->GetMountsCount(); ++i)
+        all.emplace_back(root->GetMount(i));
+    // Every link has its other end, and no object carries itself.
+    for (const Core::Ref<GameObject>& object : all) {
+        for (std::uint32_t i = 0; i < object->GetMountsCount(); ++i)
+            EXPECT_EQ(object->GetMount(i)->GetMountSupport(), object.Get());
+        if (GameObject* carrier = object->GetMountSupport()) {
+            std::uint32_t listed = 0;
+            for (std::uint32_t i = 0; i < carrier->GetMountsCount(); ++i)
+                listed += carrier->GetMount(i) == object.Get() ? 1 : 0;
+            EXPECT_EQ(listed, 1u);
+        }
+    }
+    root->SetPosition(5.0f, 5.0f);
+    root->SetRotationAngle(90.0f);
+    // Releasing them in any order leaves nothing dangling.
+    all.erase(all.begin());
+    root.Reset();
+}
+
 TEST_F(GameObjectTest, ALoadCutShortIsRefusedWithoutRunningAnything) {
     Core::Ref<GameObject> object = Make();
     object->SetName("whole");
