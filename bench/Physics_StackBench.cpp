@@ -17,7 +17,7 @@
 // and gravity divided by 32), which is the same motion in other units. All
 // figures below are in our units (one box is 32 units wide).
 //
-// Counters: Time is per step. settle_s is the simulated time after which no
+// Counters: Time is per step (microseconds). settle_s is the simulated time after which no
 // box moves faster than 1.6 units/s (0.05 box/s); -1 when the stack is still
 // moving after 10 s. pen_max is the deepest overlap between a box and the
 // floor or two boxes over the last 5 seconds, as the poses stand after the
@@ -191,7 +191,7 @@ void Arguments(benchmark::internal::Benchmark* bench, bool withIterations) {
         else
             bench->Args({boxes, 11});
     }
-    bench->ArgNames({"K", "iterations"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    bench->ArgNames({"K", "iterations"})->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 }
 
 BENCHMARK(Orvane)->Apply([](auto* bench) { Arguments(bench, true); });

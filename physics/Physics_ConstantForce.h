@@ -27,6 +27,7 @@ public:
     ConstantForce* Clone() override;
     void Evaluate(float dt) override;
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override { return sizeof(ConstantForce); }
 

@@ -58,6 +58,7 @@ public:
     bool IsDynamicPair() const { return dynamicPair != 0; }
 
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;

@@ -24,6 +24,7 @@ public:
     DragForce* Clone() override;
     void Evaluate(float dt) override;
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     // The base record, then the linear and the angular coefficient.
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;

@@ -15,6 +15,7 @@
 // still bound to it.
 
 #include "core/Core_Object.h"
+#include "core/Lua_BindingTable.h"
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
 
@@ -59,6 +60,7 @@ public:
     float GetEvaluatedTorque() const { return evaluatedTorque; }
 
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     // position, vector, localPosition, arm, time, timeToLive, evaluatedForce,
     // evaluatedTorque; the body is never saved.
     Core::File& Save(Core::File& file) override;

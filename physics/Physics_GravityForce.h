@@ -23,6 +23,7 @@ public:
     GravityForce* Clone() override;
     void Evaluate(float dt) override;
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     // The base record, then direction and magnitude.
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;

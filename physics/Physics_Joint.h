@@ -18,6 +18,7 @@
 // interface (bodies' GetOrientation), radians in the rows.
 
 #include "core/Core_Object.h"
+#include "core/Lua_BindingTable.h"
 #include "core/Core_Ref.h"
 #include "physics/Physics_ConstraintSolver.h"
 
@@ -77,6 +78,7 @@ public:
     void SetBody2(RigidBody* body);
 
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     // type, rowCount, activeRowCount, active, biasFactor, positionMode,
     // contactFlag, body 1, body 2.
     Core::File& Save(Core::File& file) override;

@@ -28,6 +28,7 @@ public:
     void BuildRows() override;
 
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;

@@ -11,6 +11,7 @@ class JointHinge : public JointNail {
 public:
     JointHinge() : JointNail(HingeType) {}
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override { return sizeof(JointHinge); }
 };

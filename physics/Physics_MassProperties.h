@@ -5,8 +5,10 @@
 //
 // An inverse is 0 when its value is exactly 0: mass 0 makes a body that forces
 // cannot move, inertia 0 one that torques cannot turn (the level content uses
-// inertia 0 throughout). A plain value type.
+// inertia 0 throughout). A plain value type; scripts get copies of their own
+// (RigidBody's "GetMassProperties"), which their collector frees.
 
+#include "core/Lua_BindingTable.h"
 #include "math/Math_Point2D.h"
 
 namespace Core {
@@ -39,6 +41,11 @@ public:
     // 4-byte floats. A load takes all five values as stored.
     void Save(Core::File& file) const;
     void Load(Core::File& file);
+
+    // Pushes a userdata referring to this value (not a copy) with the
+    // metatable "MassProperties"; returns 1.
+    int PushToScript(lua_State* state);
+    static const BindingTable scriptBindings;
 
 private:
     float mass = 0.0f;

@@ -25,6 +25,21 @@ struct WorldValues {
     RigidBody* staticBody = nullptr;
 };
 WorldValues world;
+
+// The engines alive, the one whose static body is class-wide last; an engine
+// moves to the end when it is built or loaded. When that one goes, the
+// class-wide static body becomes the next one's instead of dangling.
+Core::Vector<PhysicsEngine*>& LiveEngines() {
+    static Core::Vector<PhysicsEngine*> engines;
+    return engines;
+}
+
+void MakeClassWide(PhysicsEngine* engine) {
+    Core::Vector<PhysicsEngine*>& engines = LiveEngines();
+    engines.erase(std::remove(engines.begin(), engines.end(), engine), engines.end());
+    engines.push_back(engine);
+    world.staticBody = engine->GetOwnStaticBody();
+}
 } // namespace
 
 // --- Class-wide values
@@ -68,15 +83,18 @@ PhysicsEngine::PhysicsEngine() {
     world.plusInfinity = std::numeric_limits<float>::max();
     staticBody = new RigidBody(MassProperties(0.0f, 0.0f, {0.0f, 0.0f}), RigidBody::Euler,
                                nullptr, nullptr, nullptr);
-    world.staticBody = staticBody.Get();
+    MakeClassWide(this);
 }
 
 PhysicsEngine::~PhysicsEngine() {
     solver.FreeArrays();
-    // Joints of other engines must not compare against (or scripts reach) a
-    // body this engine no longer keeps.
+    // Joints and scripts must not reach a body this engine no longer keeps:
+    // the class-wide static body falls back to the engine made or loaded
+    // before this one, when there is one.
+    Core::Vector<PhysicsEngine*>& engines = LiveEngines();
+    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
     if (world.staticBody == staticBody.Get())
-        world.staticBody = nullptr;
+        world.staticBody = engines.empty() ? nullptr : engines.back()->GetOwnStaticBody();
 }
 
 void PhysicsEngine::Reset() {
@@ -598,8 +616,8 @@ Core::File& PhysicsEngine::Load(Core::File& file) {
         joints.push_back(std::move(joint));
     maximumKeptContacts = readKept;
     maximumKeptPerContact = readPerContact;
-    values.staticBody = staticBody.Get();
     world = values;
+    MakeClassWide(this);
     return file;
 }
 

@@ -35,6 +35,7 @@
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Object.h"
+#include "core/Lua_BindingTable.h"
 #include "core/Core_Ref.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_ConstraintSolver.h"
@@ -134,8 +135,8 @@ public:
     static float GetEpsilon();
     static float GetPlusInfinity();
     static float GetMinusInfinity();
-    // The static body of the most recently built or loaded engine (null once
-    // that engine is gone).
+    // The static body of the most recently built or loaded engine still
+    // alive (null when there is none).
     static RigidBody* GetStaticBody();
     RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
 
@@ -148,6 +149,7 @@ public:
     }
 
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     Core::File& Save(Core::File& file) override;
     // Refuses (stream failed, engine unchanged) a record without a static
     // body, with a free id that names no empty element or appears twice, with

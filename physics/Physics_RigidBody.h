@@ -23,6 +23,7 @@
 // solver while a pass runs and is null otherwise.
 
 #include "core/Core_Object.h"
+#include "core/Lua_BindingTable.h"
 #include "core/Core_Ref.h"
 #include "math/Math_Matrix3.h"
 #include "physics/Physics_Forces.h"
@@ -126,6 +127,7 @@ public:
     float* constraintAcceleration = nullptr;
 
     int PushToScript(lua_State* state) override;
+    static const BindingTable scriptBindings;
     Core::File& Save(Core::File& file) override;
     // Refuses (stream failed, body unchanged but for plain values) missing or
     // shared solvers, solvers whose vectors are not 3 long, and a force list

@@ -223,10 +223,10 @@ TEST(Force, ClonesAndSavesWithItsKindsFields) {
         ASSERT_FALSE(failed);
         EXPECT_EQ(PhysicsTest::SaveGraph(loaded), PhysicsTest::SaveGraph(original));
     }
-    auto* loadedGravity = dynamic_cast<Physics2D::GravityForce*>(gravity->Clone());
-    Ref<Force> keep = loadedGravity;
-    EXPECT_EQ(loadedGravity->GetMagnitude(), 3.0f);
-    EXPECT_EQ(loadedGravity->GetBody(), nullptr);
+    auto* clone = dynamic_cast<Physics2D::GravityForce*>(gravity->Clone());
+    Ref<Force> keep = clone;
+    EXPECT_EQ(clone->GetMagnitude(), 3.0f);
+    EXPECT_EQ(clone->GetBody(), nullptr);
 }
 
 TEST(Force, HeldByADestroyedBodyIsUnboundInsteadOfLeftPointingAtIt) {

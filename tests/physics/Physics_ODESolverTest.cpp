@@ -131,7 +131,7 @@ TEST_P(SolverKinds, ATruncatedRecordIsRefusedAtEveryLength) {
         const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + length);
         bool failed = false;
         PhysicsTest::LoadGraph<ODESolver>(cut, &failed);
-        EXPECT_TRUE(failed || length == 0) << "length " << length;
+        EXPECT_TRUE(failed) << "length " << length;
     }
 }
 

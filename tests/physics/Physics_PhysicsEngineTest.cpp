@@ -300,11 +300,24 @@ TEST_F(EngineTest, LoadRefusesWhatWouldBreakItsIdsOrItsJoints) {
     }
 }
 
-TEST_F(EngineTest, ForgetsItsStaticBodyClassWideWhenItIsDestroyed) {
+TEST_F(EngineTest, HandsTheClassWideStaticBodyBackWhenItIsDestroyed) {
     {
         PhysicsEngine temporary;
         EXPECT_EQ(PhysicsEngine::GetStaticBody(), temporary.GetOwnStaticBody());
     }
+    EXPECT_EQ(PhysicsEngine::GetStaticBody(), engine.GetOwnStaticBody());
+    // A joint to the static body keeps its axis fixed in the world again.
+    const std::uint32_t id = Add();
+    Ref<Physics2D::JointNail> nail = new Physics2D::JointNail();
+    nail->SetWorldAxis({1.0f, 0.0f});
+    engine.AddJoint(id, 0, nail);
+    engine.GetRigidBody(id)->SetOrientation(90.0f);
+    engine.Update(0.02f);
+    EXPECT_EQ(nail->GetWorldAxis(), Math::Vector2D(1.0f, 0.0f));
+}
+
+TEST(PhysicsEngineLife, TheLastEngineGoneLeavesNoClassWideStaticBody) {
+    { PhysicsEngine only; }
     EXPECT_EQ(PhysicsEngine::GetStaticBody(), nullptr);
 }
 
