@@ -24,6 +24,23 @@ void Commit(Core::Vector<Record>& records, std::int32_t& count, std::int32_t& si
 }
 
 template <typename Record>
+void Commit(Core::Vector<Record>& records, std::int32_t& count, std::int32_t& size, std::int32_t delta,
+            std::int32_t& touched) {
+    Commit(records, count, size, delta);
+    if (count + 1 > touched)
+        touched = count + 1;
+}
+
+// Records 0 to touched - 1 (at most the array's length), then touched := 1.
+template <typename Record, typename ResetRecord>
+void ResetTouched(Core::Vector<Record>& records, std::int32_t size, std::int32_t& touched, ResetRecord reset) {
+    const std::int32_t end = touched < size ? touched : size;
+    for (std::int32_t i = 0; i < end; ++i)
+        reset(records[i]);
+    touched = 1;
+}
+
+template <typename Record>
 void SaveArray(Core::File& file, const Core::Vector<Record>& records, std::int32_t size, std::int32_t count) {
     file << size << count;
     for (std::int32_t i = 0; i < count; ++i)
@@ -80,34 +97,34 @@ void CollisionResults::CommitBoundingRectangleResult() {
 
 void CollisionResults::CommitDynamicGeometryResult() {
     ResultsDetail::Commit(dynamicGeometries, currentDynamicGeometriesNumber, buffer_DynamicGeometries,
-                          deltaBuffer);
+                          deltaBuffer, touchedDynamicGeometries);
 }
 
 void CollisionResults::CommitCircleResult() {
-    ResultsDetail::Commit(circles, currentCirclesNumber, buffer_Circles, deltaBuffer);
+    ResultsDetail::Commit(circles, currentCirclesNumber, buffer_Circles, deltaBuffer, touchedCircles);
 }
 
 void CollisionResults::CommitLineSegmentResult() {
-    ResultsDetail::Commit(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer);
+    ResultsDetail::Commit(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer,
+                          touchedLineSegments);
 }
 
 void CollisionResults::CommitTileMapResult() {
-    ResultsDetail::Commit(tileMaps, currentTileMapsNumber, buffer_TileMaps, deltaBuffer);
+    ResultsDetail::Commit(tileMaps, currentTileMapsNumber, buffer_TileMaps, deltaBuffer, touchedTileMaps);
 }
 
 void CollisionResults::Reset() {
+    using ResultsDetail::ResetTouched;
     currentBoundingRectanglesNumber = 0;
-    for (DGEO_C& record : dynamicGeometries)
-        record.Reset();
+    ResetTouched(dynamicGeometries, buffer_DynamicGeometries, touchedDynamicGeometries,
+                 [](DGEO_C& record) { record.Reset(); });
     currentDynamicGeometriesNumber = 0;
-    for (CIR_C& record : circles)
-        record.ResetSlots();
+    ResetTouched(circles, buffer_Circles, touchedCircles, [](CIR_C& record) { record.ResetSlots(); });
     currentCirclesNumber = 0;
-    for (LNS_C& record : lineSegments)
-        record.ResetSlots();
+    ResetTouched(lineSegments, buffer_LineSegments, touchedLineSegments,
+                 [](LNS_C& record) { record.ResetSlots(); });
     currentLineSegmentsNumber = 0;
-    for (TMAP_C& record : tileMaps)
-        record.Reset();
+    ResetTouched(tileMaps, buffer_TileMaps, touchedTileMaps, [](TMAP_C& record) { record.Reset(); });
     currentTileMapsNumber = 0;
 }
 
@@ -140,6 +157,11 @@ bool CollisionResults::Load(Core::File& file, LoadBudget& budget) {
     file >> loaded.deltaBuffer >> loaded.reservedBuffer;
     if (!RecordDetail::CheckDelta(file, loaded.deltaBuffer))
         return false;
+    // The loaded records and the free one after them; the rest are defaults.
+    loaded.touchedDynamicGeometries = loaded.currentDynamicGeometriesNumber + 1;
+    loaded.touchedCircles = loaded.currentCirclesNumber + 1;
+    loaded.touchedLineSegments = loaded.currentLineSegmentsNumber + 1;
+    loaded.touchedTileMaps = loaded.currentTileMapsNumber + 1;
     *this = std::move(loaded);
     return true;
 }

@@ -58,6 +58,11 @@ public:
     // of the shape records to the no-shape marker (all eight of top-level
     // CIR_C and LNS_C records, slot 0 of those nested in DGEO_C records) and
     // the points of top-level records unused. Nothing else is cleared.
+    //
+    // Only the records a test can have written since the last reset are
+    // visited (touched*); every other record holds the reset values already.
+    // A reset therefore costs what the last pass wrote, not the buffers'
+    // length, which matters once thousands of objects reset every frame.
     void Reset();
 
     // Each array as (size, count, used records), then deltaBuffer and
@@ -91,6 +96,14 @@ public:
     std::int32_t deltaBuffer = DefaultDelta;
     // Kept, copied and saved; nothing reads it.
     std::int32_t reservedBuffer = DefaultReserved;
+
+    // Bookkeeping of Reset: records 0 to touched - 1 of an array may have
+    // been written since the last reset. Tests write only the free record at
+    // index count (Next*), so this is the highest count reached, plus one.
+    std::int32_t touchedDynamicGeometries = 1;
+    std::int32_t touchedCircles = 1;
+    std::int32_t touchedLineSegments = 1;
+    std::int32_t touchedTileMaps = 1;
 };
 
 } // namespace Collision2D

@@ -4,6 +4,7 @@
 #include "collision/Collision_RecordLoading.h"
 #include "core/Core_File.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Collision2D {
@@ -11,32 +12,38 @@ namespace Collision2D {
 DGEO_C::DGEO_C() : lineSegments(DefaultBuffer), circles(DefaultBuffer) {}
 
 void DGEO_C::CommitLineSegmentResult() {
-    if (++currentLineSegmentsNumber < buffer_LineSegments)
-        return;
-    buffer_LineSegments += deltaBuffer;
-    lineSegments.resize(static_cast<std::size_t>(buffer_LineSegments));
+    if (++currentLineSegmentsNumber >= buffer_LineSegments) {
+        buffer_LineSegments += deltaBuffer;
+        lineSegments.resize(static_cast<std::size_t>(buffer_LineSegments));
+    }
+    touchedLineSegments = std::max(touchedLineSegments, currentLineSegmentsNumber + 1);
 }
 
 void DGEO_C::CommitCircleResult() {
-    if (++currentCirclesNumber < buffer_Circles)
-        return;
-    buffer_Circles += deltaBuffer;
-    circles.resize(static_cast<std::size_t>(buffer_Circles));
+    if (++currentCirclesNumber >= buffer_Circles) {
+        buffer_Circles += deltaBuffer;
+        circles.resize(static_cast<std::size_t>(buffer_Circles));
+    }
+    touchedCircles = std::max(touchedCircles, currentCirclesNumber + 1);
 }
 
 void DGEO_C::Reset() {
     // Only slot 0: the shape-pair tests fill slot 0 and set the counts
     // themselves, so the other slots of nested records are never read unset.
-    for (CIR_C& record : circles) {
-        record.myCircleUserId[0] = NoShapeMarker;
-        record.myLineSegmentUserId[0] = NoShapeMarker;
+    const std::int32_t circlesToReset = std::min(touchedCircles, buffer_Circles);
+    for (std::int32_t i = 0; i < circlesToReset; ++i) {
+        circles[i].myCircleUserId[0] = NoShapeMarker;
+        circles[i].myLineSegmentUserId[0] = NoShapeMarker;
     }
-    for (LNS_C& record : lineSegments) {
-        record.myCircleUserId[0] = NoShapeMarker;
-        record.myLineSegmentUserId[0] = NoShapeMarker;
+    const std::int32_t linesToReset = std::min(touchedLineSegments, buffer_LineSegments);
+    for (std::int32_t i = 0; i < linesToReset; ++i) {
+        lineSegments[i].myCircleUserId[0] = NoShapeMarker;
+        lineSegments[i].myLineSegmentUserId[0] = NoShapeMarker;
     }
     currentCirclesNumber = 0;
     currentLineSegmentsNumber = 0;
+    touchedCircles = 1;
+    touchedLineSegments = 1;
 }
 
 void DGEO_C::Save(Core::File& file) const {
@@ -82,6 +89,8 @@ bool DGEO_C::Load(Core::File& file, LoadBudget& budget) {
     file >> loaded.deltaBuffer;
     if (!RecordDetail::CheckDelta(file, loaded.deltaBuffer))
         return false;
+    loaded.touchedLineSegments = loaded.currentLineSegmentsNumber + 1;
+    loaded.touchedCircles = loaded.currentCirclesNumber + 1;
     *this = std::move(loaded);
     return true;
 }

@@ -36,6 +36,8 @@ struct DGEO_C : COLLISION_C {
     void CommitCircleResult();
 
     // Slot 0 of every nested record's user ids to the marker, counts to 0.
+    // Only the records a test can have written since the last reset are
+    // visited (see touched*): the others hold the marker already.
     void Reset();
 
     // 40 + 124 x (used records) bytes.
@@ -54,6 +56,11 @@ struct DGEO_C : COLLISION_C {
     std::int32_t deltaBuffer = DefaultBuffer;
     std::int32_t buffer_LineSegments = DefaultBuffer;
     std::int32_t buffer_Circles = DefaultBuffer;
+    // Bookkeeping of Reset: records 0 to touched - 1 of each array may have
+    // been written since the last reset. Tests write only the free record at
+    // index count, so this is the highest count reached, plus one.
+    std::int32_t touchedLineSegments = 1;
+    std::int32_t touchedCircles = 1;
 };
 
 } // namespace Collision2D

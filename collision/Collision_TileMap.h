@@ -86,13 +86,8 @@ public:
     }
     // The cell at (column, row), which must lie inside the map (callers
     // clamp first).
-    Cell& GetCell(std::int32_t column, std::int32_t row) {
-        return cells[static_cast<std::size_t>(column) * static_cast<std::size_t>(numberOfRows) +
-                     static_cast<std::size_t>(row)];
-    }
-    const Cell& GetCell(std::int32_t column, std::int32_t row) const {
-        return const_cast<TileMap*>(this)->GetCell(column, row);
-    }
+    Cell& GetCell(std::int32_t column, std::int32_t row) { return cells[CellSlot(column, row)]; }
+    const Cell& GetCell(std::int32_t column, std::int32_t row) const { return cells[CellSlot(column, row)]; }
     // The cell, or null outside the map.
     Cell* FindCell(std::int32_t column, std::int32_t row) {
         return IsCellInRange(column, row) ? &GetCell(column, row) : nullptr;
@@ -185,10 +180,11 @@ private:
             return static_cast<std::int32_t>(value);
         return -(1 << 30); // far left, or NaN
     }
-    void MakeCells(std::int32_t columns, std::int32_t rows);
-    std::uint8_t UsedCellId(std::int32_t column, std::int32_t row) const {
-        return GetCell(column, row).GetId();
+    std::size_t CellSlot(std::int32_t column, std::int32_t row) const {
+        return static_cast<std::size_t>(column) * static_cast<std::size_t>(numberOfRows) +
+               static_cast<std::size_t>(row);
     }
+    void MakeCells(std::int32_t columns, std::int32_t rows);
 };
 
 } // namespace Collision2D

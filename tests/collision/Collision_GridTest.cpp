@@ -2,10 +2,13 @@
 #include "collision/Collision_LoadBudget.h"
 
 #include "CollisionTestSupport.h"
+#include "support/CollisionScenes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 using namespace Collision2D;
 using namespace CollisionTest;
@@ -192,4 +195,39 @@ TEST(CollisionGrid, SpareCapacityIsDrawnFromTheLoadBudget) {
     LoadBudget enough(50);
     ReadStream again(OneCellGrid(50, 0, 0));
     EXPECT_TRUE(grid.Load(again, enough));
+}
+
+TEST(CollisionGrid, EveryOverlappingPairOfMovingBoxesSharesACell) {
+    // The benchmark's scene, in a grid as the engine sets one up for it;
+    // boxes that leave the world are filed in the border cells.
+    OrvaneTest::MovingBoxScene scene(300, 99);
+    CollisionGrid grid;
+    grid.Set({0, 0}, 3760, 4010, 4010 / 100 + 1, 3760 / 100 + 1, 100);
+    std::vector<ZelRect> swept(scene.boxes.size());
+    for (int frame = 0; frame < 10; ++frame) {
+        scene.Step();
+        grid.ClearAllDynamicObjects();
+        for (std::size_t i = 0; i < scene.boxes.size(); ++i) {
+            const ZelRect& r = swept[i] = OrvaneTest::MovingBoxScene::SweptRectangle(scene.boxes[i]);
+            std::int32_t c0, r0, c1, r1;
+            grid.GetCell(r.left, r.bottom, c0, r0);
+            grid.GetCell(r.right, r.top, c1, r1);
+            for (std::int32_t c = c0; c <= c1; ++c)
+                for (std::int32_t row = r0; row <= r1; ++row)
+                    grid.AddDynamicObject(c, row, static_cast<std::int32_t>(i));
+        }
+        for (std::size_t a = 0; a < swept.size(); ++a) {
+            for (std::size_t b = a + 1; b < swept.size(); ++b) {
+                if (!RectanglesOverlap(swept[a], swept[b]))
+                    continue;
+                // Both rectangles hold the lower-left corner of their common part.
+                std::int32_t c, row;
+                grid.GetCell(std::max(swept[a].left, swept[b].left), std::max(swept[a].bottom, swept[b].bottom), c,
+                             row);
+                const CollisionIdList& list = grid.At(c, row).dynamicObjects;
+                EXPECT_TRUE(list.Contains(static_cast<std::int32_t>(a)) && list.Contains(static_cast<std::int32_t>(b)))
+                    << "boxes " << a << " and " << b << " in frame " << frame;
+            }
+        }
+    }
 }

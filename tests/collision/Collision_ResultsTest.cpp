@@ -1,5 +1,6 @@
 #include "collision/Collision_CollisionResults.h"
 #include "collision/Collision_LoadBudget.h"
+#include "core/Core_Random.h"
 
 #include "CollisionTestSupport.h"
 
@@ -302,4 +303,138 @@ TEST(CollisionResults, SpareRecordsComeOutOfTheLoadBudget) {
     ReadStream again(bytes);
     EXPECT_TRUE(results.Load(again));
     EXPECT_EQ(results.dynamicGeometries.size(), 4000u);
+}
+
+namespace {
+
+// Every record of every array, in use or not, nested ones included: what a
+// reset must leave exactly as the full sweep leaves it.
+Bytes FullImage(const CollisionResults& results) {
+    Core::MemoryFile file;
+    for (const BRECT_C& record : results.boundingRectangles)
+        record.Save(file);
+    for (const DGEO_C& record : results.dynamicGeometries) {
+        record.COLLISION_C::Save(file);
+        file << record.currentLineSegmentsNumber << record.currentCirclesNumber;
+        for (const LNS_C& nested : record.lineSegments)
+            nested.Save(file);
+        for (const CIR_C& nested : record.circles)
+            nested.Save(file);
+    }
+    for (const CIR_C& record : results.circles)
+        record.Save(file);
+    for (const LNS_C& record : results.lineSegments)
+        record.Save(file);
+    for (const TMAP_C& record : results.tileMaps) {
+        file << record.currentNewIdsNumber << record.currentStaticIdsNumber;
+        for (const TMAP_DATA& entry : record.newEntries)
+            entry.Save(file);
+    }
+    results.Save(file);
+    const Core::MemoryBuffer& buffer = file.GetBuffer();
+    return Bytes(buffer.GetData(), buffer.GetData() + buffer.GetSize());
+}
+
+// The reset as the buffers' full length describes it.
+void FullReset(CollisionResults& results) {
+    results.currentBoundingRectanglesNumber = 0;
+    for (DGEO_C& record : results.dynamicGeometries) {
+        for (CIR_C& nested : record.circles)
+            nested.myCircleUserId[0] = nested.myLineSegmentUserId[0] = NoShapeMarker;
+        for (LNS_C& nested : record.lineSegments)
+            nested.myCircleUserId[0] = nested.myLineSegmentUserId[0] = NoShapeMarker;
+        record.currentCirclesNumber = record.currentLineSegmentsNumber = 0;
+    }
+    results.currentDynamicGeometriesNumber = 0;
+    for (CIR_C& record : results.circles)
+        record.ResetSlots();
+    results.currentCirclesNumber = 0;
+    for (LNS_C& record : results.lineSegments)
+        record.ResetSlots();
+    results.currentLineSegmentsNumber = 0;
+    for (TMAP_C& record : results.tileMaps)
+        record.currentNewIdsNumber = record.currentStaticIdsNumber = 0;
+    results.currentTileMapsNumber = 0;
+}
+
+// A pass's writes, as the tests make them: into the free record, then
+// (mostly) a commit; some records stay open.
+void WritePass(CollisionResults& results, int seed) {
+    Core::SeedRandom(static_cast<std::uint32_t>(seed));
+    const int writes = Core::Random() % 40;
+    for (int w = 0; w < writes; ++w) {
+        const std::int32_t value = Core::Random();
+        const bool commit = Core::Random() % 4 != 0;
+        switch (Core::Random() % 4) {
+        case 0: {
+            DGEO_C& geometry = results.NextDynamicGeometry();
+            for (int k = Core::Random() % 8; k > 0; --k) {
+                CIR_C& nested = geometry.NextCircle();
+                nested.myCircleUserId[0] = value;
+                nested.myLineSegmentUserId[1] = value;
+                nested.numberOfIntersectedPoints = 1;
+                geometry.CommitCircleResult();
+                LNS_C& line = geometry.NextLineSegment();
+                line.myLineSegmentUserId[0] = value;
+                if (Core::Random() % 2 == 0)
+                    geometry.CommitLineSegmentResult();
+            }
+            if (commit)
+                results.CommitDynamicGeometryResult();
+            break;
+        }
+        case 1:
+            results.NextCircle().myCircleUserId[Core::Random() % 4] = value;
+            results.NextCircle().numberOfIntersectedPoints = 2;
+            if (commit)
+                results.CommitCircleResult();
+            break;
+        case 2:
+            results.NextLineSegment().myLineSegmentUserId[Core::Random() % 4] = value;
+            if (commit)
+                results.CommitLineSegmentResult();
+            break;
+        default: {
+            TMAP_C& map = results.NextTileMap();
+            TMAP_DATA entry;
+            entry.cellX = value;
+            map.AddNewEntry(entry);
+            if (commit)
+                results.CommitTileMapResult();
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+TEST(CollisionResults, ResettingOnlyTouchedRecordsEqualsTheFullReset) {
+    CollisionResults quick;
+    CollisionResults full;
+    for (int pass = 0; pass < 200; ++pass) {
+        WritePass(quick, pass);
+        WritePass(full, pass);
+        ASSERT_EQ(FullImage(quick), FullImage(full)) << "pass " << pass << " wrote differently";
+        quick.Reset();
+        FullReset(full);
+        ASSERT_EQ(FullImage(quick), FullImage(full)) << "after the reset of pass " << pass;
+    }
+    EXPECT_GT(quick.circles.size(), 10u); // the passes grew the buffers
+}
+
+TEST(CollisionResults, ALoadedBlockResetsLikeTheSavedOne) {
+    CollisionResults saved;
+    WritePass(saved, 7);
+    WritePass(saved, 8);
+    CollisionResults loaded;
+    ReadStream stream(SavedBytes(saved));
+    ASSERT_TRUE(loaded.Load(stream));
+    // Records beyond the counts were not saved: compare with the full reset
+    // of the saved block's used records only.
+    loaded.Reset();
+    FullReset(saved);
+    EXPECT_EQ(SavedBytes(loaded), SavedBytes(saved));
+    for (const CIR_C& record : loaded.circles)
+        EXPECT_EQ(record.myCircleUserId[2], NoShapeMarker);
 }
