@@ -360,7 +360,7 @@ int TileMapEntries(GameObject& object, lua_State* state) {
 // --- Physics.
 
 Physics2D::MassProperties* MassPropertiesArgument(lua_State* state, int index) {
-    return static_cast<Physics2D::MassProperties*>(HeldOf(state, index, "MassProperties"));
+    return ScriptUserdata::To<Physics2D::MassProperties>(state, index);
 }
 
 int AddPhysicalProperties(GameObject& object, lua_State* state) {
@@ -387,10 +387,12 @@ int SetMassProperties(GameObject& object, lua_State* state) {
     return 0;
 }
 
-// A new mass-properties object for the script needs the physics library's
-// script table; the row gives no result until it is installed.
-int GetMassProperties(GameObject&, lua_State*) {
-    return 0;
+// A copy of its own for the script; nothing without a body.
+int GetMassProperties(GameObject& object, lua_State* state) {
+    Physics2D::MassProperties mass;
+    if (!object.GetMassProperties(mass))
+        return 0;
+    return ScriptUserdata::PushOwned(state, mass);
 }
 
 int GetCenterOfMass(GameObject& object, lua_State* state) {
@@ -429,10 +431,10 @@ int SetNumberReporting(GameObject& object, lua_State* state) {
 int AddForce(GameObject& object, lua_State* state) {
     if (lua_gettop(state) < 1 || !lua_isuserdata(state, 1))
         return 0;
-    void* held = HeldOf(state, 1, "Force");
+    Physics2D::Force* held = ScriptUserdata::To<Physics2D::Force>(state, 1);
     if (held == nullptr)
         return 0;
-    Core::Ref<Physics2D::Force> force(Lua::FromHeld<Physics2D::Force>(held));
+    Core::Ref<Physics2D::Force> force(held);
     lua_pushboolean(state, object.AddForce(force) ? 1 : 0);
     return 1;
 }

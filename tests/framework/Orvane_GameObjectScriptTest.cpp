@@ -7,6 +7,9 @@
 #include "core/Core_File.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_GameObject.h"
+#include "physics/Physics_ConstantForce.h"
+#include "physics/Physics_MassProperties.h"
+#include "physics/Physics_PhysicsEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +244,34 @@ TEST_F(GameObjectScriptTest, ManagedObjectsLeaveWithTheirOwnerOnce) {
     // The shared object lives on; the unowned one was destroyed (the leak
     // checker would report it otherwise).
     EXPECT_EQ(shared->GetReferenceCount(), 1);
+}
+
+TEST_F(GameObjectScriptTest, PhysicsRowsReachTheGamesPhysicsEngine) {
+    OrvaneTest::KeepDisplayAdapter();
+    Core::Ref<GameTest::TestGame> game(new GameTest::TestGame());
+    Core::Ref<GameObject> object(new GameObject());
+    Expose(*object, "object");
+    ScriptUserdata::PushOwned(Main(), Physics2D::MassProperties(2.0f, 3.0f, Math::Point2D()));
+    lua_setglobal(Main(), "mass");
+    Core::Ref<Physics2D::Force> force(new Physics2D::ConstantForce());
+    force->PushToScript(Main());
+    lua_setglobal(Main(), "force");
+
+    EXPECT_EQ(ResultCount(Main(), "object:GetMassProperties()"), 0);
+    EXPECT_EQ(ResultCount(Main(), "object:AddPhysicalProperties(object, 0)"), 0);
+    EXPECT_TRUE(True(Main(), "object:AddPhysicalProperties(mass, 0)"));
+    EXPECT_TRUE(True(Main(), "object:AddPhysicalProperties(mass, 0) == false"));
+    EXPECT_EQ(Number(Main(), "object:GetPhysicsId()"), 1.0);
+    EXPECT_EQ(Number(Main(), "object:GetMassProperties():GetMass()"), 2.0);
+    EXPECT_TRUE(True(Main(), "object:SetVelocity(CreateVector(3, 4))"));
+    EXPECT_NEAR(Number(Main(), "object:GetSpeed()"), 5.0, 1e-4);
+    EXPECT_NEAR(Number(Main(), "object:GetVelocity().Y"), 4.0, 1e-4);
+    EXPECT_TRUE(True(Main(), "object:AddForce(force)"));
+    EXPECT_TRUE(True(Main(), "object:RemoveForce(0.7)"));
+    EXPECT_TRUE(True(Main(), "object:RemovePhysicalProperties()"));
+    EXPECT_EQ(ResultCount(Main(), "object:GetVelocity()"), 0);
+    object.Reset();
+    game.Reset();
 }
 
 } // namespace
