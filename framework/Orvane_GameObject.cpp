@@ -115,6 +115,19 @@ GameObject::GameObject(const GameObject& source)
 
 GameObject::~GameObject() {
     GameObject::RemoveFromWorld();
+    // Also when the removal ran earlier (or a loaded record says it did):
+    // mounts made since must not keep a pointer to this object.
+    DetachMounts();
+}
+
+void GameObject::DetachMounts() {
+    for (GameObject* mounted : mounts) {
+        if (mounted->mountSupport == this)
+            mounted->mountSupport = nullptr;
+    }
+    mounts.clear();
+    if (mountSupport != nullptr)
+        mountSupport->UnMount(this);
 }
 
 GameObject* GameObject::Clone() {
@@ -150,13 +163,7 @@ void GameObject::RemoveFromWorld() {
         return;
     layer = nullptr;
     isDestroyed = 1;
-    for (GameObject* mounted : mounts) {
-        if (mounted->mountSupport == this)
-            mounted->mountSupport = nullptr;
-    }
-    mounts.clear();
-    if (mountSupport != nullptr)
-        mountSupport->UnMount(this);
+    DetachMounts();
     // The collision engine reuses freed slots: a kept id would later move
     // another object.
     collisionId = 0;

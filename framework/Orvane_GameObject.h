@@ -303,6 +303,8 @@ protected:
     static constexpr int MaxMountDepth = 256;
 
 private:
+    // Every mounted object loses its carrier; this object leaves its own.
+    void DetachMounts();
     void MoveTo(const Math::Point2D& point, bool old);
     void TurnTo(float degrees, bool old);
     // A script that is there and loaded.

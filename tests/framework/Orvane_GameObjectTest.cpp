@@ -6,12 +6,14 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_Random.h"
 #include "framework/Orvane_GameObject.h"
 #include "math/Math_Matrix4.h"
 #include "math/Math_Vector3D.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -454,6 +456,62 @@ TEST_F(GameObjectTest, ALoadCutShortIsRefusedWithoutRunningAnything) {
         EXPECT_TRUE(cut.Failed()) << length;
         EXPECT_TRUE(target->GetVisible()) << length;
         EXPECT_FALSE(target->IsScriptAttached()) << length;
+    }
+}
+
+TEST_F(GameObjectTest, DamagedRecordsAreReadWithoutCrashingAndStayUsable) {
+    // The saved record and the two network records of a carrier with a
+    // rider, with bytes changed at random (the fuzz target goes further).
+    Core::Ref<GameObject> carrier = Make();
+    Core::Ref<GameObject> rider = Make();
+    carrier->SetName("carrier");
+    carrier->SetScript("carrier.lua");
+    carrier->Mount(rider.Get());
+    carrier->SetNetObjectId(new Orvane::NetObjectID(1, 2));
+    Core::MemoryFile graph, state, update;
+    graph.WriteObject(carrier.Get());
+    carrier->NetworkSave(state);
+    carrier->NetworkSyncSend(update);
+
+    Core::SeedRandom(23);
+    for (int round = 0; round < 600; ++round) {
+        const Core::MemoryFile& source = round % 3 == 0 ? graph : round % 3 == 1 ? state : update;
+        Core::Vector<std::uint8_t> bytes = source.GetBuffer().bytes;
+        for (int change = 0; change < 1 + round % 4; ++change)
+            bytes[static_cast<std::size_t>(Core::Random()) % bytes.size()] =
+                static_cast<std::uint8_t>(Core::Random());
+        Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        std::vector<Core::Ref<GameObject>> kept;
+        if (round % 3 == 0) {
+            kept.emplace_back(file.ReadObjectAs<GameObject>());
+        } else {
+            kept.emplace_back(Make());
+            if (round % 3 == 1)
+                kept[0]->NetworkLoad(file);
+            else
+                kept[0]->NetworkSyncReceive(file);
+        }
+        if (!kept[0])
+            continue;
+        // Everything the record linked, counted so that all of it goes.
+        for (std::size_t next = 0; next < kept.size(); ++next) {
+            GameObject* object = kept[next].Get();
+            std::vector<GameObject*> links{object->GetMountSupport()};
+            for (std::uint32_t i = 0; i < object->GetMountsCount(); ++i)
+                links.push_back(object->GetMount(i));
+            for (GameObject* link : links) {
+                if (link != nullptr && std::find(kept.begin(), kept.end(), link) == kept.end())
+                    kept.emplace_back(link);
+            }
+        }
+        for (const Core::Ref<GameObject>& object : kept) {
+            object->SetPosition(1.0f, 2.0f);
+            object->SetRotationAngle(10.0f);
+            object->FrameUpdate(0.1f);
+            Core::MemoryFile again;
+            object->Save(again);
+            object->NetworkSave(again);
+        }
     }
 }
 
