@@ -359,4 +359,11 @@ private:
     Core::String networkTypeName = "0";
 };
 
+// The "Clone" row the tables of the game-object classes share (tile maps,
+// sprites, cameras, sounds, particle systems): the object's Clone; a copy
+// with a script gets it loaded from its source's chunk (top level only, no
+// "Constructor") with the copy as "self"; the copy is returned. It is in no
+// layer: it lives once the script adds it to one.
+int CloneForScript(GameObject& object, lua_State* state);
+
 } // namespace Orvane

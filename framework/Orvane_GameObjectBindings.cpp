@@ -19,6 +19,7 @@
 #include <lua.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace Orvane::GameObjectBindings {
 
@@ -50,6 +51,19 @@ int PushObjectOrNil(lua_State* state, Core::Object* object) {
     else
         object->PushToScript(state);
     return 1;
+}
+
+// A script number truncated toward zero to a 32-bit integer; values beyond
+// the range are clamped and NaN gives 0 (a plain cast would be undefined).
+std::int32_t TruncatedInteger(lua_State* state, int index) {
+    const lua_Number value = luaL_checknumber(state, index);
+    if (!(value == value))
+        return 0;
+    if (value <= -2147483648.0)
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= 2147483647.0)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
 }
 
 // An object argument of a class installed under scriptName (or one extending
@@ -310,7 +324,7 @@ template <bool (CollisionQuery::*Query)(std::int32_t) const>
 int UserIdQuery(GameObject& object, lua_State* state) {
     if (lua_gettop(state) < 1)
         return 0;
-    const auto userId = static_cast<std::int32_t>(luaL_checknumber(state, 1));
+    const std::int32_t userId = TruncatedInteger(state, 1);
     lua_pushboolean(state, (object.GetCollisionQuery().*Query)(userId) ? 1 : 0);
     return 1;
 }
@@ -442,7 +456,7 @@ int AddForce(GameObject& object, lua_State* state) {
 int RemoveForce(GameObject& object, lua_State* state) {
     if (lua_gettop(state) < 1)
         return 0;
-    const auto forceId = static_cast<std::int32_t>(luaL_checknumber(state, 1));
+    const std::int32_t forceId = TruncatedInteger(state, 1);
     lua_pushboolean(state, object.RemoveForce(forceId) ? 1 : 0);
     return 1;
 }
@@ -622,6 +636,15 @@ constexpr ScriptMethod methods[] = {
 };
 
 } // namespace Orvane::GameObjectBindings
+
+int Orvane::CloneForScript(GameObject& object, lua_State* state) {
+    GameObject* copy = object.Clone();
+    if (copy == nullptr)
+        return 0;
+    if (copy->GetScript() != nullptr)
+        copy->LoadClonedScript();
+    return copy->PushToScript(state);
+}
 
 const BindingTable Orvane::GameObject::scriptBindings{"GameObject",
                                                       Orvane::GameObjectBindings::methods};

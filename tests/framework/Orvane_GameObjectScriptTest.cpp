@@ -203,6 +203,31 @@ TEST_F(GameObjectScriptTest, ASavedCloneWithAnUnloadedScriptLoadsInStep) {
     EXPECT_TRUE(clone->GetScript()->IsLoaded());
 }
 
+TEST_F(GameObjectScriptTest, TheSharedCloneRowLoadsTheCopysScriptWithoutItsConstructor) {
+    const std::string name = scripts.Write("cloned", R"(
+        constructed = false
+        loadedAs = self
+        function Constructor() constructed = true end
+    )");
+    Core::Ref<GameObject> source(new GameObject());
+    source->SetScript(name.c_str());
+    source->SetScriptEnabled(true);
+    ASSERT_TRUE(source->RunScript(true));
+    ASSERT_EQ(Orvane::CloneForScript(*source, Main()), 1);
+    Core::Ref<GameObject> copy(ScriptUserdata::To<GameObject>(Main(), -1));
+    lua_pop(Main(), 1);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.Get(), source.Get());
+    ASSERT_NE(copy->GetScript(), nullptr);
+    EXPECT_TRUE(copy->GetScript()->IsLoaded());
+    lua_State* thread = copy->GetScript()->GetThread();
+    lua_getglobal(thread, "constructed");
+    EXPECT_FALSE(lua_toboolean(thread, -1));
+    lua_getglobal(thread, "self");
+    EXPECT_EQ(ScriptUserdata::To<GameObject>(thread, -1), copy.Get());
+    lua_pop(thread, 2);
+}
+
 TEST_F(GameObjectScriptTest, ALoadedScriptedObjectRunsItsScriptAgain) {
     const std::string name = scripts.Write("saved", R"(
         count = 0
