@@ -757,9 +757,11 @@ bool DynamicObject::CollideLineSegmentsWithLineSegments(DynamicObject& other, st
                 continue;
             }
             // The other's segment in its own coordinates: its orientation is
-            // not applied.
-            const Math::LineSegment2D& local = *other.frameLineSegments[j];
-            c.normal = LeftNormal(Unit(local.pointB - local.pointA));
+            // not applied. One too short to have a side gives no normal.
+            const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
+            if (!hitFrame.faces)
+                continue;
+            c.normal = hitFrame.normal;
             c.hitUserId = static_cast<std::uint32_t>(SegmentUserId(other, j));
             c.ownUserId = SegmentUserId(*this, k);
             if (!IsFinite(c))
@@ -777,8 +779,10 @@ bool DynamicObject::CollideLineSegmentsWithCircles(DynamicObject& other, std::ui
     const std::size_t mine = LineSegmentCount(*this);
     const std::size_t theirs = CircleCount(other);
     for (std::size_t k = 0; k < mine; ++k) {
-        const Math::LineSegment2D& local = *frameLineSegments[k];
-        const Vector2D d = Unit(local.pointB - local.pointA);
+        const SegmentFrame own = FrameOf(*frameLineSegments[k]);
+        if (!own.faces)
+            continue;
+        const Vector2D& d = own.direction;
         for (std::size_t j = 0; j < theirs; ++j) {
             Point2D found[2];
             const Classification code = oldLineSegments[k].ClassifyToCircle(other.oldCircles[j], found);
@@ -822,8 +826,10 @@ bool DynamicObject::CollideCirclesWithLineSegments(DynamicObject& other, std::ui
                 continue;
             c.points[0] = found[0];
             c.points[1] = found[1];
-            const Math::LineSegment2D& local = *other.frameLineSegments[j];
-            c.normal = LeftNormal(Unit(local.pointB - local.pointA));
+            const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
+            if (!hitFrame.faces)
+                continue;
+            c.normal = hitFrame.normal;
             c.hitUserId = static_cast<std::uint32_t>(SegmentUserId(other, j));
             c.ownUserId = CircleUserId(*this, k);
             if (!IsFinite(c))

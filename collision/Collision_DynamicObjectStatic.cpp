@@ -132,7 +132,10 @@ void DynamicObject::CollideWithStaticLineSegment(StaticCollisionLineSegment& sha
     if (shape.lineSegment == nullptr)
         return;
     const Math::LineSegment2D& target = *shape.lineSegment;
-    const Vector2D normal = LeftNormal(Unit(target.pointB - target.pointA));
+    const SegmentFrame frame = FrameOf(target);
+    if (!frame.faces)
+        return; // too short to have a side, and so a normal
+    const Vector2D normal = frame.normal;
     StaticRecord out(collisionResults.NextLineSegment(), 0.0f);
 
     for (std::size_t k = 0, count = LineSegmentCount(*this); k < count; ++k) {
@@ -175,9 +178,10 @@ void DynamicObject::CollideWithStaticCircle(StaticCollisionCircle& shape, std::u
     for (std::size_t k = 0, count = LineSegmentCount(*this); k < count; ++k) {
         // The normal is the opposite of the segment's left normal in object
         // coordinates: the object's orientation is not applied.
-        const Math::LineSegment2D& local = *frameLineSegments[k];
-        const Vector2D d = Unit(local.pointB - local.pointA);
-        const Vector2D normal(d.y, -d.x);
+        const SegmentFrame own = FrameOf(*frameLineSegments[k]);
+        if (!own.faces)
+            continue;
+        const Vector2D normal = -own.normal;
         Point2D found[2];
         const Classification code = oldLineSegments[k].ClassifyToCircle(target, found);
         const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};

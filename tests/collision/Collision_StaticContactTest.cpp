@@ -379,3 +379,12 @@ TEST(CollisionStaticSweep, ASegmentWhoseEndPointEntersAStaticCircleReportsWhereI
     ExpectPoints(record, {{{0, entry}, Math::Normalized(Vector2D(-3, entry - 5))}});
     ExpectNear(record.contactPosition, {0, entry}, 1e-3f);
 }
+
+TEST(CollisionStaticContact, AStaticSegmentTooShortToHaveASideGivesNoContact) {
+    // Shorter than the library's tolerance: no direction, so no normal.
+    ShapeBody body({{{0, -5}, {0, 5}}}, {{{0, 0}, 2}});
+    body.Place({0, 0});
+    StaticSegmentShape speck({-0.0001f, 0}, {0.0001f, 0});
+    body.object.CollideWithStaticLineSegment(speck, 0);
+    EXPECT_EQ(body.Results().currentLineSegmentsNumber, 0);
+}

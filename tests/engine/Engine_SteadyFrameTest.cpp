@@ -2,10 +2,10 @@
 // background, HUD items and a screen object, counted on the engine's pool
 // and on the global allocation forms across a few frames.
 //
-// This file replaces the program's global operator new and delete with
-// counting forms over malloc and free (every form, so that pairs always
-// match, under the sanitizers too).
+// The global forms are counted by the test support's replacements
+// (support/AllocationCounter.h).
 
+#include "support/AllocationCounter.h"
 #include "support/CountingRenderer.h"
 #include "support/DrawableScenes.h"
 
@@ -19,96 +19,6 @@
 
 #include <cstdlib>
 #include <new>
-
-// The replacements below take their blocks from malloc and give them back
-// to free on purpose; the compiler cannot tell that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-constinit thread_local std::uint64_t globalAllocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-    ++globalAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
-    ++globalAllocations;
-    const auto align = static_cast<std::size_t>(alignment);
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* block = CountedAllocate(size))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* block = CountedAllocate(size))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    if (void* block = CountedAllocateAligned(size, alignment))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    if (void* block = CountedAllocateAligned(size, alignment))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return CountedAllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return CountedAllocateAligned(size, alignment);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -165,7 +75,7 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
 
     renderer->ResetCounts();
     const std::uint64_t poolBefore = Core::Allocator::GetThreadAllocationCount();
-    const std::uint64_t heapBefore = globalAllocations;
+    const std::uint64_t heapBefore = OrvaneTest::GlobalAllocationCount();
     constexpr int Frames = 10;
     int frameChanges = 0;
     for (int i = 0; i < Frames; ++i) {
@@ -174,7 +84,7 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
         frameChanges += hudSprite->GetCurrentFrameIndex() != shown ? 1 : 0;
     }
     const std::uint64_t poolRequests = Core::Allocator::GetThreadAllocationCount() - poolBefore;
-    const std::uint64_t heapRequests = globalAllocations - heapBefore;
+    const std::uint64_t heapRequests = OrvaneTest::GlobalAllocationCount() - heapBefore;
 
     EXPECT_EQ(poolRequests, 0u);
     EXPECT_EQ(heapRequests, 0u);
@@ -188,13 +98,15 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
 // The counters themselves see allocations, so the zeros above mean something.
 TEST(EngineSteadyFrame, TheCountersSeeAllocations) {
     const std::uint64_t poolBefore = Core::Allocator::GetThreadAllocationCount();
-    const std::uint64_t heapBefore = globalAllocations;
+    const std::uint64_t heapBefore = OrvaneTest::GlobalAllocationCount();
     const Core::Ref<Engine::Lines> lines(new Engine::Lines());
     lines->AddSegment({0, 0, 0}, {1, 1, 1});
-    auto* plain = new int(3);
-    delete plain;
+    // A direct call: a new-expression whose block is never used may be
+    // left out by the compiler.
+    void* plain = ::operator new(sizeof(int));
+    ::operator delete(plain);
     EXPECT_GE(Core::Allocator::GetThreadAllocationCount() - poolBefore, 2u);
-    EXPECT_EQ(globalAllocations - heapBefore, 1u);
+    EXPECT_EQ(OrvaneTest::GlobalAllocationCount() - heapBefore, 1u);
 }
 
 } // namespace
