@@ -1,5 +1,6 @@
 #include "framework/Orvane_Game.h"
 
+#include "collision/Collision_Engine.h"
 #include "framework/Orvane_ContactGenerator.h"
 #include "framework/Orvane_ZelNet.h"
 #include "pal/PAL_FileSystem.h"
@@ -15,6 +16,7 @@ Game* instance = nullptr;
 Game::Game(const Engine::ApplicationSettings& settings, RendererFactory createRenderer)
     : Engine::RenderingApplication(settings, createRenderer) {
     GameDetail::instance = this;
+    collisionEngine.reset(new Collision2D::CollisionEngine());
     physicsEngine.reset(new Physics2D::PhysicsEngine());
     physicsEngine->SetContactListUpdate(&GenerateContacts);
     physicsEngine->SetContactListUpdateData(static_cast<void*>(this));
@@ -28,11 +30,12 @@ Game::Game(const Engine::ApplicationSettings& settings, RendererFactory createRe
 }
 
 Game::~Game() {
-    // The network game, the sound engine and the physics engine go in this
+    // The network game, the sound, physics and collision engines go in this
     // order, before the rendering application's part.
     network.reset();
     soundEngine.reset();
     physicsEngine.reset();
+    collisionEngine.reset();
     if (GameDetail::instance == this)
         GameDetail::instance = nullptr;
 }

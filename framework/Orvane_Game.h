@@ -11,8 +11,8 @@
 // A game subclasses it and overrides the hooks below, which the frame step,
 // the contact generator and the network game call.
 //
-// The level machinery, the frame step, the collision engine and saved games
-// join this class later; what is here is the part the game objects and the
+// The level machinery, the frame step and saved games join this class
+// later; what is here is the part the game objects and the
 // contact generator depend on.
 //
 // Main thread only; the network hooks run on the network game's thread.
@@ -28,6 +28,9 @@
 class LuaScript;
 class SoundEngine;
 
+namespace Collision2D {
+class CollisionEngine;
+}
 namespace Physics2D {
 class PhysicsEngine;
 }
@@ -41,7 +44,8 @@ class ZelPlayer;
 class Game : public Engine::RenderingApplication {
 public:
     // The rendering application with settings (the renderer from
-    // createRenderer), then the physics, sound and network engines. The
+    // createRenderer), then the collision, physics, sound and network
+    // engines. The
     // game becomes the single game.
     explicit Game(const Engine::ApplicationSettings& settings,
                   RendererFactory createRenderer = &CreateOpenGLRenderer);
@@ -87,6 +91,7 @@ public:
     virtual void OnDataMessage(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 
     // --- Engines (never null while the game lives).
+    Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine.get(); }
     SoundEngine* GetSoundEngine() const { return soundEngine.get(); }
     ZelNet* GetNetworkEngine() const { return network.get(); }
@@ -99,6 +104,7 @@ public:
 
 private:
     LuaScript* script = nullptr;
+    std::unique_ptr<Collision2D::CollisionEngine> collisionEngine;
     std::unique_ptr<Physics2D::PhysicsEngine> physicsEngine;
     std::unique_ptr<SoundEngine> soundEngine;
     std::unique_ptr<ZelNet> network;

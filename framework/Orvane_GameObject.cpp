@@ -1,5 +1,6 @@
 #include "framework/Orvane_GameObject.h"
 
+#include "collision/Collision_Engine.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Orvane_Game.h"
@@ -29,6 +30,11 @@ Core::ClassRegistration registration("Orvane::GameObject",
 
 constexpr float DegreesPerRadian = 57.29578f;
 constexpr float RadiansPerDegree = 0.017453292f;
+
+Collision2D::CollisionEngine* Collision() {
+    Game* game = Game::GetInstance();
+    return game != nullptr ? game->GetCollisionEngine() : nullptr;
+}
 
 Physics2D::PhysicsEngine* Physics() {
     Game* game = Game::GetInstance();
@@ -84,8 +90,8 @@ GameObject::GameObject(const GameObject& source)
     scriptName = source.scriptName;
     scriptAttached = source.scriptAttached;
 
-    // The collision object is cloned by the collision engine once the game
-    // owns one; until then a copy has none.
+    if (Collision2D::CollisionEngine* collision = Collision())
+        collisionId = collision->CloneObject(source.collisionId, position, DataOf(this));
     if (Physics2D::PhysicsEngine* physics = Physics())
         physicsId = physics->CloneRigidBody(source.physicsId, DataOf(this));
 
@@ -164,9 +170,7 @@ void GameObject::RemoveFromWorld() {
     layer = nullptr;
     isDestroyed = 1;
     DetachMounts();
-    // The collision engine reuses freed slots: a kept id would later move
-    // another object.
-    collisionId = 0;
+    RemoveCollision();
     RemovePhysicalProperties();
     if (script != nullptr) {
         DeleteScript(script);
@@ -227,9 +231,12 @@ void GameObject::FrameUpdate(float dt) {
 void GameObject::MoveTo(const Math::Point2D& point, bool old) {
     const Math::Vector2D delta = point - position;
     position = point;
-    // The collision object follows (set-position, or set-old-position for
-    // old) once the game owns a collision engine.
-    (void)old;
+    if (Collision2D::CollisionEngine* collision = Collision()) {
+        if (old)
+            collision->SetObjectOldPosition(collisionId, position);
+        else
+            collision->SetObjectPosition(collisionId, position);
+    }
     if (Physics2D::PhysicsEngine* physics = Physics())
         physics->SetRigidBodyPosition(physicsId, position);
     for (GameObject* mounted : mounts) {
@@ -242,7 +249,12 @@ void GameObject::MoveTo(const Math::Point2D& point, bool old) {
 void GameObject::TurnTo(float degrees, bool old) {
     const float turn = degrees - rotationAngle;
     rotationAngle = degrees;
-    (void)old;
+    if (Collision2D::CollisionEngine* collision = Collision()) {
+        if (old)
+            collision->SetObjectOldOrientation(collisionId, rotationAngle);
+        else
+            collision->SetObjectOrientation(collisionId, rotationAngle);
+    }
     if (Physics2D::PhysicsEngine* physics = Physics())
         physics->SetRigidBodyOrientation(physicsId, rotationAngle);
     for (GameObject* mounted : mounts) {
@@ -272,6 +284,7 @@ void GameObject::MoveAsMounted(const Math::Point2D& pivot, const Math::Vector2D&
                                float turn, int depth) {
     if (depth >= MaxMountDepth)
         return;
+    Collision2D::CollisionEngine* collision = Collision();
     Physics2D::PhysicsEngine* physics = Physics();
     if (turn != 0.0f) {
         const Math::Matrix4 about = Math::Matrix4::Translation(pivot.x, pivot.y, 0.0f) *
@@ -280,10 +293,14 @@ void GameObject::MoveAsMounted(const Math::Point2D& pivot, const Math::Vector2D&
         const Math::Vector3D turned = about * Math::Vector3D(position.x, position.y, 0.0f);
         position = Math::Point2D(turned.x, turned.y);
         rotationAngle += turn;
+        if (collision != nullptr)
+            collision->SetObjectOrientation(collisionId, rotationAngle);
         if (physics != nullptr)
             physics->SetRigidBodyOrientation(physicsId, rotationAngle);
     }
     position += delta;
+    if (collision != nullptr)
+        collision->SetObjectPosition(collisionId, position);
     if (physics != nullptr)
         physics->SetRigidBodyPosition(physicsId, position);
     for (GameObject* mounted : mounts) {
@@ -314,8 +331,8 @@ Math::Vector2D GameObject::GetDirection() const {
 
 void GameObject::SetCenter(const Math::Point2D& point) {
     center = point;
-    // The collision object's offset follows once the game owns a collision
-    // engine.
+    if (Collision2D::CollisionEngine* collision = Collision())
+        collision->SetObjectOffset(collisionId, center);
     Physics2D::PhysicsEngine* physics = Physics();
     Physics2D::MassProperties mass;
     if (physics != nullptr && physics->GetMassProperties(physicsId, mass)) {
@@ -650,10 +667,47 @@ void GameObject::ReattachRigidBodyCallbacks() {
 
 // --- Collision
 
+std::uint32_t GameObject::AddCollision(Collision2D::MainCollisionObject* object,
+                                       std::uint32_t layerIndex) {
+    if (object == nullptr)
+        return collisionId;
+    Collision2D::CollisionEngine* collision = Collision();
+    if (collision == nullptr) {
+        // Handed over: without an engine to keep it, it goes.
+        delete object;
+        return collisionId;
+    }
+    // A second collision object replaces the first, which would otherwise
+    // stay in its layer naming this object as its owner.
+    RemoveCollision();
+    object->SetOwner(DataOf(this));
+    collisionId = collision->AddObject(*object, layerIndex, position);
+    return collisionId;
+}
+
+void GameObject::RemoveCollision() {
+    if (Collision2D::CollisionEngine* collision = Collision())
+        collision->RemoveObject(collisionId);
+    // The engine reuses freed slots: a kept id would later move another
+    // object.
+    collisionId = 0;
+}
+
+Collision2D::DynamicObject* GameObject::GetDynamicObject() const {
+    Collision2D::CollisionEngine* collision = Collision();
+    return collision != nullptr ? collision->GetDynamicObject(collisionId) : nullptr;
+}
+
+Collision2D::TileMap* GameObject::GetTileMapCollisionObject() const {
+    Collision2D::CollisionEngine* collision = Collision();
+    return collision != nullptr ? collision->GetTileMap(collisionId) : nullptr;
+}
+
 CollisionQuery GameObject::GetCollisionQuery() const {
-    // The results are the collision engine's (its data for collisionId);
-    // until the game owns one, no object has any.
-    return CollisionQuery();
+    Collision2D::CollisionEngine* collision = Collision();
+    return CollisionQuery(collision != nullptr
+                              ? collision->GetDynamicObjectCollisionData(collisionId)
+                              : nullptr);
 }
 
 // --- Network

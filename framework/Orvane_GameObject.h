@@ -49,6 +49,12 @@ class Keyboard;
 class Mouse;
 } // namespace Input
 
+namespace Collision2D {
+class DynamicObject;
+class MainCollisionObject;
+class TileMap;
+} // namespace Collision2D
+
 namespace Physics2D {
 class Force;
 class MassProperties;
@@ -221,7 +227,18 @@ public:
     bool IsCloneScriptPending() const { return cloneScriptPending != 0; }
 
     // --- Collision (the engine ids of the collision library).
+    // Hands object (a dynamic object or a collision tile map, which the
+    // engine owns from then on) to the game's collision engine in collision
+    // layer layerIndex at the object's position, with this object as its
+    // owner; a collision object added before is removed first. The new id,
+    // 0 when the engine refused it (and deleted the object).
+    std::uint32_t AddCollision(Collision2D::MainCollisionObject* object, std::uint32_t layerIndex);
+    // Removes the collision object; the id becomes 0.
+    void RemoveCollision();
     std::uint32_t GetCollisionId() const { return collisionId; }
+    // The collision object, when it is of that kind; else null.
+    Collision2D::DynamicObject* GetDynamicObject() const;
+    Collision2D::TileMap* GetTileMapCollisionObject() const;
     // The read-only view over the results of the last collision pass.
     CollisionQuery GetCollisionQuery() const;
 

@@ -3,6 +3,9 @@
 // the classes that extend it. Each row calls the native operation of the
 // same name.
 
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_ResultsScript.h"
+#include "collision/Collision_TileMap.h"
 #include "core/Lua_BindingTable.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_ScriptEngine.h"
@@ -257,13 +260,90 @@ int GetModulationColor(GameObject& object, lua_State* state) {
 
 // --- Collision.
 
-// The collision engine's operations (registering and removing the collision
-// object, reaching the dynamic object and the tile map of an id) and the
-// record converters to script tables belong to the collision library's
-// engine; these rows act once the game owns one. Until then no object has a
-// collision object, so they have nothing to act on and give no result.
-int CollisionEngineRow(GameObject&, lua_State*) {
+// (collision object, collision-layer index): a dynamic object or collision
+// tile map that belongs to no game object yet (one that does is already in
+// the engine, which would then hold it twice).
+int AddCollision(GameObject& object, lua_State* state) {
+    if (lua_gettop(state) < 2 || !lua_isuserdata(state, 1))
+        return 0;
+    Collision2D::MainCollisionObject* collisionObject =
+        ScriptUserdata::To<Collision2D::DynamicObject>(state, 1);
+    if (collisionObject == nullptr)
+        collisionObject = ScriptUserdata::To<Collision2D::TileMap>(state, 1);
+    if (collisionObject == nullptr || collisionObject->GetOwner() != nullptr)
+        return 0;
+    const auto layerIndex = static_cast<std::uint32_t>(TruncatedInteger(state, 2));
+    object.AddCollision(collisionObject, layerIndex);
     return 0;
+}
+
+int RemoveCollision(GameObject& object, lua_State*) {
+    object.RemoveCollision();
+    return 0;
+}
+
+template <typename T>
+int PushCollisionObjectOrNil(lua_State* state, T* collisionObject) {
+    if (collisionObject == nullptr) {
+        lua_pushnil(state);
+        return 1;
+    }
+    return collisionObject->PushToScript(state);
+}
+
+int GetCollisionObject(GameObject& object, lua_State* state) {
+    return PushCollisionObjectOrNil(state, object.GetDynamicObject());
+}
+
+int GetTileMapCollisionObject(GameObject& object, lua_State* state) {
+    return PushCollisionObjectOrNil(state, object.GetTileMapCollisionObject());
+}
+
+// One result record as the collision library's script table, or nil. The
+// converters leave what they made on the stack; the table is returned on
+// top.
+template <typename Record>
+int PushRecord(lua_State* state, const Record* record) {
+    const int top = lua_gettop(state);
+    const int index = record != nullptr ? Collision2D::PushToScript(state, record) : -1;
+    if (index < 0) {
+        lua_settop(state, top);
+        lua_pushnil(state);
+        return 1;
+    }
+    lua_pushvalue(state, index);
+    return 1;
+}
+
+int GetCollidedCircleData(GameObject& object, lua_State* state) {
+    if (lua_gettop(state) < 1)
+        return 0;
+    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
+    return PushRecord(state, object.GetCollisionQuery().GetCollidedCircle(index));
+}
+
+int GetCollidedLineSegmentData(GameObject& object, lua_State* state) {
+    if (lua_gettop(state) < 1)
+        return 0;
+    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
+    return PushRecord(state, object.GetCollisionQuery().GetCollidedLineSegment(index));
+}
+
+int GetCollidedTileMapData(GameObject& object, lua_State* state) {
+    if (lua_gettop(state) < 1)
+        return 0;
+    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
+    return PushRecord(state, object.GetCollisionQuery().GetCollidedTileMapRecord(index));
+}
+
+int GetCollidedSpriteData(GameObject& object, lua_State* state) {
+    if (lua_gettop(state) < 2)
+        return 0;
+    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
+    const CollisionQuery query = object.GetCollisionQuery();
+    if (lua_toboolean(state, 2) != 0)
+        return PushRecord(state, query.GetCollidedDynamicGeometry(index));
+    return PushRecord(state, query.GetCollidedBoundingRectangle(index));
 }
 
 int GetCollisionId(GameObject& object, lua_State* state) {
@@ -575,12 +655,12 @@ constexpr ScriptMethod methods[] = {
     Lua::Method<&GetValue<&ModulationB>>("GetModulationB"),
     Lua::Method<&SetNumber<&G::SetOpacity>>("SetOpacity"),
     Lua::Method<&GetNumber<&G::GetOpacity>>("GetOpacity"),
-    Lua::Method<&CollisionEngineRow>("AddCollision"),
-    Lua::Method<&CollisionEngineRow>("RemoveCollision"),
+    Lua::Method<&AddCollision>("AddCollision"),
+    Lua::Method<&RemoveCollision>("RemoveCollision"),
     Lua::Method<&ObjectInCollision>("ObjectInCollision"),
     Lua::Method<&GetCollisionId>("GetCollisionId"),
-    Lua::Method<&CollisionEngineRow>("GetCollisionObject"),
-    Lua::Method<&CollisionEngineRow>("GetTileMapCollisionObject"),
+    Lua::Method<&GetCollisionObject>("GetCollisionObject"),
+    Lua::Method<&GetTileMapCollisionObject>("GetTileMapCollisionObject"),
     Lua::Method<&AddPhysicalProperties>("AddPhysicalProperties"),
     Lua::Method<&RemovePhysicalProperties>("RemovePhysicalProperties"),
     Lua::Method<&SetMassProperties>("SetMassProperties"),
@@ -626,10 +706,10 @@ constexpr ScriptMethod methods[] = {
     Lua::Method<&TileMapEntries<false, 3>>("GetTileMapStaticEntries_UsingBoundingRectangle"),
     Lua::Method<&TileMapEntries<true, 4>>("GetTileMapNewEntries_UsingHotSpot"),
     Lua::Method<&TileMapEntries<false, 4>>("GetTileMapStaticEntries_UsingHotSpot"),
-    Lua::Method<&CollisionEngineRow>("GetCollidedCircleData"),
-    Lua::Method<&CollisionEngineRow>("GetCollidedLineSegmentData"),
-    Lua::Method<&CollisionEngineRow>("GetCollidedTileMapData"),
-    Lua::Method<&CollisionEngineRow>("GetCollidedSpriteData"),
+    Lua::Method<&GetCollidedCircleData>("GetCollidedCircleData"),
+    Lua::Method<&GetCollidedLineSegmentData>("GetCollidedLineSegmentData"),
+    Lua::Method<&GetCollidedTileMapData>("GetCollidedTileMapData"),
+    Lua::Method<&GetCollidedSpriteData>("GetCollidedSpriteData"),
     Lua::Method<&SetScript>("SetScript"),
     Lua::Method<&RunScript>("RunScript"),
     Lua::EndOfMethods,
