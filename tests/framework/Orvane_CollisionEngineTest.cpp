@@ -10,6 +10,7 @@
 #include "collision/Collision_CollisionAnimation.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_Engine.h"
+#include "core/Core_File.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_ContactGenerator.h"
 #include "math/Math_LineSegment2D.h"
@@ -146,6 +147,18 @@ TEST_F(CollisionEngineTest, RemovalFreesTheIdSoLaterMovesTouchNothingElse) {
     second->RemoveCollision();
     EXPECT_EQ(second->GetCollisionId(), 0u);
     EXPECT_FALSE(second->GetCollisionQuery().ObjectInCollision());
+}
+
+TEST_F(CollisionEngineTest, AnIdReadFromASaveNeverRemovesAnotherObjectsCollisionObject) {
+    Core::Ref<GameObject> owner = BoxObject("owner", {100.0f, 100.0f});
+    Core::MemoryFile record;
+    owner->Save(record);
+    Core::Ref<GameObject> impostor(new GameObject());
+    impostor->Load(record);
+    ASSERT_EQ(impostor->GetCollisionId(), owner->GetCollisionId());
+    impostor->RemoveFromWorld();
+    EXPECT_EQ(impostor->GetCollisionId(), 0u);
+    EXPECT_EQ(owner->GetDynamicObject()->GetOwner(), static_cast<void*>(owner.Get()));
 }
 
 TEST_F(CollisionEngineTest, ACloneGetsACollisionObjectOfItsOwn) {
