@@ -16,8 +16,8 @@
 #include "ShapeContactSupport.h"
 
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 #include <box2d/b2_time_of_impact.h>
+#include <box2d/box2d.h>
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>
@@ -56,7 +56,8 @@ std::vector<SweepCase> MakeCircleCases() {
         c.from = path.from;
         c.motion = path.motion;
         c.reference = FirstTouch([&](float t) {
-            return PointToSegment(c.from + c.motion * t, c.target.pointA, c.target.pointB) - c.radius;
+            return PointToSegment(c.from + c.motion * t, c.target.pointA, c.target.pointB) -
+                   c.radius;
         });
         cases.push_back(c);
     }
@@ -111,7 +112,8 @@ const std::vector<SweepCase>& SegmentCases() {
 }
 
 // Fractions found per case (2: none), turned into the counters.
-void ReportAccuracy(benchmark::State& state, const std::vector<SweepCase>& cases, const std::vector<float>& found) {
+void ReportAccuracy(benchmark::State& state, const std::vector<SweepCase>& cases,
+                    const std::vector<float>& found) {
     double sum = 0.0, largest = 0.0;
     int compared = 0, missed = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -144,12 +146,14 @@ OurScene MakeOurScene(const std::vector<SweepCase>& cases, bool circles) {
     OurScene scene;
     for (const SweepCase& c : cases) {
         if (circles)
-            scene.bodies.push_back(std::make_unique<ShapeBody>(std::vector<SegmentSpec>{},
-                                                               std::vector<CircleSpec>{{{0, 0}, c.radius}}));
+            scene.bodies.push_back(std::make_unique<ShapeBody>(
+                std::vector<FrameSegment>{}, std::vector<FrameCircle>{{{0, 0}, c.radius}}));
         else
-            scene.bodies.push_back(std::make_unique<ShapeBody>(std::vector<SegmentSpec>{{c.a, c.b}}));
+            scene.bodies.push_back(
+                std::make_unique<ShapeBody>(std::vector<FrameSegment>{{c.a, c.b}}));
         scene.bodies.back()->Move(c.from, c.from + c.motion);
-        scene.shapes.push_back(std::make_unique<StaticSegmentShape>(c.target.pointA, c.target.pointB));
+        scene.shapes.push_back(
+            std::make_unique<StaticSegmentShape>(c.target.pointA, c.target.pointB));
     }
     return scene;
 }
@@ -276,15 +280,16 @@ void BM_SweepCircleChipmunk(benchmark::State& state) {
     cpBody* body = cpBodyNewStatic();
     std::vector<cpShape*> shapes;
     for (const SweepCase& c : cases) {
-        cpShape* shape =
-            cpSegmentShapeNew(body, cpv(c.target.pointA.x, c.target.pointA.y), cpv(c.target.pointB.x, c.target.pointB.y), 0.0);
+        cpShape* shape = cpSegmentShapeNew(body, cpv(c.target.pointA.x, c.target.pointA.y),
+                                           cpv(c.target.pointB.x, c.target.pointB.y), 0.0);
         cpShapeCacheBB(shape);
         shapes.push_back(shape);
     }
     auto query = [&](std::size_t i, cpSegmentQueryInfo& info) {
         const SweepCase& c = cases[i];
         const Point2D to = c.from + c.motion;
-        return cpShapeSegmentQuery(shapes[i], cpv(c.from.x, c.from.y), cpv(to.x, to.y), c.radius, &info);
+        return cpShapeSegmentQuery(shapes[i], cpv(c.from.x, c.from.y), cpv(to.x, to.y), c.radius,
+                                   &info);
     };
     std::vector<float> found(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {

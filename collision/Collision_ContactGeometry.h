@@ -94,7 +94,8 @@ inline Math::Ray2D RayFrom(const Math::Point2D& origin, const Math::Vector2D& di
     return ray;
 }
 
-inline Math::Classification RayToCircle(const Math::Point2D& origin, const Math::Vector2D& direction,
+inline Math::Classification RayToCircle(const Math::Point2D& origin,
+                                        const Math::Vector2D& direction,
                                         const Math::Circle2D& circle, Math::Point2D& first) {
     Math::Point2D out[2];
     const Math::Classification code = RayFrom(origin, direction).ClassifyToCircle(circle, out);
@@ -103,7 +104,8 @@ inline Math::Classification RayToCircle(const Math::Point2D& origin, const Math:
     return code;
 }
 
-inline Math::Classification RayToSegment(const Math::Point2D& origin, const Math::Vector2D& direction,
+inline Math::Classification RayToSegment(const Math::Point2D& origin,
+                                         const Math::Vector2D& direction,
                                          const Math::LineSegment2D& segment, Math::Point2D& point,
                                          Math::LineSegment2D& overlap) {
     return segment.ClassifyToRay(RayFrom(origin, direction), point, overlap);
@@ -152,7 +154,8 @@ inline void PutPoint(ShapeContactRecord& record, int entry, const ContactPoint& 
 inline std::size_t LineSegmentCount(const DynamicObject& object) {
     if (object.currentCollisionFrame == nullptr)
         return 0;
-    return std::min({object.frameLineSegments.size(), object.currentCollisionFrame->lineSegments.size(),
+    return std::min({object.frameLineSegments.size(),
+                     object.currentCollisionFrame->lineSegments.size(),
                      object.oldLineSegments.size(), object.interpolatedLineSegments.size()});
 }
 
@@ -173,7 +176,8 @@ inline std::int32_t CircleUserId(const DynamicObject& object, std::size_t k) {
 }
 
 // A local segment placed at fraction t of the object's motion.
-inline Math::LineSegment2D PlaceSegment(const DynamicObject& object, const Math::LineSegment2D& local, float t) {
+inline Math::LineSegment2D PlaceSegment(const DynamicObject& object,
+                                        const Math::LineSegment2D& local, float t) {
     return {object.InterpolatePoint(t, local.pointA), object.InterpolatePoint(t, local.pointB)};
 }
 
@@ -185,7 +189,8 @@ struct PointMotion {
     Motion backward;
 };
 
-inline PointMotion BackwardMotion(const DynamicObject& object, const Math::Vector2D& rel, float step) {
+inline PointMotion BackwardMotion(const DynamicObject& object, const Math::Vector2D& rel,
+                                  float step) {
     const Math::Point2D back = object.InterpolateReverseMotion(step, Math::Point2D(rel));
     return {Math::Vector2D(back), MotionOf(Math::Vector2D(back) - rel)};
 }

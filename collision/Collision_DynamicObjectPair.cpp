@@ -49,12 +49,13 @@ struct PairContact {
     Point2D points[2];
     Vector2D normal;
     float penetration = 0.0f;
-    std::uint32_t hitUserId = 0;  // the other object's shape
-    std::int32_t ownUserId = 0;   // this object's shape
+    std::uint32_t hitUserId = 0; // the other object's shape
+    std::int32_t ownUserId = 0;  // this object's shape
 };
 
 inline bool IsFinite(const PairContact& c) {
-    return ContactDetail::IsFinite(c.points[0]) && (c.count == 1 || ContactDetail::IsFinite(c.points[1])) &&
+    return ContactDetail::IsFinite(c.points[0]) &&
+           (c.count == 1 || ContactDetail::IsFinite(c.points[1])) &&
            ContactDetail::IsFinite(c.normal) && ContactDetail::IsFinite(c.penetration);
 }
 
@@ -75,7 +76,8 @@ inline void WriteContact(ShapeContactRecord& record, const PairContact& c, Kind 
 
 // The other object's view of from (a record of kind fromHit written for a
 // shape of kind fromOwn): same points, negated normals, user ids exchanged.
-inline void WriteMirror(ShapeContactRecord& to, const ShapeContactRecord& from, Kind fromHit, Kind fromOwn) {
+inline void WriteMirror(ShapeContactRecord& to, const ShapeContactRecord& from, Kind fromHit,
+                        Kind fromOwn) {
     const int count = from.numberOfIntersectedPoints;
     to.numberOfIntersectedPoints = count;
     for (int k = 0; k < count && k < 2; ++k) {
@@ -83,7 +85,8 @@ inline void WriteMirror(ShapeContactRecord& to, const ShapeContactRecord& from, 
         to.normal[k] = -from.normal[k];
     }
     to.penetrationDistance = from.penetrationDistance;
-    const std::int32_t fromOwnId = fromOwn == CircleKind ? from.myCircleUserId[0] : from.myLineSegmentUserId[0];
+    const std::int32_t fromOwnId =
+        fromOwn == CircleKind ? from.myCircleUserId[0] : from.myLineSegmentUserId[0];
     to.userId = static_cast<std::uint32_t>(fromOwnId);
     if (fromHit == CircleKind)
         to.myCircleUserId[0] = static_cast<std::int32_t>(from.userId);
@@ -109,8 +112,8 @@ struct Side {
     DynamicObject& object;
     float& earliest;
     bool& hit;
-    float limit;            // overlaps count below it
-    bool approach = false;  // some facing condition of its sweeps held
+    float limit;                      // overlaps count below it
+    bool approach = false;            // some facing condition of its sweeps held
     bool written[2] = {false, false}; // the current slot of each list holds this call's contact
 };
 
@@ -229,12 +232,14 @@ inline Mover MakeMover(DynamicObject& object, float step, float subStep, std::in
 }
 
 inline Math::LineSegment2D SegmentAtStart(const Mover& mv, std::size_t k) {
-    return mv.first ? mv.object.oldLineSegments[k] : PlaceSegment(mv.object, *mv.object.frameLineSegments[k], mv.t0);
+    return mv.first ? mv.object.oldLineSegments[k]
+                    : PlaceSegment(mv.object, *mv.object.frameLineSegments[k], mv.t0);
 }
 
 // The sub-step's end shape, kept in the interpolated list.
 inline Math::LineSegment2D SegmentAtEnd(const Mover& mv, std::size_t k) {
-    const Math::LineSegment2D placed = PlaceSegment(mv.object, *mv.object.frameLineSegments[k], mv.t1);
+    const Math::LineSegment2D placed =
+        PlaceSegment(mv.object, *mv.object.frameLineSegments[k], mv.t1);
     mv.object.interpolatedLineSegments[k] = placed;
     return placed;
 }
@@ -289,8 +294,9 @@ enum class PenetrationAt { MotionEnd, SubStepStart, SubStepEnd };
 // --- The four pair kernels: one shape of the mover against one held shape.
 
 // A circle (c0 to c1, radius R1) against a held circle.
-inline void CircleAgainstCircle(Side& side, const Mover& mv, std::size_t k, const Point2D& c0, const Point2D& c1,
-                                const Math::Circle2D& held, std::uint32_t heldId, PenetrationAt penetrationAt) {
+inline void CircleAgainstCircle(Side& side, const Mover& mv, std::size_t k, const Point2D& c0,
+                                const Point2D& c1, const Math::Circle2D& held, std::uint32_t heldId,
+                                PenetrationAt penetrationAt) {
     const float R1 = mv.object.frameCircles[k]->radius;
     const float R2 = held.radius;
     const Point2D& C = held.center;
@@ -326,7 +332,8 @@ inline void CircleAgainstCircle(Side& side, const Mover& mv, std::size_t k, cons
     const float h = Distance(C, r);
     if (!(h <= S))
         return;
-    const float D = static_cast<float>(std::sqrt(static_cast<double>(S) * S - static_cast<double>(h) * h));
+    const float D =
+        static_cast<float>(std::sqrt(static_cast<double>(S) * S - static_cast<double>(h) * h));
     const float E = a - D;
     const Point2D cc = r - v.unit * D;
     if (E >= 0.0f) {
@@ -346,8 +353,9 @@ inline void CircleAgainstCircle(Side& side, const Mover& mv, std::size_t k, cons
 
 // A segment (its sub-step end shape A1, B1) against a held circle. Records
 // CIR_C.
-inline void SegmentAgainstCircle(Side& side, const Mover& mv, std::size_t k, const Math::LineSegment2D& end,
-                                 const Math::Circle2D& held, std::uint32_t heldId) {
+inline void SegmentAgainstCircle(Side& side, const Mover& mv, std::size_t k,
+                                 const Math::LineSegment2D& end, const Math::Circle2D& held,
+                                 std::uint32_t heldId) {
     const SegmentFrame frame = FrameOf(end);
     if (!frame.faces)
         return;
@@ -383,8 +391,8 @@ inline void SegmentAgainstCircle(Side& side, const Mover& mv, std::size_t k, con
         if (V >= X)
             Offer(side, (V - X) / V, CircleKind, SegmentKind, contact);
         else
-            OfferOverlap(side, NotNegative(Math::Dot(q0 - o, contact.normal)), false, CircleKind, SegmentKind,
-                         contact);
+            OfferOverlap(side, NotNegative(Math::Dot(q0 - o, contact.normal)), false, CircleKind,
+                         SegmentKind, contact);
     } else if (R > dist) {
         // The foot lies outside the open segment: an end point that entered.
         struct EndEvent {
@@ -426,15 +434,16 @@ inline void SegmentAgainstCircle(Side& side, const Mover& mv, std::size_t k, con
             return;
         contact.points[0] = taken.q;
         contact.normal = Unit(taken.q - C);
-        const Point2D Qe = mv.object.InterpolateMotion(mv.toEnd, Point2D(taken.at - P1)) + Vector2D(P1);
+        const Point2D Qe =
+            mv.object.InterpolateMotion(mv.toEnd, Point2D(taken.at - P1)) + Vector2D(P1);
         contact.penetration = Math::Dot(taken.q - Qe, contact.normal);
         // An end point inside already at the sub-step's start overlaps; it
         // never crosses.
         if (taken.distance <= taken.length && !taken.startInside)
             Offer(side, taken.distance / taken.length, CircleKind, SegmentKind, contact);
         else
-            OfferOverlap(side, Math::Dot(taken.q - taken.at, contact.normal), false, CircleKind, SegmentKind,
-                         contact);
+            OfferOverlap(side, Math::Dot(taken.q - taken.at, contact.normal), false, CircleKind,
+                         SegmentKind, contact);
     } else if (R == dist && along <= 0.0f) {
         // Tangent to the segment: a grazing contact, timed at the sub-step's end.
         const PointMotion pm = BackwardMotion(mv.object, o - P1, mv.step);
@@ -449,8 +458,9 @@ inline void SegmentAgainstCircle(Side& side, const Mover& mv, std::size_t k, con
 }
 
 // A circle (c0 to c1) against a held segment. Records LNS_C.
-inline void CircleAgainstSegment(Side& side, const Mover& mv, std::size_t k, const Point2D& c0, const Point2D& c1,
-                                 const Math::LineSegment2D& held, std::uint32_t heldId) {
+inline void CircleAgainstSegment(Side& side, const Mover& mv, std::size_t k, const Point2D& c0,
+                                 const Point2D& c1, const Math::LineSegment2D& held,
+                                 std::uint32_t heldId) {
     const SegmentFrame frame = FrameOf(held);
     if (!frame.faces)
         return; // a degenerate segment never faces anything
@@ -470,8 +480,8 @@ inline void CircleAgainstSegment(Side& side, const Mover& mv, std::size_t k, con
             side.approach = true;
         Point2D p;
         Math::LineSegment2D overlap;
-        const Classification code =
-            v.Moves() ? RayToSegment(lead, v.unit, held, p, overlap) : Classification::NoIntersection;
+        const Classification code = v.Moves() ? RayToSegment(lead, v.unit, held, p, overlap)
+                                              : Classification::NoIntersection;
         if (code == Classification::Intersect) {
             const float X = Distance(p, lead);
             if (X <= v.length) {
@@ -498,7 +508,8 @@ inline void CircleAgainstSegment(Side& side, const Mover& mv, std::size_t k, con
             Point2D foot;
             contact.points[0] = lead;
             contact.normal = nL;
-            contact.penetration = deepest.DistanceToLine(held.pointA, held.pointB - held.pointA, foot);
+            contact.penetration =
+                deepest.DistanceToLine(held.pointA, held.pointB - held.pointA, foot);
             OfferOverlap(side, Distance(lead, behind), false, SegmentKind, CircleKind, contact);
         }
         endPoints = code == Classification::NoIntersection;
@@ -535,7 +546,8 @@ inline void CircleAgainstSegment(Side& side, const Mover& mv, std::size_t k, con
     const bool useA = eb.distance > ea.distance;
     const EndEvent& ev = useA ? ea : eb;
     const Point2D& Q = useA ? held.pointA : held.pointB;
-    if (ev.distance != NoDistance && !ev.inside && ev.w.Moves() && v.Moves() && ev.distance <= ev.w.length) {
+    if (ev.distance != NoDistance && !ev.inside && ev.w.Moves() && v.Moves() &&
+        ev.distance <= ev.w.length) {
         const float f = ev.distance / ev.w.length;
         const Point2D cf = c0 + (c1 - c0) * f;
         contact.points[0] = Q;
@@ -554,9 +566,9 @@ inline void CircleAgainstSegment(Side& side, const Mover& mv, std::size_t k, con
 }
 
 // A segment (start shape to end shape) against a held segment. Records LNS_C.
-inline void SegmentAgainstSegment(Side& side, const Mover& mv, std::size_t k, const Math::LineSegment2D& start,
-                                  const Math::LineSegment2D& end, const Math::LineSegment2D& held,
-                                  std::uint32_t heldId) {
+inline void SegmentAgainstSegment(Side& side, const Mover& mv, std::size_t k,
+                                  const Math::LineSegment2D& start, const Math::LineSegment2D& end,
+                                  const Math::LineSegment2D& held, std::uint32_t heldId) {
     const SegmentFrame own = FrameOf(start);
     const SegmentFrame other = FrameOf(held);
     if (!own.faces || !other.faces)
@@ -613,7 +625,8 @@ inline void SegmentAgainstSegment(Side& side, const Mover& mv, std::size_t k, co
             }
         } else if (code == Classification::Coincident) {
             if (Math::Dot(SA - X0, SB - X0) < 0.0f)
-                Offer(side, 1.0f, SegmentKind, SegmentKind, single(X1, nS, Math::Dot(ev.end - SA, -nS)));
+                Offer(side, 1.0f, SegmentKind, SegmentKind,
+                      single(X1, nS, Math::Dot(ev.end - SA, -nS)));
         } else {
             Point2D q;
             if (RayToSegment(X0, nS, held, q, overlap) == Classification::Intersect)
@@ -679,10 +692,12 @@ inline void SegmentAgainstSegment(Side& side, const Mover& mv, std::size_t k, co
               single(ev.point, nS, Math::Dot(ev.end - ev.point, -nS)));
     };
     auto heldOne = [&](const HeldEvent& ev, const Point2D& S) {
-        Offer(side, ev.distance / ev.length, SegmentKind, SegmentKind, single(S, -nD, Math::Dot(ev.carried - S, nD)));
+        Offer(side, ev.distance / ev.length, SegmentKind, SegmentKind,
+              single(S, -nD, Math::Dot(ev.carried - S, nD)));
     };
     // Two simultaneous events: both normals nS, the penetration of the first.
-    auto two = [&](float fraction, const Point2D& first, const Point2D& second, const Point2D& firstAtEnd) {
+    auto two = [&](float fraction, const Point2D& first, const Point2D& second,
+                   const Point2D& firstAtEnd) {
         contact.count = 2;
         contact.points[0] = first;
         contact.points[1] = second;
@@ -744,8 +759,8 @@ bool DynamicObject::CollideLineSegmentsWithLineSegments(DynamicObject& other, st
         for (std::size_t j = 0; j < theirs; ++j) {
             Point2D point;
             Math::LineSegment2D overlap;
-            const Classification code = oldLineSegments[k].ClassifyToLineSegment(other.oldLineSegments[j], point,
-                                                                                  overlap);
+            const Classification code =
+                oldLineSegments[k].ClassifyToLineSegment(other.oldLineSegments[j], point, overlap);
             PairContact c;
             if (code == Classification::Intersect) {
                 c.points[0] = point;
@@ -785,7 +800,8 @@ bool DynamicObject::CollideLineSegmentsWithCircles(DynamicObject& other, std::ui
         const Vector2D& d = own.direction;
         for (std::size_t j = 0; j < theirs; ++j) {
             Point2D found[2];
-            const Classification code = oldLineSegments[k].ClassifyToCircle(other.oldCircles[j], found);
+            const Classification code =
+                oldLineSegments[k].ClassifyToCircle(other.oldCircles[j], found);
             PairContact c;
             if (code == Classification::Tangent || code == Classification::OnePoint)
                 c.count = 1;
@@ -816,7 +832,8 @@ bool DynamicObject::CollideCirclesWithLineSegments(DynamicObject& other, std::ui
     for (std::size_t k = 0; k < mine; ++k) {
         for (std::size_t j = 0; j < theirs; ++j) {
             Point2D found[2];
-            const Classification code = oldCircles[k].ClassifyToLineSegment(other.oldLineSegments[j], found);
+            const Classification code =
+                oldCircles[k].ClassifyToLineSegment(other.oldLineSegments[j], found);
             PairContact c;
             if (code == Classification::Tangent || code == Classification::OnePoint)
                 c.count = 1;
@@ -853,7 +870,8 @@ bool DynamicObject::CollideCirclesWithCircles(DynamicObject& other, std::uint8_t
             PairContact c;
             if (code == Classification::TwoPoints)
                 c.count = 2;
-            else if (code == Classification::InternallyTangent || code == Classification::ExternallyTangent)
+            else if (code == Classification::InternallyTangent ||
+                     code == Classification::ExternallyTangent)
                 c.count = 1;
             else
                 continue;
@@ -873,8 +891,9 @@ bool DynamicObject::CollideCirclesWithCircles(DynamicObject& other, std::uint8_t
 
 // --- One-sided sweeps
 
-bool DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, std::uint8_t, float step,
-                                                         float subStep, float& earliestFraction) {
+bool DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, std::uint8_t,
+                                                         float step, float subStep,
+                                                         float& earliestFraction) {
     using namespace PairDetail;
     bool hit = false;
     const Mover mv = MakeMover(*this, step, subStep, interpolationSteps);
@@ -892,8 +911,8 @@ bool DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, s
     return hit;
 }
 
-bool DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, std::uint8_t, float step, float subStep,
-                                                    float& earliestFraction) {
+bool DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, std::uint8_t, float step,
+                                                    float subStep, float& earliestFraction) {
     using namespace PairDetail;
     bool hit = false;
     const Mover mv = MakeMover(*this, step, subStep, interpolationSteps);
@@ -910,8 +929,8 @@ bool DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, std::u
     return hit;
 }
 
-bool DynamicObject::SweepCirclesAgainstLineSegments(DynamicObject& other, std::uint8_t, float step, float subStep,
-                                                    float& earliestFraction) {
+bool DynamicObject::SweepCirclesAgainstLineSegments(DynamicObject& other, std::uint8_t, float step,
+                                                    float subStep, float& earliestFraction) {
     using namespace PairDetail;
     bool hit = false;
     // The position at the sub-step's end, which the segment sweeps before it
@@ -930,8 +949,8 @@ bool DynamicObject::SweepCirclesAgainstLineSegments(DynamicObject& other, std::u
     return hit;
 }
 
-bool DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, std::uint8_t, float step, float subStep,
-                                               float& earliestFraction) {
+bool DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, std::uint8_t, float step,
+                                               float subStep, float& earliestFraction) {
     using namespace PairDetail;
     bool hit = false;
     const Mover mv = MakeMover(*this, step, subStep, interpolationSteps);
@@ -942,7 +961,8 @@ bool DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, std::uint8_
         const Point2D c1 = CentreAtEnd(mv, k);
         for (std::size_t j = 0; j < theirs; ++j)
             CircleAgainstCircle(side, mv, k, c0, c1, other.oldCircles[j],
-                                static_cast<std::uint32_t>(CircleUserId(other, j)), PenetrationAt::MotionEnd);
+                                static_cast<std::uint32_t>(CircleUserId(other, j)),
+                                PenetrationAt::MotionEnd);
     }
     FinishOneSided(side, other, CircleKind, CircleKind);
     return hit;
@@ -950,10 +970,9 @@ bool DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, std::uint8_
 
 // --- Two-sided sweeps
 
-void DynamicObject::SweepBothLineSegmentsAgainstLineSegments(DynamicObject& other, std::uint8_t, float step,
-                                                             float subStep, float& earliestFraction,
-                                                             float& otherEarliestFraction, std::int32_t steps,
-                                                             bool& hit, bool& otherHit) {
+void DynamicObject::SweepBothLineSegmentsAgainstLineSegments(
+    DynamicObject& other, std::uint8_t, float step, float subStep, float& earliestFraction,
+    float& otherEarliestFraction, std::int32_t steps, bool& hit, bool& otherHit) {
     using namespace PairDetail;
     const Mover me = MakeMover(*this, step, subStep, steps);
     const Mover them = MakeMover(other, step, subStep, steps);
@@ -973,16 +992,16 @@ void DynamicObject::SweepBothLineSegmentsAgainstLineSegments(DynamicObject& othe
                 continue;
             const Math::LineSegment2D theirStart = SegmentAtStart(them, j);
             const Math::LineSegment2D theirEnd = SegmentAtEnd(them, j);
-            SegmentAgainstSegment(b, them, j, theirStart, theirEnd, HeldSegment(me, Held::SubStepEnd, k), myId);
+            SegmentAgainstSegment(b, them, j, theirStart, theirEnd,
+                                  HeldSegment(me, Held::SubStepEnd, k), myId);
         }
     }
     FinishTwoSided(a, SegmentKind, b, SegmentKind);
 }
 
-void DynamicObject::SweepBothLineSegmentsAgainstCircles(DynamicObject& other, std::uint8_t, float step,
-                                                        float subStep, float& earliestFraction,
-                                                        float& otherEarliestFraction, std::int32_t steps,
-                                                        bool& hit, bool& otherHit) {
+void DynamicObject::SweepBothLineSegmentsAgainstCircles(
+    DynamicObject& other, std::uint8_t, float step, float subStep, float& earliestFraction,
+    float& otherEarliestFraction, std::int32_t steps, bool& hit, bool& otherHit) {
     using namespace PairDetail;
     const Mover me = MakeMover(*this, step, subStep, steps);
     const Mover them = MakeMover(other, step, subStep, steps);
@@ -1007,9 +1026,10 @@ void DynamicObject::SweepBothLineSegmentsAgainstCircles(DynamicObject& other, st
     FinishTwoSided(a, CircleKind, b, SegmentKind);
 }
 
-void DynamicObject::SweepBothCirclesAgainstCircles(DynamicObject& other, std::uint8_t, float step, float subStep,
-                                                   float& earliestFraction, float& otherEarliestFraction,
-                                                   bool& hit, bool& otherHit) {
+void DynamicObject::SweepBothCirclesAgainstCircles(DynamicObject& other, std::uint8_t, float step,
+                                                   float subStep, float& earliestFraction,
+                                                   float& otherEarliestFraction, bool& hit,
+                                                   bool& otherHit) {
     using namespace PairDetail;
     const std::int32_t steps = std::max(interpolationSteps, other.interpolationSteps);
     const Mover me = MakeMover(*this, step, subStep, steps);
@@ -1023,13 +1043,14 @@ void DynamicObject::SweepBothCirclesAgainstCircles(DynamicObject& other, std::ui
         const std::uint32_t myId = static_cast<std::uint32_t>(CircleUserId(*this, k));
         for (std::size_t j = 0; j < theirs; ++j) {
             CircleAgainstCircle(a, me, k, c0, c1, HeldCircle(them, Held::SubStepStart, j),
-                                static_cast<std::uint32_t>(CircleUserId(other, j)), PenetrationAt::SubStepStart);
+                                static_cast<std::uint32_t>(CircleUserId(other, j)),
+                                PenetrationAt::SubStepStart);
             if (a.hit)
                 continue;
             const Point2D theirC0 = CentreAtStart(them, j);
             const Point2D theirC1 = CentreAtEnd(them, j);
-            CircleAgainstCircle(b, them, j, theirC0, theirC1, HeldCircle(me, Held::SubStepEnd, k), myId,
-                                PenetrationAt::SubStepEnd);
+            CircleAgainstCircle(b, them, j, theirC0, theirC1, HeldCircle(me, Held::SubStepEnd, k),
+                                myId, PenetrationAt::SubStepEnd);
         }
     }
     FinishTwoSided(a, CircleKind, b, CircleKind);

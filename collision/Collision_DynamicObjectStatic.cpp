@@ -30,14 +30,16 @@ using Math::Vector2D;
 // joins it or is dropped.
 class StaticRecord {
 public:
-    StaticRecord(ShapeContactRecord& record, float overlapLimit) : record(record), limit(overlapLimit) {}
+    StaticRecord(ShapeContactRecord& record, float overlapLimit)
+        : record(record), limit(overlapLimit) {}
 
     void Append(const ContactPoint* points, int count, OwnShape own, std::int32_t ownUserId) {
         if (!written) {
             record.numberOfIntersectedPoints = 0; // the slot is fresh for this call
             written = true;
         }
-        const int total = std::min(record.numberOfIntersectedPoints + count, ShapeContactRecord::MaxPoints);
+        const int total =
+            std::min(record.numberOfIntersectedPoints + count, ShapeContactRecord::MaxPoints);
         record.numberOfIntersectedPoints = total;
         for (int k = 0; k < count; ++k)
             PutPoint(record, total - count + k, points[k], own, ownUserId);
@@ -50,7 +52,8 @@ public:
     }
 
     // A crossing at fraction p of the sub-step.
-    void Crossing(float p, const ContactPoint* points, int count, OwnShape own, std::int32_t ownUserId) {
+    void Crossing(float p, const ContactPoint* points, int count, OwnShape own,
+                  std::int32_t ownUserId) {
         if (!Valid(p, points, count))
             return;
         hit = true;
@@ -66,7 +69,8 @@ public:
 
     // Already overlapping at the sub-step's start by depth: taken while the
     // depth stays below the limit (or at it, when inclusive), as fraction 0.
-    void Overlap(float depth, bool inclusive, const ContactPoint& point, OwnShape own, std::int32_t ownUserId) {
+    void Overlap(float depth, bool inclusive, const ContactPoint& point, OwnShape own,
+                 std::int32_t ownUserId) {
         const bool below = inclusive ? depth <= limit : depth < limit;
         if (!below || !Valid(0.0f, &point, 1) || !IsFinite(depth))
             return;
@@ -82,7 +86,8 @@ public:
 
     // A contact the sweep cannot time (tangency, sliding along): fraction 1.
     // Below 1 it joins the record only when appendBelowOne.
-    void Grazing(const ContactPoint& point, bool appendBelowOne, OwnShape own, std::int32_t ownUserId) {
+    void Grazing(const ContactPoint& point, bool appendBelowOne, OwnShape own,
+                 std::int32_t ownUserId) {
         if (!Valid(1.0f, &point, 1))
             return;
         hit = true;
@@ -113,8 +118,8 @@ private:
 
 // The record header, then the add.
 template <typename Shape>
-void CompleteRecord(ShapeContactRecord& record, const Shape& shape, std::uint32_t base, std::uint8_t layerIndex,
-                    const Point2D& position, float orientation) {
+void CompleteRecord(ShapeContactRecord& record, const Shape& shape, std::uint32_t base,
+                    std::uint8_t layerIndex, const Point2D& position, float orientation) {
     record.id = static_cast<std::int32_t>(
         PackCollisionObjectId(shape.shapeNumber + base, layerIndex, shape.zCollision));
     record.contactPosition = position;
@@ -127,7 +132,8 @@ void CompleteRecord(ShapeContactRecord& record, const Shape& shape, std::uint32_
 
 // --- Still tests
 
-void DynamicObject::CollideWithStaticLineSegment(StaticCollisionLineSegment& shape, std::uint8_t layerIndex) {
+void DynamicObject::CollideWithStaticLineSegment(StaticCollisionLineSegment& shape,
+                                                 std::uint8_t layerIndex) {
     using namespace StaticDetail;
     if (shape.lineSegment == nullptr)
         return;
@@ -141,7 +147,8 @@ void DynamicObject::CollideWithStaticLineSegment(StaticCollisionLineSegment& sha
     for (std::size_t k = 0, count = LineSegmentCount(*this); k < count; ++k) {
         Point2D point;
         Math::LineSegment2D overlap;
-        const Classification code = oldLineSegments[k].ClassifyToLineSegment(target, point, overlap);
+        const Classification code =
+            oldLineSegments[k].ClassifyToLineSegment(target, point, overlap);
         ContactPoint points[2] = {{point, normal, 0.0f}, {overlap.pointB, normal, 0.0f}};
         if (code == Classification::Intersect) {
             if (IsFinite(points[0]))
@@ -157,14 +164,15 @@ void DynamicObject::CollideWithStaticLineSegment(StaticCollisionLineSegment& sha
         const Classification code = oldCircles[k].ClassifyToLineSegment(target, found);
         const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
         const int n = code == Classification::Tangent || code == Classification::OnePoint ? 1
-                      : code == Classification::TwoPoints                              ? 2
-                                                                                       : 0;
+                      : code == Classification::TwoPoints                                 ? 2
+                                                                                          : 0;
         if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
             out.Append(points, n, OwnShape::Circle, CircleUserId(*this, k));
     }
     if (!out.written)
         return;
-    CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex, oldPosition, oldOrientation);
+    CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex, oldPosition,
+                   oldOrientation);
     collisionResults.CommitLineSegmentResult();
 }
 
@@ -186,8 +194,8 @@ void DynamicObject::CollideWithStaticCircle(StaticCollisionCircle& shape, std::u
         const Classification code = oldLineSegments[k].ClassifyToCircle(target, found);
         const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
         const int n = code == Classification::Tangent || code == Classification::OnePoint ? 1
-                      : code == Classification::TwoPoints                              ? 2
-                                                                                       : 0;
+                      : code == Classification::TwoPoints                                 ? 2
+                                                                                          : 0;
         if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
             out.Append(points, n, OwnShape::LineSegment, SegmentUserId(*this, k));
     }
@@ -196,10 +204,11 @@ void DynamicObject::CollideWithStaticCircle(StaticCollisionCircle& shape, std::u
         Point2D found[2];
         const Classification code = oldCircles[k].ClassifyToCircle(target, found);
         const ContactPoint points[2] = {{found[0], r, 0.0f}, {found[1], r, 0.0f}};
-        const int n = code == Classification::TwoPoints ? 2
-                      : code == Classification::InternallyTangent || code == Classification::ExternallyTangent
-                          ? 1
-                          : 0;
+        const int n =
+            code == Classification::TwoPoints ? 2
+            : code == Classification::InternallyTangent || code == Classification::ExternallyTangent
+                ? 1
+                : 0;
         if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
             out.Append(points, n, OwnShape::Circle, CircleUserId(*this, k));
     }
@@ -224,17 +233,21 @@ struct SubStep {
 
 // The segment at the sub-step's start: the start placement in sub-step 1,
 // the flip-variant segment moved to t0 after it.
-inline Math::LineSegment2D SegmentAtStart(const DynamicObject& object, std::size_t k, const SubStep& s) {
-    return s.i == 1 ? object.oldLineSegments[k] : PlaceSegment(object, *object.frameLineSegments[k], s.t0);
+inline Math::LineSegment2D SegmentAtStart(const DynamicObject& object, std::size_t k,
+                                          const SubStep& s) {
+    return s.i == 1 ? object.oldLineSegments[k]
+                    : PlaceSegment(object, *object.frameLineSegments[k], s.t0);
 }
 
 inline Point2D CircleCentreAtStart(const DynamicObject& object, std::size_t k, const SubStep& s) {
-    return s.i == 1 ? object.oldCircles[k].center : object.InterpolatePoint(s.t0, object.frameCircles[k]->center);
+    return s.i == 1 ? object.oldCircles[k].center
+                    : object.InterpolatePoint(s.t0, object.frameCircles[k]->center);
 }
 
 } // namespace StaticDetail
 
-void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::uint8_t layerIndex) {
+void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape,
+                                             std::uint8_t layerIndex) {
     using namespace StaticDetail;
     const std::int32_t n = interpolationSteps;
     if (n < 1 || shape.circle == nullptr)
@@ -251,7 +264,8 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::
         const SubStep s{n, i, m, static_cast<float>(i - 1) * m, static_cast<float>(i) * m};
         interpolatedPosition = InterpolatePoint(s.t1, Point2D());
         const Point2D P = interpolatedPosition;
-        const float toEnd = static_cast<float>(n - i) * m; // from the sub-step's end to the motion's end
+        const float toEnd =
+            static_cast<float>(n - i) * m; // from the sub-step's end to the motion's end
 
         for (std::size_t k = 0; k < segments; ++k) {
             const Math::LineSegment2D placed = PlaceSegment(*this, *frameLineSegments[k], s.t1);
@@ -284,7 +298,8 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::
                 if (K <= L)
                     out.Crossing((L - K) / L, &point, 1, OwnShape::LineSegment, id);
                 else
-                    out.Overlap(NotNegative(Math::Dot(q - e, u)), false, point, OwnShape::LineSegment, id);
+                    out.Overlap(NotNegative(Math::Dot(q - e, u)), false, point,
+                                OwnShape::LineSegment, id);
             } else if (R > dist) {
                 // The foot lies outside the open segment: an end point that
                 // entered the circle.
@@ -311,7 +326,8 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::
                     const Point2D start = Point2D(pm.back) + Vector2D(P);
                     if (where == Classification::Inside) {
                         Point2D q;
-                        if (RayToCircle(Q, pm.backward.unit, target, q) == Classification::OnePoint) {
+                        if (RayToCircle(Q, pm.backward.unit, target, q) ==
+                            Classification::OnePoint) {
                             ev.q = q;
                             ev.K = Distance(start, q);
                             ev.startInside = IsInside(start, target);
@@ -335,7 +351,8 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::
                 if (taken.K <= taken.L && !taken.startInside)
                     out.Crossing(taken.K / taken.L, &point, 1, OwnShape::LineSegment, id);
                 else
-                    out.Overlap(Math::Dot(taken.q - taken.at, u), false, point, OwnShape::LineSegment, id);
+                    out.Overlap(Math::Dot(taken.q - taken.at, u), false, point,
+                                OwnShape::LineSegment, id);
             } else if (R == dist && along <= 0.0f) {
                 // The segment's line touches the circle on the segment.
                 const Vector2D rel = e - P;
@@ -366,8 +383,8 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::
                 const Vector2D w = Unit(C0 - c);
                 const Point2D E = oldCircles[k].center - w * r;
                 const Point2D point = c + w * R;
-                out.Overlap(Rs - toStatic.length, false, {point, w, NotNegative(Math::Dot(point - E, w))},
-                            OwnShape::Circle, id);
+                out.Overlap(Rs - toStatic.length, false,
+                            {point, w, NotNegative(Math::Dot(point - E, w))}, OwnShape::Circle, id);
                 continue;
             }
             if (Math::Dot(toStatic.unit, path.unit) < 0.0f)
@@ -378,7 +395,8 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::
             const float dperp = Distance(c, f);
             if (!(dperp <= Rs))
                 continue;
-            const float h = std::sqrt(static_cast<double>(Rs) * Rs - static_cast<double>(dperp) * dperp);
+            const float h =
+                std::sqrt(static_cast<double>(Rs) * Rs - static_cast<double>(dperp) * dperp);
             const float travel = along - h;
             const Point2D Cc = f - path.unit * h;
             const Vector2D w = Unit(Cc - c);
@@ -391,8 +409,8 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::
                 out.Crossing(travel / path.length, &p, 1, OwnShape::Circle, id);
             } else {
                 const Point2D E = oldCircles[k].center - w * r;
-                out.Overlap(Rs - toStatic.length, false, {point, w, NotNegative(Math::Dot(point - E, w))},
-                            OwnShape::Circle, id);
+                out.Overlap(Rs - toStatic.length, false,
+                            {point, w, NotNegative(Math::Dot(point - E, w))}, OwnShape::Circle, id);
             }
         }
 
@@ -400,15 +418,16 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::
             if (!out.written)
                 return;
             const float T = m * (static_cast<float>(i - 1) + out.g);
-            CompleteRecord(out.record, shape, StaticCircleBase, layerIndex, InterpolatePoint(T, Point2D()),
-                           oldOrientation + rotationDelta * T);
+            CompleteRecord(out.record, shape, StaticCircleBase, layerIndex,
+                           InterpolatePoint(T, Point2D()), oldOrientation + rotationDelta * T);
             collisionResults.CommitCircleResult();
             return;
         }
     }
 }
 
-void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& shape, std::uint8_t layerIndex) {
+void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& shape,
+                                                  std::uint8_t layerIndex) {
     using namespace StaticDetail;
     const std::int32_t n = interpolationSteps;
     if (n < 1 || shape.lineSegment == nullptr)
@@ -460,7 +479,7 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
                 Point2D x;
                 Math::LineSegment2D overlap;
                 const Classification code = v.Moves() ? RayToSegment(X0, v.unit, target, x, overlap)
-                                                       : Classification::NoIntersection;
+                                                      : Classification::NoIntersection;
                 if (code == Classification::Intersect) {
                     const float d = Distance(x, X0);
                     if (d <= v.length) {
@@ -476,7 +495,8 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
                     // Behind the static segment already?
                     Point2D y;
                     if (RayToSegment(X0, nS, target, y, overlap) == Classification::Intersect)
-                        out.Overlap(Distance(y, X0), true, {y, nS, NotNegative(Math::Dot(y - ev.end, nS))},
+                        out.Overlap(Distance(y, X0), true,
+                                    {y, nS, NotNegative(Math::Dot(y - ev.end, nS))},
                                     OwnShape::LineSegment, id);
                 }
                 return ev;
@@ -507,13 +527,15 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
                         if (along != 1.0f && along != -1.0f) {
                             ev.marked = true;
                             ev.distance = Distance(x, S);
-                            ev.carried = InterpolateMotion(throughEnd, Point2D(x - Pprev)) + Vector2D(Pprev);
+                            ev.carried =
+                                InterpolateMotion(throughEnd, Point2D(x - Pprev)) + Vector2D(Pprev);
                         } else {
-                            const Point2D moved = InterpolateMotion(m, Point2D(x - Pprev)) + Vector2D(Pprev);
+                            const Point2D moved =
+                                InterpolateMotion(m, Point2D(x - Pprev)) + Vector2D(Pprev);
                             const Point2D carried =
                                 InterpolateMotion(throughEnd, Point2D(x - Pprev)) + Vector2D(Pprev);
-                            out.Grazing({moved, -nD, NotNegative(Math::Dot(moved - carried, -nD))}, true,
-                                        OwnShape::LineSegment, id);
+                            out.Grazing({moved, -nD, NotNegative(Math::Dot(moved - carried, -nD))},
+                                        true, OwnShape::LineSegment, id);
                         }
                     }
                 }
@@ -521,8 +543,10 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
                     Point2D y;
                     Math::LineSegment2D overlap;
                     if (RayToSegment(S, nD, start, y, overlap) == Classification::Intersect) {
-                        const Point2D carried = InterpolateMotion(throughEnd, Point2D(y - Pprev)) + Vector2D(Pprev);
-                        out.Overlap(Distance(y, S), true, {S, -nD, NotNegative(Math::Dot(S - carried, -nD))},
+                        const Point2D carried =
+                            InterpolateMotion(throughEnd, Point2D(y - Pprev)) + Vector2D(Pprev);
+                        out.Overlap(Distance(y, S), true,
+                                    {S, -nD, NotNegative(Math::Dot(S - carried, -nD))},
                                     OwnShape::LineSegment, id);
                     }
                 }
@@ -550,7 +574,9 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
                 const ContactPoint points[2] = {p, q};
                 out.Crossing(fraction, points, 2, OwnShape::LineSegment, id);
             };
-            auto simultaneous = [](float d1, float d2) { return std::fabs(d1 - d2) <= SimultaneousBand; };
+            auto simultaneous = [](float d1, float d2) {
+                return std::fabs(d1 - d2) <= SimultaneousBand;
+            };
             if (a.marked && b.marked) {
                 if (simultaneous(a.distance, b.distance))
                     two(a.distance / a.length, ownPoint(a), ownPoint(b));
@@ -608,8 +634,9 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
             if (!path.Moves() || Math::Dot(nS, path.unit) <= 0.0f) {
                 Point2D x;
                 Math::LineSegment2D overlap;
-                const Classification code = path.Moves() ? RayToSegment(Q, path.unit, target, x, overlap)
-                                                         : Classification::NoIntersection;
+                const Classification code = path.Moves()
+                                                ? RayToSegment(Q, path.unit, target, x, overlap)
+                                                : Classification::NoIntersection;
                 const Point2D E = centreAtEnd - nS * r;
                 if (code == Classification::Intersect) {
                     const float d = Distance(x, Q);
@@ -628,8 +655,9 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
                 } else {
                     Point2D y;
                     if (RayToSegment(Q, nS, target, y, overlap) == Classification::Intersect)
-                        out.Overlap(Distance(y, Q), false, {Q, nS, NotNegative(Math::Dot(Q - E, nS))},
-                                    OwnShape::Circle, id);
+                        out.Overlap(Distance(y, Q), false,
+                                    {Q, nS, NotNegative(Math::Dot(Q - E, nS))}, OwnShape::Circle,
+                                    id);
                     endPoints = code == Classification::NoIntersection;
                 }
             }
@@ -652,7 +680,8 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
                 ev.facing = Math::Dot(nS, ev.w.unit) >= 0.0f;
                 ev.inside = IsInside(S, atStart);
                 Point2D q;
-                if (ev.facing && RayToCircle(S, ev.w.unit, atStart, q) != Classification::NoIntersection)
+                if (ev.facing &&
+                    RayToCircle(S, ev.w.unit, atStart, q) != Classification::NoIntersection)
                     ev.distance = Distance(q, S);
                 return ev;
             };
@@ -675,7 +704,8 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
                 if (RayToCircle(S, -ev.w.unit, atStart, q) == Classification::OnePoint) {
                     const Vector2D normal = Unit(C0 - S);
                     const Point2D E = centreAtEnd - normal * r;
-                    out.Overlap(Distance(q, S), false, {S, normal, NotNegative(Math::Dot(S - E, normal))},
+                    out.Overlap(Distance(q, S), false,
+                                {S, normal, NotNegative(Math::Dot(S - E, normal))},
                                 OwnShape::Circle, id);
                 }
             }
@@ -685,8 +715,8 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
             if (!out.written)
                 return;
             const float T = m * (static_cast<float>(i - 1) + out.g);
-            CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex, InterpolatePoint(T, Point2D()),
-                           oldOrientation + rotationDelta * T);
+            CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex,
+                           InterpolatePoint(T, Point2D()), oldOrientation + rotationDelta * T);
             collisionResults.CommitLineSegmentResult();
             return;
         }

@@ -135,11 +135,11 @@ using ActorPointer = std::unique_ptr<Collision2D::CollisionActor, ActorDeleter>;
 
 namespace CollisionTest {
 
-struct SegmentSpec {
+struct FrameSegment {
     Math::Point2D a, b;
     std::int32_t userId = 0;
 };
-struct CircleSpec {
+struct FrameCircle {
     Math::Point2D center;
     float radius = 1.0f;
     std::int32_t userId = 0;
@@ -148,13 +148,13 @@ struct CircleSpec {
 // An actor of one animation with one frame holding the given segments and
 // circles (mirrored variants as the content builds them) and a bounding
 // rectangle of 100 units about the origin.
-inline Collision2D::CollisionActor* MakeShapeActor(const std::vector<SegmentSpec>& segments,
-                                                   const std::vector<CircleSpec>& circles = {}) {
+inline Collision2D::CollisionActor* MakeShapeActor(const std::vector<FrameSegment>& segments,
+                                                   const std::vector<FrameCircle>& circles = {}) {
     auto* frame = new Collision2D::CollisionFrame();
     frame->SetBoundingRectangle({100.0f, -100.0f, 100.0f, -100.0f}, true);
-    for (const SegmentSpec& s : segments)
+    for (const FrameSegment& s : segments)
         frame->AddLineSegment(s.a, s.b, s.userId, true);
-    for (const CircleSpec& c : circles)
+    for (const FrameCircle& c : circles)
         frame->AddCircle(c.center, c.radius, c.userId, true);
     auto* animation = new Collision2D::CollisionAnimation();
     animation->AddCollisionFrame(frame);

@@ -25,17 +25,19 @@ DGEO_C& Current(ShapeBody& body) {
 }
 
 // The record on the other object mirrors the one on this object.
-void ExpectMirror(const ShapeContactRecord& mine, const ShapeContactRecord& theirs, bool mineHitCircle,
-                  bool mineOwnCircle) {
+void ExpectMirror(const ShapeContactRecord& mine, const ShapeContactRecord& theirs,
+                  bool mineHitCircle, bool mineOwnCircle) {
     ASSERT_EQ(theirs.numberOfIntersectedPoints, mine.numberOfIntersectedPoints);
     for (int k = 0; k < mine.numberOfIntersectedPoints; ++k) {
         ExpectNear(theirs.contactPoint[k], mine.contactPoint[k]);
         ExpectNear(theirs.normal[k], -mine.normal[k]);
     }
     EXPECT_EQ(theirs.penetrationDistance, mine.penetrationDistance);
-    const std::int32_t mineOwn = mineOwnCircle ? mine.myCircleUserId[0] : mine.myLineSegmentUserId[0];
+    const std::int32_t mineOwn =
+        mineOwnCircle ? mine.myCircleUserId[0] : mine.myLineSegmentUserId[0];
     EXPECT_EQ(theirs.userId, static_cast<std::uint32_t>(mineOwn));
-    const std::int32_t theirOwn = mineHitCircle ? theirs.myCircleUserId[0] : theirs.myLineSegmentUserId[0];
+    const std::int32_t theirOwn =
+        mineHitCircle ? theirs.myCircleUserId[0] : theirs.myLineSegmentUserId[0];
     EXPECT_EQ(theirOwn, static_cast<std::int32_t>(mine.userId));
 }
 
@@ -45,7 +47,7 @@ void ExpectMirror(const ShapeContactRecord& mine, const ShapeContactRecord& thei
 
 struct StillCirclesCase {
     const char* name;
-    CircleSpec other; // this object's circle: radius 5 at the origin
+    FrameCircle other; // this object's circle: radius 5 at the origin
     std::vector<Point2D> points;
 };
 
@@ -78,18 +80,19 @@ TEST_P(StillCirclePair, RecordsThePointsAndTheMirror) {
     ExpectMirror(mine, Current(b).circles[0], true, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StillCirclePair,
-                         ::testing::Values(StillCirclesCase{"Crossing", {{8, 0}, 5, 2}, {{4, 3}, {4, -3}}},
-                                           StillCirclesCase{"TouchingOutside", {{10, 0}, 5, 2}, {{5, 0}}},
-                                           StillCirclesCase{"TouchingInside", {{4, 0}, 1, 2}, {{5, 0}}},
-                                           StillCirclesCase{"Inside", {{1, 0}, 1, 2}, {}},
-                                           StillCirclesCase{"Identical", {{0, 0}, 5, 2}, {}},
-                                           StillCirclesCase{"Apart", {{11, 0}, 5, 2}, {}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StillCirclePair,
+    ::testing::Values(StillCirclesCase{"Crossing", {{8, 0}, 5, 2}, {{4, 3}, {4, -3}}},
+                      StillCirclesCase{"TouchingOutside", {{10, 0}, 5, 2}, {{5, 0}}},
+                      StillCirclesCase{"TouchingInside", {{4, 0}, 1, 2}, {{5, 0}}},
+                      StillCirclesCase{"Inside", {{1, 0}, 1, 2}, {}},
+                      StillCirclesCase{"Identical", {{0, 0}, 5, 2}, {}},
+                      StillCirclesCase{"Apart", {{11, 0}, 5, 2}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 struct StillSegmentsCase {
     const char* name;
-    SegmentSpec other; // this object's segment: (-10, 0) to (10, 0)
+    FrameSegment other; // this object's segment: (-10, 0) to (10, 0)
     std::vector<Point2D> points;
 };
 
@@ -117,17 +120,18 @@ TEST_P(StillSegmentPair, RecordsWithTheOthersLeftNormal) {
     ExpectMirror(mine, Current(b).lineSegments[0], false, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StillSegmentPair,
-                         ::testing::Values(StillSegmentsCase{"Crossing", {{2, -3}, {2, 3}, 5}, {{2, 0}}},
-                                           StillSegmentsCase{"CollinearOverlap", {{-5, 0}, {15, 0}, 5},
-                                                             {{10, 0}, {-5, 0}}},
-                                           StillSegmentsCase{"ParallelApart", {{-5, 2}, {15, 2}, 5}, {}},
-                                           StillSegmentsCase{"CollinearApart", {{12, 0}, {15, 0}, 5}, {}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StillSegmentPair,
+    ::testing::Values(StillSegmentsCase{"Crossing", {{2, -3}, {2, 3}, 5}, {{2, 0}}},
+                      StillSegmentsCase{
+                          "CollinearOverlap", {{-5, 0}, {15, 0}, 5}, {{10, 0}, {-5, 0}}},
+                      StillSegmentsCase{"ParallelApart", {{-5, 2}, {15, 2}, 5}, {}},
+                      StillSegmentsCase{"CollinearApart", {{12, 0}, {15, 0}, 5}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 struct SegmentCircleCase {
     const char* name;
-    CircleSpec other; // this object's segment: (-10, 0) to (10, 0)
+    FrameCircle other; // this object's segment: (-10, 0) to (10, 0)
     std::vector<Point2D> points;
 };
 
@@ -160,12 +164,13 @@ TEST_P(StillSegmentCirclePair, RecordsOnBothSidesWithOppositeNormals) {
     EXPECT_EQ(fromCircle.myCircleUserId[0], c.other.userId);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StillSegmentCirclePair,
-                         ::testing::Values(SegmentCircleCase{"Touching", {{0, 2}, 2, 3}, {{0, 0}}},
-                                           SegmentCircleCase{"CrossingOnce", {{10, 0}, 2, 3}, {{8, 0}}},
-                                           SegmentCircleCase{"CrossingTwice", {{0, 0}, 2, 3}, {{-2, 0}, {2, 0}}},
-                                           SegmentCircleCase{"Apart", {{0, 3}, 2, 3}, {}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StillSegmentCirclePair,
+    ::testing::Values(SegmentCircleCase{"Touching", {{0, 2}, 2, 3}, {{0, 0}}},
+                      SegmentCircleCase{"CrossingOnce", {{10, 0}, 2, 3}, {{8, 0}}},
+                      SegmentCircleCase{"CrossingTwice", {{0, 0}, 2, 3}, {{-2, 0}, {2, 0}}},
+                      SegmentCircleCase{"Apart", {{0, 3}, 2, 3}, {}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(CollisionStillPair, ARotatedObjectKeepsTheNormalOfItsOwnCoordinates) {
     // The other object turned by 90 degrees: its segment runs from (0, -10)
@@ -235,7 +240,8 @@ TEST_P(OneSidedCircleOverlap, CountsOnlyBelowTheMoversThickness) {
     a.Move({0, 0}, {3, 0});
     b.Place({1.5f, 0});
     float earliest = 2.0f;
-    EXPECT_EQ(a.object.SweepCirclesAgainstCircles(b.object, 0, 1.0f / 3, 1.0f, earliest), c.contact);
+    EXPECT_EQ(a.object.SweepCirclesAgainstCircles(b.object, 0, 1.0f / 3, 1.0f, earliest),
+              c.contact);
     EXPECT_EQ(earliest, c.contact ? 0.0f : 2.0f);
     EXPECT_EQ(Current(a).currentCirclesNumber, c.contact ? 1 : 0);
 }
@@ -315,13 +321,14 @@ TEST(CollisionOneSidedSweep, ASegmentFallingFlatOntoASegmentGivesOneTwoPointReco
 // one sub-step A falls 4 units; the segment reaches the floor at 0.5.
 struct EarlierContact : ::testing::Test {
     void Run(float circleY) {
-        a = std::make_unique<ShapeBody>(std::vector<SegmentSpec>{{{5, 0}, {-5, 0}, 1}},
-                                        std::vector<CircleSpec>{{{20, circleY}, 1, 7}});
+        a = std::make_unique<ShapeBody>(std::vector<FrameSegment>{{{5, 0}, {-5, 0}, 1}},
+                                        std::vector<FrameCircle>{{{20, circleY}, 1, 7}});
         a->Move({0, 2}, {0, -2});
         a->object.interpolationSteps = 1;
         b.Place({0, 0});
         earliest = 2.0f;
-        segmentHit = a->object.SweepLineSegmentsAgainstLineSegments(b.object, 0, 1.0f, 1.0f, earliest);
+        segmentHit =
+            a->object.SweepLineSegmentsAgainstLineSegments(b.object, 0, 1.0f, 1.0f, earliest);
         circleHit = a->object.SweepCirclesAgainstLineSegments(b.object, 0, 1.0f, 1.0f, earliest);
     }
     std::unique_ptr<ShapeBody> a;
@@ -351,8 +358,8 @@ TEST_F(EarlierContact, ContactsAtTheSameFractionBothStay) {
 TEST_F(EarlierContact, ALaterContactSetsTheHitButWritesNothing) {
     // The circle is swept first and lands at 0.125; the segment's contact at
     // 0.5 comes after it in the same sub-step.
-    a = std::make_unique<ShapeBody>(std::vector<SegmentSpec>{{{5, 0}, {-5, 0}, 1}},
-                                    std::vector<CircleSpec>{{{20, -0.5f}, 1, 7}});
+    a = std::make_unique<ShapeBody>(std::vector<FrameSegment>{{{5, 0}, {-5, 0}, 1}},
+                                    std::vector<FrameCircle>{{{20, -0.5f}, 1, 7}});
     a->Move({0, 2}, {0, -2});
     a->object.interpolationSteps = 1;
     b.Place({0, 0});
@@ -401,8 +408,8 @@ TEST(CollisionTwoSidedSweep, SegmentsClosingHeadOnMeetInTheLastSubStepsSecondPar
     for (; i <= 4; ++i) {
         fa = fb = 2.0f;
         ha = hb = false;
-        a.object.SweepBothLineSegmentsAgainstLineSegments(b.object, 0, 0.25f, static_cast<float>(i), fa, fb, 4, ha,
-                                                          hb);
+        a.object.SweepBothLineSegmentsAgainstLineSegments(b.object, 0, 0.25f, static_cast<float>(i),
+                                                          fa, fb, 4, ha, hb);
         if (ha || hb)
             break;
     }
@@ -416,4 +423,31 @@ TEST(CollisionTwoSidedSweep, SegmentsClosingHeadOnMeetInTheLastSubStepsSecondPar
     ExpectNear(Current(b).lineSegments[1].normal[0], {0, -1});
     ASSERT_EQ(Current(a).currentLineSegmentsNumber, 1);
     ExpectMirror(Current(b).lineSegments[1], Current(a).lineSegments[0], false, false);
+}
+
+TEST(CollisionTwoSidedSweep, ACircleComingDownOnARisingSegmentRecordsOnBothWithTheSegmentsNormal) {
+    // A's segment rises half a unit; B's circle falls onto it. A's own sweep
+    // meets nothing (B held at its start is far); B's sweep against A held
+    // at its end does, at 1.5 of 1.8. A, which never faced B, takes the
+    // mirror at fraction 1.
+    ShapeBody a({{{-10, 0}, {10, 0}, 1}});
+    ShapeBody b({}, {{{0, 0}, 1, 2}});
+    a.Move({0, 0}, {0, 0.5f});
+    b.Move({0, 3}, {0, 1.2f});
+    a.object.interpolationSteps = b.object.interpolationSteps = 1;
+    float fa = 2.0f, fb = 2.0f;
+    bool ha = false, hb = false;
+    a.object.SweepBothLineSegmentsAgainstCircles(b.object, 0, 1.0f, 1.0f, fa, fb, 1, ha, hb);
+    EXPECT_TRUE(hb);
+    EXPECT_NEAR(fb, 1.5f / 1.8f, 1e-5f);
+    EXPECT_TRUE(ha);
+    EXPECT_EQ(fa, 1.0f);
+    ASSERT_EQ(Current(b).currentLineSegmentsNumber, 1);
+    const LNS_C& theirs = Current(b).lineSegments[0];
+    ExpectNear(theirs.contactPoint[0], {0, 0.5f});
+    ExpectNear(theirs.normal[0], {0, 1});
+    EXPECT_EQ(theirs.myCircleUserId[0], 2);
+    EXPECT_EQ(theirs.userId, 1u);
+    ASSERT_EQ(Current(a).currentCirclesNumber, 1);
+    ExpectMirror(theirs, Current(a).circles[0], false, true);
 }

@@ -44,8 +44,8 @@ void ExpectPoints(const ShapeContactRecord& record, const std::vector<ExpectedPo
 
 struct StillSegmentCase {
     const char* name;
-    std::vector<SegmentSpec> segments = {};
-    std::vector<CircleSpec> circles = {};
+    std::vector<FrameSegment> segments = {};
+    std::vector<FrameCircle> circles = {};
     std::vector<ExpectedPoint> points = {}; // none: no record
 };
 
@@ -86,17 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
                          .points = {{{-5, 0}, {0, 1}}, {{10, 0}, {0, 1}}}},
         StillSegmentCase{.name = "SegmentApart", .segments = {{{0, 2}, {0, 5}, 1}}, .points = {}},
         // Five crossings: the fifth overwrites entry 3.
-        StillSegmentCase{.name = "FiveCrossings",
-                         .segments = {{{-8, -1}, {-8, 1}, 1},
-                                      {{-4, -1}, {-4, 1}, 2},
-                                      {{0, -1}, {0, 1}, 3},
-                                      {{4, -1}, {4, 1}, 4},
-                                      {{8, -1}, {8, 1}, 5}},
-                         .points = {{{-8, 0}, {0, 1}}, {{-4, 0}, {0, 1}}, {{0, 0}, {0, 1}}, {{8, 0}, {0, 1}}}},
+        StillSegmentCase{
+            .name = "FiveCrossings",
+            .segments = {{{-8, -1}, {-8, 1}, 1},
+                         {{-4, -1}, {-4, 1}, 2},
+                         {{0, -1}, {0, 1}, 3},
+                         {{4, -1}, {4, 1}, 4},
+                         {{8, -1}, {8, 1}, 5}},
+            .points = {{{-8, 0}, {0, 1}}, {{-4, 0}, {0, 1}}, {{0, 0}, {0, 1}}, {{8, 0}, {0, 1}}}},
         StillSegmentCase{.name = "CircleCrossingTwice",
                          .circles = {{{0, 0}, 2, 9}},
                          .points = {{{-2, 0}, {0, 1}}, {{2, 0}, {0, 1}}}},
-        StillSegmentCase{.name = "CircleTouching", .circles = {{{0, 2}, 2, 9}}, .points = {{{0, 0}, {0, 1}}}},
+        StillSegmentCase{
+            .name = "CircleTouching", .circles = {{{0, 2}, 2, 9}}, .points = {{{0, 0}, {0, 1}}}},
         StillSegmentCase{.name = "CircleApart", .circles = {{{0, 3}, 2, 9}}, .points = {}}),
     [](const auto& info) { return info.param.name; });
 
@@ -129,7 +131,7 @@ TEST(CollisionStaticContact, TheRecordIdNamesTheShapeNumberNotTheSlot) {
 
 struct StillCircleCase {
     const char* name;
-    CircleSpec circle;
+    FrameCircle circle;
     std::vector<ExpectedPoint> points;
 };
 
@@ -153,12 +155,12 @@ TEST_P(StillAgainstStaticCircle, RecordsThePointsWithTheNormalFromTheStaticCentr
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StillAgainstStaticCircle,
-    ::testing::Values(StillCircleCase{"Overlapping", {{8, 0}, 5}, {{{4, -3}, {1, 0}}, {{4, 3}, {1, 0}}}},
-                      StillCircleCase{"TouchingOutside", {{10, 0}, 5}, {{{5, 0}, {1, 0}}}},
-                      StillCircleCase{"TouchingInside", {{4, 0}, 1}, {{{5, 0}, {1, 0}}}},
-                      StillCircleCase{"WhollyInside", {{1, 0}, 1}, {}},
-                      StillCircleCase{"Identical", {{0, 0}, 5}, {}},
-                      StillCircleCase{"Apart", {{11, 0}, 5}, {}}),
+    ::testing::Values(
+        StillCircleCase{"Overlapping", {{8, 0}, 5}, {{{4, -3}, {1, 0}}, {{4, 3}, {1, 0}}}},
+        StillCircleCase{"TouchingOutside", {{10, 0}, 5}, {{{5, 0}, {1, 0}}}},
+        StillCircleCase{"TouchingInside", {{4, 0}, 1}, {{{5, 0}, {1, 0}}}},
+        StillCircleCase{"WhollyInside", {{1, 0}, 1}, {}},
+        StillCircleCase{"Identical", {{0, 0}, 5}, {}}, StillCircleCase{"Apart", {{11, 0}, 5}, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CollisionStaticContact, ASegmentOnAStaticCircleTakesTheUnrotatedNegatedLeftNormal) {
@@ -213,7 +215,7 @@ TEST(CollisionStaticSweep, ALineExactlyTangentOnTheSegmentGrazesAtTheSubStepEnd)
 
 struct OverlapCase {
     const char* name;
-    Point2D to;       // from the origin
+    Point2D to; // from the origin
     float thickness;
     bool recorded;
 };

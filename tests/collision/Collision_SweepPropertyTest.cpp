@@ -21,9 +21,7 @@ using namespace CollisionTest;
 using Math::Point2D;
 using Math::Vector2D;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TEST(CollisionSweepProperty, ACircleApproachingAStaticSegmentFromTheFrontNeverTunnels) {
     Core::SeedRandom(2113);
@@ -38,7 +36,9 @@ TEST(CollisionSweepProperty, ACircleApproachingAStaticSegmentFromTheFrontNeverTu
         // The whole circle in front of the segment's line at the start.
         if (Math::Dot(path.from - target.pointA, nS) <= r + 0.05f)
             continue;
-        auto gap = [&](float t) { return PointToSegment(path.from + path.motion * t, target.pointA, target.pointB) - r; };
+        auto gap = [&](float t) {
+            return PointToSegment(path.from + path.motion * t, target.pointA, target.pointB) - r;
+        };
         if (gap(0.0f) <= 0.05f)
             continue;
 
@@ -95,7 +95,8 @@ TEST(CollisionSweepProperty, ASegmentApproachingAStaticSegmentFromTheFrontNeverT
         const Math::LineSegment2D start = placed(0.0f);
         if (Math::Dot(start.pointA - target.pointA, nS) <= 0.05f ||
             Math::Dot(start.pointB - target.pointA, nS) <= 0.05f ||
-            Math::Dot(target.pointA - start.pointA, nD) <= 0.05f || Math::Dot(target.pointB - start.pointA, nD) <= 0.05f)
+            Math::Dot(target.pointA - start.pointA, nD) <= 0.05f ||
+            Math::Dot(target.pointB - start.pointA, nD) <= 0.05f)
             continue;
         auto gap = [&](float t) { return SegmentToSegment(placed(t), target); };
 
@@ -183,7 +184,8 @@ TEST(CollisionSweepProperty, AStaticSegmentAndAStillObjectHoldingItStopACircleAt
         float T = 2.0f;
         for (std::int32_t i = 1; i <= n; ++i) {
             float earliest = 2.0f;
-            if (mover.object.SweepCirclesAgainstLineSegments(holder.object, 0, step, static_cast<float>(i), earliest)) {
+            if (mover.object.SweepCirclesAgainstLineSegments(holder.object, 0, step,
+                                                             static_cast<float>(i), earliest)) {
                 T = step * (static_cast<float>(i - 1) + earliest);
                 break;
             }
@@ -196,6 +198,135 @@ TEST(CollisionSweepProperty, AStaticSegmentAndAStillObjectHoldingItStopACircleAt
         EXPECT_NEAR(staticT, T, 1e-4f);
     }
     EXPECT_GT(compared, 150);
+}
+
+TEST(CollisionSweepProperty, ATurningCircleSweepAgreesWithTheStillTestAroundTheContactPose) {
+    // An off-centre circle on an object that moves and turns: the sweep's
+    // contact pose lies between a pose just before, where the still test
+    // finds nothing, and one just after, where it finds the contact.
+    Core::SeedRandom(5150);
+    int checked = 0;
+    for (int round = 0; round < 800; ++round) {
+        SCOPED_TRACE(round);
+        const Math::LineSegment2D target = RandomSegment();
+        const float r = Uniform(0.5f, 5.0f);
+        const Point2D centre(Uniform(-10, 10), Uniform(-10, 10));
+        const Approach path = RandomApproach(target, r + 15.0f);
+        const float turn = Uniform(-90, 90);
+        ShapeBody body({}, {{centre, r, 1}});
+        body.Move(path.from, path.from + path.motion, 0.0f, turn);
+        const Vector2D s = Math::Normalized(target.pointB - target.pointA);
+        const Point2D startCentre = body.object.oldCircles[0].center;
+        if (Math::Dot(startCentre - target.pointA, Vector2D(-s.y, s.x)) <= r + 0.05f)
+            continue;
+        StaticSegmentShape shape(target.pointA, target.pointB);
+        body.object.SweepAgainstStaticLineSegment(shape, 0);
+        if (body.Results().currentLineSegmentsNumber == 0)
+            continue;
+        const LNS_C& record = body.Results().lineSegments[0];
+        ASSERT_TRUE(RecordIsFinite(record));
+        const float T = turn != 0.0f ? record.contactOrientation / turn
+                                     : ContactFraction(record, path.from, path.motion);
+        auto stillAt = [&](float t) {
+            ShapeBody still({}, {{centre, r, 1}});
+            still.Place(body.object.InterpolatePoint(t, Point2D()), turn * t);
+            still.object.CollideWithStaticLineSegment(shape, 0);
+            return still.Results().currentLineSegmentsNumber;
+        };
+        if (T > 0.02f) {
+            EXPECT_EQ(stillAt(T - 0.02f), 0) << "T " << T;
+        }
+        if (T < 0.98f) {
+            EXPECT_EQ(stillAt(T + 0.02f), 1) << "T " << T;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// The time at which the one-sided pair sweep, run as the dispatch runs it,
+// finds mover's first contact with holder (2 for none).
+template <typename Sweep>
+float PairContactTime(DynamicObject& mover, DynamicObject& holder, Sweep sweep) {
+    const std::int32_t n = mover.interpolationSteps;
+    const float step = 1.0f / static_cast<float>(n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        float earliest = 2.0f;
+        if ((mover.*sweep)(holder, 0, step, static_cast<float>(i), earliest))
+            return step * (static_cast<float>(i - 1) + earliest);
+    }
+    return 2.0f;
+}
+
+TEST(CollisionSweepProperty,
+     AStaticShapeAndAStillObjectHoldingItStopASegmentOrACircleAtTheSameTime) {
+    Core::SeedRandom(8080);
+    int segments = 0, circles = 0;
+    for (int round = 0; round < 1200; ++round) {
+        SCOPED_TRACE(round);
+        const Math::LineSegment2D target = RandomSegment();
+        const Approach path = RandomApproach(target, 12.0f);
+        const Point2D to = path.from + path.motion;
+        if (round % 2 == 0) {
+            // A segment of the mover, turned so its left normal faces the
+            // motion, against a segment.
+            const Vector2D u = Math::Normalized(path.motion);
+            const float half = Uniform(0.5f, 10.0f);
+            ShapeBody mover({{Point2D() + Vector2D(-u.y, u.x) * half,
+                              Point2D() + Vector2D(u.y, -u.x) * half, 1}});
+            mover.Move(path.from, to);
+            StaticSegmentShape shape(target.pointA, target.pointB);
+            mover.object.SweepAgainstStaticLineSegment(shape, 0);
+            const float staticT =
+                mover.Results().currentLineSegmentsNumber == 1
+                    ? ContactFraction(mover.Results().lineSegments[0], path.from, path.motion)
+                    : 2.0f;
+            ShapeBody holder({{target.pointA, target.pointB, 2}});
+            holder.Place({0, 0});
+            mover.Move(path.from, to);
+            const float pairT = PairContactTime(
+                mover.object, holder.object, &DynamicObject::SweepLineSegmentsAgainstLineSegments);
+            ASSERT_EQ(staticT <= 1.0f, pairT <= 1.0f);
+            if (pairT <= 1.0f) {
+                EXPECT_NEAR(staticT, pairT, 1e-4f);
+                ++segments;
+            }
+        } else {
+            // A circle against a circle.
+            const float r = Uniform(0.0f, 6.0f);
+            const Point2D centre = target.pointA + (target.pointB - target.pointA) * 0.5f;
+            const float R = Uniform(0.5f, 10.0f);
+            ShapeBody mover({}, {{{0, 0}, r, 1}});
+            mover.Move(path.from, to);
+            StaticCircleShape shape(centre, R);
+            mover.object.SweepAgainstStaticCircle(shape, 0);
+            const float staticT =
+                mover.Results().currentCirclesNumber == 1
+                    ? ContactFraction(mover.Results().circles[0], path.from, path.motion)
+                    : 2.0f;
+            ShapeBody holder({}, {{centre, R, 2}});
+            holder.Place({0, 0});
+            mover.Move(path.from, to);
+            const float pairT = PairContactTime(mover.object, holder.object,
+                                                &DynamicObject::SweepCirclesAgainstCircles);
+            ASSERT_EQ(staticT <= 1.0f, pairT <= 1.0f);
+            if (pairT > 1.0f)
+                continue;
+            EXPECT_NEAR(staticT, pairT, 1e-4f);
+            // And the closed form: |from + t motion - centre| = r + R.
+            const Vector2D f = path.from - centre;
+            const float a = Math::Dot(path.motion, path.motion);
+            const float b = 2.0f * Math::Dot(f, path.motion);
+            const float c = Math::Dot(f, f) - (r + R) * (r + R);
+            if (c > 0.0f) {
+                const float t = (-b - std::sqrt(std::max(0.0f, b * b - 4 * a * c))) / (2 * a);
+                EXPECT_NEAR(pairT, t, 1e-3f);
+            }
+            ++circles;
+        }
+    }
+    EXPECT_GT(segments, 100);
+    EXPECT_GT(circles, 100);
 }
 
 // --- Sentinel and degenerate shapes
@@ -307,7 +438,8 @@ void RunPair(DynamicObject& a, DynamicObject& b) {
 
 } // namespace
 
-TEST(CollisionSweepProperty, AContactLaterThanTheEarliestOrEqualToOneOfTheOtherKindCommitsNoUnwrittenSlot) {
+TEST(CollisionSweepProperty,
+     AContactLaterThanTheEarliestOrEqualToOneOfTheOtherKindCommitsNoUnwrittenSlot) {
     // A's segment reaches B's floor segment and B's circle's top at the same
     // fraction 0.5 (two tests, two kinds); a second circle of B is touched
     // at fraction 1, later.
@@ -341,8 +473,8 @@ TEST(CollisionSweepProperty, RandomScenesWithDegenerateShapesLeaveOnlyFiniteWrit
     };
     auto randomPoint = [&] { return Point2D(coordinate(), coordinate()); };
     auto makeBody = [&](float thickness) {
-        std::vector<SegmentSpec> segments;
-        std::vector<CircleSpec> circles;
+        std::vector<FrameSegment> segments;
+        std::vector<FrameCircle> circles;
         const int nSegments = Core::Random() % 4;
         const int nCircles = Core::Random() % 3;
         for (int k = 0; k < nSegments; ++k) {
@@ -357,10 +489,17 @@ TEST(CollisionSweepProperty, RandomScenesWithDegenerateShapesLeaveOnlyFiniteWrit
         const Point2D from(Uniform(-30, 30), Uniform(-30, 30));
         Vector2D motion;
         switch (Core::Random() % 5) {
-        case 0: break; // still
-        case 1: motion = {Uniform(-1e-3f, 1e-3f), Uniform(-1e-3f, 1e-3f)}; break;
-        case 2: motion = {Uniform(-1e4f, 1e4f), Uniform(-1e4f, 1e4f)}; break;
-        default: motion = {Uniform(-30, 30), Uniform(-30, 30)}; break;
+        case 0:
+            break; // still
+        case 1:
+            motion = {Uniform(-1e-3f, 1e-3f), Uniform(-1e-3f, 1e-3f)};
+            break;
+        case 2:
+            motion = {Uniform(-1e4f, 1e4f), Uniform(-1e4f, 1e4f)};
+            break;
+        default:
+            motion = {Uniform(-30, 30), Uniform(-30, 30)};
+            break;
         }
         const float turn = Chance(30) ? Uniform(-720, 720) : 0.0f;
         body.object.SetOffset({Chance(20) ? Uniform(-5, 5) : 0.0f, 0.0f});

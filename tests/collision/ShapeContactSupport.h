@@ -6,10 +6,10 @@
 // the sweep benchmark.
 
 #include "collision/Collision_DynamicObject.h"
-#include "core/Core_Random.h"
-#include "math/Math_LineSegment2D.h"
 #include "collision/Collision_StaticCollisionCircle.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
+#include "core/Core_Random.h"
+#include "math/Math_LineSegment2D.h"
 
 #include "CollisionTestSupport.h"
 
@@ -21,8 +21,8 @@ namespace CollisionTest {
 
 // A dynamic object using geometric shapes, bound to its own actor.
 struct ShapeBody {
-    explicit ShapeBody(const std::vector<SegmentSpec>& segments, const std::vector<CircleSpec>& circles = {},
-                       float thickness = 0.0f)
+    explicit ShapeBody(const std::vector<FrameSegment>& segments,
+                       const std::vector<FrameCircle>& circles = {}, float thickness = 0.0f)
         : actor(MakeShapeActor(segments, circles)) {
         object.AddCollisionData(actor.get(), 0, 0);
         object.SetCollisionType(1);
@@ -31,7 +31,8 @@ struct ShapeBody {
     }
 
     // The motion of this frame, then the pass's preparation.
-    void Move(Math::Point2D from, Math::Point2D to, float fromDegrees = 0.0f, float toDegrees = 0.0f) {
+    void Move(Math::Point2D from, Math::Point2D to, float fromDegrees = 0.0f,
+              float toDegrees = 0.0f) {
         object.SetOldPosition(from);
         object.SetPosition(to);
         object.SetOldOrientation(fromDegrees);
@@ -47,7 +48,8 @@ struct ShapeBody {
 };
 
 struct StaticSegmentShape : Collision2D::StaticCollisionLineSegment {
-    StaticSegmentShape(Math::Point2D a, Math::Point2D b, std::uint32_t user = 0, std::uint8_t z = 0) {
+    StaticSegmentShape(Math::Point2D a, Math::Point2D b, std::uint32_t user = 0,
+                       std::uint8_t z = 0) {
         SetLineSegment(new Math::LineSegment2D(a, b));
         SetUserId(user);
         SetZCollision(z);
@@ -55,7 +57,8 @@ struct StaticSegmentShape : Collision2D::StaticCollisionLineSegment {
 };
 
 struct StaticCircleShape : Collision2D::StaticCollisionCircle {
-    StaticCircleShape(Math::Point2D centre, float radius, std::uint32_t user = 0, std::uint8_t z = 0) {
+    StaticCircleShape(Math::Point2D centre, float radius, std::uint32_t user = 0,
+                      std::uint8_t z = 0) {
         SetCircle(new Math::Circle2D(centre, radius));
         SetUserId(user);
         SetZCollision(z);
@@ -86,7 +89,8 @@ using Math::Point2D;
 using Math::Vector2D;
 
 inline float Uniform(float low, float high) {
-    return low + (high - low) * static_cast<float>(Core::Random()) / static_cast<float>(Core::RandomMax);
+    return low +
+           (high - low) * static_cast<float>(Core::Random()) / static_cast<float>(Core::RandomMax);
 }
 
 inline bool Chance(int percent) {
@@ -104,8 +108,10 @@ inline float PointToSegment(const Point2D& p, const Point2D& a, const Point2D& b
 inline float SegmentToSegment(const Math::LineSegment2D& s, const Math::LineSegment2D& t) {
     if (Math::ClassifyLineSegments(s, t) == Math::Classification::Intersect)
         return 0.0f;
-    return std::min({PointToSegment(s.pointA, t.pointA, t.pointB), PointToSegment(s.pointB, t.pointA, t.pointB),
-                     PointToSegment(t.pointA, s.pointA, s.pointB), PointToSegment(t.pointB, s.pointA, s.pointB)});
+    return std::min({PointToSegment(s.pointA, t.pointA, t.pointB),
+                     PointToSegment(s.pointB, t.pointA, t.pointB),
+                     PointToSegment(t.pointA, s.pointA, s.pointB),
+                     PointToSegment(t.pointB, s.pointA, s.pointB)});
 }
 
 // The first fraction of the motion at which gap(t) <= 0, sampled finely and
@@ -131,7 +137,8 @@ inline float FirstTouch(Gap gap) {
 
 // The fraction of the motion at which a translating object stood at the
 // recorded contact.
-inline float ContactFraction(const Collision2D::ShapeContactRecord& record, const Point2D& from, const Vector2D& motion) {
+inline float ContactFraction(const Collision2D::ShapeContactRecord& record, const Point2D& from,
+                             const Vector2D& motion) {
     return Math::Dot(record.contactPosition - from, motion) / Math::Dot(motion, motion);
 }
 
