@@ -126,14 +126,14 @@ private:
 };
 
 // The count of a section, or -1 when it cannot be read or is refused.
-std::int64_t SectionCount(Cursor& cursor, std::size_t minimumRecordChars) {
+std::int64_t SectionCount(Cursor& cursor, std::uint32_t maximumRecords) {
     cursor.Word();
     const std::int32_t count = cursor.Integer();
     if (cursor.Failed())
         return -1;
     if (count <= 0)
         return 0;
-    if (static_cast<std::uint64_t>(count) > cursor.Remaining() / minimumRecordChars)
+    if (static_cast<std::uint32_t>(count) > maximumRecords)
         return -1;
     return count;
 }
@@ -150,7 +150,7 @@ ReadResult Read(std::string_view text, const std::function<void(const SegmentRec
     ReadResult result;
     Cursor cursor(text);
 
-    const std::int64_t segments = ReaderDetail::SectionCount(cursor, MinimumSegmentRecordChars);
+    const std::int64_t segments = ReaderDetail::SectionCount(cursor, MaximumSegmentRecords);
     if (segments < 0)
         return result;
     for (std::int64_t i = 0; i < segments; ++i) {
@@ -174,7 +174,7 @@ ReadResult Read(std::string_view text, const std::function<void(const SegmentRec
             onSegment(record);
     }
 
-    const std::int64_t circles = ReaderDetail::SectionCount(cursor, MinimumCircleRecordChars);
+    const std::int64_t circles = ReaderDetail::SectionCount(cursor, MaximumCircleRecords);
     if (circles < 0)
         return result;
     for (std::int64_t i = 0; i < circles; ++i) {

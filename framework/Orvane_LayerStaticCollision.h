@@ -19,10 +19,10 @@
 //
 // The file is outside input. Reading stops at the first field that cannot
 // be read: the records read whole before it are kept, a record cut short is
-// dropped. A count that the rest of the text could not hold (a record needs
-// at least 11 characters for a segment, 9 for a circle) is refused: no
-// record of that kind is read and reading stops.
+// dropped. A count above what a collision layer can hold (2,999 shapes of
+// each kind) is refused: no record of that kind is read and reading stops.
 
+#include "collision/Collision_ObjectId.h"
 #include "math/Math_Point2D.h"
 
 #include <cstdint>
@@ -45,10 +45,9 @@ struct CircleRecord {
     std::uint32_t userId = 0;
 };
 
-// Shortest text of one record: the fields of one character each with their
-// separators.
-inline constexpr std::size_t MinimumSegmentRecordChars = 11;
-inline constexpr std::size_t MinimumCircleRecordChars = 9;
+// The largest counts accepted: the slots a collision layer has.
+inline constexpr std::uint32_t MaximumSegmentRecords = Collision2D::MaxStaticLineSegmentSlot;
+inline constexpr std::uint32_t MaximumCircleRecords = Collision2D::MaxStaticCircleSlot;
 
 struct ReadResult {
     std::uint32_t segments = 0; // records handed on

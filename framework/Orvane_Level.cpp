@@ -99,8 +99,10 @@ Layer* Level::FindLayer(const Core::String& layerName) const {
 void Level::AddViewport(Viewport* viewport) {
     if (viewport == nullptr)
         return;
-    if (std::find(viewports.begin(), viewports.end(), Core::Ref<Viewport>(viewport)) !=
-        viewports.end())
+    // By address: a temporary reference would destroy a viewport nobody
+    // counts yet.
+    if (std::any_of(viewports.begin(), viewports.end(),
+                    [viewport](const auto& entry) { return entry.Get() == viewport; }))
         return;
     viewports.emplace_back(viewport);
 }
