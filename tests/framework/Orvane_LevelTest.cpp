@@ -10,6 +10,8 @@
 #include "core/Core_File.h"
 #include "engine/Engine_SceneGraph.h"
 #include "framework/Orvane_Camera.h"
+#include "framework/Orvane_Circle.h"
+#include "framework/Orvane_Line.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_Viewport.h"
@@ -522,6 +524,46 @@ TEST_F(LevelTest, EveryCutOfALevelRecordIsRefusedWithoutAFault) {
         Core::MemoryFile in(bytes.GetData(), cut);
         Core::Ref<Level> read(in.ReadObjectAs<Level>());
         EXPECT_TRUE(in.Failed()) << cut;
+    }
+}
+
+TEST_F(LevelTest, DamagedLevelRecordsAreReadWithoutAFaultAndStayUsable) {
+    OrvaneTest::TestLevelFactory factory;
+    factory.AddStandardLevel("damaged", [](Level& built, OrvaneTest::TestLevelFactory&) {
+        auto* line = new Orvane::Line(Math::Point2D(0, 0), Math::Point2D(4, 4));
+        line->SetName("line");
+        built.GetLayer(1)->AddGameObject(line);
+        built.GetLayer(2)->AddGameObject(new Orvane::Circle(3.0f));
+    });
+    Core::Ref<Level> built(factory.CreateLevel(0));
+    built->UpdateFrame(0.0f);
+    Core::MemoryFile out;
+    out.WriteObject(built);
+    built->Unload();
+    const auto& saved = out.GetBuffer();
+
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFFu;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> bytes(saved.GetData(), saved.GetData() + saved.GetSize());
+        const int flips = 1 + static_cast<int>(next() % 4);
+        for (int i = 0; i < flips; ++i)
+            bytes[next() % bytes.size()] = static_cast<std::uint8_t>(next());
+        Core::MemoryFile in(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        Core::Ref<Level> read(in.ReadObjectAs<Level>());
+        if (!read)
+            continue;
+        read->UpdateFrame(0.016f);
+        read->RunPostUpdate(0.016f);
+        read->RefreshTransforms();
+        read->Render(0.016f);
+        Core::MemoryFile again;
+        again.WriteObject(read);
+        read->EndObjects();
+        read->Unload();
     }
 }
 
