@@ -691,7 +691,13 @@ std::uint32_t GameObject::AddCollision(Collision2D::MainCollisionObject* object,
 }
 
 void GameObject::RemoveCollision() {
-    if (Collision2D::CollisionEngine* collision = Collision())
+    // An id from a damaged save may name another object's collision object:
+    // only this object's own (or an unowned one, as after an engine load)
+    // is removed.
+    Collision2D::CollisionEngine* collision = Collision();
+    const Collision2D::MainCollisionObject* stored =
+        collision != nullptr ? collision->GetObject(collisionId) : nullptr;
+    if (stored != nullptr && (stored->GetOwner() == DataOf(this) || stored->GetOwner() == nullptr))
         collision->RemoveObject(collisionId);
     // The engine reuses freed slots: a kept id would later move another
     // object.

@@ -90,6 +90,8 @@ public:
     // already; otherwise the "Destroy" hook runs and the object is marked
     // pending.
     virtual void Destroy();
+    // The empty hooks and TrueQuery hold their places in the fixed order;
+    // nothing calls them and no class replaces them.
     virtual void EmptyHook1() {}
     // The object's full network state, and its per-tick update.
     virtual void NetworkSave(Core::File& file);
