@@ -466,8 +466,9 @@ Core::File& Layer::Load(Core::File& file) {
     for (std::uint32_t i = 0; i < live && !file.Failed(); ++i) {
         std::uint32_t id = 0;
         file >> id;
-        GameObject* object = file.ReadObjectAs<GameObject>();
-        if (object == nullptr || file.Failed())
+        // Counted at once, so that an object of a record that fails here goes.
+        const Core::Ref<GameObject> object(file.ReadObjectAs<GameObject>());
+        if (!object || file.Failed())
             continue;
         auto [entry, inserted] = objectsById.try_emplace(id, object);
         if (!inserted) {
