@@ -4,6 +4,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Orvane_Game.h"
+#include "framework/Orvane_Layer.h"
 #include "framework/Orvane_ZelNet.h"
 #include "math/Math_Matrix4.h"
 #include "math/Math_Vector3D.h"
@@ -160,8 +161,9 @@ void GameObject::Destroy() {
     if (ScriptLoaded())
         script->CallHook("Destroy");
     isPendingDestruction = 1;
-    // The layer that holds the object takes it out at its next update; the
-    // layer's removal request joins here with the layer.
+    // The layer that holds the object takes it out at its next update.
+    if (Layer* holder = dynamic_cast<Layer*>(layer))
+        holder->RemoveGameObject(this);
 }
 
 void GameObject::RemoveFromWorld() {
@@ -364,8 +366,11 @@ void GameObject::RefreshTransform() {
 }
 
 void GameObject::SetName(const Core::String& newName) {
-    // The layer files its objects by name; its re-filing joins here with
-    // the layer.
+    // The layer files its objects by name.
+    if (newName != name) {
+        if (Layer* holder = dynamic_cast<Layer*>(layer))
+            holder->RenameGameObject(this, name, newName);
+    }
     name = newName;
 }
 
