@@ -237,7 +237,8 @@ void ParticleSystem::FrameUpdate(float dt) {
                              : static_cast<std::uint32_t>(whole);
 
     // 2. Recycling clears the counters every frame; otherwise one slot
-    // count is emitted in all, and once all of them died the system goes.
+    // count is emitted in all (an update never goes past it, even when dead
+    // slots would take more), and once all of them died the system goes.
     if (recycleParticles != 0) {
         emittedCount = 0;
         deadCount = 0;
@@ -247,6 +248,8 @@ void ParticleSystem::FrameUpdate(float dt) {
             Destroy();
             return;
         }
+    } else if (emit > slotCount - emittedCount) {
+        emit = slotCount - emittedCount;
     }
     if (!emitter)
         emit = 0;
