@@ -25,6 +25,7 @@ const BindingRegistration registration(CollisionActor::scriptBindings);
 
 namespace Collision2D {
 
-const BindingTable CollisionActor::scriptBindings{"CollisionActor", CollisionActorBindings::methods};
+const BindingTable CollisionActor::scriptBindings{"CollisionActor",
+                                                  CollisionActorBindings::methods};
 
 } // namespace Collision2D

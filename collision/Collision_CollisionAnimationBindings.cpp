@@ -25,6 +25,7 @@ const BindingRegistration registration(CollisionAnimation::scriptBindings);
 
 namespace Collision2D {
 
-const BindingTable CollisionAnimation::scriptBindings{"CollisionAnimation", CollisionAnimationBindings::methods};
+const BindingTable CollisionAnimation::scriptBindings{"CollisionAnimation",
+                                                      CollisionAnimationBindings::methods};
 
 } // namespace Collision2D

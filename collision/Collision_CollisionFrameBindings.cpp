@@ -51,6 +51,7 @@ const BindingRegistration registration(CollisionFrame::scriptBindings);
 
 namespace Collision2D {
 
-const BindingTable CollisionFrame::scriptBindings{"CollisionFrame", CollisionFrameBindings::methods};
+const BindingTable CollisionFrame::scriptBindings{"CollisionFrame",
+                                                  CollisionFrameBindings::methods};
 
 } // namespace Collision2D

@@ -29,7 +29,8 @@ void DeleteTable(Core::Vector<T*>& table, std::int32_t count) {
 // After a new slot was taken: count + 1, and the table grows by step as soon
 // as the count reaches its capacity, so the next slot is always there.
 template <typename T>
-void AdvanceCount(Core::Vector<T*>& table, std::int32_t& count, std::int32_t& capacity, std::int32_t step) {
+void AdvanceCount(Core::Vector<T*>& table, std::int32_t& count, std::int32_t& capacity,
+                  std::int32_t step) {
     ++count;
     if (count >= capacity) {
         capacity += step;
@@ -99,7 +100,8 @@ void CollisionLayer::SetGrid(const Math::Point2D& origin, std::int32_t width, st
 
 // --- Adding
 
-CollisionObjectId CollisionLayer::AddObject(MainCollisionObject& object, const Math::Point2D& position) {
+CollisionObjectId CollisionLayer::AddObject(MainCollisionObject& object,
+                                            const Math::Point2D& position) {
     switch (object.GetKind()) {
     case Dynamic:
         return StoreDynamicObject(static_cast<DynamicObject*>(&object), position, nullptr, false);
@@ -117,8 +119,9 @@ CollisionObjectId CollisionLayer::AddObject(MainCollisionObject& object, const M
     }
 }
 
-CollisionObjectId CollisionLayer::StoreDynamicObject(DynamicObject* object, const Math::Point2D& position,
-                                                     void* owner, bool setOwner) {
+CollisionObjectId CollisionLayer::StoreDynamicObject(DynamicObject* object,
+                                                     const Math::Point2D& position, void* owner,
+                                                     bool setOwner) {
     std::int32_t slot;
     const bool reused = !freeDynamicObjectSlots.empty();
     if (reused) {
@@ -139,7 +142,8 @@ CollisionObjectId CollisionLayer::StoreDynamicObject(DynamicObject* object, cons
     if (setOwner)
         object->SetOwner(owner);
     if (!reused)
-        AdvanceCount(dynamicObjectTable, dynamicObjectCount, dynamicObjectCapacity, DynamicObjectGrowthStep);
+        AdvanceCount(dynamicObjectTable, dynamicObjectCount, dynamicObjectCapacity,
+                     DynamicObjectGrowthStep);
     return PackCollisionObjectId(static_cast<std::uint32_t>(slot) + DynamicObjectBase, layerIndex,
                                  object->zCollision);
 }
@@ -167,9 +171,10 @@ CollisionObjectId CollisionLayer::StoreStaticLineSegment(StaticCollisionLineSegm
     EnsureTable(staticLineSegmentTable, staticLineSegmentCapacity);
     staticLineSegmentTable[static_cast<std::size_t>(slot)] = shape;
     InsertStaticLineSegmentIntoGrid(*shape, slot);
-    AdvanceCount(staticLineSegmentTable, staticLineSegmentCount, staticLineSegmentCapacity, StaticGrowthStep);
-    return PackCollisionObjectId(static_cast<std::uint32_t>(slot) + StaticLineSegmentBase, layerIndex,
-                                 shape->zCollision);
+    AdvanceCount(staticLineSegmentTable, staticLineSegmentCount, staticLineSegmentCapacity,
+                 StaticGrowthStep);
+    return PackCollisionObjectId(static_cast<std::uint32_t>(slot) + StaticLineSegmentBase,
+                                 layerIndex, shape->zCollision);
 }
 
 CollisionObjectId CollisionLayer::StoreTileMap(TileMap* map, const Math::Point2D& position) {
@@ -182,12 +187,14 @@ CollisionObjectId CollisionLayer::StoreTileMap(TileMap* map, const Math::Point2D
     tileMapTable[static_cast<std::size_t>(slot)] = map;
     map->SetPosition(position);
     AdvanceCount(tileMapTable, tileMapCount, tileMapCapacity, StaticGrowthStep);
-    return PackCollisionObjectId(static_cast<std::uint32_t>(slot) + TileMapBase, layerIndex, map->zCollision);
+    return PackCollisionObjectId(static_cast<std::uint32_t>(slot) + TileMapBase, layerIndex,
+                                 map->zCollision);
 }
 
 // --- Copying
 
-CollisionObjectId CollisionLayer::CloneObject(std::uint32_t index, const Math::Point2D& position, void* owner) {
+CollisionObjectId CollisionLayer::CloneObject(std::uint32_t index, const Math::Point2D& position,
+                                              void* owner) {
     const CollisionObjectRoute route = RouteCollisionObjectId(index & 0xFFFFu);
     const auto slot = static_cast<std::int32_t>(route.slot);
     switch (route.kind) {
@@ -293,7 +300,8 @@ TileMap* CollisionLayer::GetTileMap(std::int32_t slot) const {
 // moving object meets a circle at its edge. The angle is a float and the
 // samples are placed in double precision, so the cells chosen for a point
 // right on a cell border are those the level files were made with.
-void CollisionLayer::InsertStaticCircleIntoGrid(const StaticCollisionCircle& shape, std::int32_t slot) {
+void CollisionLayer::InsertStaticCircleIntoGrid(const StaticCollisionCircle& shape,
+                                                std::int32_t slot) {
     if (shape.circle == nullptr)
         return;
     const float cx = shape.circle->center.x - grid.origin.x;
@@ -324,8 +332,10 @@ void CollisionLayer::InsertStaticLineSegmentIntoGrid(const StaticCollisionLineSe
                                                      std::int32_t slot) {
     if (shape.lineSegment == nullptr || !grid.HasCells())
         return;
-    const Math::Point2D a{shape.lineSegment->pointA.x - grid.origin.x, shape.lineSegment->pointA.y - grid.origin.y};
-    const Math::Point2D b{shape.lineSegment->pointB.x - grid.origin.x, shape.lineSegment->pointB.y - grid.origin.y};
+    const Math::Point2D a{shape.lineSegment->pointA.x - grid.origin.x,
+                          shape.lineSegment->pointA.y - grid.origin.y};
+    const Math::Point2D b{shape.lineSegment->pointB.x - grid.origin.x,
+                          shape.lineSegment->pointB.y - grid.origin.y};
     const Math::LineSegment2D local(a, b);
     const float s = grid.cellSize;
     std::int32_t firstColumn = TruncateToInt(a.x / s);
@@ -351,10 +361,13 @@ void CollisionLayer::InsertStaticLineSegmentIntoGrid(const StaticCollisionLineSe
             const float right = static_cast<float>(column + 1) * s;
             const float bottom = static_cast<float>(row) * s;
             const float top = static_cast<float>(row + 1) * s;
-            bool touches = inside(a, left, right, bottom, top) || inside(b, left, right, bottom, top);
+            bool touches =
+                inside(a, left, right, bottom, top) || inside(b, left, right, bottom, top);
             for (int edge = 0; edge < 4 && !touches; ++edge) {
-                const Math::Classification code = Math::ClassifyLineSegments(local, cell.edges[edge]);
-                touches = code == Math::Classification::Intersect || code == Math::Classification::Coincident;
+                const Math::Classification code =
+                    Math::ClassifyLineSegments(local, cell.edges[edge]);
+                touches = code == Math::Classification::Intersect ||
+                          code == Math::Classification::Coincident;
             }
             if (touches)
                 grid.AddStaticLineSegment(column, row, slot);

@@ -80,8 +80,8 @@ public:
 
     // Rebuilds the grid empty. Static shapes already added are not filed
     // into the new cells.
-    void SetGrid(const Math::Point2D& origin, std::int32_t width, std::int32_t height, std::int32_t rows,
-                 std::int32_t columns, std::int32_t cellSize);
+    void SetGrid(const Math::Point2D& origin, std::int32_t width, std::int32_t height,
+                 std::int32_t rows, std::int32_t columns, std::int32_t cellSize);
 
     // Stores object by its kind and returns its id: dynamic objects take the
     // oldest freed slot, else the next new one, and are placed at position;
@@ -144,7 +144,8 @@ public:
 
     // The filing of static shapes (public for the tests of its cases).
     void InsertStaticCircleIntoGrid(const StaticCollisionCircle& shape, std::int32_t slot);
-    void InsertStaticLineSegmentIntoGrid(const StaticCollisionLineSegment& shape, std::int32_t slot);
+    void InsertStaticLineSegmentIntoGrid(const StaticCollisionLineSegment& shape,
+                                         std::int32_t slot);
 
     // The library's layer counter: the index the next new layer takes. The
     // engine's Clear sets it to 0; a layer's load restores the saved value.
@@ -176,8 +177,8 @@ public:
     CollisionGrid grid;
 
 private:
-    CollisionObjectId StoreDynamicObject(DynamicObject* object, const Math::Point2D& position, void* owner,
-                                         bool setOwner);
+    CollisionObjectId StoreDynamicObject(DynamicObject* object, const Math::Point2D& position,
+                                         void* owner, bool setOwner);
     CollisionObjectId StoreStaticCircle(StaticCollisionCircle* shape);
     CollisionObjectId StoreStaticLineSegment(StaticCollisionLineSegment* shape);
     CollisionObjectId StoreTileMap(TileMap* map, const Math::Point2D& position);
@@ -190,6 +191,24 @@ private:
     void TestPairs();
     void TestStaticShapesAndTileMaps();
     void OfferStaticShapes(DynamicObject& object, bool sweep);
+
+    // What pair selection reads of each filed object, by slot, packed
+    // together: the cells' lists name objects in no useful memory order,
+    // and reaching into each (large) object for these few bytes made the
+    // selection the pass's most expensive step. Refilled by every pass.
+    struct PairCandidate {
+        ZelRect swept;
+        std::int32_t firstColumn; // the object's first cell
+        std::int32_t firstRow;
+        const std::uint8_t* canCollide; // the object's table, 255 entries
+        std::uint8_t zCollision;
+        // The table's entry for the object's own level, read once a pass:
+        // most partners share a level, so most pairs need no table read.
+        bool canMeetOwnLevel;
+        bool hasMoved;
+        bool updateOnIdle;
+    };
+    Core::Vector<PairCandidate> pairCandidates;
 };
 
 } // namespace Collision2D

@@ -46,6 +46,7 @@ const BindingRegistration registration(CollisionLayer::scriptBindings);
 
 namespace Collision2D {
 
-const BindingTable CollisionLayer::scriptBindings{"CollisionLayer", CollisionLayerBindings::methods};
+const BindingTable CollisionLayer::scriptBindings{"CollisionLayer",
+                                                  CollisionLayerBindings::methods};
 
 } // namespace Collision2D

@@ -41,7 +41,8 @@ void SaveFreeSlots(Core::File& file, const Core::Vector<T*>& table, std::int32_t
 }
 
 template <typename T>
-void SaveTable(Core::File& file, const Core::Vector<T*>& table, std::int32_t capacity, std::int32_t count) {
+void SaveTable(Core::File& file, const Core::Vector<T*>& table, std::int32_t capacity,
+               std::int32_t count) {
     file << capacity << count;
     if (table.empty())
         return;
@@ -75,13 +76,15 @@ bool FreeSlotsValid(const Core::Vector<std::int32_t>& slots, std::int32_t count)
 // Reads capacity and count, checks them and the free slots, and allocates
 // the table.
 template <typename T>
-bool LoadTableHead(Core::File& file, Core::Vector<T*>& table, std::int32_t& capacity, std::int32_t& count,
-                   const Core::Vector<std::int32_t>& freeSlots, std::int32_t step, std::uint32_t maxSlot) {
+bool LoadTableHead(Core::File& file, Core::Vector<T*>& table, std::int32_t& capacity,
+                   std::int32_t& count, const Core::Vector<std::int32_t>& freeSlots,
+                   std::int32_t step, std::uint32_t maxSlot) {
     std::int32_t savedCapacity = 0, savedCount = 0;
     file >> savedCapacity >> savedCount;
     const bool valid = !file.Failed() && savedCount >= 1 &&
-                       static_cast<std::uint32_t>(savedCount - 1) <= maxSlot && savedCapacity > savedCount &&
-                       savedCapacity - savedCount <= step && FreeSlotsValid(freeSlots, savedCount);
+                       static_cast<std::uint32_t>(savedCount - 1) <= maxSlot &&
+                       savedCapacity > savedCount && savedCapacity - savedCount <= step &&
+                       FreeSlotsValid(freeSlots, savedCount);
     if (!valid) {
         file.MarkFailed();
         return false;
@@ -133,8 +136,10 @@ void CollisionLayer::Save(Core::File& file) const {
 
 bool CollisionLayer::Load(Core::File& file, LoadBudget& budget) {
     const bool loaded = [&] {
-        if (!LoadFreeSlots(file, freeDynamicObjectSlots) || !LoadFreeSlots(file, freeStaticCircleSlots) ||
-            !LoadFreeSlots(file, freeStaticLineSegmentSlots) || !LoadFreeSlots(file, freeTileMapSlots))
+        if (!LoadFreeSlots(file, freeDynamicObjectSlots) ||
+            !LoadFreeSlots(file, freeStaticCircleSlots) ||
+            !LoadFreeSlots(file, freeStaticLineSegmentSlots) ||
+            !LoadFreeSlots(file, freeTileMapSlots))
             return false;
         if (!LoadTableHead(file, dynamicObjectTable, dynamicObjectCapacity, dynamicObjectCount,
                            freeDynamicObjectSlots, DynamicObjectGrowthStep, MaxDynamicObjectSlot) ||
@@ -145,18 +150,20 @@ bool CollisionLayer::Load(Core::File& file, LoadBudget& budget) {
         for (std::int32_t slot = 1; slot < dynamicObjectCount; ++slot)
             if (DynamicObject* object = dynamicObjectTable[static_cast<std::size_t>(slot)])
                 object->objectIndex = static_cast<std::uint32_t>(slot);
-        if (!LoadTableHead(file, staticCircleTable, staticCircleCapacity, staticCircleCount, freeStaticCircleSlots,
-                           StaticGrowthStep, MaxStaticCircleSlot) ||
+        if (!LoadTableHead(file, staticCircleTable, staticCircleCapacity, staticCircleCount,
+                           freeStaticCircleSlots, StaticGrowthStep, MaxStaticCircleSlot) ||
             !LoadObjects(file, staticCircleTable, staticCircleCount, freeStaticCircleSlots,
                          [&](StaticCollisionCircle& shape) { return shape.Load(file); }))
             return false;
-        if (!LoadTableHead(file, staticLineSegmentTable, staticLineSegmentCapacity, staticLineSegmentCount,
-                           freeStaticLineSegmentSlots, StaticGrowthStep, MaxStaticLineSegmentSlot) ||
-            !LoadObjects(file, staticLineSegmentTable, staticLineSegmentCount, freeStaticLineSegmentSlots,
+        if (!LoadTableHead(file, staticLineSegmentTable, staticLineSegmentCapacity,
+                           staticLineSegmentCount, freeStaticLineSegmentSlots, StaticGrowthStep,
+                           MaxStaticLineSegmentSlot) ||
+            !LoadObjects(file, staticLineSegmentTable, staticLineSegmentCount,
+                         freeStaticLineSegmentSlots,
                          [&](StaticCollisionLineSegment& shape) { return shape.Load(file); }))
             return false;
-        if (!LoadTableHead(file, tileMapTable, tileMapCapacity, tileMapCount, freeTileMapSlots, StaticGrowthStep,
-                           MaxTileMapSlot) ||
+        if (!LoadTableHead(file, tileMapTable, tileMapCapacity, tileMapCount, freeTileMapSlots,
+                           StaticGrowthStep, MaxTileMapSlot) ||
             !LoadObjects(file, tileMapTable, tileMapCount, freeTileMapSlots,
                          [&](TileMap& map) { return map.Load(file); }))
             return false;

@@ -15,6 +15,8 @@
 #include "collision/Collision_StaticCollisionLineSegment.h"
 #include "collision/Collision_TileMap.h"
 
+#include <algorithm>
+
 namespace Collision2D {
 
 namespace LayerUpdateDetail {
@@ -55,6 +57,8 @@ void CollisionLayer::PrepareObjects() {
 // Every active object into the cells its swept rectangle covers, in slot
 // order, so each cell lists its objects in ascending slots.
 void CollisionLayer::FileDynamicObjects() {
+    if (pairCandidates.size() < static_cast<std::size_t>(dynamicObjectCount))
+        pairCandidates.resize(static_cast<std::size_t>(dynamicObjectCount));
     for (std::int32_t slot = 1; slot < dynamicObjectCount; ++slot) {
         DynamicObject* object = GetDynamicObject(slot);
         if (!IsActive(object))
@@ -62,7 +66,16 @@ void CollisionLayer::FileDynamicObjects() {
         const ZelRect& swept = object->sweptBoundingRectangle;
         grid.GetCell(swept.left, swept.bottom, object->firstCellColumn, object->firstCellRow);
         grid.GetCell(swept.right, swept.top, object->lastCellColumn, object->lastCellRow);
-        for (std::int32_t column = object->firstCellColumn; column <= object->lastCellColumn; ++column)
+        pairCandidates[static_cast<std::size_t>(slot)] = {swept,
+                                                          object->firstCellColumn,
+                                                          object->firstCellRow,
+                                                          object->canCollideTable,
+                                                          object->zCollision,
+                                                          object->GetCanCollid(object->zCollision),
+                                                          object->hasMoved,
+                                                          object->updateOnIdle};
+        for (std::int32_t column = object->firstCellColumn; column <= object->lastCellColumn;
+             ++column)
             for (std::int32_t row = object->firstCellRow; row <= object->lastCellRow; ++row)
                 grid.AddDynamicObject(column, row, slot);
     }
@@ -71,28 +84,43 @@ void CollisionLayer::FileDynamicObjects() {
 // Pairs sharing a cell: the lower slot's can-collide table decides, the
 // swept rectangles must overlap, and the runner is the one that moved (the
 // lower slot first), else the one that updates on idle. A pair sharing
-// several cells reaches the runner's partner list once.
+// several cells is taken in the first of them in scan order (columns, then
+// rows: the cell at the larger first column and the larger first row of the
+// two), where it would first reach the runner's partner list; the other
+// cells would only find it listed already.
 void CollisionLayer::SelectPairs() {
     for (std::int32_t column = 0; column < grid.numberOfColumns; ++column) {
         for (std::int32_t row = 0; row < grid.numberOfRows; ++row) {
             const CollisionIdList& list = grid.At(column, row).dynamicObjects;
             const std::int32_t n = list.GetCount();
             for (std::int32_t l = 0; l + 1 < n; ++l) {
-                DynamicObject* a = dynamicObjectTable[static_cast<std::size_t>(list[l])];
+                const PairCandidate& a = pairCandidates[static_cast<std::size_t>(list[l])];
                 for (std::int32_t m = l + 1; m < n; ++m) {
-                    DynamicObject* b = dynamicObjectTable[static_cast<std::size_t>(list[m])];
-                    if (!a->GetCanCollid(b->zCollision))
+                    const PairCandidate& b = pairCandidates[static_cast<std::size_t>(list[m])];
+                    if (column != std::max(a.firstColumn, b.firstColumn) ||
+                        row != std::max(a.firstRow, b.firstRow))
                         continue;
-                    if (!RectanglesOverlap(a->sweptBoundingRectangle, b->sweptBoundingRectangle))
+                    // Both tests must pass; the cheaper one on packed data first.
+                    if (!RectanglesOverlap(a.swept, b.swept))
                         continue;
-                    if (a->hasMoved)
-                        a->AddCollidedObject(list[m]);
-                    else if (b->hasMoved)
-                        b->AddCollidedObject(list[l]);
-                    else if (a->updateOnIdle)
-                        a->AddCollidedObject(list[m]);
-                    else if (b->updateOnIdle)
-                        b->AddCollidedObject(list[l]);
+                    const bool canMeet = b.zCollision == a.zCollision
+                                             ? a.canMeetOwnLevel
+                                             : b.zCollision < DynamicObject::CanCollideEntries &&
+                                                   a.canCollide[b.zCollision] != 0;
+                    if (!canMeet)
+                        continue;
+                    std::int32_t runner, partner;
+                    if (a.hasMoved || (!b.hasMoved && a.updateOnIdle)) {
+                        runner = list[l];
+                        partner = list[m];
+                    } else if (b.hasMoved || b.updateOnIdle) {
+                        runner = list[m];
+                        partner = list[l];
+                    } else {
+                        continue; // neither moved nor updates on idle
+                    }
+                    dynamicObjectTable[static_cast<std::size_t>(runner)]->AddCollidedObject(
+                        partner);
                 }
             }
         }
@@ -105,7 +133,8 @@ void CollisionLayer::TestPairs() {
         if (!IsActive(runner))
             continue;
         for (std::int32_t k = 0; k < runner->collidedObjectsNumber; ++k) {
-            DynamicObject* partner = GetDynamicObject(runner->collidedObjects[static_cast<std::size_t>(k)]);
+            DynamicObject* partner =
+                GetDynamicObject(runner->collidedObjects[static_cast<std::size_t>(k)]);
             if (!IsActive(partner))
                 continue;
             if (runner->collisionType == 0)
@@ -149,7 +178,8 @@ void CollisionLayer::OfferStaticShapes(DynamicObject& object, bool sweep) {
     for (std::int32_t slot = 1; slot < staticLineSegmentCount; ++slot)
         if (StaticCollisionLineSegment* shape = GetStaticLineSegment(slot))
             shape->visited = 0;
-    if (!grid.HasCells())
+    // Without static shapes the cells could only name empty slots.
+    if (!grid.HasCells() || (staticCircleCount <= 1 && staticLineSegmentCount <= 1))
         return;
     const bool tests = object.collisionType != 0;
     for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
@@ -157,7 +187,8 @@ void CollisionLayer::OfferStaticShapes(DynamicObject& object, bool sweep) {
             const CollisionGridCell& cell = grid.At(column, row);
             for (std::int32_t k = 0; k < cell.staticCircles.GetCount(); ++k) {
                 StaticCollisionCircle* shape = GetStaticCircle(cell.staticCircles[k]);
-                if (shape == nullptr || shape->visited != 0 || !object.GetCanCollid(shape->zCollision))
+                if (shape == nullptr || shape->visited != 0 ||
+                    !object.GetCanCollid(shape->zCollision))
                     continue;
                 if (tests) {
                     if (sweep)
@@ -168,8 +199,10 @@ void CollisionLayer::OfferStaticShapes(DynamicObject& object, bool sweep) {
                 shape->visited = 1;
             }
             for (std::int32_t k = 0; k < cell.staticLineSegments.GetCount(); ++k) {
-                StaticCollisionLineSegment* shape = GetStaticLineSegment(cell.staticLineSegments[k]);
-                if (shape == nullptr || shape->visited != 0 || !object.GetCanCollid(shape->zCollision))
+                StaticCollisionLineSegment* shape =
+                    GetStaticLineSegment(cell.staticLineSegments[k]);
+                if (shape == nullptr || shape->visited != 0 ||
+                    !object.GetCanCollid(shape->zCollision))
                     continue;
                 if (tests) {
                     if (sweep)

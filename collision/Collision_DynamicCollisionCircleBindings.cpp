@@ -54,8 +54,8 @@ const BindingRegistration registration(DynamicCollisionCircle::scriptBindings);
 
 namespace Collision2D {
 
-const BindingTable DynamicCollisionCircle::scriptBindings{"DynamicCollisionCircle",
-                                                          DynamicCollisionCircleBindings::methods,
-                                                          DynamicCollisionCircleBindings::properties};
+const BindingTable DynamicCollisionCircle::scriptBindings{
+    "DynamicCollisionCircle", DynamicCollisionCircleBindings::methods,
+    DynamicCollisionCircleBindings::properties};
 
 } // namespace Collision2D

@@ -41,7 +41,7 @@ const BindingRegistration registration(DynamicCollisionHotSpot::scriptBindings);
 
 namespace Collision2D {
 
-const BindingTable DynamicCollisionHotSpot::scriptBindings{"DynamicCollisionHotSpot",
-                                                           DynamicCollisionHotSpotBindings::methods};
+const BindingTable DynamicCollisionHotSpot::scriptBindings{
+    "DynamicCollisionHotSpot", DynamicCollisionHotSpotBindings::methods};
 
 } // namespace Collision2D

@@ -41,10 +41,14 @@ constexpr ScriptMethod methods[] = {
 
 using Shape = DynamicCollisionLineSegment;
 constexpr ScriptProperty properties[] = {
-    {"lineSegmentNoFlip", &SetVariant<&Shape::lineSegmentNoFlip>, &GetVariant<&Shape::lineSegmentNoFlip>, 0},
-    {"lineSegmentHVFlip", &SetVariant<&Shape::lineSegmentHVFlip>, &GetVariant<&Shape::lineSegmentHVFlip>, 0},
-    {"lineSegmentHFlip", &SetVariant<&Shape::lineSegmentHFlip>, &GetVariant<&Shape::lineSegmentHFlip>, 0},
-    {"lineSegmentVFlip", &SetVariant<&Shape::lineSegmentVFlip>, &GetVariant<&Shape::lineSegmentVFlip>, 0},
+    {"lineSegmentNoFlip", &SetVariant<&Shape::lineSegmentNoFlip>,
+     &GetVariant<&Shape::lineSegmentNoFlip>, 0},
+    {"lineSegmentHVFlip", &SetVariant<&Shape::lineSegmentHVFlip>,
+     &GetVariant<&Shape::lineSegmentHVFlip>, 0},
+    {"lineSegmentHFlip", &SetVariant<&Shape::lineSegmentHFlip>,
+     &GetVariant<&Shape::lineSegmentHFlip>, 0},
+    {"lineSegmentVFlip", &SetVariant<&Shape::lineSegmentVFlip>,
+     &GetVariant<&Shape::lineSegmentVFlip>, 0},
     Lua::EndOfProperties,
 };
 
@@ -54,8 +58,8 @@ const BindingRegistration registration(DynamicCollisionLineSegment::scriptBindin
 
 namespace Collision2D {
 
-const BindingTable DynamicCollisionLineSegment::scriptBindings{"DynamicCollisionLineSegment",
-                                                          DynamicCollisionLineSegmentBindings::methods,
-                                                          DynamicCollisionLineSegmentBindings::properties};
+const BindingTable DynamicCollisionLineSegment::scriptBindings{
+    "DynamicCollisionLineSegment", DynamicCollisionLineSegmentBindings::methods,
+    DynamicCollisionLineSegmentBindings::properties};
 
 } // namespace Collision2D

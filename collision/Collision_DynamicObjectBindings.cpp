@@ -104,8 +104,8 @@ int SetCollisionActor(DynamicObject& object, lua_State* state) {
 
 int SetCurrentCollisionFrame(DynamicObject& object, lua_State* state) {
     if (ArgumentCount(state) >= 4)
-        object.SetCurrentCollisionFrame(CheckLow32(state, 1), CheckLow32(state, 2), ToFlag(state, 3),
-                                        ToFlag(state, 4));
+        object.SetCurrentCollisionFrame(CheckLow32(state, 1), CheckLow32(state, 2),
+                                        ToFlag(state, 3), ToFlag(state, 4));
     return 0;
 }
 
@@ -159,7 +159,8 @@ int GetCurrentBoundingRectangle(DynamicObject& object, lua_State* state) {
 }
 
 int GetCurrentCircles(DynamicObject& object, lua_State* state) {
-    return PushList(state, object.currentCircles, [state](Math::Circle2D& circle) { circle.PushToScript(state); });
+    return PushList(state, object.currentCircles,
+                    [state](Math::Circle2D& circle) { circle.PushToScript(state); });
 }
 
 int GetCurrentHotSpots(DynamicObject& object, lua_State* state) {

@@ -19,8 +19,8 @@ int CollisionEngine::AddLayer() {
     return static_cast<int>(layers.size()) - 1;
 }
 
-void CollisionEngine::SetLayerGrid(std::uint32_t layerIndex, const Math::Point2D& origin, std::int32_t width,
-                                   std::int32_t height, std::int32_t cellSize) {
+void CollisionEngine::SetLayerGrid(std::uint32_t layerIndex, const Math::Point2D& origin,
+                                   std::int32_t width, std::int32_t height, std::int32_t cellSize) {
     CollisionLayer* layer = GetLayer(layerIndex);
     if (layer == nullptr)
         return;
@@ -39,7 +39,8 @@ CollisionObjectId CollisionEngine::AddObject(MainCollisionObject& object, std::u
     return layer->AddObject(object, position);
 }
 
-CollisionObjectId CollisionEngine::CloneObject(CollisionObjectId id, const Math::Point2D& position, void* owner) {
+CollisionObjectId CollisionEngine::CloneObject(CollisionObjectId id, const Math::Point2D& position,
+                                               void* owner) {
     std::uint32_t index = 0;
     std::uint8_t layerIndex = 0, z = 0;
     UnpackCollisionObjectId(id, index, layerIndex, z);
@@ -91,9 +92,9 @@ CollisionResults* CollisionEngine::GetDynamicObjectCollisionData(CollisionObject
 bool CollisionEngine::ObjectInCollision(CollisionObjectId id) const {
     const CollisionResults* results = GetDynamicObjectCollisionData(id);
     return results != nullptr &&
-           (results->currentBoundingRectanglesNumber != 0 || results->currentDynamicGeometriesNumber != 0 ||
-            results->currentCirclesNumber != 0 || results->currentLineSegmentsNumber != 0 ||
-            results->currentTileMapsNumber != 0);
+           (results->currentBoundingRectanglesNumber != 0 ||
+            results->currentDynamicGeometriesNumber != 0 || results->currentCirclesNumber != 0 ||
+            results->currentLineSegmentsNumber != 0 || results->currentTileMapsNumber != 0);
 }
 
 MainCollisionObject* CollisionEngine::GetObject(CollisionObjectId id) const {
@@ -119,8 +120,9 @@ MainCollisionObject* CollisionEngine::GetObject(CollisionObjectId id) const {
 DynamicObject* CollisionEngine::GetDynamicObject(CollisionObjectId id) const {
     const CollisionObjectRoute route = RouteCollisionObjectId(id);
     CollisionLayer* layer = LayerOf(route);
-    return layer != nullptr && route.kind == Dynamic ? layer->GetDynamicObject(static_cast<std::int32_t>(route.slot))
-                                                     : nullptr;
+    return layer != nullptr && route.kind == Dynamic
+               ? layer->GetDynamicObject(static_cast<std::int32_t>(route.slot))
+               : nullptr;
 }
 
 StaticCollisionCircle* CollisionEngine::GetStaticCircle(CollisionObjectId id) const {
@@ -142,8 +144,9 @@ StaticCollisionLineSegment* CollisionEngine::GetStaticLineSegment(CollisionObjec
 TileMap* CollisionEngine::GetTileMap(CollisionObjectId id) const {
     const CollisionObjectRoute route = RouteCollisionObjectId(id);
     CollisionLayer* layer = LayerOf(route);
-    return layer != nullptr && route.kind == TileMapKind ? layer->GetTileMap(static_cast<std::int32_t>(route.slot))
-                                                         : nullptr;
+    return layer != nullptr && route.kind == TileMapKind
+               ? layer->GetTileMap(static_cast<std::int32_t>(route.slot))
+               : nullptr;
 }
 
 // --- Poses

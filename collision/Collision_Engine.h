@@ -141,7 +141,9 @@ public:
     Core::Vector<CollisionLayer*> layers;
 
 private:
-    CollisionLayer* LayerOf(const CollisionObjectRoute& route) const { return GetLayer(route.layerIndex); }
+    CollisionLayer* LayerOf(const CollisionObjectRoute& route) const {
+        return GetLayer(route.layerIndex);
+    }
 };
 
 } // namespace Collision2D

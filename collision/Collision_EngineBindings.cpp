@@ -144,7 +144,8 @@ int GetStaticLineSegments(CollisionEngine& engine, lua_State* state) {
     const CollisionLayer* layer = LayerArgument(engine, state);
     if (layer == nullptr || layer->GetStaticLineSegments() == nullptr)
         return 0;
-    return PushSlotTable(state, layer->GetStaticLineSegments(), layer->GetStaticLineSegmentsNumber());
+    return PushSlotTable(state, layer->GetStaticLineSegments(),
+                         layer->GetStaticLineSegmentsNumber());
 }
 
 int GetStaticCircles(CollisionEngine& engine, lua_State* state) {
@@ -214,7 +215,8 @@ int GetCurrentDynamicObjectCircles(CollisionEngine& engine, lua_State* state) {
     DynamicObject* object = DynamicArgument(engine, state);
     if (object == nullptr)
         return 0;
-    return PushList(state, object->currentCircles, [state](Math::Circle2D& circle) { circle.PushToScript(state); });
+    return PushList(state, object->currentCircles,
+                    [state](Math::Circle2D& circle) { circle.PushToScript(state); });
 }
 
 int GetCurrentDynamicObjectHotSpots(CollisionEngine& engine, lua_State* state) {
@@ -239,12 +241,14 @@ int SetObjectBoundingRectangle(CollisionEngine& engine, lua_State* state) {
 int GetObjectBoundingRectangle(CollisionEngine& engine, lua_State* state) {
     if (ArgumentCount(state) < 1)
         return 0;
-    return ScriptUserdata::PushOwned(state, engine.GetObjectBoundingRectangle(CheckLow32(state, 1)));
+    return ScriptUserdata::PushOwned(state,
+                                     engine.GetObjectBoundingRectangle(CheckLow32(state, 1)));
 }
 
 // Without a count check: a missing id raises the number check's error.
 int GetCurrentObjectBoundingRectangle(CollisionEngine& engine, lua_State* state) {
-    return ScriptUserdata::PushOwned(state, engine.GetCurrentObjectBoundingRectangle(CheckLow32(state, 1)));
+    return ScriptUserdata::PushOwned(
+        state, engine.GetCurrentObjectBoundingRectangle(CheckLow32(state, 1)));
 }
 
 constexpr ScriptMethod methods[] = {
@@ -261,8 +265,10 @@ constexpr ScriptMethod methods[] = {
     Lua::Method<&GetDynamicObjectUpdateOnIdle>("GetDynamicObjectUpdateOnIdle"),
     Lua::Method<&SetDynamicObjectCollisionThickness>("SetDynamicObjectCollisionThickness"),
     Lua::Method<&GetDynamicObjectCollisionThickness>("GetDynamicObjectCollisionThickness"),
-    Lua::Method<&SetDynamicObjectBoundingRectangleCheckingTileMap>("SetDynamicObjectBoundingRectangleCheckingTileMap"),
-    Lua::Method<&GetDynamicObjectBoundingRectangleCheckingTileMap>("GetDynamicObjectBoundingRectangleCheckingTileMap"),
+    Lua::Method<&SetDynamicObjectBoundingRectangleCheckingTileMap>(
+        "SetDynamicObjectBoundingRectangleCheckingTileMap"),
+    Lua::Method<&GetDynamicObjectBoundingRectangleCheckingTileMap>(
+        "GetDynamicObjectBoundingRectangleCheckingTileMap"),
     Lua::Method<&GetStaticLineSegments>("GetStaticLineSegments"),
     Lua::Method<&GetStaticCircles>("GetStaticCircles"),
     Lua::Method<&GetStaticLineSegmentsNumber>("GetStaticLineSegmentsNumber"),

@@ -63,7 +63,8 @@ inline void SetContact(lua_State* state, int table, const COLLISION_C& record) {
 // Every record of the buffer (also those not in use) into a table built by
 // "CreateArrayTableVar", assigned to the owner's field.
 template <typename Record>
-void SetRecordArray(lua_State* state, int table, const char* key, const Core::Vector<Record>& records) {
+void SetRecordArray(lua_State* state, int table, const char* key,
+                    const Core::Vector<Record>& records) {
     Core::Vector<int> indexes;
     indexes.reserve(records.size());
     for (const Record& record : records)
@@ -90,7 +91,8 @@ int PushShapeContact(lua_State* state, const Record* record, const char* constru
     SetCopy(state, t, "normal", PushVectorArrayToScript(state, record->normal));
     SetNumber(state, t, "numberOfIntersectedPoints", record->numberOfIntersectedPoints);
     SetNumber(state, t, "userId", record->userId);
-    SetCopy(state, t, "myLineSegmentUserId", PushIntegerArrayToScript(state, record->myLineSegmentUserId));
+    SetCopy(state, t, "myLineSegmentUserId",
+            PushIntegerArrayToScript(state, record->myLineSegmentUserId));
     SetCopy(state, t, "myCircleUserId", PushIntegerArrayToScript(state, record->myCircleUserId));
     return t;
 }
@@ -161,7 +163,8 @@ int PushToScript(lua_State* state, const BRECT_C* record) {
         return -1;
     const int t = Construct(state, "CreateBRECT_C");
     SetNumber(state, t, "id", record->id);
-    SetCopy(state, t, "rectangleIntersection", PushRectangleToScript(state, record->rectangleIntersection));
+    SetCopy(state, t, "rectangleIntersection",
+            PushRectangleToScript(state, record->rectangleIntersection));
     SetPoint(state, t, "contactPosition", record->contactPosition);
     SetNumber(state, t, "contactOrientation", record->contactOrientation);
     return t;

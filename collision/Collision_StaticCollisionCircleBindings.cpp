@@ -71,14 +71,10 @@ int SetCircleProperty(lua_State* state, void* held) {
 }
 
 constexpr ScriptMethod methods[] = {
-    Lua::Method<&SetZCollision>("SetZCollision"),
-    Lua::Method<&SetCircle>("SetCircle"),
-    Lua::Method<&GetCircle>("GetCircle"),
-    Lua::Method<&GetId>("GetId"),
-    Lua::Method<&SetUserId>("SetUserId"),
-    Lua::Method<&GetUserId>("GetUserId"),
-    Lua::Method<&GetZ_Collision>("GetZ_Collision"),
-    Lua::EndOfMethods,
+    Lua::Method<&SetZCollision>("SetZCollision"),   Lua::Method<&SetCircle>("SetCircle"),
+    Lua::Method<&GetCircle>("GetCircle"),           Lua::Method<&GetId>("GetId"),
+    Lua::Method<&SetUserId>("SetUserId"),           Lua::Method<&GetUserId>("GetUserId"),
+    Lua::Method<&GetZ_Collision>("GetZ_Collision"), Lua::EndOfMethods,
 };
 
 // Offset 0: the accessors take the shape itself.
@@ -93,7 +89,8 @@ const BindingRegistration registration(StaticCollisionCircle::scriptBindings);
 
 namespace Collision2D {
 
-const BindingTable StaticCollisionCircle::scriptBindings{"StaticCollisionCircle", StaticCollisionCircleBindings::methods,
+const BindingTable StaticCollisionCircle::scriptBindings{"StaticCollisionCircle",
+                                                         StaticCollisionCircleBindings::methods,
                                                          StaticCollisionCircleBindings::properties};
 
 } // namespace Collision2D

@@ -71,14 +71,10 @@ int SetLineSegmentProperty(lua_State* state, void* held) {
 }
 
 constexpr ScriptMethod methods[] = {
-    Lua::Method<&SetZCollision>("SetZCollision"),
-    Lua::Method<&SetLineSegment>("SetLineSegment"),
-    Lua::Method<&GetLineSegment>("GetLineSegment"),
-    Lua::Method<&GetId>("GetId"),
-    Lua::Method<&SetUserId>("SetUserId"),
-    Lua::Method<&GetUserId>("GetUserId"),
-    Lua::Method<&GetZ_Collision>("GetZ_Collision"),
-    Lua::EndOfMethods,
+    Lua::Method<&SetZCollision>("SetZCollision"),   Lua::Method<&SetLineSegment>("SetLineSegment"),
+    Lua::Method<&GetLineSegment>("GetLineSegment"), Lua::Method<&GetId>("GetId"),
+    Lua::Method<&SetUserId>("SetUserId"),           Lua::Method<&GetUserId>("GetUserId"),
+    Lua::Method<&GetZ_Collision>("GetZ_Collision"), Lua::EndOfMethods,
 };
 
 // Offset 0: the accessors take the shape itself.
@@ -93,7 +89,8 @@ const BindingRegistration registration(StaticCollisionLineSegment::scriptBinding
 
 namespace Collision2D {
 
-const BindingTable StaticCollisionLineSegment::scriptBindings{"StaticCollisionLineSegment", StaticCollisionLineSegmentBindings::methods,
-                                                         StaticCollisionLineSegmentBindings::properties};
+const BindingTable StaticCollisionLineSegment::scriptBindings{
+    "StaticCollisionLineSegment", StaticCollisionLineSegmentBindings::methods,
+    StaticCollisionLineSegmentBindings::properties};
 
 } // namespace Collision2D

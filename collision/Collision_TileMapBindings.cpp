@@ -50,8 +50,8 @@ int NumberOfColumns(TileMap& map, lua_State* state) {
 
 int SetBoundingRectangle(TileMap& map, lua_State* state) {
     if (ArgumentCount(state) >= 4)
-        map.SetBoundingRectangle(Lua::CheckFloat(state, 1), Lua::CheckFloat(state, 2), Lua::CheckFloat(state, 3),
-                                 Lua::CheckFloat(state, 4));
+        map.SetBoundingRectangle(Lua::CheckFloat(state, 1), Lua::CheckFloat(state, 2),
+                                 Lua::CheckFloat(state, 3), Lua::CheckFloat(state, 4));
     return 0;
 }
 
@@ -85,7 +85,8 @@ int GetCollidedCellId(TileMap& map, lua_State* state) {
     return 1;
 }
 
-template <void (TileMap::*Query)(const DynamicObject&, std::int32_t, Core::Vector<std::uint8_t>&) const>
+template <void (TileMap::*Query)(const DynamicObject&, std::int32_t, Core::Vector<std::uint8_t>&)
+              const>
 int CollidedCells(TileMap& map, lua_State* state) {
     if (ArgumentCount(state) < 2)
         return 0;
@@ -114,7 +115,8 @@ constexpr ScriptMethod methods[] = {
     Lua::Method<&GetCollidedCellId>("GetCollidedCellId"),
     Lua::Method<&CollidedCells<&TileMap::GetCollidedCellsIDWithBoundingRectangle>>(
         "GetCollidedCellsIDWithBoundingRectangle"),
-    Lua::Method<&CollidedCells<&TileMap::GetCollidedCellsIDWithHotSpots>>("GetCollidedCellsIDWithHotSpots"),
+    Lua::Method<&CollidedCells<&TileMap::GetCollidedCellsIDWithHotSpots>>(
+        "GetCollidedCellsIDWithHotSpots"),
     Lua::EndOfMethods,
 };
 

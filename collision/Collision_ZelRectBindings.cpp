@@ -27,7 +27,8 @@ const BindingRegistration registration(ZelRect::scriptBindings);
 
 namespace Collision2D {
 
-const BindingTable ZelRect::scriptBindings{"ZelRect", ZelRectBindings::methods, ZelRectBindings::properties,
-                                           nullptr, &Lua::DestroyOwned<ZelRect>};
+const BindingTable ZelRect::scriptBindings{"ZelRect", ZelRectBindings::methods,
+                                           ZelRectBindings::properties, nullptr,
+                                           &Lua::DestroyOwned<ZelRect>};
 
 } // namespace Collision2D

@@ -39,7 +39,8 @@ struct OneLayer : ::testing::Test {
         const CollisionGrid& grid = layer().grid;
         for (int c = 0; c < grid.numberOfColumns; ++c)
             for (int r = 0; r < grid.numberOfRows; ++r) {
-                const CollisionIdList& list = circles ? grid.At(c, r).staticCircles : grid.At(c, r).staticLineSegments;
+                const CollisionIdList& list =
+                    circles ? grid.At(c, r).staticCircles : grid.At(c, r).staticLineSegments;
                 if (list.Contains(slot))
                     cells.emplace_back(c, r);
             }
@@ -119,7 +120,8 @@ TEST_F(OneLayer, AddsBeyondTheIdRangesAreRefused) {
     // range rather than filled.
     layer().dynamicObjectCount = static_cast<std::int32_t>(MaxDynamicObjectSlot);
     layer().dynamicObjectCapacity = layer().dynamicObjectCount + 1;
-    layer().dynamicObjectTable.resize(static_cast<std::size_t>(layer().dynamicObjectCapacity), nullptr);
+    layer().dynamicObjectTable.resize(static_cast<std::size_t>(layer().dynamicObjectCapacity),
+                                      nullptr);
     EXPECT_EQ(SlotOf(AddDynamic()), MaxDynamicObjectSlot);
     EXPECT_EQ(AddDynamic(), 0u);
     layer().tileMapCount = static_cast<std::int32_t>(MaxTileMapSlot) + 1;
@@ -217,7 +219,8 @@ TEST_F(OneLayer, StaticShapesAreFiledWhereTheyPass) {
     EXPECT_EQ(CellsListing(true, SlotOf(AddCircle({50, 50}, 10))), (Cells{{0, 0}}));
     EXPECT_EQ(CellsListing(true, SlotOf(AddCircle({100, 50}, 30))), (Cells{{0, 0}, {1, 0}}));
     // Columns 0 to 2, column 1 through its left edge.
-    EXPECT_EQ(CellsListing(false, SlotOf(AddSegment({10, 10}, {290, 10}))), (Cells{{0, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(CellsListing(false, SlotOf(AddSegment({10, 10}, {290, 10}))),
+              (Cells{{0, 0}, {1, 0}, {2, 0}}));
     // A segment wholly beyond the grid is filed nowhere; one crossing its
     // border only in the cells it reaches.
     EXPECT_EQ(CellsListing(false, SlotOf(AddSegment({700, 50}, {900, 50}))), Cells{});

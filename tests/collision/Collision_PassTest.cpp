@@ -5,8 +5,11 @@
 #include "CollisionTestSupport.h"
 #include "support/AllocationCounter.h"
 
+#include "core/Core_Random.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Collision2D;
@@ -34,7 +37,9 @@ struct BoxScene : ::testing::Test {
         return id;
     }
     DynamicObject& Object(CollisionObjectId id) { return *engine.GetDynamicObject(id); }
-    CollisionResults& Results(CollisionObjectId id) { return *engine.GetDynamicObjectCollisionData(id); }
+    CollisionResults& Results(CollisionObjectId id) {
+        return *engine.GetDynamicObjectCollisionData(id);
+    }
     CollisionObjectId AddFloor(Math::Point2D a, Math::Point2D b) {
         auto* shape = new StaticCollisionLineSegment();
         shape->SetLineSegment(new Math::LineSegment2D(a, b));
@@ -75,7 +80,8 @@ TEST_F(BoxScene, AFallingBoxLandsOnAFloorSegmentAndStaysFinite) {
         engine.SetObjectPosition(box, {500, y - 0.5f});
         engine.Update(1.0f / 60.0f);
         const DynamicObject& object = Object(box);
-        ASSERT_TRUE(std::isfinite(object.position.y) && std::isfinite(object.interpolatedPosition.y));
+        ASSERT_TRUE(std::isfinite(object.position.y) &&
+                    std::isfinite(object.interpolatedPosition.y));
         if (Results(box).currentLineSegmentsNumber > 0)
             y = Results(box).lineSegments[0].contactPosition.y;
         ASSERT_TRUE(std::isfinite(y));
@@ -278,16 +284,19 @@ TEST_F(BoxScene, ASteadySceneAllocatesNothingPerFrame) {
     engine.AddObject(*circle, 0, {0, 0});
     std::vector<CollisionObjectId> boxes;
     for (int i = 0; i < 12; ++i)
-        boxes.push_back(AddBox({80.0f + 30.0f * static_cast<float>(i), 117.0f + 20.0f * static_cast<float>(i % 3)},
-                               static_cast<std::uint8_t>(i % 2)));
+        boxes.push_back(AddBox(
+            {80.0f + 30.0f * static_cast<float>(i), 117.0f + 20.0f * static_cast<float>(i % 3)},
+            static_cast<std::uint8_t>(i % 2)));
     Object(boxes[3]).SetUpdateOnIdle(true);
     const int period = 20;
     auto frame = [&](int f) {
-        const float phase = static_cast<float>(f % period < period / 2 ? f % period : period - f % period);
+        const float phase =
+            static_cast<float>(f % period < period / 2 ? f % period : period - f % period);
         for (std::size_t i = 0; i < boxes.size(); ++i)
             if (i != 3)
-                engine.SetObjectPosition(boxes[i], {80.0f + 30.0f * static_cast<float>(i) + 4.0f * phase,
-                                                    117.0f + 20.0f * static_cast<float>(i % 3) - phase});
+                engine.SetObjectPosition(boxes[i],
+                                         {80.0f + 30.0f * static_cast<float>(i) + 4.0f * phase,
+                                          117.0f + 20.0f * static_cast<float>(i % 3) - phase});
         engine.Update(1.0f / 60.0f);
     };
     for (int f = 0; f < 2 * period; ++f)
@@ -303,4 +312,65 @@ TEST_F(BoxScene, ASteadySceneAllocatesNothingPerFrame) {
     EXPECT_EQ(Core::Allocator::GetThreadAllocationCount() - pool, 0u);
     EXPECT_EQ(OrvaneTest::GlobalAllocationCount() - heap, 0u);
     EXPECT_GT(contacts, 100); // the scene does collide
+}
+
+// The rectangle pair test against the plain loop over every sub-step, on
+// random motions (with and without turns): the same record, or none.
+TEST_F(PreparedPair, RectangleContactsMatchTheSubStepLoop) {
+    Core::SeedRandom(77);
+    auto uniform = [](float low, float high) {
+        return low + (high - low) * static_cast<float>(Core::Random()) /
+                         static_cast<float>(Core::RandomMax);
+    };
+    int contacts = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const bool turns = round % 4 == 0;
+        DynamicObject first, second;
+        first.AddCollisionData(actor.get(), 0, 0);
+        second.AddCollisionData(actor.get(), 0, 0);
+        const Math::Point2D start{uniform(0, 60), uniform(0, 60)};
+        first.SetOldPosition(start);
+        first.SetPosition({start.x + uniform(-20, 20), start.y + uniform(-20, 20)});
+        second.SetOldPosition({uniform(0, 60), uniform(0, 60)});
+        second.SetPosition(
+            {second.oldPosition.x + uniform(-20, 20), second.oldPosition.y + uniform(-20, 20)});
+        if (turns)
+            first.SetOrientation(uniform(-30, 30));
+        first.PrepareForCollision();
+        second.PrepareForCollision();
+
+        // The reference: every sub-step placed from the local rectangle.
+        const std::int32_t n = std::max(first.interpolationSteps, second.interpolationSteps);
+        const float s = 1.0f / static_cast<float>(n);
+        bool expected = false;
+        Math::Point2D expectedPosition;
+        for (std::int32_t i = 1; i <= n && !expected; ++i) {
+            const float t = static_cast<float>(i) * s;
+            const Math::Point2D pa = first.InterpolatePoint(t, {0, 0});
+            const Math::Point2D pb = second.InterpolatePoint(t, {0, 0});
+            ZelRect ra, rb, inter;
+            TransformBoundingRectangle(first.boundingRectangle, ra, pa.x, pa.y,
+                                       first.oldOrientation + first.rotationDelta * t);
+            TransformBoundingRectangle(second.boundingRectangle, rb, pb.x, pb.y,
+                                       second.oldOrientation + second.rotationDelta * t);
+            if (GetRectangleIntersection(ra, rb, inter)) {
+                expected = true;
+                expectedPosition = pa;
+            }
+        }
+        first.CollideBoundingRectangles(second, 0);
+        ASSERT_EQ(first.collisionResults.currentBoundingRectanglesNumber, expected ? 1 : 0)
+            << round;
+        if (expected) {
+            ++contacts;
+            EXPECT_EQ(first.collisionResults.boundingRectangles[0].contactPosition,
+                      expectedPosition)
+                << round;
+        } else {
+            EXPECT_EQ(first.interpolatedPosition,
+                      first.InterpolatePoint(static_cast<float>(n) * s, {0, 0}));
+        }
+    }
+    EXPECT_GT(contacts, 250);
+    EXPECT_LT(contacts, 1750);
 }

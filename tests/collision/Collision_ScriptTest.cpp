@@ -57,7 +57,8 @@ struct ScriptState : ::testing::Test {
     ~ScriptState() override {
         lua_close(state);
         engine.Clear();
-        DynamicObject::SetMaximumInterpolationValue(DynamicObject::DefaultMaximumInterpolationValue);
+        DynamicObject::SetMaximumInterpolationValue(
+            DynamicObject::DefaultMaximumInterpolationValue);
     }
 
     void Run(const std::string& code) {
@@ -80,7 +81,9 @@ struct ScriptState : ::testing::Test {
         return value;
     }
     // Results of a call, counted.
-    int Results(const std::string& call) { return static_cast<int>(Number("select('#', " + call + ")")); }
+    int Results(const std::string& call) {
+        return static_cast<int>(Number("select('#', " + call + ")"));
+    }
     // An error raised by the code, or "".
     std::string Error(const std::string& code) {
         std::string error;
@@ -267,7 +270,8 @@ TEST_F(ScriptState, TileMapCellAndTileTables) {
     engine.AddObject(*map, 0, {0, 0});
     map->PushToScript(state);
     lua_setglobal(state, "map");
-    Run("map:SetBoundingRectangle(64, 0, 96, 0) map:SetPosition({X = 10, Y = 20}) map:SetZCollision(257)");
+    Run("map:SetBoundingRectangle(64, 0, 96, 0) map:SetPosition({X = 10, Y = 20}) "
+        "map:SetZCollision(257)");
     EXPECT_EQ(map->GetBoundingRectangle(), ZelRect(64, 0, 96, 0));
     EXPECT_EQ(map->position, Math::Point2D(10, 20));
     EXPECT_EQ(map->zCollision, 1);
@@ -388,4 +392,18 @@ TEST_F(ScriptState, AMissingConstructorRaisesAScriptError) {
         return 0;
     });
     EXPECT_NE(lua_pcall(state, 0, 0, 0), 0);
+}
+
+TEST_F(ScriptState, ARectangleAloneIsMirroredIntoTheFlippedVariants) {
+    const CollisionObjectId id = AddObject();
+    Run("object:AddCollisionData(actor, 0, 0)");
+    const CollisionFrame& frame = *engine.GetDynamicObject(id)->GetCurrentCollisionFrame();
+    engine.SetObjectBoundingRectangle(id, {10, -2, 6, -4});
+    Run("object:SetBoundingRectangle(engine:GetObjectBoundingRectangle(id))");
+    EXPECT_EQ(frame.boundingRectangleNoFlip, ZelRect(10, -2, 6, -4));
+    EXPECT_EQ(frame.boundingRectangleHFlip, ZelRect(10, -6, 2, -4));
+    Run("object:SetBoundingRectangle(engine:GetObjectBoundingRectangle(id), false)");
+    EXPECT_EQ(frame.boundingRectangleHFlip, ZelRect(10, -2, 6, -4));
+    Run("object:SetBoundingRectangle(7)"); // not a rectangle: nothing
+    EXPECT_EQ(frame.boundingRectangleNoFlip, ZelRect(10, -2, 6, -4));
 }

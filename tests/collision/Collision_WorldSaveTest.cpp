@@ -41,7 +41,8 @@ struct SavedScene : ::testing::Test {
             object->AddCollisionData(actor.get(), 0, 0);
             object->SetCollisionType(static_cast<std::uint8_t>(i == 4 ? 0 : 1));
             object->SetCanCollid(0, true);
-            ids.push_back(engine.AddObject(*object, 0, {300.0f + 60.0f * static_cast<float>(i), 140}));
+            ids.push_back(
+                engine.AddObject(*object, 0, {300.0f + 60.0f * static_cast<float>(i), 140}));
             object->CommitPose();
         }
         engine.RemoveObject(ids[1]);
@@ -50,10 +51,11 @@ struct SavedScene : ::testing::Test {
     ~SavedScene() override { engine.Clear(); }
 
     // Boxes close in and fall by frame-dependent steps.
-    static void Move(CollisionEngine& world, const std::vector<CollisionObjectId>& boxes, int frame) {
+    static void Move(CollisionEngine& world, const std::vector<CollisionObjectId>& boxes,
+                     int frame) {
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const float x = 300.0f + 60.0f * static_cast<float>(i) - 7.0f * static_cast<float>(frame) *
-                                                                      (i % 2 == 0 ? 1.0f : -1.0f);
+            const float x = 300.0f + 60.0f * static_cast<float>(i) -
+                            7.0f * static_cast<float>(frame) * (i % 2 == 0 ? 1.0f : -1.0f);
             world.SetObjectPosition(boxes[i], {x, 140.0f - 4.0f * static_cast<float>(frame)});
         }
         world.Update(1.0f / 60.0f);
@@ -89,7 +91,8 @@ TEST(CollisionWorld, ANewLayerWrites74BytesBeforeItsGrid) {
     engine.AddLayer();
     const Bytes bytes = SavedWorld(engine);
     ByteWriter expected;
-    expected << std::uint32_t{1} << std::uint32_t{0} << std::uint32_t{0} << std::uint32_t{0} << std::uint32_t{0};
+    expected << std::uint32_t{1} << std::uint32_t{0} << std::uint32_t{0} << std::uint32_t{0}
+             << std::uint32_t{0};
     expected << 25 << 1 << 10 << 1 << 10 << 1 << 10 << 1;
     expected << std::uint8_t{1} << std::uint8_t{0};
     ASSERT_GE(bytes.size(), 4u + 74u);
@@ -144,7 +147,8 @@ TEST_F(SavedScene, ALoadedWorldKeepsItsIdsAndGivesTheSameNextFrame) {
         ASSERT_NE(object, nullptr) << id;
         object->AddCollisionData(actor.get(), 0, 0); // the owner binds it again
     }
-    const StaticCollisionLineSegment* floor = loaded.GetStaticLineSegment(PackCollisionObjectId(3536, 0, 0));
+    const StaticCollisionLineSegment* floor =
+        loaded.GetStaticLineSegment(PackCollisionObjectId(3536, 0, 0));
     ASSERT_NE(floor, nullptr);
     EXPECT_EQ(floor->GetUserId(), 7u);
     EXPECT_NE(loaded.GetTileMap(PackCollisionObjectId(8536, 0, 0)), nullptr);
@@ -163,7 +167,8 @@ TEST_F(SavedScene, EveryTruncatedWorldIsRefusedCleanly) {
     const std::int32_t cap = DynamicObject::maximumInterpolationValue;
     for (std::size_t length = 0; length < saved.size(); length += 7) {
         CollisionEngine world;
-        ReadStream stream(Bytes(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(length)));
+        ReadStream stream(
+            Bytes(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(length)));
         EXPECT_FALSE(world.Load(stream)) << length;
         EXPECT_EQ(world.GetLayerCount(), 0u);
         EXPECT_EQ(StaticCollisionCircle::nextShapeNumber, circleNumber);
