@@ -352,6 +352,7 @@ Core::File& ParticleSystem::Load(Core::File& file) {
     // write outside the drawable (or leave records unwritten).
     if (count != maxParticles) {
         file.MarkFailed();
+        particles.clear();
         return file;
     }
     particles.clear();
