@@ -251,12 +251,16 @@ void ParticleSystem::FrameUpdate(float dt) {
     } else if (emit > slotCount - emittedCount) {
         emit = slotCount - emittedCount;
     }
-    if (!emitter)
+    // The emitter of this update stays alive through it, even when its own
+    // script hands the system another one (its script must not be deleted
+    // inside its own call); the new one takes over at the next update.
+    const Core::Ref<ParticleEmitter> source = emitter;
+    if (!source)
         emit = 0;
 
     // 3. The emitter's own step.
-    if (emitter)
-        emitter->Update(dt);
+    if (source)
+        source->Update(dt);
 
     // 4. The object's displacement since the last update.
     const Math::Point2D here = position;
@@ -277,7 +281,7 @@ void ParticleSystem::FrameUpdate(float dt) {
     for (std::uint32_t i = 0; i < slotCount; ++i) {
         ParticleState& slot = particles[i];
         if (slot.alive == 0 && emit > 0) {
-            emitter->GetPositionAndDirection(dt, slot.emitPosition, slot.velocity);
+            source->GetPositionAndDirection(dt, slot.emitPosition, slot.velocity);
             const float speed = RandRange(speedMin, speedMax);
             if (local) {
                 slot.velocity = speed * slot.velocity;

@@ -179,6 +179,29 @@ TEST_F(ParticleScriptTest, AnEmitterMadeInAScriptDrivesTheSystem) {
     }
 }
 
+TEST_F(ParticleScriptTest, AnEmitterWhoseScriptReplacesItselfLivesThroughThatUpdate) {
+    GameTest::ScriptFiles scripts;
+    const Core::Ref<Orvane::LineEmitter> next(new Orvane::LineEmitter());
+    next->PushToScript(Main());
+    lua_setglobal(Main(), "nextEmitter");
+    Core::Ref<Orvane::PointEmitter> first(new Orvane::PointEmitter());
+    first->SetScript(scripts.Write("replace", R"(
+        function Update(dt) ps:SetEmitter(nextEmitter) end
+        function GetPositionAndDirection(dt) return CreatePoint(0, 0), CreateVector(1, 0) end)")
+                         .c_str());
+    ASSERT_TRUE(first->RunScript());
+    system->SetEmitter(first);
+    Orvane::ParticleEmitter* firstEmitter = first.Get();
+    first.Reset();
+
+    system->SetEmissionRate(100.0f, 100.0f);
+    system->FrameUpdate(0.1f);
+    EXPECT_EQ(system->GetEmitter().Get(), next.Get());
+    EXPECT_NE(system->GetEmitter().Get(), firstEmitter);
+    EXPECT_EQ(system->GetEmittedCount(), 4u);
+    system->FrameUpdate(0.1f);
+}
+
 TEST_F(ParticleScriptTest, CloneGivesANewSystemOutsideAnyLayer) {
     EXPECT_EQ(RunLua(Main(), "copy = ps:Clone()"), "");
     lua_getglobal(Main(), "copy");
