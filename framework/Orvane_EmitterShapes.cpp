@@ -63,14 +63,12 @@ int DrawSide() {
 
 namespace Orvane {
 
-using namespace EmitterShapesDetail;
-
 // --- Point
 
 void PointEmitter::GetPositionAndDirection(float, Math::Point2D& out, Math::Vector2D& direction) {
     const float angle = RandRange(minAngle, maxAngle);
     out = position;
-    direction = Direction(angle * RadiansPerDegree);
+    direction = EmitterShapesDetail::Direction(angle * EmitterShapesDetail::RadiansPerDegree);
 }
 
 ParticleEmitter* PointEmitter::MakeCopy() const {
@@ -133,7 +131,7 @@ void LineEmitter::LoadShape(Core::File& file) {
 
 void CircleEmitter::GetPositionAndDirection(float, Math::Point2D& position,
                                             Math::Vector2D& direction) {
-    direction = Direction(RandRange(0.0f, FullTurn));
+    direction = EmitterShapesDetail::Direction(RandRange(0.0f, EmitterShapesDetail::FullTurn));
     position = center + direction * radius;
 }
 
@@ -149,13 +147,13 @@ void CircleEmitter::SaveShape(Core::File& file) {
 }
 
 void CircleEmitter::LoadShape(Core::File& file) {
-    ReadCenterAndRadius(file, center, radius);
+    EmitterShapesDetail::ReadCenterAndRadius(file, center, radius);
 }
 
 void DiskEmitter::GetPositionAndDirection(float, Math::Point2D& position,
                                           Math::Vector2D& direction) {
     const float distance = RandRange(0.0f, radius);
-    direction = Direction(RandRange(0.0f, FullTurn));
+    direction = EmitterShapesDetail::Direction(RandRange(0.0f, EmitterShapesDetail::FullTurn));
     position = center + direction * distance;
 }
 
@@ -171,24 +169,24 @@ void DiskEmitter::SaveShape(Core::File& file) {
 }
 
 void DiskEmitter::LoadShape(Core::File& file) {
-    ReadCenterAndRadius(file, center, radius);
+    EmitterShapesDetail::ReadCenterAndRadius(file, center, radius);
 }
 
 // --- Rectangles
 
 Math::Vector2D RectangleEmitter::SideNormal(int side) {
-    static constexpr Math::Vector2D normals[4] = {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f},
-                                                  {-1.0f, 0.0f}};
+    static constexpr Math::Vector2D normals[4] = {
+        {0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}};
     return normals[side & 3];
 }
 
 RectangleEmitter::RectangleEmitter(float x, float y, float width, float height) {
-    SetCorners(corners, x, y, width, height);
+    EmitterShapesDetail::SetCorners(corners, x, y, width, height);
 }
 
 void RectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position,
                                                Math::Vector2D& direction) {
-    const int side = DrawSide();
+    const int side = EmitterShapesDetail::DrawSide();
     const float t = RandRange(0.0f, 1.0f);
     const Math::Point2D& from = corners[side];
     const Math::Point2D& to = corners[(side + 1) & 3];
@@ -209,16 +207,16 @@ void RectangleEmitter::SaveShape(Core::File& file) {
 }
 
 void RectangleEmitter::LoadShape(Core::File& file) {
-    ReadCorners(file, corners);
+    EmitterShapesDetail::ReadCorners(file, corners);
 }
 
 FilledRectangleEmitter::FilledRectangleEmitter(float x, float y, float width, float height) {
-    SetCorners(corners, x, y, width, height);
+    EmitterShapesDetail::SetCorners(corners, x, y, width, height);
 }
 
 void FilledRectangleEmitter::GetPositionAndDirection(float, Math::Point2D& position,
                                                      Math::Vector2D& direction) {
-    const int side = DrawSide();
+    const int side = EmitterShapesDetail::DrawSide();
     const float x = RandRange(corners[0].x, corners[1].x);
     const float y = RandRange(corners[0].y, corners[3].y);
     position = Math::Point2D(x, y);
@@ -238,7 +236,7 @@ void FilledRectangleEmitter::SaveShape(Core::File& file) {
 }
 
 void FilledRectangleEmitter::LoadShape(Core::File& file) {
-    ReadCorners(file, corners);
+    EmitterShapesDetail::ReadCorners(file, corners);
 }
 
 } // namespace Orvane

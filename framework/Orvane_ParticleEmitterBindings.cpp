@@ -78,21 +78,21 @@ constexpr ScriptMethod methods[] = {
 
 namespace Orvane {
 
-using ParticleEmitterBindings::methods;
-
-const BindingTable ParticleEmitter::scriptBindings{"ParticleEmitter", methods};
-const BindingTable PointEmitter::scriptBindings{"PointEmitter", methods, nullptr,
-                                                &ParticleEmitter::scriptBindings};
-const BindingTable LineEmitter::scriptBindings{"LineEmitter", methods, nullptr,
-                                               &ParticleEmitter::scriptBindings};
-const BindingTable CircleEmitter::scriptBindings{"CircleEmitter", methods, nullptr,
-                                                 &ParticleEmitter::scriptBindings};
-const BindingTable DiskEmitter::scriptBindings{"DiskEmitter", methods, nullptr,
-                                               &ParticleEmitter::scriptBindings};
-const BindingTable RectangleEmitter::scriptBindings{"RectangleEmitter", methods, nullptr,
+const BindingTable ParticleEmitter::scriptBindings{"ParticleEmitter",
+                                                   ParticleEmitterBindings::methods};
+const BindingTable PointEmitter::scriptBindings{"PointEmitter", ParticleEmitterBindings::methods,
+                                                nullptr, &ParticleEmitter::scriptBindings};
+const BindingTable LineEmitter::scriptBindings{"LineEmitter", ParticleEmitterBindings::methods,
+                                               nullptr, &ParticleEmitter::scriptBindings};
+const BindingTable CircleEmitter::scriptBindings{"CircleEmitter", ParticleEmitterBindings::methods,
+                                                 nullptr, &ParticleEmitter::scriptBindings};
+const BindingTable DiskEmitter::scriptBindings{"DiskEmitter", ParticleEmitterBindings::methods,
+                                               nullptr, &ParticleEmitter::scriptBindings};
+const BindingTable RectangleEmitter::scriptBindings{"RectangleEmitter",
+                                                    ParticleEmitterBindings::methods, nullptr,
                                                     &ParticleEmitter::scriptBindings};
-const BindingTable FilledRectangleEmitter::scriptBindings{"FilledRectangleEmitter", methods,
-                                                          nullptr,
+const BindingTable FilledRectangleEmitter::scriptBindings{"FilledRectangleEmitter",
+                                                          ParticleEmitterBindings::methods, nullptr,
                                                           &ParticleEmitter::scriptBindings};
 
 namespace ParticleEmitterBindings {

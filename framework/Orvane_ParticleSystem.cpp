@@ -42,18 +42,15 @@ Math::Color Mix(const Math::Color& a, const Math::Color& b, float t) {
 
 namespace Orvane {
 
-using namespace ParticleSystemDetail;
-
 ParticleSystem::ParticleSystem() = default;
 
 ParticleSystem::ParticleSystem(std::string_view texturePath, std::uint32_t maxParticles,
                                float boundingSize, const Math::Vector2D& gravity)
     : ParticleSystemBase(texturePath, maxParticles, boundingSize), gravity(gravity),
       startColorMin(Math::Color::White), startColorMax(Math::Color::White),
-      endColorMin(Math::Color::White), endColorMax(Math::Color::White),
-      startScaleMin(1.0f, 1.0f), startScaleMax(1.0f, 1.0f), endScaleMin(1.0f, 1.0f),
-      endScaleMax(1.0f, 1.0f), emitter(new (__FILE__, __LINE__) PointEmitter()),
-      lifeTimeMin(1.0f), lifeTimeMax(1.0f),
+      endColorMin(Math::Color::White), endColorMax(Math::Color::White), startScaleMin(1.0f, 1.0f),
+      startScaleMax(1.0f, 1.0f), endScaleMin(1.0f, 1.0f), endScaleMax(1.0f, 1.0f),
+      emitter(new (__FILE__, __LINE__) PointEmitter()), lifeTimeMin(1.0f), lifeTimeMax(1.0f),
       emissionRateMin(static_cast<float>(maxParticles)),
       emissionRateMax(static_cast<float>(maxParticles)), recycleParticles(1),
       destroyIfNotRecycling(1), resetPreviousPosition(1) {
@@ -75,9 +72,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& source)
       deadCount(source.deadCount), emittedCount(source.emittedCount),
       lifeTimeMin(source.lifeTimeMin), lifeTimeMax(source.lifeTimeMax),
       rotationSpeedMin(source.rotationSpeedMin), rotationSpeedMax(source.rotationSpeedMax),
-      speedMin(source.speedMin), speedMax(source.speedMax),
-      emissionRateMin(source.emissionRateMin), emissionRateMax(source.emissionRateMax),
-      emissionRemainder(source.emissionRemainder), recycleParticles(source.recycleParticles),
+      speedMin(source.speedMin), speedMax(source.speedMax), emissionRateMin(source.emissionRateMin),
+      emissionRateMax(source.emissionRateMax), emissionRemainder(source.emissionRemainder),
+      recycleParticles(source.recycleParticles),
       destroyIfNotRecycling(source.destroyIfNotRecycling),
       resetPreviousPosition(source.resetPreviousPosition) {
     if (source.emitter)
@@ -191,7 +188,7 @@ void ParticleSystem::WriteRecord(std::size_t index) {
     record.scaleX = slot.startScale.x + (slot.endScale.x - slot.startScale.x) * t;
     record.scaleY = slot.startScale.y + (slot.endScale.y - slot.startScale.y) * t;
     record.rotation = slot.rotation;
-    record.color = Mix(slot.startColor, slot.endColor, t);
+    record.color = ParticleSystemDetail::Mix(slot.startColor, slot.endColor, t);
 }
 
 void ParticleSystem::Reset() {
@@ -215,10 +212,10 @@ void ParticleSystem::WarmUp(float seconds) {
         return;
     // In float on purpose: 0.29f x 100 rounds to 29 there (28 in double).
     const float steps = seconds * 100.0f;
-    const int count = steps >= 2147483520.0f ? std::numeric_limits<int>::max()
-                                             : static_cast<int>(steps);
+    const int count =
+        steps >= 2147483520.0f ? std::numeric_limits<int>::max() : static_cast<int>(steps);
     for (int i = 0; i < count && !IsPendingDestruction() && !IsDestroyed(); ++i)
-        FrameUpdate(WarmUpStep);
+        FrameUpdate(ParticleSystemDetail::WarmUpStep);
 }
 
 void ParticleSystem::FrameUpdate(float dt) {
@@ -232,9 +229,8 @@ void ParticleSystem::FrameUpdate(float dt) {
     emissionRemainder = wanted - whole;
     if (!(whole > 0.0f))
         whole = 0.0f;
-    std::uint32_t emit = whole >= static_cast<float>(slotCount)
-                             ? slotCount
-                             : static_cast<std::uint32_t>(whole);
+    std::uint32_t emit =
+        whole >= static_cast<float>(slotCount) ? slotCount : static_cast<std::uint32_t>(whole);
 
     // 2. Recycling clears the counters every frame; otherwise one slot
     // count is emitted in all (an update never goes past it, even when dead
@@ -272,7 +268,7 @@ void ParticleSystem::FrameUpdate(float dt) {
     previousPosition = here;
 
     const bool local = useLocalCoordinates != 0;
-    const float turn = rotationAngle * RadiansPerDegree;
+    const float turn = rotationAngle * ParticleSystemDetail::RadiansPerDegree;
     const float cosine = std::cos(turn);
     const float sine = std::sin(turn);
     const Math::Vector2D halfGravity = gravity * 0.5f;
@@ -292,9 +288,9 @@ void ParticleSystem::FrameUpdate(float dt) {
                 slot.emitPosition = Math::Point2D(e.x * cosine - e.y * sine + here.x,
                                                   e.x * sine + e.y * cosine + here.y);
                 const Math::Vector2D& v = slot.velocity;
-                slot.velocity = speed * Math::Vector2D(v.x * cosine - v.y * sine,
-                                                       v.x * sine + v.y * cosine) +
-                                displacement;
+                slot.velocity =
+                    speed * Math::Vector2D(v.x * cosine - v.y * sine, v.x * sine + v.y * cosine) +
+                    displacement;
             }
             DrawParticle(slot);
             slot.alive = 1;
@@ -318,7 +314,8 @@ void ParticleSystem::FrameUpdate(float dt) {
                     slot.rotation += slot.rotationSpeed;
                 } else {
                     const Math::Vector2D now = slot.velocity + gravity * age;
-                    slot.rotation = std::atan2(now.y, now.x) * DegreesPerRadian;
+                    slot.rotation =
+                        std::atan2(now.y, now.x) * ParticleSystemDetail::DegreesPerRadian;
                 }
             }
         }
@@ -335,7 +332,7 @@ Core::File& ParticleSystem::Save(Core::File& file) {
     ParticleSystemBase::Save(file);
     file << static_cast<std::uint32_t>(particles.size());
     for (const ParticleState& slot : particles)
-        WriteSlot(file, slot);
+        ParticleSystemDetail::WriteSlot(file, slot);
     file << gravity << previousPosition;
     file << startColorMin << startColorMax << endColorMin << endColorMax;
     file << startScaleMin << startScaleMax << endScaleMin << endScaleMax;
@@ -349,7 +346,7 @@ Core::File& ParticleSystem::Save(Core::File& file) {
 
 Core::File& ParticleSystem::Load(Core::File& file) {
     ParticleSystemBase::Load(file);
-    const std::uint32_t count = Core::ReadCount(file, SlotBytes);
+    const std::uint32_t count = Core::ReadCount(file, ParticleSystemDetail::SlotBytes);
     if (file.Failed())
         return file;
     // Slot i writes record i: a count that is not the record count would
@@ -363,7 +360,7 @@ Core::File& ParticleSystem::Load(Core::File& file) {
     particles.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         particles.emplace_back();
-        ReadSlot(file, particles.back());
+        ParticleSystemDetail::ReadSlot(file, particles.back());
     }
     file >> gravity >> previousPosition;
     file >> startColorMin >> startColorMax >> endColorMin >> endColorMax;

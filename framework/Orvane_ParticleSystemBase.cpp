@@ -38,8 +38,6 @@ void ReadRecord(Core::File& file, Engine::Particle& record) {
 
 namespace Orvane {
 
-using namespace ParticleSystemBaseDetail;
-
 ParticleSystemBase::ParticleSystemBase(std::string_view texturePath, std::uint32_t maxParticles,
                                        float boundingSize)
     : maxParticles(maxParticles), boundingSize(boundingSize) {
@@ -139,7 +137,7 @@ Core::File& ParticleSystemBase::Save(Core::File& file) {
     const std::uint32_t count = drawable ? drawable->GetMaxParticles() : 0;
     file << count;
     for (std::uint32_t i = 0; i < count; ++i)
-        WriteRecord(file, records[i]);
+        ParticleSystemBaseDetail::WriteRecord(file, records[i]);
     file << boundingSize;
     file << GetSrcBlendFactor() << GetDstBlendFactor();
     file << static_cast<std::uint8_t>(IsHUDObject() ? 1 : 0) << useLocalCoordinates;
@@ -150,20 +148,20 @@ Core::File& ParticleSystemBase::Load(Core::File& file) {
     GameObject::Load(file);
     Core::String fileName;
     file >> fileName;
-    const std::uint32_t count = Core::ReadCount(file, RecordBytes);
+    const std::uint32_t count = Core::ReadCount(file, ParticleSystemBaseDetail::RecordBytes);
     if (file.Failed())
         return file;
 
     // Only the file name counts: folders in it are dropped, so a saved name
     // cannot reach outside the particle textures' folder.
-    const Core::String path =
-        ResourceFolder() + "\\Resources\\ParticleSystems\\" + Core::GetFileName(fileName);
+    const Core::String path = ParticleSystemBaseDetail::ResourceFolder() +
+                              "\\Resources\\ParticleSystems\\" + Core::GetFileName(fileName);
     const Core::Ref<Renderer::ITexture> texture = Renderer::TextureRegistry::GetTexture(path, true);
     maxParticles = count;
     AttachDrawable(new (__FILE__, __LINE__) Engine::ParticleSystem(texture, count));
     SetVisible(GetVisible());
     for (std::uint32_t i = 0; i < count; ++i)
-        ReadRecord(file, records[i]);
+        ParticleSystemBaseDetail::ReadRecord(file, records[i]);
 
     float size = boundingSize;
     std::int32_t source = drawable->srcBlendFactor;

@@ -41,8 +41,8 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
 
     // Rain in world space from a filled rectangle, without recycling.
     const Core::Ref<ParticleSystem> rain(new ParticleSystem("rain.png", 3, 64.0f, {0, -30}));
-    rain->SetEmitter(Core::Ref<Orvane::ParticleEmitter>(
-        new Orvane::FilledRectangleEmitter(0, 0, 100, 10)));
+    rain->SetEmitter(
+        Core::Ref<Orvane::ParticleEmitter>(new Orvane::FilledRectangleEmitter(0, 0, 100, 10)));
     rain->SetUseLocalCoordinates(false);
     rain->SetRecycleParticles(false);
     rain->FrameUpdate(1.0f);

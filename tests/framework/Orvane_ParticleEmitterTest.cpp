@@ -193,8 +193,7 @@ const ShapeCase shapeCases[] = {
      .make = [] { return Core::Ref<ParticleEmitter>(new RectangleEmitter(10, 20, 30, 40)); },
      .check = &CheckOnSideWithNormal},
     {.name = "a filled rectangle emits from inside along an axis",
-     .make =
-         [] { return Core::Ref<ParticleEmitter>(new FilledRectangleEmitter(10, 20, 30, 40)); },
+     .make = [] { return Core::Ref<ParticleEmitter>(new FilledRectangleEmitter(10, 20, 30, 40)); },
      .check =
          [](const Math::Point2D& p, const Math::Vector2D& d) {
              EXPECT_GE(p.x, 10.0f);
@@ -259,10 +258,9 @@ TEST(ParticleEmitterBase, WithoutAScriptLeavesTheCallersValuesAlone) {
 // --- Records and the class registry
 
 TEST(EmitterRecords, EveryEmitterNameCreatesItsClass) {
-    for (const char* name :
-         {"Orvane::ParticleEmitter", "Orvane::PointEmitter", "Orvane::LineEmitter",
-          "Orvane::CircleEmitter", "Orvane::DiskEmitter", "Orvane::RectangleEmitter",
-          "Orvane::FilledRectangleEmitter"}) {
+    for (const char* name : {"Orvane::ParticleEmitter", "Orvane::PointEmitter",
+                             "Orvane::LineEmitter", "Orvane::CircleEmitter", "Orvane::DiskEmitter",
+                             "Orvane::RectangleEmitter", "Orvane::FilledRectangleEmitter"}) {
         const Core::Ref<Core::Object> object(Core::CreateObject(name));
         ASSERT_TRUE(object) << name;
         EXPECT_STREQ(object->GetClassName(), name);
@@ -416,7 +414,8 @@ TEST_F(EmitterScriptTest, ARestartingScriptSavesAndReloadsItsManagedObjects) {
     lua_pushcclosure(
         Main(),
         [](lua_State* state) {
-            auto* object = static_cast<Orvane::GameObject*>(lua_touserdata(state, lua_upvalueindex(1)));
+            auto* object =
+                static_cast<Orvane::GameObject*>(lua_touserdata(state, lua_upvalueindex(1)));
             return object->PushToScript(state);
         },
         1);

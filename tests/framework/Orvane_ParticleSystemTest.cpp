@@ -209,7 +209,7 @@ TEST(ParticleSystemWarmUp, RunsAHundredthOfASecondPerStepCountedInFloat) {
         float seconds;
         int updates;
     };
-    const Case cases[] = {{.seconds = 1.0f, .updates = 100},  {.seconds = 0.29f, .updates = 29},
+    const Case cases[] = {{.seconds = 1.0f, .updates = 100},   {.seconds = 0.29f, .updates = 29},
                           {.seconds = 1.239f, .updates = 123}, {.seconds = 0.005f, .updates = 0},
                           {.seconds = 0.0f, .updates = 0},     {.seconds = -1.0f, .updates = 0}};
     for (const Case& c : cases) {
