@@ -8,6 +8,8 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_Random.h"
+#include "engine/Engine_Camera.h"
+#include "engine/Engine_TransformationGroup.h"
 #include "framework/Orvane_EmitterShapes.h"
 #include "framework/Orvane_ParticleSystem.h"
 
@@ -249,6 +251,22 @@ TEST(ParticleSystemClone, CopiesSlotsRangesAndAnEmitterOfItsOwn) {
     copy->FrameUpdate(0.25f);
     EXPECT_EQ(copy->GetParticles()[0].age, 0.5f);
     EXPECT_EQ(system->GetParticles()[0].age, 0.25f);
+}
+
+TEST(ParticleSystemView, IsInViewWhileItsBoxMeetsTheCamerasFrustum) {
+    // A camera 724 units above z = 0, as the game's cameras stand.
+    const Core::Ref<Engine::TransformationGroup> cameraGroup(new Engine::TransformationGroup());
+    const Core::Ref<Engine::Camera> camera(new Engine::Camera(45.0f, 0.1f, 10000.0f));
+    cameraGroup->SetTransform(Math::Matrix4::Translation(0.0f, 0.0f, 724.264f));
+    cameraGroup->AddChild(camera);
+    cameraGroup->Update(0.0f);
+
+    const auto system = MakeSystem(2);
+    system->SetPosition(100.0f, -50.0f);
+    EXPECT_TRUE(system->IsInView(camera.Get(), 800, 600));
+    system->SetPosition(5000.0f, 0.0f);
+    EXPECT_FALSE(system->IsInView(camera.Get(), 800, 600));
+    EXPECT_FALSE(system->IsInView(nullptr, 800, 600));
 }
 
 // --- Records
