@@ -466,6 +466,36 @@ TEST_F(EmitterScriptTest, AnAttachedEmitterWithoutItsScriptWritesTheGateClear) {
     EXPECT_EQ(last.pointA, Math::Point2D(5, 5));
 }
 
+TEST_F(EmitterScriptTest, AScriptedCloneGetsAScriptOfItsOwnAndHearsOnClone) {
+    CircleEmitter source;
+    source.radius = 12.0f;
+    source.SetScript(Script(scripts.Write("clone", R"(
+        constructed = (constructed or 0) + 1
+        function Constructor() constructorRuns = 1 end
+        function OnClone(from) clonedFrom = from end)")));
+    ASSERT_TRUE(source.RunScript());
+    source.AddManagedObject(new Orvane::GameObject(), "helper");
+
+    const Core::Ref<ParticleEmitter> copy(source.Clone());
+    ASSERT_NE(copy->GetScript(), nullptr);
+    EXPECT_NE(copy->GetScript(), source.GetScript());
+    EXPECT_TRUE(copy->IsCloneScriptPending());
+    EXPECT_TRUE(copy->IsScriptAttached());
+    EXPECT_EQ(copy->GetScriptSource(), source.GetScript());
+    EXPECT_EQ(static_cast<CircleEmitter&>(*copy).radius, 12.0f);
+    ASSERT_EQ(copy->GetManagedObjects().size(), 1u);
+    EXPECT_NE(copy->GetManagedObjects()[0], source.GetManagedObjects()[0]);
+
+    lua_State* thread = copy->GetScript()->GetThread();
+    lua_getfield(thread, LUA_GLOBALSINDEX, "constructorRuns");
+    EXPECT_TRUE(lua_isnil(thread, -1)); // the copy's constructor does not run
+    lua_getfield(thread, LUA_GLOBALSINDEX, "clonedFrom");
+    EXPECT_EQ(ScriptUserdata::To<ParticleEmitter>(thread, -1), &source);
+    lua_getfield(thread, LUA_GLOBALSINDEX, "helper");
+    EXPECT_EQ(ScriptUserdata::To<Orvane::GameObject>(thread, -1), copy->GetManagedObjects()[0]);
+    lua_settop(thread, 0);
+}
+
 TEST_F(EmitterScriptTest, TheSixRowsWorkFromAScript) {
     const Core::Ref<LineEmitter> line(new LineEmitter());
     line->pointB = {10, 0};
