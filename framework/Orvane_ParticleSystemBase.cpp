@@ -22,6 +22,13 @@ Core::String ResourceFolder() {
     return game != nullptr ? game->GetDirectory() : Core::String(PAL::GetExecutableDirectory());
 }
 
+// The last part of a saved name, after any backslash or slash: a name read
+// from a file cannot reach outside the folder it is put in.
+std::string_view PlainFileName(std::string_view name) {
+    const std::size_t separator = name.find_last_of("\\/");
+    return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
 void WriteRecord(Core::File& file, const Engine::Particle& record) {
     file << record.position.x << record.position.y << record.position.z;
     file << record.scaleX << record.scaleY << record.rotation;
@@ -155,7 +162,8 @@ Core::File& ParticleSystemBase::Load(Core::File& file) {
     // Only the file name counts: folders in it are dropped, so a saved name
     // cannot reach outside the particle textures' folder.
     const Core::String path = ParticleSystemBaseDetail::ResourceFolder() +
-                              "\\Resources\\ParticleSystems\\" + Core::GetFileName(fileName);
+                              "\\Resources\\ParticleSystems\\" +
+                              Core::String(ParticleSystemBaseDetail::PlainFileName(fileName));
     const Core::Ref<Renderer::ITexture> texture = Renderer::TextureRegistry::GetTexture(path, true);
     maxParticles = count;
     AttachDrawable(new (__FILE__, __LINE__) Engine::ParticleSystem(texture, count));

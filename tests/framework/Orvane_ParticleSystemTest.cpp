@@ -10,8 +10,13 @@
 #include "core/Core_Random.h"
 #include "engine/Engine_Camera.h"
 #include "engine/Engine_TransformationGroup.h"
+#include "renderer/Renderer_FakeTexture.h"
+#include "renderer/Renderer_TextureRegistry.h"
+
 #include "framework/Orvane_EmitterShapes.h"
 #include "framework/Orvane_ParticleSystem.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +342,35 @@ TEST(ParticleSystemRecords, ASavedSystemComesBackWithSlotsRangesCountersAndEmitt
 
     // And it runs on from there.
     loaded->FrameUpdate(0.5f);
+}
+
+TEST(ParticleSystemRecords, TheTextureComesBackFromTheParticleFolderByItsFileNameOnly) {
+    std::vector<std::string> asked;
+    Renderer::TextureRegistry registry([&](const Core::String& name, bool) {
+        asked.emplace_back(name.c_str());
+        return Core::Ref<Renderer::ITexture>(Renderer::FakeTexture::Create(16, 8, name));
+    });
+    const Core::Ref<ParticleSystem> system(
+        new ParticleSystem("C:\\Game\\Resources\\ParticleSystems\\leaf.png", 2, 32.0f, {0, 0}));
+    Core::MemoryFile saved;
+    saved.WriteObject(system.Get());
+    Core::MemoryFile file(saved.GetBuffer().GetData(), saved.GetBuffer().GetSize());
+    const Core::Ref<ParticleSystem> loaded(file.ReadObjectAs<ParticleSystem>());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].ends_with("\\Resources\\ParticleSystems\\leaf.png")) << asked[1];
+    EXPECT_EQ(loaded->GetDrawable()->GetWidth(), 16.0f);
+
+    // A name with folders in it, of either kind, loses them.
+    const Core::Ref<ParticleSystem> sneaky(
+        new ParticleSystem("..\\../x/../../y.png", 1, 1.0f, {0, 0}));
+    Core::MemoryFile second;
+    second.WriteObject(sneaky.Get());
+    Core::Vector<std::uint8_t> bytes = second.GetBuffer().bytes;
+    Core::MemoryFile read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const Core::Ref<ParticleSystem> loadedSneaky(read.ReadObjectAs<ParticleSystem>());
+    ASSERT_TRUE(loadedSneaky);
+    EXPECT_TRUE(asked.back().ends_with("\\Resources\\ParticleSystems\\y.png")) << asked.back();
 }
 
 TEST(ParticleSystemRecords, EveryTruncationIsRefusedCleanly) {
