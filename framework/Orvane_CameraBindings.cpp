@@ -1,0 +1,109 @@
+// The script table of the camera, "Camera": the game object's rows (without
+// "ChangeNetworkOwner" and the four collided-data rows, and with
+// "AddManagedObject" moved behind the network data rows), then the camera's
+// own.
+
+#include "core/Core_File.h"
+#include "core/Lua_BindingTable.h"
+#include "framework/Lua_NetworkValues.h"
+#include "framework/Orvane_Camera.h"
+
+// Lua is built as C++ here: its headers are included without extern "C".
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <cstring>
+#include <iterator>
+
+namespace Orvane::CameraBindings {
+
+int SaveNetworkData(Camera& camera, lua_State* state) {
+    if (Core::File* stream = camera.GetNetworkStream())
+        WriteScriptValues(state, *stream);
+    return 0;
+}
+
+int LoadNetworkData(Camera& camera, lua_State* state) {
+    Core::File* stream = camera.GetNetworkStream();
+    return stream != nullptr ? ReadScriptValues(state, *stream) : 0;
+}
+
+int SetFOV(Camera& camera, lua_State* state) {
+    if (lua_gettop(state) < 1)
+        return 0;
+    camera.SetFOV(Lua::CheckFloat(state, 1));
+    return 0;
+}
+
+int GetFOV(Camera& camera, lua_State* state) {
+    lua_pushnumber(state, camera.GetFOV());
+    return 1;
+}
+
+int UpdateFromKeyboard(Camera& camera, lua_State*) {
+    camera.UpdateFromKeyboard();
+    return 0;
+}
+
+int MakeActiveListener(Camera& camera, lua_State*) {
+    camera.MakeActiveListener();
+    return 0;
+}
+
+int IsActiveListener(Camera& camera, lua_State* state) {
+    lua_pushboolean(state, camera.IsActiveListener() ? 1 : 0);
+    return 1;
+}
+
+// The game object's rows the camera leaves out or moves.
+bool LeftOut(const char* name) {
+    for (const char* skipped : {"AddManagedObject", "ChangeNetworkOwner", "GetCollidedCircleData",
+                                "GetCollidedLineSegmentData", "GetCollidedTileMapData",
+                                "GetCollidedSpriteData"})
+        if (std::strcmp(name, skipped) == 0)
+            return true;
+    return false;
+}
+
+constexpr std::size_t RowCount = 114;
+// Filled before main from the game object's table, which is constant data.
+ScriptMethod methods[RowCount + 1] = {};
+
+bool FillMethods() {
+    std::size_t next = 0;
+    ScriptMethod managed = Lua::EndOfMethods;
+    for (const ScriptMethod* row = GameObject::scriptBindings.methods; row->name != nullptr;
+         ++row) {
+        if (std::strcmp(row->name, "AddManagedObject") == 0)
+            managed = *row;
+        if (!LeftOut(row->name) && next < RowCount)
+            methods[next++] = *row;
+    }
+    const ScriptMethod own[] = {
+        Lua::Method<&SaveNetworkData>("SaveNetworkData"),
+        Lua::Method<&LoadNetworkData>("LoadNetworkData"),
+        managed,
+        Lua::Method<&SetFOV>("SetFOV"),
+        Lua::Method<&GetFOV>("GetFOV"),
+        Lua::Method<&UpdateFromKeyboard>("UpdateFromKeyboard"),
+        Lua::Method<&MakeActiveListener>("MakeActiveListener"),
+        Lua::Method<&IsActiveListener>("IsActiveListener"),
+        Lua::Method<&CloneForScript>("Clone"),
+    };
+    for (const ScriptMethod& row : own)
+        if (next < RowCount)
+            methods[next++] = row;
+    methods[next] = Lua::EndOfMethods;
+    return next == RowCount;
+}
+
+const bool filled = FillMethods();
+
+} // namespace Orvane::CameraBindings
+
+const BindingTable Orvane::Camera::scriptBindings{"Camera", Orvane::CameraBindings::methods,
+                                                  nullptr, &Orvane::GameObject::scriptBindings};
+
+namespace Orvane::CameraBindings {
+const BindingRegistration registration(Camera::scriptBindings);
+} // namespace Orvane::CameraBindings
