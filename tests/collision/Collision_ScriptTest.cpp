@@ -393,3 +393,17 @@ TEST_F(ScriptState, AMissingConstructorRaisesAScriptError) {
     });
     EXPECT_NE(lua_pcall(state, 0, 0, 0), 0);
 }
+
+TEST_F(ScriptState, ARectangleAloneIsMirroredIntoTheFlippedVariants) {
+    const CollisionObjectId id = AddObject();
+    Run("object:AddCollisionData(actor, 0, 0)");
+    const CollisionFrame& frame = *engine.GetDynamicObject(id)->GetCurrentCollisionFrame();
+    engine.SetObjectBoundingRectangle(id, {10, -2, 6, -4});
+    Run("object:SetBoundingRectangle(engine:GetObjectBoundingRectangle(id))");
+    EXPECT_EQ(frame.boundingRectangleNoFlip, ZelRect(10, -2, 6, -4));
+    EXPECT_EQ(frame.boundingRectangleHFlip, ZelRect(10, -6, 2, -4));
+    Run("object:SetBoundingRectangle(engine:GetObjectBoundingRectangle(id), false)");
+    EXPECT_EQ(frame.boundingRectangleHFlip, ZelRect(10, -2, 6, -4));
+    Run("object:SetBoundingRectangle(7)"); // not a rectangle: nothing
+    EXPECT_EQ(frame.boundingRectangleNoFlip, ZelRect(10, -2, 6, -4));
+}
