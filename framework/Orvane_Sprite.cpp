@@ -277,17 +277,21 @@ void Sprite::DrawCollisionData() {
         return;
 
     if (isCollisionDataVisible != 0) {
+        // The world lists are sized for the actor's largest frame; only the
+        // current frame's count of their entries are its shapes.
         const auto& segments = dynamic->GetCurrentLineSegments();
-        if (!segments.empty()) {
+        const std::size_t segmentCount =
+            std::min(segments.size(), dynamic->GetFrameLineSegmentCount());
+        if (segmentCount != 0) {
             std::size_t i = 0;
-            for (; i < segments.size() && i < collisionLineObjects.size(); ++i) {
+            for (; i < segmentCount && i < collisionLineObjects.size(); ++i) {
                 Line& line = *collisionLineObjects[i];
                 line.SetStart(segments[i].pointA);
                 line.SetEnd(segments[i].pointB);
                 line.SetVisible(true);
                 line.SetModulationColor(collisionDataColor);
             }
-            for (; i < segments.size(); ++i) {
+            for (; i < segmentCount; ++i) {
                 Line* line = NewDisplayLine(segments[i].pointA, segments[i].pointB);
                 if (line == nullptr)
                     break;
@@ -295,19 +299,20 @@ void Sprite::DrawCollisionData() {
                 line->SetModulationColor(collisionDataColor);
                 collisionLineObjects.push_back(Core::Ref<Line>(line));
             }
-            shownLineSegmentCount = static_cast<std::uint32_t>(segments.size());
+            shownLineSegmentCount = static_cast<std::uint32_t>(segmentCount);
         }
         const auto& circles = dynamic->GetCurrentCircles();
-        if (!circles.empty()) {
+        const std::size_t circleCount = std::min(circles.size(), dynamic->GetFrameCircleCount());
+        if (circleCount != 0) {
             std::size_t i = 0;
-            for (; i < circles.size() && i < collisionCircleObjects.size(); ++i) {
+            for (; i < circleCount && i < collisionCircleObjects.size(); ++i) {
                 Circle& circle = *collisionCircleObjects[i];
                 circle.SetRadius(circles[i].radius);
                 circle.SetPosition(circles[i].center);
                 circle.SetVisible(true);
                 circle.SetModulationColor(collisionDataColor);
             }
-            for (; i < circles.size(); ++i) {
+            for (; i < circleCount; ++i) {
                 Circle* circle = NewDisplayCircle(circles[i].radius);
                 if (circle == nullptr)
                     break;
@@ -316,7 +321,7 @@ void Sprite::DrawCollisionData() {
                 circle->SetModulationColor(collisionDataColor);
                 collisionCircleObjects.push_back(Core::Ref<Circle>(circle));
             }
-            shownCircleCount = static_cast<std::uint32_t>(circles.size());
+            shownCircleCount = static_cast<std::uint32_t>(circleCount);
         }
     }
 

@@ -199,9 +199,13 @@ bool TileMapRenderingFile::Parse(std::string_view text) {
         return false;
     for (std::int32_t i = 0; i < cellCount; ++i) {
         std::int32_t column = 0, row = 0, tileColumn = 0, tileRow = 0;
+        // A cell line cut by the end of the file ends the list; the cells
+        // before it stay.
         if (!in.Skip(1) || !in.ReadInteger(",", column) || !in.ReadInteger(",", row) ||
-            !in.ReadInteger(",", tileColumn) || !in.ReadInteger(")", tileRow))
-            return false;
+            !in.ReadInteger(",", tileColumn) || !in.ReadInteger(")", tileRow)) {
+            truncated = true;
+            break;
+        }
         in.Ignore();
         cells.push_back({static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row),
                          TileBankEntry(LowNibble(tileColumn), LowNibble(tileRow))});

@@ -36,8 +36,9 @@
 // their low 4 bits, so a tile never lies outside the bank.
 //
 // Outside input: the reader refuses (false, nothing to apply) a file that
-// ends before its last cell line; it never reads past the text, and no count
-// in the file sizes an allocation.
+// ends before its cell list; a cell list the end of the file cuts keeps the
+// cells before the cut line. It never reads past the text, and no count in
+// the file sizes an allocation.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_String.h"
@@ -79,8 +80,11 @@ struct TileMapRenderingFile {
     // Blocks whose animation was skipped because a frame named a block not
     // read yet.
     std::uint32_t skippedAnimations = 0;
+    // The file ended inside its cell list.
+    bool truncated = false;
 
-    // Fills this record from the file's text; false for a truncated file.
+    // Fills this record from the file's text; false when the file ends
+    // before its cell list.
     bool Parse(std::string_view text);
     // Reads the file at an engine path; false when it cannot be opened or
     // is refused.
