@@ -298,43 +298,41 @@ TEST_F(SpriteCollisionTest, ADisplayObjectAScriptDestroyedLeavesNothingDangling)
 }
 
 TEST_F(SpriteCollisionTest, TheCollisionStateOfTheLevelSaveFindsTheOtherSprites) {
-    // A second sprite overlapping the first, in the same layer.
     const Core::Ref<Sprite> other = TwoAnimationSprite();
-    other->SetPosition(110.0f, 100.0f);
-    auto* box = new Collision2D::DynamicObject();
-    box->AddCollisionData(actor.get(), 0, 0);
-    box->SetCollisionType(1);
-    box->SetCanCollid(0, true);
-    sprite->GetDynamicObject()->SetCollisionType(1);
-    sprite->GetDynamicObject()->SetCanCollid(0, true);
-    ASSERT_NE(other->AddCollision(box, layer->GetCollisionId()), 0u);
-    other->SetOldPosition(110.0f, 100.0f);
     ASSERT_TRUE(layer->AddGameObject(other.Get()));
     const Core::Ref<Orvane::Level> level(new Orvane::Level());
     level->AddLayer(layer.Get());
     Orvane::SetRunningLevel(level.Get());
-    Frame();
-    Frame();
-    const Orvane::CollisionQuery query = sprite->GetCollisionQuery();
-    ASSERT_GT(query.GetNumberOfCollidedSprites(false), 0);
+    Frame(); // enters both sprites
+    // The last pass met the other sprite twice, and a third object that has
+    // left since.
+    Collision2D::CollisionResults& results = sprite->GetDynamicObject()->GetCollisionResults();
+    results.NextBoundingRectangle().collidedOwner = static_cast<Orvane::GameObject*>(other.Get());
+    results.CommitBoundingRectangleResult();
+    results.NextBoundingRectangle().collidedOwner = nullptr;
+    results.CommitBoundingRectangleResult();
+    results.NextDynamicGeometry().collidedOwner = static_cast<Orvane::GameObject*>(other.Get());
+    results.CommitDynamicGeometryResult();
 
     Core::MemoryFile out;
     sprite->SaveCollisionState(out);
+    EXPECT_EQ(out.GetBuffer().GetSize(), 3u * 4u);
     EXPECT_EQ(Sprite::FindSprite(other->GetID()), other.Get());
     EXPECT_EQ(Sprite::FindSprite(999), nullptr);
+
     // Forget the other objects, then restore them from the record.
-    Collision2D::CollisionResults& results = sprite->GetDynamicObject()->GetCollisionResults();
-    for (auto& record : results.boundingRectangles)
-        record.collidedOwner = nullptr;
-    for (auto& record : results.dynamicGeometries)
-        record.collidedOwner = nullptr;
+    results.boundingRectangles[0].collidedOwner = nullptr;
+    results.boundingRectangles[1].collidedOwner = sprite.Get();
+    results.dynamicGeometries[0].collidedOwner = nullptr;
     Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
     sprite->LoadCollisionState(in);
     EXPECT_FALSE(in.Failed());
     EXPECT_EQ(in.GetRemaining(), 0u);
-    EXPECT_EQ(sprite->GetCollisionQuery().GetCollidedSprite(0, false), other.Get());
+    const Orvane::CollisionQuery query = sprite->GetCollisionQuery();
+    EXPECT_EQ(query.GetCollidedSprite(0, false), other.Get());
+    EXPECT_EQ(query.GetCollidedSprite(1, false), nullptr);
+    EXPECT_EQ(query.GetCollidedSprite(0, true), other.Get());
     Orvane::SetRunningLevel(nullptr);
-    level->Unload();
 }
 
 // --- Records.
