@@ -11,6 +11,7 @@
 #include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Lua_ScriptStartup.h"
 #include "framework/Orvane_Layer.h"
@@ -485,6 +486,14 @@ TEST_F(SpriteScriptTest, ANewAnimationLoopsOverAllItsFrames) {
     ASSERT_EQ(RunLua(Main(), "animation:SetName('run') animation:SetLoopEndingFrame(1)"), "");
     EXPECT_EQ(animation->GetEngineAnimation()->GetLoopEndingFrame(), 1u);
     EXPECT_TRUE(True(Main(), "animation:GetName() == 'run'"));
+}
+
+TEST(FrameworkRegistry, TileMapsAndSpritesAreCreatedByTheirRegisteredNames) {
+    for (const char* name : {"Orvane::TileMap", "Orvane::Sprite"}) {
+        Core::Ref<Core::Object> object(Core::CreateObject(name));
+        ASSERT_TRUE(object) << name;
+        EXPECT_STREQ(object->GetClassName(), name);
+    }
 }
 
 TEST(SpriteTable, HasTheGameObjectsRowsThenItsOwn) {
