@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Core::Ref<Orvane::TileMap> copy(map->Clone());
         scene.Add(map.Get());
         scene.Add(map->GetNode().Get());
+        scene.Run();
     } else {
         const Core::Ref<Orvane::Sprite> sprite(new Orvane::Sprite());
         sprite->Load(file);
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         copy->NetworkSyncReceive(in);
         scene.Add(sprite.Get());
         scene.Add(sprite->GetNode().Get());
+        scene.Run();
     }
-    scene.Run();
     return 0;
 }
