@@ -1,6 +1,6 @@
-// The script table of the sprite animation, "SpriteAnimation". "SetName"
-// is listed twice on purpose: scripts of both spellings of the table see
-// the same row there.
+// The script table of the sprite animation, "SpriteAnimation". Its first
+// two rows are both "SetName" on purpose: the table keeps the system's own
+// row order and count.
 
 #include "core/Lua_BindingTable.h"
 #include "framework/Orvane_ScriptIntegers.h"

@@ -174,7 +174,9 @@ TEST(TileMapRenderingFile, NumbersAreCutAtTheBufferAndTilesKeepTheirLowNibble) {
     EXPECT_EQ(file.cells[1].tile, TileBankEntry(3, 4));
 }
 
-TEST(TileMapRenderingFile, DurationsUseAPointWhateverTheLocale) {
+// The reader converts without the C library's locale-dependent calls, so a
+// point is the decimal separator whatever locale the process runs in.
+TEST(TileMapRenderingFile, DurationsAreReadWithAPointAndAnExponent) {
     const std::string text = "W: 1\nH: 1\nSize:16\nAnimations: 1\nBlock\nPos 0 0\nNum: 2\n"
                              "Durations: 0.125 2.5e-1\nFrame tiles: 0 0\nIds 0 1\n\n"
                              "Cell count: 0\n";
