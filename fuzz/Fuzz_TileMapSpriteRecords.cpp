@@ -13,7 +13,30 @@
 #include "framework/Orvane_TileBank.h"
 #include "framework/Orvane_TileMap.h"
 
+#include <set>
+
 namespace {
+
+using Kept = std::set<Core::Ref<Core::Object>>;
+
+// A stream that counts every object it reads, so that all of them are
+// released when the run ends: the game object's mount and layer links are
+// plain pointers, and a damaged record can leave an object it names linked
+// to nothing (a level owns them in a real load).
+class KeepingFile : public Core::MemoryFile {
+public:
+    KeepingFile(const std::uint8_t* data, std::size_t size, Kept& kept)
+        : Core::MemoryFile(data, static_cast<std::uint32_t>(size)), kept(kept) {}
+    Core::Object* ReadObject() override {
+        Core::Object* object = Core::MemoryFile::ReadObject();
+        if (object != nullptr)
+            kept.insert(Core::Ref<Core::Object>(object));
+        return object;
+    }
+
+private:
+    Kept& kept;
+};
 
 void AddRecord(Fuzz::Seeds& seeds, const char* name, std::uint8_t kind, Core::Object& object) {
     Core::MemoryFile record;
@@ -53,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > (1u << 20))
         return 0;
     Fuzz::GetRenderer();
-    Core::MemoryFile file(data + 1, static_cast<std::uint32_t>(size - 1));
+    Kept kept;
+    KeepingFile file(data + 1, size - 1, kept);
     Fuzz::Scene scene;
     if (data[0] % 2 == 0) {
         const Core::Ref<Orvane::TileMap> map(new Orvane::TileMap());
