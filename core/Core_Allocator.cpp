@@ -6,12 +6,18 @@
 
 namespace Core {
 
-namespace {
-
+// Named, not anonymous: the size classes (of external linkage) hold them,
+// and in a unity batch this is not the main file.
+namespace Detail {
 struct ChunkNode {
     void* block;
     ChunkNode* next;
 };
+} // namespace Detail
+
+namespace {
+
+using Detail::ChunkNode;
 
 using Detail::FreeElement;
 using Detail::NextOf;

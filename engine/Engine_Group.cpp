@@ -6,7 +6,7 @@
 namespace Engine {
 
 namespace {
-Core::ClassRegistration registration("Engine::Group", &Core::CreateInstance<Engine::Group>);
+Core::ClassRegistration groupRegistration("Engine::Group", &Core::CreateInstance<Engine::Group>);
 } // namespace
 
 Group::Group() = default;

@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 
-RenderingApplication* instance = nullptr;
+RenderingApplication* applicationInstance = nullptr;
 
 double DefaultClock() {
     return Core::GetTime();
@@ -45,7 +45,7 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings,
                                            RendererFactory createRenderer)
     : window(settings.width, settings.height, settings.multisampleSamples),
       fontCache(std::make_unique<FontCache>()), clock(&DefaultClock), idle(&DefaultIdle) {
-    instance = this;
+    applicationInstance = this;
 
     if (settings.fullScreen) {
         window.SetBorder(false);
@@ -79,17 +79,17 @@ RenderingApplication::~RenderingApplication() {
     keyboard.Reset();
     mouse.Reset();
     window.Destory();
-    if (instance == this)
-        instance = nullptr;
+    if (applicationInstance == this)
+        applicationInstance = nullptr;
     // The adapter goes with the members, last.
 }
 
 RenderingApplication* RenderingApplication::GetInstance() {
-    return instance;
+    return applicationInstance;
 }
 
 FontCache* RenderingApplication::GetGlobalFontCache() {
-    return instance != nullptr ? instance->fontCache.get() : nullptr;
+    return applicationInstance != nullptr ? applicationInstance->fontCache.get() : nullptr;
 }
 
 // --- Frame pacing

@@ -7,7 +7,7 @@
 namespace Engine {
 
 namespace {
-Core::ClassRegistration registration("Engine::TransformationGroup",
+Core::ClassRegistration transformationGroupRegistration("Engine::TransformationGroup",
                                      &Core::CreateInstance<Engine::TransformationGroup>);
 } // namespace
 

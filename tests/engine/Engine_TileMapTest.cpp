@@ -330,7 +330,7 @@ TEST(EngineTileMap, MapsWithoutColumnsOrRowsHaveNoChunks) {
 
 // --- The bank's record.
 
-std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file) {
+std::vector<std::uint8_t> SavedBytes(const Core::MemoryFile& file) {
     const Core::MemoryBuffer& buffer = file.GetBuffer();
     return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
 }
@@ -345,7 +345,7 @@ TEST(EngineTileBank, RecordRoundTripsByteForByte) {
 
     Core::MemoryFile first;
     first.WriteObject(bank.Get());
-    const std::vector<std::uint8_t> bytes = Bytes(first);
+    const std::vector<std::uint8_t> bytes = SavedBytes(first);
     const char path[] = "TileMaps\\level1\\bank.png";
     ASSERT_NE(std::search(bytes.begin(), bytes.end(), path, path + sizeof path - 1), bytes.end());
 
@@ -363,7 +363,7 @@ TEST(EngineTileBank, RecordRoundTripsByteForByte) {
 
     Core::MemoryFile second;
     second.WriteObject(loaded.Get());
-    EXPECT_EQ(Bytes(second), bytes);
+    EXPECT_EQ(SavedBytes(second), bytes);
 
     // Names without "\TileMaps" are kept whole.
     EXPECT_EQ(TileBank::StoredImagePath("\\Other\\bank.png"), "\\Other\\bank.png");
@@ -376,7 +376,7 @@ TEST(EngineTileBank, DamagedRecordsAreRefusedCleanly) {
     bank->SetAnimation(0x05, {{0x06, 0.5f}, {0x07, 0.5f}});
     Core::MemoryFile file;
     bank->Save(file);
-    const std::vector<std::uint8_t> bytes = Bytes(file);
+    const std::vector<std::uint8_t> bytes = SavedBytes(file);
 
     // Every truncation fails cleanly; what was read stays consistent.
     for (std::size_t length = 0; length < bytes.size(); ++length) {
