@@ -44,7 +44,7 @@ public:
 
     // Milliseconds before the end of a locked frame at which the sleep hands
     // over to the idle: wider than a late wake-up of a loaded machine.
-    static constexpr double SleepMargin = 2.0;
+    static constexpr double SleepMargin = 1.0;
 
     // The OpenGL renderer.
     static Core::Ref<Renderer::IRenderer>

@@ -210,7 +210,7 @@ TEST_F(RenderingApplicationTest, LockedFrameSleepsToTheMarginThenIdlesTheRest) {
     application->EndFrame();
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_DOUBLE_EQ(sleeps[0], 1000.0 + 20.0 - RenderingApplication::SleepMargin);
-    // The last 2 ms are yields, and the frame still ends on its period.
+    // The margin is yields, and the frame still ends on its period.
     EXPECT_NEAR(idles, RenderingApplication::SleepMargin / 0.01, 2);
     EXPECT_GE(now - 1000.0, 20.0);
     EXPECT_LT(now - 1000.0, 20.011);
