@@ -1,11 +1,8 @@
 // A steady scene allocates nothing per frame: every drawable, two views, a
 // background, HUD items and a screen object, counted on the engine's pool
 // and on the global allocation forms across a few frames.
-//
-// This file replaces the program's global operator new and delete with
-// counting forms over malloc and free (every form, so that pairs always
-// match, under the sanitizers too).
 
+#include "support/AllocationCounters.h"
 #include "support/CountingRenderer.h"
 #include "support/DrawableScenes.h"
 
@@ -16,99 +13,6 @@
 #include "renderer/Renderer_PresetEffects.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
-
-// The replacements below take their blocks from malloc and give them back
-// to free on purpose; the compiler cannot tell that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-constinit thread_local std::uint64_t globalAllocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-    ++globalAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
-    ++globalAllocations;
-    const auto align = static_cast<std::size_t>(alignment);
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* block = CountedAllocate(size))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* block = CountedAllocate(size))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    if (void* block = CountedAllocateAligned(size, alignment))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    if (void* block = CountedAllocateAligned(size, alignment))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return CountedAllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return CountedAllocateAligned(size, alignment);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -164,8 +68,7 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
         frame();
 
     renderer->ResetCounts();
-    const std::uint64_t poolBefore = Core::Allocator::GetThreadAllocationCount();
-    const std::uint64_t heapBefore = globalAllocations;
+    const OrvaneTest::AllocationSpan span;
     constexpr int Frames = 10;
     int frameChanges = 0;
     for (int i = 0; i < Frames; ++i) {
@@ -173,11 +76,8 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
         frame();
         frameChanges += hudSprite->GetCurrentFrameIndex() != shown ? 1 : 0;
     }
-    const std::uint64_t poolRequests = Core::Allocator::GetThreadAllocationCount() - poolBefore;
-    const std::uint64_t heapRequests = globalAllocations - heapBefore;
-
-    EXPECT_EQ(poolRequests, 0u);
-    EXPECT_EQ(heapRequests, 0u);
+    EXPECT_EQ(span.Pool(), 0u);
+    EXPECT_EQ(span.GlobalNew(), 0u);
     // The frames did draw everything, every time.
     EXPECT_GT(renderer->draws, Frames * 50u);
     EXPECT_EQ(renderer->draws % Frames, 0u);
@@ -187,14 +87,18 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
 
 // The counters themselves see allocations, so the zeros above mean something.
 TEST(EngineSteadyFrame, TheCountersSeeAllocations) {
-    const std::uint64_t poolBefore = Core::Allocator::GetThreadAllocationCount();
-    const std::uint64_t heapBefore = globalAllocations;
+    if (!OrvaneTest::GlobalNewIsCounted)
+        GTEST_SKIP() << "the thread sanitizer's runtime serves the global new forms, which the "
+                        "counter cannot see";
+    const OrvaneTest::AllocationSpan span;
     const Core::Ref<Engine::Lines> lines(new Engine::Lines());
     lines->AddSegment({0, 0, 0}, {1, 1, 1});
-    auto* plain = new int(3);
-    delete plain;
-    EXPECT_GE(Core::Allocator::GetThreadAllocationCount() - poolBefore, 2u);
-    EXPECT_EQ(globalAllocations - heapBefore, 1u);
+    // A call of the form, not a new-expression, which the compiler may leave
+    // out with its delete.
+    void* plain = ::operator new(sizeof(int));
+    ::operator delete(plain);
+    EXPECT_GE(span.Pool(), 2u);
+    EXPECT_EQ(span.GlobalNew(), 1u);
 }
 
 } // namespace

@@ -282,7 +282,8 @@ TEST_F(EngineTileMapView, ChunksOutsideTheViewAreCulledAndTheWholeMapFirst) {
     map->SetHUDObject(true);
     RenderFrame();
     ASSERT_EQ(renderer->GetDraws().size(), 3u);
-    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -724.264f, 1e-3f);
+    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -OrvaneTest::DrawableScene::CameraDistance,
+                1e-3f);
 
     // A hidden map submits nothing.
     renderer->ClearRecording();

@@ -1,0 +1,108 @@
+// Replaces the program's global operator new and delete with counting forms
+// over malloc and free (every form, so that pairs always match, under the
+// sanitizers too), for OrvaneTest::GlobalNewCount.
+
+#include "support/AllocationCounters.h"
+
+#include <cstdlib>
+#include <new>
+
+// The replacements below take their blocks from malloc and give them back
+// to free on purpose; the compiler cannot tell that they pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace OrvaneTest {
+namespace {
+
+constinit thread_local std::uint64_t globalAllocations = 0;
+
+void* CountedAllocate(std::size_t size) {
+    ++globalAllocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
+    ++globalAllocations;
+    const auto align = static_cast<std::size_t>(alignment);
+    return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+
+} // namespace
+
+std::uint64_t GlobalNewCount() {
+    return globalAllocations;
+}
+
+} // namespace OrvaneTest
+
+using OrvaneTest::CountedAllocate;
+using OrvaneTest::CountedAllocateAligned;
+
+void* operator new(std::size_t size) {
+    if (void* block = CountedAllocate(size))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* block = CountedAllocate(size))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    if (void* block = CountedAllocateAligned(size, alignment))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    if (void* block = CountedAllocateAligned(size, alignment))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return CountedAllocateAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return CountedAllocateAligned(size, alignment);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(block);
+}

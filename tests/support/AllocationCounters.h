@@ -1,0 +1,44 @@
+#pragma once
+
+// OrvaneTest::AllocationSpan: the allocations the calling thread makes over a
+// span of work, on the engine's pool and through the global new forms, for
+// tests that show that a span allocates nothing.
+//
+// The global forms are counted by replacements over malloc and free in
+// AllocationCounters.cpp (library orvane_test_allocation_counters); a test
+// program that links it has them for all its code.
+
+#include "core/Core_Allocator.h"
+
+#include <cstdint>
+
+namespace OrvaneTest {
+
+// Requests the calling thread has made through the global new forms since
+// it started.
+std::uint64_t GlobalNewCount();
+
+// Whether GlobalNewCount sees those requests. Under the thread sanitizer its
+// runtime serves the global forms itself and the count stays 0: a test that
+// needs the count to move skips there.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool GlobalNewIsCounted = false;
+#else
+inline constexpr bool GlobalNewIsCounted = true;
+#endif
+
+class AllocationSpan {
+public:
+    AllocationSpan()
+        : poolStart(Core::Allocator::GetThreadAllocationCount()), globalStart(GlobalNewCount()) {}
+    // Requests of the pool (pool and C-heap sizes alike) since construction.
+    std::uint64_t Pool() const { return Core::Allocator::GetThreadAllocationCount() - poolStart; }
+    // Requests through the global new forms since construction.
+    std::uint64_t GlobalNew() const { return GlobalNewCount() - globalStart; }
+
+private:
+    std::uint64_t poolStart;
+    std::uint64_t globalStart;
+};
+
+} // namespace OrvaneTest
