@@ -9,7 +9,7 @@ namespace Engine {
 
 namespace {
 Core::ClassRegistration spriteAnimationRegistration("Engine::SpriteAnimation",
-                                     &Core::CreateInstance<Engine::SpriteAnimation>);
+                                                    &Core::CreateInstance<Engine::SpriteAnimation>);
 
 // Bytes of one frame in the record: u32 column, u32 row, float delay.
 constexpr std::uint32_t AnimationFrameRecordSize = 12;

@@ -143,7 +143,7 @@ TEST(MathBoundingBox, EncloseTakesEveryCornerOfEveryBox) {
     ExpectVectorNear(both.corners[6], {low[0] - 0.5f, low[1] - 0.5f, low[2] - 0.5f});
     ExpectVectorNear(both.corners[0], {high[0] + 0.5f, high[1] + 0.5f, high[2] + 0.5f});
     ExpectVectorNear(both.center,
-               {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2});
+                     {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2});
 
     // The two-box form gives the same box, inside the math scope and outside.
     const auto same = [](const BoundingBox& x, const BoundingBox& y) {
