@@ -43,8 +43,10 @@ public:
     using SleepFunction = std::function<void(double deadline)>;
 
     // Milliseconds before the end of a locked frame at which the sleep hands
-    // over to the idle: wider than a late wake-up of a loaded machine.
-    static constexpr double SleepMargin = 1.0;
+    // over to the idle: several times a sleeping thread's usual lateness,
+    // while the yields it leaves cost 3% of a core at 60 frames a second
+    // (2 ms of them would cost 12%).
+    static constexpr double SleepMargin = 0.5;
 
     // The OpenGL renderer.
     static Core::Ref<Renderer::IRenderer>

@@ -2,10 +2,12 @@
 // second while locked at 60 frames a second, beside the frame's own work
 // (measured unlocked), and the intervals between presents.
 //
-//   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/frame_lock_probe [seconds] [--spin]
+//   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/frame_lock_probe [seconds] [--spin|--sleep-only]
 //
 // --spin waits by yielding through the whole wait (no sleep), the way the
-// lock waited before, for comparison. The game is the stand-in game: it
+// lock waited before, for comparison; --sleep-only sleeps to the end of the
+// period without the margin of yields, which shows what the yields cost and
+// what sleeping alone would cost in precision. The game is the stand-in game: it
 // clears its 800 x 600 window every frame.
 
 #include "core/Core_Time.h"
@@ -45,10 +47,14 @@ struct Stretch {
 
 class Probe : public StandInGame {
 public:
-    Probe(double lockedSeconds, bool spin)
+    enum class Wait { Lock, Spin, SleepOnly };
+
+    Probe(double lockedSeconds, Wait wait)
         : StandInGame(MakeStartupSettings()), lockedSeconds(lockedSeconds) {
-        if (spin)
+        if (wait == Wait::Spin)
             SetSleepFunction([](double) {});
+        else if (wait == Wait::SleepOnly)
+            SetSleepFunction([](double deadline) { Core::SleepUntil(deadline + SleepMargin); });
         vsync = IsVSync();
         LockFrameRate(false);
         SetVSync(false);
@@ -127,13 +133,16 @@ private:
 } // namespace FrameLockProbe
 
 Core::Ref<Engine::Application> CreateGame(int argc, char** argv) {
+    using Wait = FrameLockProbe::Probe::Wait;
     double seconds = 10.0;
-    bool spin = false;
+    Wait wait = Wait::Lock;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--spin") == 0)
-            spin = true;
+            wait = Wait::Spin;
+        else if (std::strcmp(argv[i], "--sleep-only") == 0)
+            wait = Wait::SleepOnly;
         else if (std::atof(argv[i]) > 0.0)
             seconds = std::atof(argv[i]);
     }
-    return Core::Ref<Engine::Application>(new FrameLockProbe::Probe(seconds, spin));
+    return Core::Ref<Engine::Application>(new FrameLockProbe::Probe(seconds, wait));
 }
