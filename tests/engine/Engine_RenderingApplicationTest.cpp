@@ -219,7 +219,7 @@ TEST_F(RenderingApplicationTest, LockedFrameSleepsToTheMarginThenIdlesTheRest) {
     sleeps.clear();
     const double start = now;
     application->BeginFrame();
-    now += 19.0;
+    now += 20.0 - RenderingApplication::SleepMargin / 2.0;
     application->EndFrame();
     EXPECT_TRUE(sleeps.empty());
     EXPECT_GE(now - start, 20.0);
