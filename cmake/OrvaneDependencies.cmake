@@ -7,6 +7,11 @@ find_package(Threads REQUIRED)
 # unwinds C++ frames instead of jumping over their destructors.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Sound: OpenAL Soft plays, vorbisfile decodes Ogg Vorbis. The tests encode
+# their Ogg fixtures with vorbisenc.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
 if(ORVANE_BUILD_TESTS)
   find_package(GTest REQUIRED)

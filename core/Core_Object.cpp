@@ -3,10 +3,7 @@
 #include "core/Core_Allocator.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
-
-// Lua is built as C++ here: its headers are included without extern "C".
-#include <lauxlib.h>
-#include <lua.h>
+#include "core/Lua_ScriptUserdata.h"
 
 namespace Core {
 
@@ -33,11 +30,9 @@ int Object::PushToScript(lua_State* state) {
 }
 
 int Object::PushToScript(lua_State* state, const char* scriptName) {
-    auto* slot = static_cast<Object**>(lua_newuserdata(state, sizeof(Object*)));
-    *slot = this;
-    luaL_getmetatable(state, scriptName);
-    lua_setmetatable(state, -2);
-    return 1;
+    // The held address is the Object's own, whatever the derived class:
+    // Lua::FromHeld converts back from it.
+    return ScriptUserdata::Push(state, static_cast<Object*>(this), scriptName);
 }
 
 Object* Object::Clone() {

@@ -10,6 +10,8 @@
 #include "input/Input_InputChanges.h"
 #include "input/Input_Keyboard.h"
 
+struct BindingTable;
+
 namespace Input {
 
 class KeyboardImp : public Keyboard {
@@ -24,6 +26,8 @@ public:
     KeyboardImp(DeviceSource& source, Mode mode);
 
     int PushToScript(lua_State* state) override;
+    // The script table "KeyboardImp" (Input_KeyboardImpBindings.cpp).
+    static const BindingTable scriptBindings;
 
     void Update() override;
     bool IsPressed(int code) const override;

@@ -5,6 +5,8 @@
 #include "input/Input_InputChanges.h"
 #include "input/Input_Mouse.h"
 
+struct BindingTable;
+
 namespace Input {
 
 class MouseImp : public Mouse {
@@ -16,6 +18,8 @@ public:
     MouseImp(DeviceSource& source, Mode mode);
 
     int PushToScript(lua_State* state) override;
+    // The script table "MouseImp" (Input_MouseImpBindings.cpp).
+    static const BindingTable scriptBindings;
 
     void Update() override;
     void SetPosition(int x, int y) override;

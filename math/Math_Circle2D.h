@@ -7,6 +7,7 @@
 
 struct lua_State;
 class LuaScript;
+struct BindingTable;
 
 namespace Core {
 class File;
@@ -42,6 +43,8 @@ public:
     // Pushes a userdata holding this circle's address with the metatable
     // "Circle2D"; returns 1.
     int PushToScript(lua_State* state);
+    // The script table "Circle2D" (Math_Circle2DBindings.cpp).
+    static const BindingTable scriptBindings;
 };
 
 } // namespace Math

@@ -13,6 +13,7 @@
 
 struct lua_State;
 class LuaScript;
+struct BindingTable;
 
 namespace Math {
 
@@ -53,6 +54,8 @@ public:
     // Pushes a userdata holding this line's address with the metatable
     // "Line2D"; returns 1.
     int PushToScript(lua_State* state);
+    // The script table "Line2D" (Math_Line2DBindings.cpp).
+    static const BindingTable scriptBindings;
 };
 
 } // namespace Math

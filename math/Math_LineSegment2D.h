@@ -13,6 +13,7 @@
 
 struct lua_State;
 class LuaScript;
+struct BindingTable;
 
 namespace Core {
 class File;
@@ -71,6 +72,8 @@ public:
     // Pushes a userdata holding this segment's address with the metatable
     // "LineSegment2D"; returns 1.
     int PushToScript(lua_State* state);
+    // The script table "LineSegment2D" (Math_LineSegment2DBindings.cpp).
+    static const BindingTable scriptBindings;
 };
 
 // The segment-segment classification without outputs: Intersect (0),

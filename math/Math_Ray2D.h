@@ -16,6 +16,7 @@
 
 struct lua_State;
 class LuaScript;
+struct BindingTable;
 
 namespace Math {
 
@@ -61,6 +62,8 @@ public:
     // holding this ray's address with the metatable "Ray2D" and returns 1.
     LuaScript* GetScript() const { return nullptr; }
     int PushToScript(lua_State* state);
+    // The script table "Ray2D" (Math_Ray2DBindings.cpp).
+    static const BindingTable scriptBindings;
 };
 
 } // namespace Math

@@ -1,0 +1,74 @@
+#include "collision/Collision_CollisionIdList.h"
+
+#include "collision/Collision_LoadBudget.h"
+#include "core/Core_Allocator.h"
+#include "core/Core_File.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Collision2D {
+
+CollisionIdList::CollisionIdList(CollisionIdList&& other) noexcept
+    : capacity(std::exchange(other.capacity, 0)),
+      ids(std::exchange(other.ids, nullptr)),
+      count(std::exchange(other.count, 0)) {}
+
+CollisionIdList& CollisionIdList::operator=(CollisionIdList&& other) noexcept {
+    if (this != &other) {
+        Release();
+        capacity = std::exchange(other.capacity, 0);
+        ids = std::exchange(other.ids, nullptr);
+        count = std::exchange(other.count, 0);
+    }
+    return *this;
+}
+
+CollisionIdList::~CollisionIdList() {
+    Release();
+}
+
+void CollisionIdList::Release() {
+    delete[] ids;
+    ids = nullptr;
+    capacity = 0;
+    count = 0;
+}
+
+void CollisionIdList::Grow() {
+    auto* grown = new ("Collision_Utilities", __LINE__) std::int32_t[capacity + GrowthStep];
+    std::copy(ids, ids + count, grown);
+    delete[] ids;
+    ids = grown;
+    capacity += GrowthStep;
+}
+
+void CollisionIdList::Save(Core::File& file) const {
+    file << capacity << count;
+    for (std::int32_t i = 0; i < count; ++i)
+        file << ids[i];
+}
+
+bool CollisionIdList::Load(Core::File& file, LoadBudget& budget) {
+    Release();
+    std::int32_t newCapacity = 0;
+    std::int32_t newCount = 0;
+    file >> newCapacity >> newCount;
+    const bool sizesValid = newCapacity >= 0 && newCount >= 0 && newCount <= newCapacity &&
+                            newCapacity <= MaxLoadedCapacity;
+    if (file.Failed() || !sizesValid ||
+        static_cast<std::uint64_t>(newCount) * 4 > file.GetRemaining() ||
+        !budget.Take(static_cast<std::uint64_t>(newCapacity - newCount))) {
+        file.MarkFailed();
+        return false;
+    }
+    if (newCapacity != 0)
+        ids = new ("Collision_Utilities", __LINE__) std::int32_t[newCapacity];
+    capacity = newCapacity;
+    for (std::int32_t i = 0; i < newCount; ++i)
+        file >> ids[i];
+    count = newCount;
+    return !file.Failed();
+}
+
+} // namespace Collision2D

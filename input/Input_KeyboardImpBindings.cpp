@@ -1,0 +1,65 @@
+// The script table of the keyboard, "KeyboardImp". Local and remote
+// keyboards share it; the rows ask the keyboard's own operations.
+
+#include "core/Lua_BindingTable.h"
+#include "input/Input_KeyboardImp.h"
+
+// Lua is built as C++ here: its headers are included without extern "C".
+#include <lauxlib.h>
+#include <lua.h>
+
+namespace Input::KeyboardBindings {
+
+// A row taking a key code and answering a boolean; nothing without a code.
+template <bool (Keyboard::*Query)(int) const>
+int KeyQuery(KeyboardImp& keyboard, lua_State* state) {
+    if (lua_gettop(state) < 1)
+        return 0;
+    const auto code = static_cast<int>(luaL_checkinteger(state, 1));
+    lua_pushboolean(state, (keyboard.*Query)(code) ? 1 : 0);
+    return 1;
+}
+
+int AnyKey(KeyboardImp& keyboard, lua_State* state) {
+    lua_pushboolean(state, keyboard.AnyKey() ? 1 : 0);
+    return 1;
+}
+
+// The code as a number, or nothing when no key qualifies.
+template <bool (Keyboard::*Find)(int&) const>
+int FirstKey(KeyboardImp& keyboard, lua_State* state) {
+    int code = 0;
+    if (!(keyboard.*Find)(code))
+        return 0;
+    lua_pushinteger(state, code);
+    return 1;
+}
+
+int GetKeyAsChar(KeyboardImp& keyboard, lua_State* state) {
+    if (lua_gettop(state) < 1)
+        return 0;
+    lua_pushinteger(state, keyboard.GetKeyAsChar(static_cast<int>(luaL_checkinteger(state, 1))));
+    return 1;
+}
+
+constexpr ScriptMethod methods[] = {
+    Lua::Method<&KeyQuery<&Keyboard::IsPressed>>("IsPressed"),
+    Lua::Method<&KeyQuery<&Keyboard::IsTriggered>>("IsTriggered"),
+    Lua::Method<&KeyQuery<&Keyboard::IsDown>>("IsDown"),
+    Lua::Method<&KeyQuery<&Keyboard::IsUp>>("IsUp"),
+    Lua::Method<&AnyKey>("AnyKey"),
+    Lua::Method<&FirstKey<&Keyboard::GetPressed>>("GetPressed"),
+    Lua::Method<&FirstKey<&Keyboard::GetTriggered>>("GetTriggered"),
+    Lua::Method<&GetKeyAsChar>("GetKeyAsChar"),
+    Lua::EndOfMethods,
+};
+
+const BindingRegistration registration(KeyboardImp::scriptBindings);
+
+} // namespace Input::KeyboardBindings
+
+namespace Input {
+
+const BindingTable KeyboardImp::scriptBindings{"KeyboardImp", KeyboardBindings::methods};
+
+} // namespace Input

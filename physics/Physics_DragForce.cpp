@@ -1,0 +1,44 @@
+#include "physics/Physics_DragForce.h"
+
+#include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
+#include "physics/Physics_RigidBody.h"
+
+namespace Physics2D {
+
+namespace {
+Core::ClassRegistration dragForceRegistration("Physics2D::DragForce",
+                                              &Core::CreateInstance<DragForce>);
+} // namespace
+
+DragForce* DragForce::Clone() {
+    return new DragForce(*this);
+}
+
+void DragForce::Evaluate(float) {
+    if (body == nullptr)
+        return;
+    const Math::Vector2D& velocity = body->GetVelocity();
+    evaluatedForce = {-velocity.x * linearCoefficient, -velocity.y * linearCoefficient};
+    evaluatedTorque = -body->GetAngularVelocity() * angularCoefficient;
+}
+
+int DragForce::PushToScript(lua_State* state) {
+    return Core::Object::PushToScript(state, "DragForce");
+}
+
+Core::File& DragForce::Save(Core::File& file) {
+    Force::Save(file);
+    return file << linearCoefficient << angularCoefficient;
+}
+
+Core::File& DragForce::Load(Core::File& file) {
+    Force::Load(file);
+    return file >> linearCoefficient >> angularCoefficient;
+}
+
+const char* DragForce::GetClassName() const {
+    return "Physics2D::DragForce";
+}
+
+} // namespace Physics2D

@@ -1,0 +1,38 @@
+#include "physics/Physics_MassProperties.h"
+
+#include "core/Core_File.h"
+
+namespace Physics2D {
+
+namespace {
+float InverseOrZero(float value) {
+    return value == 0.0f ? 0.0f : 1.0f / value;
+}
+} // namespace
+
+MassProperties::MassProperties(float mass, float inertia, const Math::Point2D& centerOfMass)
+    : mass(mass), inverseMass(InverseOrZero(mass)), inertia(inertia),
+      inverseInertia(InverseOrZero(inertia)), centerOfMass(centerOfMass) {}
+
+MassProperties::MassProperties(const MassProperties& other)
+    : MassProperties(other.mass, other.inertia, other.centerOfMass) {}
+
+void MassProperties::SetMass(float value) {
+    mass = value;
+    inverseMass = InverseOrZero(value);
+}
+
+void MassProperties::SetInertia(float value) {
+    inertia = value;
+    inverseInertia = InverseOrZero(value);
+}
+
+void MassProperties::Save(Core::File& file) const {
+    file << mass << inverseMass << inertia << inverseInertia << centerOfMass;
+}
+
+void MassProperties::Load(Core::File& file) {
+    file >> mass >> inverseMass >> inertia >> inverseInertia >> centerOfMass;
+}
+
+} // namespace Physics2D

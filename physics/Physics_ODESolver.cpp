@@ -1,0 +1,81 @@
+#include "physics/Physics_ODESolver.h"
+
+#include "core/Core_File.h"
+
+#include <array>
+
+namespace Physics2D {
+
+ODESolver::ODESolver(DerivativeFunction function, const StateVector& initialState,
+                     RigidBody* body)
+    : function(function), state(initialState), derivative(initialState), body(body) {}
+
+bool ODESolver::HasLength(std::uint32_t count) const {
+    if (state.size() != count || derivative.size() != count)
+        return false;
+    auto* self = const_cast<ODESolver*>(this);
+    for (std::uint32_t i = 0; i < GetExtraCount(); ++i)
+        if (self->GetExtra(i)->size() != count)
+            return false;
+    return true;
+}
+
+Core::File& ODESolver::Save(Core::File& file) {
+    Detail::WriteFloats(file, state);
+    Detail::WriteFloats(file, derivative);
+    file << time;
+    for (std::uint32_t i = 0; i < GetExtraCount(); ++i)
+        Detail::WriteFloats(file, *GetExtra(i));
+    return file;
+}
+
+Core::File& ODESolver::Load(Core::File& file) {
+    // Read everything first: a step indexes every vector by the derivative's
+    // length, so vectors of unequal length are refused as a whole.
+    StateVector readState, readDerivative;
+    std::array<StateVector, 4> extras;
+    float readTime = time;
+    Detail::ReadFloats(file, readState);
+    Detail::ReadFloats(file, readDerivative);
+    file >> readTime;
+    const std::uint32_t extraCount = GetExtraCount();
+    for (std::uint32_t i = 0; i < extraCount; ++i)
+        Detail::ReadFloats(file, extras[i]);
+    if (file.Failed())
+        return file;
+    bool equal = readState.size() == readDerivative.size();
+    for (std::uint32_t i = 0; i < extraCount; ++i)
+        equal = equal && extras[i].size() == readState.size();
+    if (!equal) {
+        file.MarkFailed();
+        return file;
+    }
+    state = std::move(readState);
+    derivative = std::move(readDerivative);
+    time = readTime;
+    for (std::uint32_t i = 0; i < extraCount; ++i)
+        *GetExtra(i) = std::move(extras[i]);
+    return file;
+}
+
+namespace Detail {
+
+void WriteFloats(Core::File& file, const ODESolver::StateVector& values) {
+    file << static_cast<std::uint32_t>(values.size());
+    for (const float value : values)
+        file << value;
+}
+
+bool ReadFloats(Core::File& file, ODESolver::StateVector& values) {
+    const std::uint32_t count = Core::ReadCount(file, sizeof(float));
+    if (file.Failed())
+        return false;
+    values.assign(count, 0.0f);
+    for (float& value : values)
+        file >> value;
+    return !file.Failed();
+}
+
+} // namespace Detail
+
+} // namespace Physics2D

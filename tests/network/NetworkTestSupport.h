@@ -1,0 +1,134 @@
+#pragma once
+
+// What the network tests share: loopback-only settings, a handler that
+// records every event a session delivers, and waiting helpers that pump a
+// polled session while they wait.
+
+#include "core/Core_Time.h"
+#include "network/Network_Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace NetworkTest {
+
+// Every test talks to 127.0.0.0/8 only: the session's own address is
+// pinned to 127.0.0.1 (the host name may resolve to anything in a
+// container), and announcements go to loopback's broadcast address.
+inline void PinLoopback() {
+    Network::Settings::SetLocalHost("127.0.0.1");
+    Network::Settings::SetBroadcastAddress("127.255.255.255");
+}
+
+struct Recorded {
+    std::int32_t kind = -1;
+    std::int32_t key = -1;
+    bool flag = false;
+    bool hasSocket = false;
+    Network::Address address;
+    std::int32_t type = -1;
+    std::string payload;
+    std::thread::id thread;
+};
+
+// Records every event; thread-safe. A session finds it through its user
+// data, which the test sets before Start.
+class Recorder {
+public:
+    void Add(const Network::SessionEvent& event) {
+        Recorded record;
+        record.kind = event.kind;
+        record.key = event.key;
+        record.flag = event.flag;
+        record.hasSocket = event.socket != nullptr;
+        record.address = event.address;
+        record.type = event.type;
+        if (event.payload != nullptr && event.payloadSize > 0)
+            record.payload.assign(reinterpret_cast<const char*>(event.payload),
+                                  static_cast<std::size_t>(event.payloadSize));
+        record.thread = std::this_thread::get_id();
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(record);
+    }
+    std::vector<Recorded> Events() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return events;
+    }
+    std::vector<Recorded> OfKind(std::int32_t kind) {
+        std::vector<Recorded> found;
+        for (const Recorded& record : Events()) {
+            if (record.kind == kind)
+                found.push_back(record);
+        }
+        return found;
+    }
+    std::size_t Count(std::int32_t kind) { return OfKind(kind).size(); }
+    std::vector<std::int32_t> Kinds() {
+        std::vector<std::int32_t> kinds;
+        for (const Recorded& record : Events())
+            kinds.push_back(record.kind);
+        return kinds;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<Recorded> events;
+};
+
+inline bool RecordingHandler(Network::SessionEvent* event) {
+    if (auto* recorder = static_cast<Recorder*>(event->session->GetUserData()))
+        recorder->Add(*event);
+    return true;
+}
+
+// Waits up to timeoutMs for condition, pumping the polled sessions given.
+template <typename Condition>
+bool PumpUntil(std::initializer_list<Network::Zel_Session*> sessions, Condition condition,
+               double timeoutMs = 5000.0) {
+    Core::Timer timer;
+    timer.Start();
+    while (!condition()) {
+        if (timer.GetElapsed() > timeoutMs)
+            return false;
+        bool pumped = false;
+        for (Network::Zel_Session* session : sessions) {
+            int processed = 0;
+            int remaining = 0;
+            session->ProcessEvents(5, 1, processed, remaining);
+            pumped = true;
+        }
+        if (!pumped)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Starts a session in polled mode with a 1 ms poll, recording into recorder.
+inline bool StartPolled(Network::Zel_Session& session, Recorder& recorder,
+                        Network::EventHandler handler = &RecordingHandler) {
+    session.SetUserData(&recorder);
+    return session.Start("test", "", false, handler, 0, false, 0, 0, 1);
+}
+
+// A loopback address with a port (0: any).
+inline Network::Address Loopback(int port = 0) {
+    return Network::Address("127.0.0.1", port);
+}
+
+// A UDP port that was free a moment ago.
+int FreeUdpPort();
+
+constexpr int Stream = Network::Sockets::StreamType;
+constexpr int Datagram = Network::Sockets::DatagramType;
+
+// One message as the engine frames it: {type, 8 + payload size}, payload.
+std::vector<std::uint8_t> Frame(std::int32_t type, const std::string& payload);
+
+} // namespace NetworkTest
