@@ -68,7 +68,8 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
         frame();
 
     renderer->ResetCounts();
-    const OrvaneTest::AllocationSpan span;
+    const OrvaneTest::PoolSpan pool;
+    const OrvaneTest::GlobalNewSpan globalNew;
     constexpr int Frames = 10;
     int frameChanges = 0;
     for (int i = 0; i < Frames; ++i) {
@@ -76,8 +77,8 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
         frame();
         frameChanges += hudSprite->GetCurrentFrameIndex() != shown ? 1 : 0;
     }
-    EXPECT_EQ(span.Pool(), 0u);
-    EXPECT_EQ(span.GlobalNew(), 0u);
+    EXPECT_EQ(pool.Requests(), 0u);
+    EXPECT_EQ(globalNew.Requests(), 0u);
     // The frames did draw everything, every time.
     EXPECT_GT(renderer->draws, Frames * 50u);
     EXPECT_EQ(renderer->draws % Frames, 0u);
@@ -90,15 +91,16 @@ TEST(EngineSteadyFrame, TheCountersSeeAllocations) {
     if (!OrvaneTest::GlobalNewIsCounted)
         GTEST_SKIP() << "the thread sanitizer's runtime serves the global new forms, which the "
                         "counter cannot see";
-    const OrvaneTest::AllocationSpan span;
+    const OrvaneTest::PoolSpan pool;
+    const OrvaneTest::GlobalNewSpan globalNew;
     const Core::Ref<Engine::Lines> lines(new Engine::Lines());
     lines->AddSegment({0, 0, 0}, {1, 1, 1});
     // A call of the form, not a new-expression, which the compiler may leave
     // out with its delete.
     void* plain = ::operator new(sizeof(int));
     ::operator delete(plain);
-    EXPECT_GE(span.Pool(), 2u);
-    EXPECT_EQ(span.GlobalNew(), 1u);
+    EXPECT_GE(pool.Requests(), 2u);
+    EXPECT_EQ(globalNew.Requests(), 1u);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
-// OrvaneTest::AllocationSpan: the allocations the calling thread makes over a
-// span of work, on the engine's pool and through the global new forms, for
-// tests that show that a span allocates nothing.
+// OrvaneTest::PoolSpan and OrvaneTest::GlobalNewSpan: the allocations the
+// calling thread makes over a span of work, on the engine's pool and through
+// the global new forms, for tests that show that a span allocates nothing
+// (or little).
 //
-// The global forms are counted by replacements over malloc and free in
+// PoolSpan needs nothing else. GlobalNewSpan counts through replacements of
+// the global new and delete forms over malloc and free in
 // AllocationCounters.cpp (library orvane_test_allocation_counters); a test
 // program that links it has them for all its code.
 
@@ -27,18 +29,24 @@ inline constexpr bool GlobalNewIsCounted = false;
 inline constexpr bool GlobalNewIsCounted = true;
 #endif
 
-class AllocationSpan {
+// Requests of the pool (pool and C-heap sizes alike) since construction.
+class PoolSpan {
 public:
-    AllocationSpan()
-        : poolStart(Core::Allocator::GetThreadAllocationCount()), globalStart(GlobalNewCount()) {}
-    // Requests of the pool (pool and C-heap sizes alike) since construction.
-    std::uint64_t Pool() const { return Core::Allocator::GetThreadAllocationCount() - poolStart; }
-    // Requests through the global new forms since construction.
-    std::uint64_t GlobalNew() const { return GlobalNewCount() - globalStart; }
+    PoolSpan() : start(Core::Allocator::GetThreadAllocationCount()) {}
+    std::uint64_t Requests() const { return Core::Allocator::GetThreadAllocationCount() - start; }
 
 private:
-    std::uint64_t poolStart;
-    std::uint64_t globalStart;
+    std::uint64_t start;
+};
+
+// Requests through the global new forms since construction.
+class GlobalNewSpan {
+public:
+    GlobalNewSpan() : start(GlobalNewCount()) {}
+    std::uint64_t Requests() const { return GlobalNewCount() - start; }
+
+private:
+    std::uint64_t start;
 };
 
 } // namespace OrvaneTest
