@@ -21,7 +21,7 @@ set(ORVANE_BINARY_DIR ${PROJECT_BINARY_DIR})
 # - test sources, which are mostly GoogleTest's macros, compile with less
 #   optimisation than the engine (ORVANE_TEST_OPTIMIZATION).
 option(ORVANE_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(ORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+set(ORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 set(ORVANE_TEST_OPTIMIZATION "" CACHE STRING
     "Optimisation option for test sources only, such as -O1 (empty: the build type's)")
 
