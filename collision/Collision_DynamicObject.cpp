@@ -198,6 +198,11 @@ namespace DynamicDetail {
 // Translation(x, y) x Rotation(degrees) applied to p: the same products as
 // the matrices, without building them.
 inline Math::Point2D TurnThenMove(float degrees, float x, float y, const Math::Point2D& p) {
+    // No turn: the rotation would be the identity (cos 0 = 1, sin 0 = 0
+    // exactly); the sweeps call this several times per sub-step, and most
+    // objects never turn.
+    if (degrees == 0.0f)
+        return {p.x + x, p.y + y};
     Math::Matrix3 m = Math::Matrix3::Rotation(degrees);
     m.m[2] = x;
     m.m[5] = y;

@@ -46,6 +46,8 @@ class DynamicCollisionCircle;
 class DynamicCollisionHotSpot;
 class DynamicCollisionLineSegment;
 class LoadBudget;
+class StaticCollisionCircle;
+class StaticCollisionLineSegment;
 
 class DynamicObject : public MainCollisionObject {
 public:
@@ -113,6 +115,70 @@ public:
     // Adds a broad-phase partner unless listed; keeps a free slot after.
     void AddCollidedObject(std::int32_t index);
     void ClearCollidedObjects() { collidedObjectsNumber = 0; }
+
+    // --- Tests against the layer's static shapes (one record per call:
+    // LNS_C for a line segment, CIR_C for a circle, in collisionResults).
+    // Still tests, for an object that did not move: its start-placed shapes
+    // classified against the shape, at oldPosition and oldOrientation.
+    void CollideWithStaticLineSegment(StaticCollisionLineSegment& shape, std::uint8_t layerIndex);
+    void CollideWithStaticCircle(StaticCollisionCircle& shape, std::uint8_t layerIndex);
+    // Sweeps, for an object that moved: interpolationSteps sub-steps, ending
+    // at the first with a contact; the record holds the earliest contacts of
+    // that sub-step and the pose at their time. Contacts are one-sided (a
+    // segment collides on its left-normal side only, its own and the static
+    // one's); a shape that already overlaps at a sub-step's start counts only
+    // while the overlap is below collisionThickness. Leaves
+    // interpolatedPosition and the interpolated shape lists at the last
+    // sub-step examined.
+    void SweepAgainstStaticCircle(StaticCollisionCircle& shape, std::uint8_t layerIndex);
+    void SweepAgainstStaticLineSegment(StaticCollisionLineSegment& shape, std::uint8_t layerIndex);
+
+    // --- Tests against another dynamic object of the layer (the pair
+    // dispatch runs them). Each walks one shape kind of this object against
+    // one kind of the other and writes, per contact, a CIR_C (a circle was
+    // hit) or LNS_C (a segment was hit) into this object's current DGEO_C
+    // record and the mirror (same points, negated normals, user ids
+    // exchanged) into the other's. The layer index is not read.
+    //
+    // Still pair: both start placements classified; true when a record was
+    // written. Penetration 0.
+    bool CollideLineSegmentsWithLineSegments(DynamicObject& other, std::uint8_t layerIndex);
+    bool CollideLineSegmentsWithCircles(DynamicObject& other, std::uint8_t layerIndex);
+    bool CollideCirclesWithLineSegments(DynamicObject& other, std::uint8_t layerIndex);
+    bool CollideCirclesWithCircles(DynamicObject& other, std::uint8_t layerIndex);
+    // One-sided sweeps (this object moved, the other did not), for sub-step
+    // subStep (1..n, n = interpolationSteps) of step = 1 / n. earliestFraction
+    // (set to 2 by the dispatch before each sub-step) is lowered to the
+    // fraction of the sub-step of this object's earliest contact; only the
+    // earliest contacts stay recorded. True when this object has a contact
+    // in the sub-step (also one later than the earliest, which is not
+    // recorded).
+    bool SweepLineSegmentsAgainstLineSegments(DynamicObject& other, std::uint8_t layerIndex, float step,
+                                              float subStep, float& earliestFraction);
+    bool SweepLineSegmentsAgainstCircles(DynamicObject& other, std::uint8_t layerIndex, float step, float subStep,
+                                         float& earliestFraction);
+    bool SweepCirclesAgainstLineSegments(DynamicObject& other, std::uint8_t layerIndex, float step, float subStep,
+                                         float& earliestFraction);
+    bool SweepCirclesAgainstCircles(DynamicObject& other, std::uint8_t layerIndex, float step, float subStep,
+                                    float& earliestFraction);
+    // Two-sided sweeps (both moved): this object's shapes sweep against the
+    // other's held at its sub-step start, then (while this object has no
+    // contact) the other's sweep against this object's held at its sub-step
+    // end. steps is the dispatch's n (the larger count). Both fractions and
+    // flags are updated; an object hit by one that was not approaching gets
+    // the mirror record at fraction 1.
+    void SweepBothLineSegmentsAgainstLineSegments(DynamicObject& other, std::uint8_t layerIndex, float step,
+                                                  float subStep, float& earliestFraction,
+                                                  float& otherEarliestFraction, std::int32_t steps, bool& hit,
+                                                  bool& otherHit);
+    // This object's segments against the other's circles (CIR_C here, LNS_C
+    // on the other); the dispatch also calls it with the roles exchanged.
+    void SweepBothLineSegmentsAgainstCircles(DynamicObject& other, std::uint8_t layerIndex, float step,
+                                             float subStep, float& earliestFraction, float& otherEarliestFraction,
+                                             std::int32_t steps, bool& hit, bool& otherHit);
+    void SweepBothCirclesAgainstCircles(DynamicObject& other, std::uint8_t layerIndex, float step, float subStep,
+                                        float& earliestFraction, float& otherEarliestFraction, bool& hit,
+                                        bool& otherHit);
 
     // --- Settings and queries
     void SetZCollision(std::uint8_t z) { zCollision = z == 255 ? 254 : z; }

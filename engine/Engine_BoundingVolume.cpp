@@ -76,7 +76,7 @@ void BoundingVolume::TransformCorners(const Math::Matrix4& m) {
 }
 
 void BoundingVolume::Merge(const Math::BoundingBox& other) {
-    worldBox = Math::BoundingBox::Enclose(worldBox, other, 0.0f);
+    Math::BoundingBox::Enclose(worldBox, other, 0.0f, worldBox);
 }
 
 void BoundingVolume::UpdateDebugMesh() {

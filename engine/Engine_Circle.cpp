@@ -10,7 +10,7 @@ Circle::Circle(float radius, std::int32_t step) {
 }
 
 Circle::Circle(const Circle& other)
-    : Node(other), color(other.color), opacity(other.opacity), points(other.points) {}
+    : Drawable(other), color(other.color), opacity(other.opacity), points(other.points) {}
 
 Circle::~Circle() = default;
 
@@ -37,17 +37,11 @@ void Circle::Update(float) {
     worldMatrix = GetParentWorldMatrix();
 }
 
-void Circle::Draw(const Math::Frustum&) {
-    Render();
-}
-
-void Circle::RenderTree() {
-    Render();
-}
-
 void Circle::Render() {
-    if (visible)
-        SubmitLineItem(points, worldMatrix, color, opacity, hudObject);
+    if (!visible || points.empty())
+        return;
+    RenderItem item = MakeLinesItem(points, worldMatrix, {color.r, color.g, color.b, opacity});
+    Submit(item);
 }
 
 } // namespace Engine

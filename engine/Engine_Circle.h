@@ -11,7 +11,7 @@
 // Engine::Node's class name and record.
 
 #include "core/Core_Allocator.h"
-#include "engine/Engine_Node.h"
+#include "engine/Engine_Drawable.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector3D.h"
 
@@ -19,7 +19,7 @@
 
 namespace Engine {
 
-class Circle : public Node {
+class Circle : public Drawable {
 public:
     // White, opacity 1, then SetRadius(radius, step).
     Circle(float radius, std::int32_t step);
@@ -30,9 +30,7 @@ public:
 
     // The world matrix becomes the parent's; no callback, no controllers.
     void Update(float dt) override;
-    void Draw(const Math::Frustum& frustum) override;
     void Render() override;
-    void RenderTree() override;
 
     // Rebuilds the outline for radius with a step in degrees. A step below 1
     // would never reach 360: it leaves the outline empty.

@@ -5,25 +5,9 @@
 
 namespace Engine {
 
-void SubmitLineItem(const Core::Vector<Math::Vector3D>& points, const Math::Matrix4& world,
-                    const Math::Color& color, float opacity, bool overlay) {
-    RenderQueue* queue = RenderQueue::GetInstance();
-    if (points.empty() || queue == nullptr)
-        return;
-    RenderItem item;
-    item.world = world;
-    // Not copied: the points stay unchanged until the queue is flushed.
-    item.vertexArray = points.data();
-    item.vertexCount = static_cast<std::int32_t>(points.size());
-    item.color = {color.r, color.g, color.b, opacity};
-    item.primitiveKind = Renderer::PrimitiveLines;
-    item.isOverlay = overlay;
-    queue->Submit(item);
-}
-
 Lines::Lines() = default;
 
-Lines::Lines(const Lines& other) : Node(other), points(other.points) {}
+Lines::Lines(const Lines& other) : Drawable(other), points(other.points) {}
 
 Lines::~Lines() = default;
 
@@ -35,17 +19,13 @@ void Lines::Update(float) {
     worldMatrix = GetParentWorldMatrix();
 }
 
-void Lines::Draw(const Math::Frustum&) {
-    Render();
-}
-
-void Lines::RenderTree() {
-    Render();
-}
-
 void Lines::Render() {
-    if (visible)
-        SubmitLineItem(points, worldMatrix, color, opacity, hudObject);
+    if (!visible || points.empty())
+        return;
+    // The points are not copied: they stay unchanged until the queue is
+    // flushed.
+    RenderItem item = MakeLinesItem(points, worldMatrix, {color.r, color.g, color.b, opacity});
+    Submit(item);
 }
 
 void Lines::AddSegment(const Math::Vector3D& a, const Math::Vector3D& b) {

@@ -15,7 +15,7 @@
 // are not saved).
 
 #include "core/Core_Allocator.h"
-#include "engine/Engine_Node.h"
+#include "engine/Engine_Drawable.h"
 #include "math/Math_Color.h"
 #include "math/Math_Vector3D.h"
 
@@ -23,7 +23,7 @@
 
 namespace Engine {
 
-class Lines : public Node {
+class Lines : public Drawable {
 public:
     // No points, white, opacity 1.
     Lines();
@@ -35,10 +35,8 @@ public:
 
     // The world matrix becomes the parent's; no callback, no controllers.
     void Update(float dt) override;
-    void Draw(const Math::Frustum& frustum) override;
     // One item of every point, unless hidden or empty.
     void Render() override;
-    void RenderTree() override;
 
     // Appends a, then b.
     void AddSegment(const Math::Vector3D& a, const Math::Vector3D& b);
@@ -60,10 +58,5 @@ private:
 
     Core::Vector<Math::Vector3D> points;
 };
-
-// The item of a line drawable: its points as lines in its colour, drawn in
-// its world matrix (shared by Engine::Lines and Engine::Circle).
-void SubmitLineItem(const Core::Vector<Math::Vector3D>& points, const Math::Matrix4& world,
-                    const Math::Color& color, float opacity, bool overlay);
 
 } // namespace Engine

@@ -61,7 +61,7 @@ ParticleSystem::ParticleSystem(const Core::Ref<Renderer::ITexture>& texture,
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Node(other), srcBlendFactor(other.srcBlendFactor), dstBlendFactor(other.dstBlendFactor),
+    : Drawable(other), srcBlendFactor(other.srcBlendFactor), dstBlendFactor(other.dstBlendFactor),
       texture(other.texture), particles(other.particles), particleMesh(other.particleMesh->Clone()),
       width(other.width), height(other.height), useLocalCoordinates(other.useLocalCoordinates) {}
 
@@ -73,14 +73,6 @@ ParticleSystem* ParticleSystem::Clone() {
 
 void ParticleSystem::Update(float dt) {
     const Core::Ref<Node> keepAlive = RunUpdateCallback(dt);
-}
-
-void ParticleSystem::Draw(const Math::Frustum&) {
-    Render();
-}
-
-void ParticleSystem::RenderTree() {
-    Render();
 }
 
 void ParticleSystem::SetBoundingSize(float size) {
@@ -98,16 +90,8 @@ void ParticleSystem::Render() {
     if (!visible || particles.empty() || queue == nullptr)
         return;
     const Math::Matrix4& parentWorld = GetParentWorldMatrix();
-
-    // HUD systems are never culled.
-    if (!hudObject) {
-        boundingVolume.TransformCorners(parentWorld);
-        const SceneGraph* sceneGraph = SceneGraph::currentSceneGraph;
-        if (sceneGraph != nullptr &&
-            sceneGraph->GetViewFrustum().ClassifyBox(boundingVolume.GetWorldBox()) ==
-                Math::Classification::Outside)
-            return;
-    }
+    if (IsCulledAt(parentWorld))
+        return;
 
     // Each quad: Translation(position) x billboard x RotationZ(rotation)
     // applied to its corners, folded into two axis vectors per particle.
@@ -136,22 +120,15 @@ void ParticleSystem::Render() {
         }
     }
 
-    RenderItem item;
-    item.mesh = particleMesh;
-    item.texture = texture;
-    item.isOverlay = hudObject;
-    item.subMeshIndex = 0;
-    item.primitiveKind = Renderer::PrimitiveTriangles;
-    item.useParticleEffect = true;
-    item.srcBlendFactor = srcBlendFactor;
-    item.dstBlendFactor = dstBlendFactor;
-    if (useLocalCoordinates) {
-        item.world = parentWorld;
-    } else {
+    Math::Matrix4 world = parentWorld;
+    if (!useLocalCoordinates) {
         // World-space particles keep their parent's depth for sorting.
-        item.world.m[14] = parentWorld.m[14];
+        world = Math::Matrix4();
+        world.m[14] = parentWorld.m[14];
     }
-    queue->Submit(item);
+    RenderItem item =
+        MakeParticlesItem(particleMesh, texture, srcBlendFactor, dstBlendFactor, world);
+    Submit(item);
 }
 
 } // namespace Engine

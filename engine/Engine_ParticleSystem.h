@@ -19,8 +19,8 @@
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
+#include "engine/Engine_Drawable.h"
 #include "engine/Engine_Mesh.h"
-#include "engine/Engine_Node.h"
 #include "math/Math_BoundingBox.h"
 #include "math/Math_Color.h"
 #include "math/Math_Matrix4.h"
@@ -45,7 +45,7 @@ struct Particle {
 };
 static_assert(sizeof(Particle) == 40, "a particle record is ten 4-byte fields");
 
-class ParticleSystem : public Node {
+class ParticleSystem : public Drawable {
 public:
     // maxParticles zeroed records and their quads; the texture's size gives
     // the particles' size at scale 1. Blending: source alpha and one minus
@@ -59,11 +59,9 @@ public:
 
     // The update callback only.
     void Update(float dt) override;
-    void Draw(const Math::Frustum& frustum) override;
     // Turns every record into its camera-facing quad and submits the one
     // item, unless hidden or culled (HUD systems are never culled).
     void Render() override;
-    void RenderTree() override;
 
     // The bounding box: a square of side size centred on the origin in the
     // plane z = 0, one unit deep towards -z.

@@ -8,19 +8,12 @@
 // submitting it. The array vertexArray points to is not copied: it must stay
 // valid and unchanged until the queue has been flushed.
 //
-// How drawables fill it:
-//   textured quad (sprite)   useDefaultQuad, texture, color, world (scaled to
-//                            the frame size), textureMatrix (the frame),
-//                            subMeshIndex 0; the queue supplies effect and mesh
-//   mesh (tile-map chunk)    mesh, effect (texture in its object entry 1),
-//                            world, color, subMeshIndex
-//   particles                mesh, texture, useParticleEffect, srcBlendFactor,
-//                            dstBlendFactor, subMeshIndex 0
-//   lines                    no mesh: vertexArray, vertexCount, color,
-//                            primitiveKind 1 (lines), world
-//   bounds display           a debug mesh, a blended effect, subMeshIndex 0,
-//                            identity world (the mesh is in world space)
-// Drawables copy their node's HUD flag into isOverlay.
+// Drawables make their items with Engine::Drawable's makers (MakeQuadItem
+// for a sprite's textured quad, MakeMeshChunkItem for a tile-map chunk,
+// MakeParticlesItem, MakeLinesItem), which fill the fields each kind needs
+// and copy the node's HUD flag into isOverlay. Bounds displays give a debug
+// mesh, a blended effect, subMeshIndex 0 and an identity world (the mesh is
+// in world space).
 
 #include "core/Core_Ref.h"
 #include "engine/Engine_Mesh.h"

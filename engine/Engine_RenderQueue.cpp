@@ -6,6 +6,7 @@
 #include "renderer/Renderer_PresetEffects.h"
 #include "renderer/Renderer_ScissorState.h"
 #include "renderer/Renderer_Technique.h"
+#include "renderer/Renderer_TexturingState.h"
 
 #include <algorithm>
 #include <bit>
@@ -315,8 +316,133 @@ void RenderQueue::DrawByDepth(Core::Vector<RenderItem>& items) {
         depthKeys.push_back(DepthKey(item.depth, i));
     }
     std::sort(depthKeys.begin(), depthKeys.end());
-    for (const std::uint64_t key : depthKeys)
-        DrawItem(*renderer, items[IndexOf(key)]);
+    std::size_t first = 0;
+    while (first < depthKeys.size()) {
+        const RenderItem& item = items[IndexOf(depthKeys[first])];
+        if (!IsBatchable(item) || GeneratesTexCoords(*item.effect)) {
+            DrawItem(*renderer, item);
+            ++first;
+            continue;
+        }
+        // The run of like neighbours that starts here; without batching,
+        // every quad is a batch of its own, drawn the same way.
+        std::size_t last = first + 1;
+        if (batching)
+            while (last < depthKeys.size()) {
+                const RenderItem& next = items[IndexOf(depthKeys[last])];
+                if (!IsBatchable(next) || !SameBatch(item, next))
+                    break;
+                ++last;
+            }
+        DrawQuadBatch(*renderer, items, first, last);
+        first = last;
+    }
+}
+
+bool RenderQueue::IsBatchable(const RenderItem& item) const {
+    // An affine carry keeps w at 1, so the processor's positions and
+    // texture coordinates are the ones the pipeline would compute.
+    const float* w = item.world.m;
+    const float* t = item.textureMatrix.m;
+    return item.mesh.Get() == quadMesh.Get() && item.subMeshIndex == 0 && !item.useParticleEffect &&
+           item.effect && item.primitiveKind == Renderer::PrimitiveTriangles && w[3] == 0.0f &&
+           w[7] == 0.0f && w[15] == 1.0f && t[3] == 0.0f && t[7] == 0.0f && t[15] == 1.0f;
+}
+
+bool RenderQueue::SameBatch(const RenderItem& a, const RenderItem& b) {
+    // A default quad's texture is its own, others' are their effect's.
+    // Textures of different names are different textures, whatever their
+    // pixels.
+    return a.effect.Get() == b.effect.Get() && a.useDefaultQuad == b.useDefaultQuad &&
+           (!a.useDefaultQuad || a.texture.Get() == b.texture.Get()) &&
+           a.primitiveKind == b.primitiveKind;
+}
+
+bool RenderQueue::GeneratesTexCoords(const Renderer::Effect& effect) const {
+    // Generated coordinates go through the texture matrix after the
+    // processor's work would have: such quads are drawn one by one.
+    const Core::Ref<Renderer::Technique> technique = effect.GetTechnique(0);
+    const Core::Ref<Renderer::Pass> pass = technique ? technique->GetPass(0) : nullptr;
+    if (pass)
+        for (std::int32_t i = 0; i < pass->GetCount(); ++i)
+            if (const auto* unit =
+                    dynamic_cast<const Renderer::TextureUnit0State*>(pass->GetState(i).Get()))
+                return unit->isTexGenEnabled;
+    Renderer::TextureUnit0State kept;
+    renderer->GetTextureUnit0(kept);
+    return kept.isTexGenEnabled;
+}
+
+void RenderQueue::DrawQuadBatch(Renderer::IRenderer& r, const Core::Vector<RenderItem>& items,
+                                std::size_t first, std::size_t last) {
+    const RenderItem& lead = items[IndexOf(depthKeys[first])];
+    if (lead.useDefaultQuad)
+        lead.effect->SetObject(Renderer::Effect::TextureObject, lead.texture);
+    Renderer::Effect& effect = *lead.effect;
+    const Core::Ref<Renderer::Technique> technique = effect.GetTechnique(0);
+    const Core::Ref<Renderer::ITexture> texture = TextureOf(effect);
+    const Core::Ref<Renderer::Pass> pass = technique ? technique->GetPass(0) : nullptr;
+
+    const Mesh& quad = *quadMesh;
+    const std::size_t quads = last - first;
+    const std::size_t vertices = quads * 6;
+    batchPositions.resize(vertices * 3);
+    batchTexCoords.resize(vertices * 2);
+    batchColors.resize(vertices * 4);
+    float* position = batchPositions.data();
+    float* texCoord = batchTexCoords.data();
+    float* color = batchColors.data();
+    // The unit quad's six vertices (two triangles, in its mesh's order)
+    // repeat two of its four corners: each corner is carried once, by the
+    // item's world and texture matrices, and written where the mesh has it.
+    constexpr std::uint32_t corners[4] = {0, 1, 2, 4};
+    constexpr int cornerOfVertex[6] = {0, 1, 2, 2, 3, 0};
+    for (std::size_t k = first; k < last; ++k) {
+        const RenderItem& item = items[IndexOf(depthKeys[k])];
+        const float* w = item.world.m;
+        const float* t = item.textureMatrix.m;
+        float carried[4][5];
+        for (int c = 0; c < 4; ++c) {
+            const Math::Vector3D& p = quad.GetPositions()[corners[c]];
+            const Mesh::TexCoord& uv = quad.GetTexCoords()[corners[c]];
+            carried[c][0] = w[0] * p.x + w[4] * p.y + w[8] * p.z + w[12];
+            carried[c][1] = w[1] * p.x + w[5] * p.y + w[9] * p.z + w[13];
+            carried[c][2] = w[2] * p.x + w[6] * p.y + w[10] * p.z + w[14];
+            carried[c][3] = t[0] * uv.u + t[4] * uv.v + t[12];
+            carried[c][4] = t[1] * uv.u + t[5] * uv.v + t[13];
+        }
+        for (const int c : cornerOfVertex) {
+            *position++ = carried[c][0];
+            *position++ = carried[c][1];
+            *position++ = carried[c][2];
+            *texCoord++ = carried[c][3];
+            *texCoord++ = carried[c][4];
+            *color++ = item.color.r;
+            *color++ = item.color.g;
+            *color++ = item.color.b;
+            *color++ = item.color.a;
+        }
+    }
+
+    r.SetPrimitiveKind(Renderer::PrimitiveTriangles);
+    r.SetTexture(0, texture);
+    if (technique)
+        technique->Begin();
+    if (pass)
+        pass->Apply();
+    r.SetVertexArray(batchPositions.data());
+    r.SetIndexArray32(nullptr);
+    r.SetNormalArray(nullptr);
+    r.SetColorArray(batchColors.data());
+    r.SetSecondaryColorArray(nullptr);
+    r.SetTexCoordArray(0, batchTexCoords.data());
+    r.SetWorldMatrix(identity);
+    r.SetTextureMatrix(0, identity);
+    r.Draw(static_cast<std::int32_t>(vertices));
+    quad.ClearArrays(r);
+    if (technique)
+        technique->End();
+    r.SetTexture(0, nullptr);
 }
 
 void RenderQueue::DrawOverlay(Renderer::IRenderer& r) {

@@ -20,7 +20,16 @@
 // whole display with the origin at its bottom left.
 //
 // Every item is drawn with the first pass of the first technique of its
-// effect; the technique restores the states the pass changed. The queue
+// effect; the technique restores the states the pass changed. Within a pass
+// (never across passes or views), neighbours in the drawing order that are
+// unit quads of one effect, one texture and one primitive kind are drawn
+// as one batch: their corners carried by their world matrices, their
+// texture coordinates by their texture matrices and their colours given to
+// each corner, all on the processor into arrays the queue keeps, then one
+// draw with identity world and texture matrices. A quad without like
+// neighbours is a batch of one, drawn the same way, so a quad's pixels do
+// not depend on its neighbours; back-to-front order is kept, since only
+// neighbours merge. The queue
 // restores the renderer's view and projection matrices, viewport and scissor
 // around each pass it sets them for.
 //
@@ -97,6 +106,11 @@ public:
     // count, then empties the list.
     void RenderScreenObjects();
 
+    // Whether runs of like unit quads are drawn as one batch (on at start).
+    // Off, every quad is a draw of its own, as a reference.
+    void SetBatching(bool on) { batching = on; }
+    bool IsBatching() const { return batching; }
+
     // Whether the view being rendered is the last of the frame: the current
     // scene graph's current viewport is its viewport count - 1.
     static bool IsLastViewport();
@@ -137,6 +151,14 @@ private:
     // display; the renderer's matrices, viewport and scissor come back after.
     void DrawScreenObjects(Renderer::IRenderer& renderer, std::int32_t width, std::int32_t height);
     void DrawItem(Renderer::IRenderer& renderer, const RenderItem& item);
+    // Whether item may join a batch, and whether two such items may share
+    // one.
+    bool IsBatchable(const RenderItem& item) const;
+    static bool SameBatch(const RenderItem& a, const RenderItem& b);
+    bool GeneratesTexCoords(const Renderer::Effect& effect) const;
+    // Draws the items of depthKeys[first, last) as one batch.
+    void DrawQuadBatch(Renderer::IRenderer& renderer, const Core::Vector<RenderItem>& items,
+                       std::size_t first, std::size_t last);
 
     Renderer::IRenderer* renderer = nullptr;
     Core::Ref<Camera> camera;
@@ -155,6 +177,14 @@ private:
     // Sort keys, kept between frames so that sorting allocates nothing.
     Core::Vector<std::uint64_t> depthKeys;
     Core::Vector<BatchKey> batchKeys;
+
+    // A batch's vertices: positions (3 floats), texture coordinates (2) and
+    // colours (4), six vertices a quad; kept between frames, so a steady
+    // scene allocates nothing.
+    bool batching = true;
+    Core::Vector<float> batchPositions;
+    Core::Vector<float> batchTexCoords;
+    Core::Vector<float> batchColors;
 };
 
 } // namespace Engine

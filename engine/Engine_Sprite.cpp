@@ -8,6 +8,7 @@
 #include "engine/Engine_SceneGraph.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -32,7 +33,7 @@ Sprite::Sprite(const Animations& list) {
 }
 
 Sprite::Sprite(const Sprite& other)
-    : Node(other), animations(other.animations), modulationColor(other.modulationColor),
+    : Drawable(other), animations(other.animations), modulationColor(other.modulationColor),
       opacity(other.opacity), frameClock(other.frameClock), animationSpeed(other.animationSpeed),
       currentFrame(other.currentFrame), currentAnimation(other.currentAnimation),
       endOfAnimation(other.endOfAnimation), loop(other.loop), playing(other.playing),
@@ -245,8 +246,15 @@ Math::Matrix4 Sprite::GetFrameTextureMatrix() const {
     // Only the low 8 bits of a cell's column and row count.
     const auto column = static_cast<float>(frame.column & 0xFFu);
     const auto row = static_cast<float>(frame.row & 0xFFu);
-    return Math::Matrix4::Translation(column * su, row * sv, 0.0f) *
-           Math::Matrix4::Scale(su, sv, 1.0f);
+    if (!std::isfinite(su) || !std::isfinite(sv))
+        return Math::Matrix4::Translation(column * su, row * sv, 0.0f) *
+               Math::Matrix4::Scale(su, sv, 1.0f);
+    // Translation x Scale, written out: the same values, without the
+    // sixty-four products.
+    Math::Matrix4 matrix = Math::Matrix4::Scale(su, sv, 1.0f);
+    matrix.m[12] = column * su;
+    matrix.m[13] = row * sv;
+    return matrix;
 }
 
 Math::BoundingBox Sprite::GetWorldBoundingBox() {
@@ -254,42 +262,18 @@ Math::BoundingBox Sprite::GetWorldBoundingBox() {
     return boundingVolume.GetWorldBox();
 }
 
-void Sprite::Draw(const Math::Frustum&) {
-    Render();
-}
-
-void Sprite::RenderTree() {
-    Render();
-}
-
 void Sprite::Render() {
     const SpriteAnimation* animation = PlayableAnimation();
-    RenderQueue* queue = RenderQueue::GetInstance();
-    if (!visible || animation == nullptr || queue == nullptr)
+    if (!visible || animation == nullptr || RenderQueue::GetInstance() == nullptr)
         return;
     const Math::Matrix4 world = GetParentWorldMatrix() * GetFrameScale();
-
-    // HUD sprites are never culled.
-    if (!hudObject) {
-        boundingVolume.TransformCorners(world);
-        const SceneGraph* sceneGraph = SceneGraph::currentSceneGraph;
-        if (sceneGraph != nullptr &&
-            sceneGraph->GetViewFrustum().ClassifyBox(boundingVolume.GetWorldBox()) ==
-                Math::Classification::Outside)
-            return;
-    }
-
-    RenderItem item;
-    item.useDefaultQuad = true;
-    item.isOverlay = hudObject;
-    item.texture = animation->GetTexture();
+    if (IsCulledAt(world))
+        return;
     // The alpha is the opacity; the modulation colour's own alpha is unused.
-    item.color = {modulationColor.r, modulationColor.g, modulationColor.b, opacity};
-    item.world = world;
-    item.textureMatrix = GetFrameTextureMatrix();
-    item.subMeshIndex = 0;
-    item.primitiveKind = Renderer::PrimitiveTriangles;
-    queue->Submit(item);
+    RenderItem item =
+        MakeQuadItem(animation->GetTexture(), world, GetFrameTextureMatrix(),
+                     {modulationColor.r, modulationColor.g, modulationColor.b, opacity});
+    Submit(item);
 }
 
 } // namespace Engine

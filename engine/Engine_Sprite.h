@@ -33,7 +33,7 @@
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
-#include "engine/Engine_Node.h"
+#include "engine/Engine_Drawable.h"
 #include "engine/Engine_SpriteAnimation.h"
 #include "math/Math_BoundingBox.h"
 #include "math/Math_Color.h"
@@ -43,7 +43,7 @@
 
 namespace Engine {
 
-class Sprite : public Node {
+class Sprite : public Drawable {
 public:
     using Animations = Core::Vector<Core::Ref<SpriteAnimation>>;
 
@@ -66,10 +66,8 @@ public:
 
     // The update callback, then AdvanceFrame(dt).
     void Update(float dt) override;
-    void Draw(const Math::Frustum& frustum) override;
     // Submits the quad unless hidden or culled.
     void Render() override;
-    void RenderTree() override;
 
     // Takes the list over and resets the sprite: white, opacity 1, clock 0,
     // speed 1, frame 0 of animation 0, looping, stopped, unflipped, and the

@@ -84,7 +84,7 @@ TileMap::TileMap(std::uint32_t columns, std::uint32_t rows, const Core::Ref<Tile
 }
 
 TileMap::TileMap(const TileMap& other)
-    : Node(other), bounds(other.bounds), cells(other.cells), chunks(other.chunks),
+    : Drawable(other), bounds(other.bounds), cells(other.cells), chunks(other.chunks),
       tileBank(other.tileBank), effect(MakeEffect(other.tileBank)),
       modulationColor(other.modulationColor), opacity(other.opacity), tileSize(other.tileSize),
       halfTexel(other.halfTexel) {}
@@ -307,14 +307,6 @@ void TileMap::Update(float dt) {
     }
 }
 
-void TileMap::Draw(const Math::Frustum&) {
-    Render();
-}
-
-void TileMap::RenderTree() {
-    Render();
-}
-
 void TileMap::RefreshAnimatedCells(TileMapChunk& chunk) {
     for (auto c = static_cast<std::uint32_t>(chunk.firstColumn);
          c < static_cast<std::uint32_t>(chunk.endColumn); ++c) {
@@ -331,15 +323,10 @@ void TileMap::RefreshAnimatedCells(TileMapChunk& chunk) {
 }
 
 void TileMap::SubmitChunk(const TileMapChunk& chunk, const Math::Matrix4& world) {
-    RenderItem item;
-    item.effect = effect;
-    item.mesh = chunk.mesh;
-    item.isOverlay = hudObject;
-    item.world = world;
-    item.color = {modulationColor.r, modulationColor.g, modulationColor.b, opacity};
-    item.subMeshIndex = 0;
-    item.primitiveKind = Renderer::PrimitiveTriangles;
-    RenderQueue::GetInstance()->Submit(item);
+    RenderItem item =
+        MakeMeshChunkItem(chunk.mesh, effect, world,
+                          {modulationColor.r, modulationColor.g, modulationColor.b, opacity});
+    Submit(item);
 }
 
 void TileMap::Render() {
@@ -350,18 +337,14 @@ void TileMap::Render() {
 
     // Two levels of culling: the whole map, then each chunk. HUD maps are
     // never culled.
-    const SceneGraph* sceneGraph = SceneGraph::currentSceneGraph;
-    const Math::Frustum* frustum =
-        !hudObject && sceneGraph != nullptr ? &sceneGraph->GetViewFrustum() : nullptr;
-    if (frustum != nullptr &&
-        frustum->ClassifyBox(Carried(bounds, parentWorld)) == Math::Classification::Outside)
+    const bool culls = !hudObject && SceneGraph::currentSceneGraph != nullptr;
+    if (culls && IsCulled(Carried(bounds, parentWorld)))
         return;
 
     const bool animated = tileBank && tileBank->GetAnimatedTileCount() > 0;
     for (Core::Vector<TileMapChunk>& chunkColumn : chunks) {
         for (TileMapChunk& chunk : chunkColumn) {
-            if (frustum != nullptr && frustum->ClassifyBox(Carried(chunk.bounds, parentWorld)) ==
-                                          Math::Classification::Outside)
+            if (culls && IsCulled(Carried(chunk.bounds, parentWorld)))
                 continue;
             if (animated)
                 RefreshAnimatedCells(chunk);

@@ -26,8 +26,8 @@
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
+#include "engine/Engine_Drawable.h"
 #include "engine/Engine_Mesh.h"
-#include "engine/Engine_Node.h"
 #include "engine/Engine_TileBank.h"
 #include "math/Math_BoundingBox.h"
 #include "math/Math_Color.h"
@@ -77,7 +77,7 @@ struct TileMapChunk {
     ~TileMapChunk() = default;
 };
 
-class TileMap : public Node {
+class TileMap : public Drawable {
 public:
     // Side of a chunk, in cells.
     static constexpr std::uint32_t ChunkSize = 16;
@@ -96,11 +96,9 @@ public:
     // The update callback, then the tile animations advance by dt seconds.
     // The world matrix, box and controllers are not updated.
     void Update(float dt) override;
-    void Draw(const Math::Frustum& frustum) override;
     // Submits one item per chunk in view (every chunk of a HUD map), after
     // refreshing the chunk's animated cells; nothing while hidden.
     void Render() override;
-    void RenderTree() override;
 
     // --- The grid. Columns and rows outside the map are ignored by the
     // setters, and the getters answer a hidden cell of tile 0 for them.

@@ -30,10 +30,12 @@ public:
     // that of the extents before the margin. An empty list gives an all-zero
     // box.
     static BoundingBox Enclose(std::span<const BoundingBox> boxes, float margin);
-    // The box around a and b. Runs the list form on the shared two-box list
-    // that Math::Initialize creates, so it allocates nothing; like the rest
-    // of the renderer's culling it belongs to the main thread.
+    // The box around a and b, as the list form makes it; it copies neither
+    // box and allocates nothing.
     static BoundingBox Enclose(const BoundingBox& a, const BoundingBox& b, float margin);
+    // The same, written to out, which may be a or b (the parent's box
+    // growing around a child's).
+    static void Enclose(const BoundingBox& a, const BoundingBox& b, float margin, BoundingBox& out);
 };
 
 } // namespace Math

@@ -72,14 +72,59 @@ void Frustum::Transform(const Matrix4& m) {
         corner = m * corner;
 }
 
+namespace frustumDetail {
+
+// The largest magnitude of the three. A NaN anywhere also reaches the
+// distance or the reach below, which then sends the box to the corner test.
+float MaxAbs(const Vector3D& v) {
+    const float x = std::fabs(v.x), y = std::fabs(v.y), z = std::fabs(v.z);
+    const float xy = x > y ? x : y;
+    return xy > z ? xy : z;
+}
+
+// Which of the box's corners lie behind plane, by the point-on-plane test
+// of Vector3D::ClassifyToPlane: 0, some (1 to 7) or all (8).
+int CornersBehind(const BoundingBox& box, const Plane& plane) {
+    int behind = 0;
+    for (const Vector3D& corner : box.corners)
+        if (corner.ClassifyToPlane(plane) == Classification::Back)
+            ++behind;
+    return behind;
+}
+
+} // namespace frustumDetail
+
 Classification Frustum::ClassifyBox(const BoundingBox& box) const {
+    using frustumDetail::CornersBehind;
+    using frustumDetail::MaxAbs;
+    // The box as a centre and three half-axes (corner 0 is the high corner
+    // of all three; a transformed box is a parallelepiped, which this
+    // describes exactly).
+    const Vector3D* k = box.corners;
+    const Vector3D center = (k[0] + k[6]) * 0.5f;
+    const Vector3D axisX = (k[0] - k[1]) * 0.5f;
+    const Vector3D axisY = (k[0] - k[4]) * 0.5f;
+    const Vector3D axisZ = (k[0] - k[3]) * 0.5f;
+    const float size = MaxAbs(center) + MaxAbs(axisX) + MaxAbs(axisY) + MaxAbs(axisZ);
+
     Classification result = Classification::Inside;
     for (const Plane& plane : planes) {
-        int behind = 0;
-        for (const Vector3D& corner : box.corners) {
-            if (corner.ClassifyToPlane(plane) == Classification::Back)
-                ++behind;
-        }
+        const Vector3D& n = plane.normal;
+        const float length1 = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z);
+        // Distance of the centre along the normal, and how far the corners
+        // reach either side of it.
+        const float distance = n.Dot(center - plane.point);
+        const float reach =
+            std::fabs(n.Dot(axisX)) + std::fabs(n.Dot(axisY)) + std::fabs(n.Dot(axisZ));
+        // Corners within this of the plane are judged one by one, as the
+        // point test judges them: it calls a corner within 0.05 of the
+        // plane's point "on" the plane, and rounds on its own.
+        const float doubt = length1 * (0.0625f + 1e-5f * (size + MaxAbs(plane.point)));
+        if (distance - reach > doubt)
+            continue; // every corner in front
+        if (distance + reach < -doubt)
+            return Classification::Outside; // every corner behind
+        const int behind = CornersBehind(box, plane);
         if (behind == 8)
             return Classification::Outside;
         if (behind > 0)

@@ -27,7 +27,12 @@ public:
     // planes and corners, so two calls compose.
     void Transform(const Matrix4& m);
     // Inside (3), Intersect (0, partly inside) or Outside (2, all eight
-    // corners behind one plane).
+    // corners behind one plane). Each plane first sees the box as a centre
+    // and a reach along its normal (six dot products), and stops at the
+    // first plane the whole box is behind; only a box within a hair of a
+    // plane is judged corner by corner there, so the answer is always that
+    // of the corner test (Vector3D::ClassifyToPlane). The corners must be a
+    // box's as built or carried by an affine transform (a parallelepiped).
     Classification ClassifyBox(const BoundingBox& box) const;
 };
 

@@ -2,8 +2,9 @@
 
 // The math layer's start-up and shut-down, which the main routine holds
 // around the application's whole life (after Core starts, before the game is
-// created; after the game is released, before Core shuts down). They create
-// and free the shared two-box list of BoundingBox::Enclose(a, b, margin).
+// created; after the game is released, before Core shuts down). The layer
+// holds nothing today (BoundingBox::Enclose once kept a shared list here);
+// the calls stay so that callers need not change when it does again.
 // Counted like Core's: only the first Initialize and the matching last
 // Shutdown act. Main thread only.
 

@@ -102,8 +102,7 @@ Core::Ref<OGLRenderer> OGLRenderer::Create(const RendererSettings& settings) {
     return renderer;
 }
 
-OGLRenderer::OGLRenderer(const RendererSettings& initial) : settings(initial) {
-    viewport = {0, 0, settings.width, settings.height, 0.0f, 1.0f};
+OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial) {
     errorLog.Open();
 
     PAL::Window* window = settings.window;
@@ -140,13 +139,13 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : settings(initial) {
     if (multitextureSupported) {
         GLint units = 1;
         glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-        textureUnitCount = std::clamp<GLint>(units, 1, 32);
+        KeepTextureUnitCount(units);
     }
     // Swap control is there when the window system takes an interval; 0
     // (no sync) is the one every swap control accepts.
     const auto swapInterval = EntryPoints().swapInterval;
     swapControlSupported = swapInterval != nullptr && swapInterval(0) == 0;
-    ApplyVSync();
+    SendVSync();
 
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
@@ -157,11 +156,10 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : settings(initial) {
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POINT_SMOOTH);
 
-    SetWorldMatrix(Math::Matrix4());
-    SetViewMatrix(Math::Matrix4());
-    SetProjectionMatrix(Math::Matrix4());
-    SetTextureMatrix(0, Math::Matrix4());
-    SetViewport({0, 0, settings.width, settings.height, 0.0f, 1.0f});
+    // OpenGL takes every kept value once, the default render states, the
+    // identity matrices and the whole viewport among them: from here on a
+    // value equal to the kept one is never sent again.
+    ResendKeptState();
 
     textureRegistry = std::make_unique<TextureRegistry>();
 }
@@ -228,172 +226,134 @@ void OGLRenderer::WriteInformationFile() const {
 
 // --- Render states
 
-void OGLRenderer::SetMaterial(const Material& state) {
-    states.material = state;
-    GLfloat color[4];
-    ToFloats(state.ambient, color);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, color);
-    ToFloats(state.diffuse, color);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
-    ToFloats(state.specular, color);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, color);
-    ToFloats(state.emission, color);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, color);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, state.shininess);
-}
-
-void OGLRenderer::SetNormalizeNormals(const NormalizeNormalsState& state) {
-    states.normalizeNormals = state;
-    Enable(GL_NORMALIZE, state.isEnabled);
-}
-
-void OGLRenderer::SetLighting(const LightingState& state) {
-    states.lighting = state;
-    Enable(GL_LIGHTING, state.isEnabled);
-    glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, state.isLocalViewer ? 1.0f : 0.0f);
-    GLfloat ambient[4];
-    ToFloats(state.ambient, ambient);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-}
-
-void OGLRenderer::SetLine(const LineState& state) {
-    states.line = state;
-    glLineWidth(state.lineWidth);
-}
-
-void OGLRenderer::SetPoint(const PointState& state) {
-    states.point = state;
-    glPointSize(state.pointSize);
-}
-
-void OGLRenderer::SetDithering(const DitheringState& state) {
-    states.dithering = state;
-    Enable(GL_DITHER, state.isEnabled);
-}
-
-void OGLRenderer::SetTriangleOffset(const TriangleOffsetState& state) {
-    states.triangleOffset = state;
-    Enable(GL_POLYGON_OFFSET_FILL, state.isEnabled);
-    glPolygonOffset(state.offsetFactor, state.offsetUnits);
-}
-
-void OGLRenderer::SetStencilBuffer(const StencilBufferState& state) {
-    states.stencilBuffer = state;
-    Enable(GL_STENCIL_TEST, state.isEnabled);
-    glStencilMask(state.writeMask);
-    glStencilFunc(ToGLCompareFunction(state.compareFunction), state.reference, state.compareMask);
-    glStencilOp(ToGLStencilOperation(state.failOperation),
-                ToGLStencilOperation(state.depthFailOperation),
-                ToGLStencilOperation(state.passOperation));
-}
-
-void OGLRenderer::SetDepthBuffer(const DepthBufferState& state) {
-    states.depthBuffer = state;
-    Enable(GL_DEPTH_TEST, state.isEnabled);
-    glDepthMask(state.isWriteEnabled ? GL_TRUE : GL_FALSE);
-    glDepthFunc(ToGLCompareFunction(state.compareFunction));
-}
-
-void OGLRenderer::SetShading(const ShadingState& state) {
-    states.shading = state;
-    glShadeModel(ToGLShadeMode(state.shadingMode));
-}
-
-void OGLRenderer::SetFilling(const FillingState& state) {
-    states.filling = state;
-    glPolygonMode(GL_FRONT_AND_BACK, ToGLFillMode(state.fillMode));
-}
-
-void OGLRenderer::SetFog(const FogState& state) {
-    states.fog = state;
-    Enable(GL_FOG, state.isEnabled);
-    glFogi(GL_FOG_MODE, ToGLFogMode(state.fogMode));
-    GLfloat color[4];
-    ToFloats(state.fogColor, color);
-    glFogfv(GL_FOG_COLOR, color);
-    glFogf(GL_FOG_DENSITY, state.fogDensity);
-    glFogf(GL_FOG_START, state.fogStart);
-    glFogf(GL_FOG_END, state.fogEnd);
-}
-
-void OGLRenderer::SetCulling(const CullingState& state) {
-    states.culling = state;
-    Enable(GL_CULL_FACE, state.isEnabled);
-    glCullFace(ToGLCullFace(state.cullMode));
-}
-
-void OGLRenderer::SetAlphaTesting(const AlphaTestingState& state) {
-    states.alphaTesting = state;
-    Enable(GL_ALPHA_TEST, state.isEnabled);
-    glAlphaFunc(ToGLCompareFunction(state.compareFunction), state.reference);
-}
-
-void OGLRenderer::SetAlphaBlending(const AlphaBlendingState& state) {
-    states.alphaBlending = state;
-    Enable(GL_BLEND, state.isEnabled);
-    glBlendFunc(ToGLBlendFactor(state.sourceFactor), ToGLBlendFactor(state.destinationFactor));
-}
-
-void OGLRenderer::SetScissor(const ScissorState& state) {
-    states.scissor = state;
-    Enable(GL_SCISSOR_TEST, state.isEnabled);
-    glScissor(state.x, state.y, state.width, state.height);
-}
-
-void OGLRenderer::SetColorMask(const ColorMaskState& state) {
-    states.colorMask = state;
-    glColorMask(state.writeRed ? GL_TRUE : GL_FALSE, state.writeGreen ? GL_TRUE : GL_FALSE,
-                state.writeBlue ? GL_TRUE : GL_FALSE, state.writeAlpha ? GL_TRUE : GL_FALSE);
-}
-
-#define ORVANE_OGL_GETTER(Name, Type, member)                                                      \
-    void OGLRenderer::Get##Name(Type& state) const {                                               \
-        state = states.member;                                                                     \
+void OGLRenderer::SendState(StateKind kind) {
+    const RenderStates& states = GetStates();
+    switch (kind) {
+    case StateKind::Material: {
+        const Material& state = states.material;
+        GLfloat color[4];
+        ToFloats(state.ambient, color);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, color);
+        ToFloats(state.diffuse, color);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
+        ToFloats(state.specular, color);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, color);
+        ToFloats(state.emission, color);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, color);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, state.shininess);
+        break;
     }
-
-ORVANE_OGL_GETTER(Material, Material, material)
-ORVANE_OGL_GETTER(NormalizeNormals, NormalizeNormalsState, normalizeNormals)
-ORVANE_OGL_GETTER(Lighting, LightingState, lighting)
-ORVANE_OGL_GETTER(TextureUnit7, TextureUnit7State, textureUnit7)
-ORVANE_OGL_GETTER(TextureUnit6, TextureUnit6State, textureUnit6)
-ORVANE_OGL_GETTER(TextureUnit5, TextureUnit5State, textureUnit5)
-ORVANE_OGL_GETTER(TextureUnit4, TextureUnit4State, textureUnit4)
-ORVANE_OGL_GETTER(TextureUnit3, TextureUnit3State, textureUnit3)
-ORVANE_OGL_GETTER(TextureUnit2, TextureUnit2State, textureUnit2)
-ORVANE_OGL_GETTER(TextureUnit1, TextureUnit1State, textureUnit1)
-ORVANE_OGL_GETTER(TextureUnit0, TextureUnit0State, textureUnit0)
-ORVANE_OGL_GETTER(Line, LineState, line)
-ORVANE_OGL_GETTER(Point, PointState, point)
-ORVANE_OGL_GETTER(Dithering, DitheringState, dithering)
-ORVANE_OGL_GETTER(TriangleOffset, TriangleOffsetState, triangleOffset)
-ORVANE_OGL_GETTER(StencilBuffer, StencilBufferState, stencilBuffer)
-ORVANE_OGL_GETTER(DepthBuffer, DepthBufferState, depthBuffer)
-ORVANE_OGL_GETTER(Shading, ShadingState, shading)
-ORVANE_OGL_GETTER(Filling, FillingState, filling)
-ORVANE_OGL_GETTER(Fog, FogState, fog)
-ORVANE_OGL_GETTER(Culling, CullingState, culling)
-ORVANE_OGL_GETTER(AlphaTesting, AlphaTestingState, alphaTesting)
-ORVANE_OGL_GETTER(AlphaBlending, AlphaBlendingState, alphaBlending)
-ORVANE_OGL_GETTER(Scissor, ScissorState, scissor)
-ORVANE_OGL_GETTER(ColorMask, ColorMaskState, colorMask)
-
-#undef ORVANE_OGL_GETTER
+    case StateKind::NormalizeNormals:
+        Enable(GL_NORMALIZE, states.normalizeNormals.isEnabled);
+        break;
+    case StateKind::Lighting: {
+        const LightingState& state = states.lighting;
+        Enable(GL_LIGHTING, state.isEnabled);
+        glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, state.isLocalViewer ? 1.0f : 0.0f);
+        GLfloat ambient[4];
+        ToFloats(state.ambient, ambient);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        break;
+    }
+    case StateKind::TextureUnit7:
+    case StateKind::TextureUnit6:
+    case StateKind::TextureUnit5:
+    case StateKind::TextureUnit4:
+    case StateKind::TextureUnit3:
+    case StateKind::TextureUnit2:
+    case StateKind::TextureUnit1:
+    case StateKind::TextureUnit0:
+        ApplyTextureUnit(states.TextureUnit(UnitOf(kind)));
+        break;
+    case StateKind::Line:
+        glLineWidth(states.line.lineWidth);
+        break;
+    case StateKind::Point:
+        glPointSize(states.point.pointSize);
+        break;
+    case StateKind::Dithering:
+        Enable(GL_DITHER, states.dithering.isEnabled);
+        break;
+    case StateKind::TriangleOffset:
+        Enable(GL_POLYGON_OFFSET_FILL, states.triangleOffset.isEnabled);
+        glPolygonOffset(states.triangleOffset.offsetFactor, states.triangleOffset.offsetUnits);
+        break;
+    case StateKind::StencilBuffer: {
+        const StencilBufferState& state = states.stencilBuffer;
+        Enable(GL_STENCIL_TEST, state.isEnabled);
+        glStencilMask(state.writeMask);
+        glStencilFunc(ToGLCompareFunction(state.compareFunction), state.reference,
+                      state.compareMask);
+        glStencilOp(ToGLStencilOperation(state.failOperation),
+                    ToGLStencilOperation(state.depthFailOperation),
+                    ToGLStencilOperation(state.passOperation));
+        break;
+    }
+    case StateKind::DepthBuffer: {
+        const DepthBufferState& state = states.depthBuffer;
+        Enable(GL_DEPTH_TEST, state.isEnabled);
+        glDepthMask(state.isWriteEnabled ? GL_TRUE : GL_FALSE);
+        glDepthFunc(ToGLCompareFunction(state.compareFunction));
+        break;
+    }
+    case StateKind::Shading:
+        glShadeModel(ToGLShadeMode(states.shading.shadingMode));
+        break;
+    case StateKind::Filling:
+        glPolygonMode(GL_FRONT_AND_BACK, ToGLFillMode(states.filling.fillMode));
+        break;
+    case StateKind::Fog: {
+        const FogState& state = states.fog;
+        Enable(GL_FOG, state.isEnabled);
+        glFogi(GL_FOG_MODE, ToGLFogMode(state.fogMode));
+        GLfloat color[4];
+        ToFloats(state.fogColor, color);
+        glFogfv(GL_FOG_COLOR, color);
+        glFogf(GL_FOG_DENSITY, state.fogDensity);
+        glFogf(GL_FOG_START, state.fogStart);
+        glFogf(GL_FOG_END, state.fogEnd);
+        break;
+    }
+    case StateKind::Culling:
+        Enable(GL_CULL_FACE, states.culling.isEnabled);
+        glCullFace(ToGLCullFace(states.culling.cullMode));
+        break;
+    case StateKind::AlphaTesting:
+        Enable(GL_ALPHA_TEST, states.alphaTesting.isEnabled);
+        glAlphaFunc(ToGLCompareFunction(states.alphaTesting.compareFunction),
+                    states.alphaTesting.reference);
+        break;
+    case StateKind::AlphaBlending:
+        Enable(GL_BLEND, states.alphaBlending.isEnabled);
+        glBlendFunc(ToGLBlendFactor(states.alphaBlending.sourceFactor),
+                    ToGLBlendFactor(states.alphaBlending.destinationFactor));
+        break;
+    case StateKind::Scissor: {
+        const ScissorState& state = states.scissor;
+        Enable(GL_SCISSOR_TEST, state.isEnabled);
+        glScissor(state.x, state.y, state.width, state.height);
+        break;
+    }
+    case StateKind::ColorMask: {
+        const ColorMaskState& state = states.colorMask;
+        glColorMask(state.writeRed ? GL_TRUE : GL_FALSE, state.writeGreen ? GL_TRUE : GL_FALSE,
+                    state.writeBlue ? GL_TRUE : GL_FALSE, state.writeAlpha ? GL_TRUE : GL_FALSE);
+        break;
+    }
+    }
+}
 
 // --- Texture units
 
-void OGLRenderer::SelectTextureUnit(std::int32_t unit) {
-    if (!multitextureSupported) {
-        currentTextureUnit = 0;
-        return;
-    }
-    // A unit the hardware lacks falls back to unit 0 on OpenGL too, so the
-    // kept unit and OpenGL's active one never part.
-    currentTextureUnit = unit >= 0 && unit < textureUnitCount ? unit : 0;
-    EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(currentTextureUnit));
+void OGLRenderer::SendTextureUnit() {
+    // Without multitexture every unit is unit 0, which is always selected.
+    if (multitextureSupported)
+        EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB +
+                                         static_cast<GLenum>(GetCurrentTextureUnit()));
 }
 
 void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
-    const Core::Ref<ITexture>& texture = textures[currentTextureUnit];
+    const Core::Ref<ITexture>& texture = TextureSlot(GetCurrentTextureUnit());
     // Without a texture the state stays recorded only.
     if (!texture)
         return;
@@ -419,6 +379,7 @@ void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
             glTexGeni(coordinates[i], GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
         }
     } else if (state.isTexGenEnabled) {
+        const Math::Vector4D texGenPlane = GetTexGenPlane();
         const GLfloat plane[4] = {texGenPlane.x, texGenPlane.y, texGenPlane.z, texGenPlane.w};
         glEnable(GL_TEXTURE_GEN_S);
         glTexGenfv(GL_S, GL_OBJECT_PLANE, plane);
@@ -433,30 +394,8 @@ void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
     }
 }
 
-#define ORVANE_OGL_TEXTURE_UNIT(N)                                                                 \
-    void OGLRenderer::SetTextureUnit##N(const TextureUnit##N##State& state) {                      \
-        states.textureUnit##N = state;                                                             \
-        SelectTextureUnit(N);                                                                      \
-        ApplyTextureUnit(state);                                                                   \
-    }
-
-ORVANE_OGL_TEXTURE_UNIT(0)
-ORVANE_OGL_TEXTURE_UNIT(1)
-ORVANE_OGL_TEXTURE_UNIT(2)
-ORVANE_OGL_TEXTURE_UNIT(3)
-ORVANE_OGL_TEXTURE_UNIT(4)
-ORVANE_OGL_TEXTURE_UNIT(5)
-ORVANE_OGL_TEXTURE_UNIT(6)
-ORVANE_OGL_TEXTURE_UNIT(7)
-
-#undef ORVANE_OGL_TEXTURE_UNIT
-
-void OGLRenderer::SetTexture(std::int32_t unit, const Core::Ref<ITexture>& texture) {
-    if (unit < 0 || unit >= 32)
-        return;
-    SelectTextureUnit(unit);
-    textures[unit] = texture;
-    if (texture) {
+void OGLRenderer::SendTexture(const ITexture* texture) {
+    if (texture != nullptr) {
         glBindTexture(texture->GetType() == 1 ? GL_TEXTURE_2D : GL_TEXTURE_1D,
                       texture->GetHandle());
     } else {
@@ -465,16 +404,10 @@ void OGLRenderer::SetTexture(std::int32_t unit, const Core::Ref<ITexture>& textu
     }
 }
 
-Core::Ref<ITexture> OGLRenderer::GetTexture(std::int32_t unit) const {
-    return unit >= 0 && unit < 32 ? textures[unit] : Core::Ref<ITexture>();
-}
+// --- Lights and colour
 
-// --- Lights
-
-void OGLRenderer::SetLight(std::int32_t index, const Core::Ref<Light>& light) {
-    if (index < 0 || index >= 8)
-        return;
-    lights[index] = light;
+void OGLRenderer::SendLight(std::int32_t index) {
+    const Core::Ref<Light>& light = KeptLight(index);
     if (!light) {
         ApplyLight(index, LightParameters::Default());
         return;
@@ -544,190 +477,91 @@ void OGLRenderer::ApplyLight(std::int32_t index, const LightParameters& paramete
     glLightf(light, GL_QUADRATIC_ATTENUATION, parameters.quadraticAttenuation);
 }
 
-Core::Ref<Light> OGLRenderer::GetLight(std::int32_t index) const {
-    return index >= 0 && index < 8 ? lights[index] : Core::Ref<Light>();
-}
-
-void OGLRenderer::SetTexGenPlane(const Math::Vector4D& plane) {
-    texGenPlane = plane;
-}
-
-void OGLRenderer::SetCurrentColor(const Math::Color& color) {
-    currentColor = color;
+void OGLRenderer::SendCurrentColor() {
+    const Math::Color& color = KeptCurrentColor();
     glColor4f(color.r, color.g, color.b, color.a);
-}
-
-Math::Color OGLRenderer::GetCurrentColor() const {
-    return currentColor;
 }
 
 // --- Client arrays
 
-void OGLRenderer::SetVertexArray(const float* positions) {
-    vertexArray = positions;
-    EnableClientArray(GL_VERTEX_ARRAY, positions != nullptr);
-    if (positions != nullptr)
-        glVertexPointer(3, GL_FLOAT, 0, positions);
-}
-
-void OGLRenderer::SetNormalArray(const float* normals) {
-    EnableClientArray(GL_NORMAL_ARRAY, normals != nullptr);
-    if (normals != nullptr)
-        glNormalPointer(GL_FLOAT, 0, normals);
-}
-
-void OGLRenderer::SetColorArray(const float* colors) {
-    EnableClientArray(GL_COLOR_ARRAY, colors != nullptr);
-    if (colors != nullptr)
-        glColorPointer(4, GL_FLOAT, 0, colors);
-}
-
-void OGLRenderer::SetSecondaryColorArray(const float* colors) {
-    // Without "GL_EXT_secondary_color" OpenGL has no such array.
-    const auto pointer = EntryPoints().glSecondaryColorPointerEXT;
-    if (pointer == nullptr)
-        return;
-    EnableClientArray(GL_SECONDARY_COLOR_ARRAY_EXT, colors != nullptr);
-    if (colors != nullptr)
-        pointer(3, GL_FLOAT, 0, colors);
-}
-
-void OGLRenderer::SetTexCoordArray(std::int32_t unit, const float* coordinates) {
-    if (unit < 0 || unit >= 32)
-        return;
-    if (multitextureSupported) {
-        // As with textures, a unit the hardware lacks lands on unit 0.
-        const std::int32_t target = unit < textureUnitCount ? unit : 0;
-        EntryPoints().glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(target));
+void OGLRenderer::SendClientArray(ClientArray array, std::int32_t unit) {
+    switch (array) {
+    case ClientArray::Vertex: {
+        const float* positions = GetVertexArray();
+        EnableClientArray(GL_VERTEX_ARRAY, positions != nullptr);
+        if (positions != nullptr)
+            glVertexPointer(3, GL_FLOAT, 0, positions);
+        break;
     }
-    EnableClientArray(GL_TEXTURE_COORD_ARRAY, coordinates != nullptr);
-    if (coordinates != nullptr)
-        glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
-}
-
-void OGLRenderer::SetIndexArray32(const std::uint32_t* indices) {
-    indexArray = indices;
-    indices16 = false;
-}
-
-void OGLRenderer::SetIndexArray16(const std::uint16_t* indices) {
-    indexArray = indices;
-    indices16 = true;
-}
-
-void OGLRenderer::SetPrimitiveKind(PrimitiveKind kind) {
-    primitiveKind = kind;
-}
-
-PrimitiveKind OGLRenderer::GetPrimitiveKind() const {
-    return primitiveKind;
+    case ClientArray::Normal: {
+        const float* normals = GetNormalArray();
+        EnableClientArray(GL_NORMAL_ARRAY, normals != nullptr);
+        if (normals != nullptr)
+            glNormalPointer(GL_FLOAT, 0, normals);
+        break;
+    }
+    case ClientArray::Color: {
+        const float* colors = GetColorArray();
+        EnableClientArray(GL_COLOR_ARRAY, colors != nullptr);
+        if (colors != nullptr)
+            glColorPointer(4, GL_FLOAT, 0, colors);
+        break;
+    }
+    case ClientArray::SecondaryColor: {
+        // Without "GL_EXT_secondary_color" OpenGL has no such array.
+        const auto pointer = EntryPoints().glSecondaryColorPointerEXT;
+        if (pointer == nullptr)
+            return;
+        const float* colors = GetSecondaryColorArray();
+        EnableClientArray(GL_SECONDARY_COLOR_ARRAY_EXT, colors != nullptr);
+        if (colors != nullptr)
+            pointer(3, GL_FLOAT, 0, colors);
+        break;
+    }
+    case ClientArray::TexCoord: {
+        // As with textures, a unit the hardware lacks lands on unit 0.
+        const std::int32_t target = unit < GetTextureUnitCount() ? unit : 0;
+        if (multitextureSupported && target != clientTextureUnit) {
+            EntryPoints().glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(target));
+            clientTextureUnit = target;
+        }
+        const float* coordinates = GetTexCoordArray(unit);
+        EnableClientArray(GL_TEXTURE_COORD_ARRAY, coordinates != nullptr);
+        if (coordinates != nullptr)
+            glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
+        break;
+    }
+    }
 }
 
 // --- Draws
 
-void OGLRenderer::DrawKept(std::int32_t first, std::int32_t count) {
+void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int32_t first,
+                           std::int32_t count, const void* indices, bool indices16) {
     GLenum mode = GL_TRIANGLES;
-    if (!ToGLPrimitiveMode(primitiveKind, mode))
+    if (!ToGLPrimitiveMode(kind, mode))
         return;
-    if (indexArray != nullptr) {
+    if (indices != nullptr) {
         const std::size_t size = indices16 ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
         const auto* firstIndex =
-            static_cast<const std::uint8_t*>(indexArray) + static_cast<std::size_t>(first) * size;
+            static_cast<const std::uint8_t*>(indices) + static_cast<std::size_t>(first) * size;
         glDrawElements(mode, count, indices16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, firstIndex);
     } else {
         glDrawArrays(mode, first, count);
     }
 }
 
-void OGLRenderer::Draw(std::int32_t count) {
-    if (vertexArray != nullptr && count > 0)
-        DrawKept(0, count);
-}
-
-void OGLRenderer::DrawRange(std::int32_t first, std::int32_t last) {
-    const std::int64_t count = static_cast<std::int64_t>(last) - first + 1;
-    if (vertexArray != nullptr && count > 0 && count <= INT32_MAX && first >= 0)
-        DrawKept(first, static_cast<std::int32_t>(count));
-}
-
-void OGLRenderer::DrawPrimitives(PrimitiveKind kind, std::int32_t first,
-                                 std::int32_t primitiveCount) {
-    const std::int64_t count = VerticesForPrimitives(kind, primitiveCount);
-    GLenum mode = GL_TRIANGLES;
-    if (count <= 0 || count > INT32_MAX || first < 0 || !ToGLPrimitiveMode(kind, mode))
-        return;
-    glDrawArrays(mode, first, static_cast<GLsizei>(count));
-}
-
-void OGLRenderer::DrawIndexedPrimitives(PrimitiveKind kind, std::int32_t firstIndex,
-                                        std::int32_t primitiveCount) {
-    const std::int64_t count = VerticesForPrimitives(kind, primitiveCount);
-    GLenum mode = GL_TRIANGLES;
-    // Without an index buffer there is nothing to read the indices from.
-    if (!indexBuffer || indexBuffer->GetData() == nullptr || count <= 0 || count > INT32_MAX ||
-        firstIndex < 0 || !ToGLPrimitiveMode(kind, mode))
-        return;
-    const bool indices32 = indexBuffer->UsesIndices32();
-    const std::size_t size = indices32 ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
-    const auto* first = static_cast<const std::uint8_t*>(indexBuffer->GetData()) +
-                        static_cast<std::size_t>(firstIndex) * size;
-    glDrawElements(mode, static_cast<GLsizei>(count),
-                   indices32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, first);
-}
-
-void OGLRenderer::SetVertexBuffer(std::int32_t index, const Core::Ref<IBuffer>& buffer) {
-    if (index < 0 || index >= 16)
-        return;
-    if (vertexBuffers[index])
-        vertexBuffers[index]->Unbind();
-    vertexBuffers[index] = buffer;
-    if (buffer)
-        buffer->Bind();
-}
-
-void OGLRenderer::SetIndexBuffer(const Core::Ref<IBuffer>& buffer) {
-    if (indexBuffer)
-        indexBuffer->Unbind();
-    indexBuffer = buffer;
-    if (buffer)
-        buffer->Bind();
-}
-
-void OGLRenderer::DrawSurface(const DrawSurfaceParameters& parameters) {
+void OGLRenderer::QueueSurface(const DrawSurfaceParameters& parameters) {
     rasterCommands.push_back(new (__FILE__, __LINE__) DrawSurfaceCommand(parameters));
 }
 
-void OGLRenderer::DrawRectangle(float x1, float y1, float x2, float y2) {
+void OGLRenderer::SendRectangle(float x1, float y1, float x2, float y2) {
     glRectf(x1, y1, x2, y2);
 }
 
-// --- Line stipple
-
-void OGLRenderer::SetLineStipple(bool enabled) {
-    lineStipple = enabled;
-    Enable(GL_LINE_STIPPLE, enabled);
-}
-
-bool OGLRenderer::IsLineStipple() const {
-    return lineStipple;
-}
-
-void OGLRenderer::SetLineStipplePattern(std::uint16_t pattern) {
-    lineStipplePattern = pattern;
-    glLineStipple(lineStippleFactor, lineStipplePattern);
-}
-
-std::uint16_t OGLRenderer::GetLineStipplePattern() const {
-    return lineStipplePattern;
-}
-
-void OGLRenderer::SetLineStippleFactor(std::int32_t factor) {
-    lineStippleFactor = factor;
-    glLineStipple(lineStippleFactor, lineStipplePattern);
-}
-
-std::int32_t OGLRenderer::GetLineStippleFactor() const {
-    return lineStippleFactor;
+void OGLRenderer::SendLineStipple() {
+    Enable(GL_LINE_STIPPLE, IsLineStipple());
+    glLineStipple(GetLineStippleFactor(), GetLineStipplePattern());
 }
 
 // --- Frame
@@ -736,7 +570,7 @@ void OGLRenderer::RunRasterPass() {
     if (rasterCommands.empty())
         return;
     // A view without area has no pixels to copy to (and no projection).
-    if (viewport.width <= 0 || viewport.height <= 0) {
+    if (GetKeptViewport().width <= 0 || GetKeptViewport().height <= 0) {
         rasterCommands.clear();
         return;
     }
@@ -746,7 +580,7 @@ void OGLRenderer::RunRasterPass() {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluOrtho2D(0.0, viewport.width, 0.0, viewport.height);
+    gluOrtho2D(0.0, GetKeptViewport().width, 0.0, GetKeptViewport().height);
 
     DepthBufferState saved;
     GetDepthBuffer(saved);
@@ -767,22 +601,24 @@ void OGLRenderer::RunRasterPass() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    matrixMode = GL_MODELVIEW;
 }
 
-void OGLRenderer::Present() {
+void OGLRenderer::SendPresent() {
     RunRasterPass();
-    PAL::Window* window = context ? context->GetWindow() : nullptr;
+    PAL::Window* window =
+        GetRenderingContext() != nullptr ? GetRenderingContext()->GetWindow() : nullptr;
     if (window != nullptr && window->GetHandle() != nullptr)
         SDL_GL_SwapWindow(window->GetHandle());
 }
 
-void OGLRenderer::SetViewport(const ViewportRect& rect) {
-    viewport = rect;
+void OGLRenderer::SendViewport() {
+    const ViewportRect rect = GetKeptViewport();
     glViewport(rect.x, rect.y, rect.width, rect.height);
     glDepthRange(rect.nearDepth, rect.farDepth);
 }
 
-ViewportRect OGLRenderer::GetViewport() const {
+ViewportRect OGLRenderer::QueryViewport() const {
     GLint box[4] = {0, 0, 0, 0};
     GLfloat range[2] = {0.0f, 1.0f};
     glGetIntegerv(GL_VIEWPORT, box);
@@ -792,92 +628,61 @@ ViewportRect OGLRenderer::GetViewport() const {
 
 // --- Matrices
 
-void OGLRenderer::LoadModelview() {
-    modelview = view * world;
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(modelview.m);
-}
-
-void OGLRenderer::SetWorldMatrix(const Math::Matrix4& matrix) {
-    world = matrix;
-    LoadModelview();
-}
-
-Math::Matrix4 OGLRenderer::GetWorldMatrix() const {
-    return world;
-}
-
-void OGLRenderer::SetViewMatrix(const Math::Matrix4& matrix) {
-    view = matrix;
-    LoadModelview();
-}
-
-Math::Matrix4 OGLRenderer::GetViewMatrix() const {
-    return view;
-}
-
-void OGLRenderer::SetProjectionMatrix(const Math::Matrix4& matrix) {
-    projection = matrix;
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(projection.m);
-}
-
-Math::Matrix4 OGLRenderer::GetProjectionMatrix() const {
-    return projection;
-}
-
-void OGLRenderer::SetTextureMatrix(std::int32_t unit, const Math::Matrix4& matrix) {
-    // Eight matrices are kept: a unit beyond them would write past the end.
-    if (unit < 0 || unit >= 8)
+void OGLRenderer::SelectMatrixMode(GLenumValue mode) {
+    if (matrixMode == mode)
         return;
-    SelectTextureUnit(unit);
-    textureMatrices[unit] = matrix;
-    glMatrixMode(GL_TEXTURE);
-    glLoadMatrixf(matrix.m);
+    glMatrixMode(mode);
+    matrixMode = mode;
 }
 
-Math::Matrix4 OGLRenderer::GetTextureMatrix(std::int32_t unit) const {
-    return unit >= 0 && unit < 8 ? textureMatrices[unit] : Math::Matrix4();
+void OGLRenderer::SendModelview() {
+    SelectMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(GetModelviewMatrix().m);
 }
 
-bool OGLRenderer::Project(Math::Vector3D& out, const Math::Vector3D& in) const {
-    return RunProjection(&gluProject, modelview, projection, viewport, in, out);
+void OGLRenderer::SendProjection() {
+    SelectMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(KeptProjection().m);
 }
 
-bool OGLRenderer::Unproject(Math::Vector3D& out, const Math::Vector3D& in) const {
+void OGLRenderer::SendTextureMatrix(std::int32_t unit) {
+    SelectMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(KeptTextureMatrix(unit).m);
+}
+
+bool OGLRenderer::TransformPoint(bool inverse, Math::Vector3D& out,
+                                 const Math::Vector3D& in) const {
+    const ViewportRect viewport = GetKeptViewport();
+    if (!inverse)
+        return RunProjection(&gluProject, GetModelviewMatrix(), KeptProjection(), viewport, in,
+                             out);
     // GLU divides by the viewport's size.
     if (viewport.width == 0 || viewport.height == 0)
         return false;
-    return RunProjection(&gluUnProject, modelview, projection, viewport, in, out);
+    return RunProjection(&gluUnProject, GetModelviewMatrix(), KeptProjection(), viewport, in, out);
 }
 
 // --- Clears and read-back
 
-void OGLRenderer::ClearColorBuffer(const Math::Color& color) {
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+void OGLRenderer::SendClear(bool color, bool depth, bool stencil, const Math::Color& colorValue,
+                            float depthValue, std::int32_t stencilValue) {
+    GLbitfield mask = 0;
+    if (color) {
+        glClearColor(colorValue.r, colorValue.g, colorValue.b, colorValue.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glClearDepth(depthValue);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (stencil) {
+        glClearStencil(stencilValue);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
 }
 
-void OGLRenderer::ClearDepthBuffer(float depth) {
-    glClearDepth(depth);
-    glClear(GL_DEPTH_BUFFER_BIT);
-}
-
-void OGLRenderer::ClearStencilBuffer(std::int32_t value) {
-    glClearStencil(value);
-    glClear(GL_STENCIL_BUFFER_BIT);
-}
-
-void OGLRenderer::ClearBuffers(const Math::Color& color, float depth, std::int32_t stencil) {
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClearDepth(depth);
-    glClearStencil(stencil);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
-
-void OGLRenderer::ReadPixels(std::uint8_t* out) const {
-    if (out == nullptr || settings.width <= 0 || settings.height <= 0)
-        return;
+void OGLRenderer::ReadBackPixels(std::uint8_t* out) const {
     // Rows padded to 4 bytes: the pack alignment is never changed.
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, settings.width, settings.height, GL_RGB, GL_UNSIGNED_BYTE, out);
@@ -885,19 +690,7 @@ void OGLRenderer::ReadPixels(std::uint8_t* out) const {
 
 // --- Settings and display
 
-void OGLRenderer::SetSettings(const RendererSettings& newSettings) {
-    settings = newSettings;
-}
-
-RendererSettings OGLRenderer::GetSettings() const {
-    return settings;
-}
-
-FixedTriple OGLRenderer::GetFixedTriple() const {
-    return {};
-}
-
-void OGLRenderer::ApplyVSync() {
+void OGLRenderer::SendVSync() {
     if (!swapControlSupported)
         return;
     // A refused interval is no reason to stop: the frame lock still paces.
@@ -906,22 +699,13 @@ void OGLRenderer::ApplyVSync() {
         swapInterval(settings.vsync ? 1 : 0);
 }
 
-void OGLRenderer::SetVSync(bool on) {
-    settings.vsync = on;
-    ApplyVSync();
-}
-
-bool OGLRenderer::GetVSync() const {
-    return settings.vsync;
-}
-
-void OGLRenderer::ToggleFullScreen() {
+void OGLRenderer::SwitchFullScreen() {
     PAL::Window* window = context ? context->GetWindow() : settings.window;
     if (!settings.fullScreen) {
         adapter->SetWantedMode(
             {settings.width, settings.height, settings.colorBits, settings.refreshRate});
         if (window == nullptr || !adapter->TestWantedMode()) {
-            ApplyVSync();
+            SendVSync();
             return;
         }
         glFinish();
@@ -949,7 +733,12 @@ void OGLRenderer::ToggleFullScreen() {
         }
         settings.fullScreen = false;
     }
-    ApplyVSync();
+    // The context survives the switch; should a driver have dropped any of
+    // its state, the kept state puts it back, so it never lies.
+    matrixMode = 0;
+    clientTextureUnit = -1;
+    ResendKeptState();
+    SendVSync();
 }
 
 } // namespace Renderer

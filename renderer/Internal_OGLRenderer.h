@@ -7,12 +7,12 @@
 // from then on. Construction chooses the window's pixel format through the
 // display adapter, makes the rendering context, reads the extension lists,
 // applies vertical sync, sets the fixed OpenGL state and the matrices, and
-// makes the texture registry. It records the default render states without
-// sending them: OpenGL's own depth test stays off and culling unset until
-// the first setter of each state (the first technique that restores them).
+// makes the texture registry.
 //
-// Every state setter keeps the given state and sends it to OpenGL; every
-// getter answers from the kept states without asking OpenGL. Texture units
+// The kept state lives in RendererBase; this class only turns its changes
+// into OpenGL calls. Construction sends the whole kept state once, so
+// OpenGL holds what the getters answer from the start, and a value equal to
+// the kept one is never sent again. Texture units
 // are switched only with "GL_ARB_multitexture"; without it every unit's
 // state and texture land on unit 0. Surface copies (DrawSurface) queue until
 // Present, which draws them over a pixel projection and then swaps.
@@ -22,8 +22,8 @@
 #include "core/Core_String.h"
 #include "renderer/Internal_RasterCommand.h"
 #include "renderer/Renderer_AdapterInformation.h"
-#include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_RenderStates.h"
+#include "renderer/Renderer_RendererBase.h"
 #include "renderer/Renderer_RenderingContext.h"
 #include "renderer/Renderer_TextureRegistry.h"
 
@@ -33,6 +33,9 @@
 #include <string_view>
 
 namespace Renderer {
+
+// GLenum, without OpenGL's header here.
+using GLenumValue = unsigned int;
 
 // The renderer's working record of one light.
 struct LightParameters {
@@ -68,7 +71,7 @@ private:
     Core::Map<Core::String, std::int32_t> errors;
 };
 
-class OGLRenderer : public IRenderer, public ExtensionList {
+class OGLRenderer : public RendererBase, public ExtensionList {
 public:
     // Makes the renderer for settings.window (which must live longer) and
     // makes it the current renderer. A context that cannot be made ends the
@@ -94,11 +97,7 @@ public:
     void DisableGLExtension(std::string_view name);
 
     bool IsMultitextureSupported() const { return multitextureSupported; }
-    std::int32_t GetTextureUnitCount() const { return textureUnitCount; }
     bool IsSwapControlSupported() const { return swapControlSupported; }
-    std::int32_t GetCurrentTextureUnit() const { return currentTextureUnit; }
-    // The viewport as SetViewport kept it (GetViewport asks OpenGL).
-    ViewportRect GetKeptViewport() const { return viewport; }
     RenderingContext* GetRenderingContext() const { return context.Get(); }
     std::size_t GetQueuedRasterCommandCount() const { return rasterCommands.size(); }
 
@@ -108,122 +107,39 @@ public:
     // are dropped.
     void RunRasterPass();
 
-    // --- IRenderer
+protected:
+    // --- What reaches OpenGL: only changes, through the kept state's hooks.
 
-    void SetMaterial(const Material& state) override;
-    void SetNormalizeNormals(const NormalizeNormalsState& state) override;
-    void SetLighting(const LightingState& state) override;
-    void SetTextureUnit7(const TextureUnit7State& state) override;
-    void SetTextureUnit6(const TextureUnit6State& state) override;
-    void SetTextureUnit5(const TextureUnit5State& state) override;
-    void SetTextureUnit4(const TextureUnit4State& state) override;
-    void SetTextureUnit3(const TextureUnit3State& state) override;
-    void SetTextureUnit2(const TextureUnit2State& state) override;
-    void SetTextureUnit1(const TextureUnit1State& state) override;
-    void SetTextureUnit0(const TextureUnit0State& state) override;
-    void SetLine(const LineState& state) override;
-    void SetPoint(const PointState& state) override;
-    void SetDithering(const DitheringState& state) override;
-    void SetTriangleOffset(const TriangleOffsetState& state) override;
-    void SetStencilBuffer(const StencilBufferState& state) override;
-    void SetDepthBuffer(const DepthBufferState& state) override;
-    void SetShading(const ShadingState& state) override;
-    void SetFilling(const FillingState& state) override;
-    void SetFog(const FogState& state) override;
-    void SetCulling(const CullingState& state) override;
-    void SetAlphaTesting(const AlphaTestingState& state) override;
-    void SetAlphaBlending(const AlphaBlendingState& state) override;
-    void SetScissor(const ScissorState& state) override;
-    void SetColorMask(const ColorMaskState& state) override;
-
-    void GetMaterial(Material& state) const override;
-    void GetNormalizeNormals(NormalizeNormalsState& state) const override;
-    void GetLighting(LightingState& state) const override;
-    void GetTextureUnit7(TextureUnit7State& state) const override;
-    void GetTextureUnit6(TextureUnit6State& state) const override;
-    void GetTextureUnit5(TextureUnit5State& state) const override;
-    void GetTextureUnit4(TextureUnit4State& state) const override;
-    void GetTextureUnit3(TextureUnit3State& state) const override;
-    void GetTextureUnit2(TextureUnit2State& state) const override;
-    void GetTextureUnit1(TextureUnit1State& state) const override;
-    void GetTextureUnit0(TextureUnit0State& state) const override;
-    void GetLine(LineState& state) const override;
-    void GetPoint(PointState& state) const override;
-    void GetDithering(DitheringState& state) const override;
-    void GetTriangleOffset(TriangleOffsetState& state) const override;
-    void GetStencilBuffer(StencilBufferState& state) const override;
-    void GetDepthBuffer(DepthBufferState& state) const override;
-    void GetShading(ShadingState& state) const override;
-    void GetFilling(FillingState& state) const override;
-    void GetFog(FogState& state) const override;
-    void GetCulling(CullingState& state) const override;
-    void GetAlphaTesting(AlphaTestingState& state) const override;
-    void GetAlphaBlending(AlphaBlendingState& state) const override;
-    void GetScissor(ScissorState& state) const override;
-    void GetColorMask(ColorMaskState& state) const override;
-
-    // Units 0 to 31; others are ignored.
-    void SetTexture(std::int32_t unit, const Core::Ref<ITexture>& texture) override;
-    Core::Ref<ITexture> GetTexture(std::int32_t unit) const override;
-    // Lights 0 to 7; others are ignored.
-    void SetLight(std::int32_t index, const Core::Ref<Light>& light) override;
-    Core::Ref<Light> GetLight(std::int32_t index) const override;
-    void SetTexGenPlane(const Math::Vector4D& plane) override;
-    void SetCurrentColor(const Math::Color& color) override;
-    Math::Color GetCurrentColor() const override;
-    void SetVertexArray(const float* positions) override;
-    void SetNormalArray(const float* normals) override;
-    void SetColorArray(const float* colors) override;
-    void SetSecondaryColorArray(const float* colors) override;
-    void SetTexCoordArray(std::int32_t unit, const float* coordinates) override;
-    void SetIndexArray32(const std::uint32_t* indices) override;
-    void SetIndexArray16(const std::uint16_t* indices) override;
-    void SetPrimitiveKind(PrimitiveKind kind) override;
-    PrimitiveKind GetPrimitiveKind() const override;
-    void DrawRange(std::int32_t first, std::int32_t last) override;
-    void Draw(std::int32_t count) override;
-    void DrawPrimitives(PrimitiveKind kind, std::int32_t first,
-                        std::int32_t primitiveCount) override;
-    void DrawIndexedPrimitives(PrimitiveKind kind, std::int32_t firstIndex,
-                               std::int32_t primitiveCount) override;
-    void SetVertexBuffer(std::int32_t index, const Core::Ref<IBuffer>& buffer) override;
-    void SetIndexBuffer(const Core::Ref<IBuffer>& buffer) override;
-    void DrawSurface(const DrawSurfaceParameters& parameters) override;
-    void DrawRectangle(float x1, float y1, float x2, float y2) override;
-    void SetLineStipple(bool enabled) override;
-    bool IsLineStipple() const override;
-    void SetLineStipplePattern(std::uint16_t pattern) override;
-    std::uint16_t GetLineStipplePattern() const override;
-    void SetLineStippleFactor(std::int32_t factor) override;
-    std::int32_t GetLineStippleFactor() const override;
-    void Present() override;
-    void SetViewport(const ViewportRect& viewport) override;
-    ViewportRect GetViewport() const override;
-    void SetWorldMatrix(const Math::Matrix4& matrix) override;
-    Math::Matrix4 GetWorldMatrix() const override;
-    void SetViewMatrix(const Math::Matrix4& matrix) override;
-    Math::Matrix4 GetViewMatrix() const override;
-    void SetProjectionMatrix(const Math::Matrix4& matrix) override;
-    Math::Matrix4 GetProjectionMatrix() const override;
-    // Texture matrices of units 0 to 7; others are ignored. Leaves the
-    // matrix mode at GL_TEXTURE.
-    void SetTextureMatrix(std::int32_t unit, const Math::Matrix4& matrix) override;
-    Math::Matrix4 GetTextureMatrix(std::int32_t unit) const override;
-    bool Project(Math::Vector3D& out, const Math::Vector3D& in) const override;
-    // False (out untouched) for a singular transform or a viewport without
-    // area.
-    bool Unproject(Math::Vector3D& out, const Math::Vector3D& in) const override;
-    void ClearColorBuffer(const Math::Color& color) override;
-    void ClearDepthBuffer(float depth) override;
-    void ClearStencilBuffer(std::int32_t value) override;
-    void ClearBuffers(const Math::Color& color, float depth, std::int32_t stencil) override;
-    void ReadPixels(std::uint8_t* out) const override;
-    void SetSettings(const RendererSettings& settings) override;
-    RendererSettings GetSettings() const override;
-    FixedTriple GetFixedTriple() const override;
-    void ToggleFullScreen() override;
-    void SetVSync(bool on) override;
-    bool GetVSync() const override;
+    void SendState(StateKind kind) override;
+    void SendTextureUnit() override;
+    void SendTexture(const ITexture* texture) override;
+    void SendLight(std::int32_t index) override;
+    void SendCurrentColor() override;
+    void SendClientArray(ClientArray array, std::int32_t unit) override;
+    void SendDraw(Operation operation, PrimitiveKind kind, std::int32_t first, std::int32_t count,
+                  const void* indices, bool indices16) override;
+    void SendRectangle(float x1, float y1, float x2, float y2) override;
+    void QueueSurface(const DrawSurfaceParameters& parameters) override;
+    void SendLineStipple() override;
+    // The raster pass, then the swap.
+    void SendPresent() override;
+    void SendViewport() override;
+    // What OpenGL kept (GL_VIEWPORT and GL_DEPTH_RANGE), not the kept values.
+    ViewportRect QueryViewport() const override;
+    void SendModelview() override;
+    void SendProjection() override;
+    // Leaves the matrix mode at GL_TEXTURE.
+    void SendTextureMatrix(std::int32_t unit) override;
+    // Through GLU; false (out untouched) for a singular transform or a
+    // viewport without area.
+    bool TransformPoint(bool inverse, Math::Vector3D& out, const Math::Vector3D& in) const override;
+    void SendClear(bool color, bool depth, bool stencil, const Math::Color& colorValue,
+                   float depthValue, std::int32_t stencilValue) override;
+    void ReadBackPixels(std::uint8_t* out) const override;
+    // The display switch; then the kept state is sent again, in case the
+    // switch cost the context any of it.
+    void SwitchFullScreen() override;
+    void SendVSync() override;
 
 private:
     explicit OGLRenderer(const RendererSettings& settings);
@@ -231,45 +147,21 @@ private:
     void FillExtensionLists();
     void WriteInformationFile() const;
     void ApplyVSync();
-    // Selects unit on OpenGL when multitexture offers it; otherwise unit 0.
-    void SelectTextureUnit(std::int32_t unit);
     void ApplyTextureUnit(const TexturingState& state);
     void ApplyLight(std::int32_t index, const LightParameters& parameters);
-    // Draws count elements from first with the kept arrays and primitive
-    // kind: indices when an index array is set, vertices otherwise.
-    void DrawKept(std::int32_t first, std::int32_t count);
-    void LoadModelview();
+    void SelectMatrixMode(GLenumValue mode);
 
-    RendererSettings settings;
     // Held first, released last: the adapter outlives everything below.
     AdapterReference adapter;
     bool multitextureSupported = false;
-    std::int32_t textureUnitCount = 1;
     bool swapControlSupported = false;
-    Core::Ref<ITexture> textures[32];
-    Math::Matrix4 world;
-    Math::Matrix4 view;
-    Math::Matrix4 modelview; // view x world
-    Math::Matrix4 projection;
-    Math::Matrix4 textureMatrices[8];
-    ViewportRect viewport;
-    std::int32_t currentTextureUnit = 0;
-    Core::Ref<IBuffer> vertexBuffers[16];
-    Core::Ref<IBuffer> indexBuffer;
-    const float* vertexArray = nullptr;
-    const void* indexArray = nullptr;
-    bool indices16 = false;
-    PrimitiveKind primitiveKind = PrimitiveTriangles;
-    Math::Color currentColor{0.0f, 0.0f, 0.0f, 1.0f};
-    RenderStates states;
-    Core::Ref<Light> lights[8];
+    // OpenGL's matrix mode and client texture unit, so that neither is
+    // selected again when it already is.
+    GLenumValue matrixMode = 0;
+    std::int32_t clientTextureUnit = -1;
     Core::Vector<Core::Ref<RasterCommand>> rasterCommands;
-    Math::Vector4D texGenPlane{0.0f, 0.0f, 0.0f, 0.0f};
     std::int32_t savedWindowX = 0;
     std::int32_t savedWindowY = 0;
-    bool lineStipple = false;
-    std::uint16_t lineStipplePattern = 0xAAAA;
-    std::int32_t lineStippleFactor = 1;
     Core::Vector<Core::String> glExtensions;
     Core::Vector<Core::String> gluExtensions;
     Core::Vector<Core::String> windowSystemExtensions;

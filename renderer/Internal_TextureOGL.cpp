@@ -31,6 +31,25 @@ private:
     GLint saved = 4;
 };
 
+// For its lifetime, the texture bound on the selected unit stays what it
+// was outside: the renderer knows what it bound and binds nothing twice, so
+// uploading a texture must not change the binding behind its back.
+class KeepTextureBinding {
+public:
+    KeepTextureBinding() { glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved); }
+    ~KeepTextureBinding() {
+        const auto name = static_cast<GLuint>(saved);
+        // A name deleted meanwhile is unbound already; binding it again would
+        // make a new, empty texture.
+        glBindTexture(GL_TEXTURE_2D, name != 0 && glIsTexture(name) == GL_TRUE ? name : 0);
+    }
+    KeepTextureBinding(const KeepTextureBinding&) = delete;
+    KeepTextureBinding& operator=(const KeepTextureBinding&) = delete;
+
+private:
+    GLint saved = 0;
+};
+
 } // namespace
 
 std::int32_t QueryMaxTextureSize() {
@@ -107,6 +126,7 @@ bool TextureOGL::LoadImageLevels(std::string_view imageName, bool mipmaps, bool 
 
 void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) {
     const UnpackAlignmentOne alignment;
+    const KeepTextureBinding binding;
     GenerateAndBind();
     GLint level = 0;
     for (const Core::Ref<Surface>& surface : surfaces)
@@ -119,6 +139,7 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
     width = surface.width;
     height = surface.height;
     const UnpackAlignmentOne alignment;
+    const KeepTextureBinding binding;
     GenerateAndBind();
 
     if (mipmaps) {

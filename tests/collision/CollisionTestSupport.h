@@ -106,6 +106,22 @@ inline Collision2D::CollisionActor* MakeTestActor() {
 
 namespace CollisionTest {
 
+// Points and vectors compared coordinate by coordinate.
+inline void ExpectNear(const Math::Point2D& actual, const Math::Point2D& expected,
+                       float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+inline void ExpectNear(const Math::Vector2D& actual, const Math::Vector2D& expected,
+                       float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+} // namespace CollisionTest
+
+namespace CollisionTest {
+
 // An actor of one animation with one frame: a box of halfWidth x halfHeight
 // about the origin (mirrored variants as the content builds them), its four
 // sides as segments, and the given hot spots.
@@ -130,5 +146,37 @@ struct ActorDeleter {
     void operator()(Collision2D::CollisionActor* actor) const { Collision2D::DestroyCollisionActorTree(actor); }
 };
 using ActorPointer = std::unique_ptr<Collision2D::CollisionActor, ActorDeleter>;
+
+} // namespace CollisionTest
+
+namespace CollisionTest {
+
+struct FrameSegment {
+    Math::Point2D a, b;
+    std::int32_t userId = 0;
+};
+struct FrameCircle {
+    Math::Point2D center;
+    float radius = 1.0f;
+    std::int32_t userId = 0;
+};
+
+// An actor of one animation with one frame holding the given segments and
+// circles (mirrored variants as the content builds them) and a bounding
+// rectangle of 100 units about the origin.
+inline Collision2D::CollisionActor* MakeShapeActor(const std::vector<FrameSegment>& segments,
+                                                   const std::vector<FrameCircle>& circles = {}) {
+    auto* frame = new Collision2D::CollisionFrame();
+    frame->SetBoundingRectangle({100.0f, -100.0f, 100.0f, -100.0f}, true);
+    for (const FrameSegment& s : segments)
+        frame->AddLineSegment(s.a, s.b, s.userId, true);
+    for (const FrameCircle& c : circles)
+        frame->AddCircle(c.center, c.radius, c.userId, true);
+    auto* animation = new Collision2D::CollisionAnimation();
+    animation->AddCollisionFrame(frame);
+    auto* actor = new Collision2D::CollisionActor();
+    actor->AddCollisionAnimation(animation);
+    return actor;
+}
 
 } // namespace CollisionTest

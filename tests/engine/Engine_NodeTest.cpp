@@ -6,11 +6,16 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "engine/Engine_Circle.h"
 #include "engine/Engine_Controller.h"
 #include "engine/Engine_Group.h"
+#include "engine/Engine_Lines.h"
 #include "engine/Engine_Node.h"
+#include "engine/Engine_ParticleSystem.h"
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Engine_ScreenObject.h"
+#include "engine/Engine_Sprite.h"
+#include "engine/Engine_TileMap.h"
 #include "engine/Engine_TransformationGroup.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +58,26 @@ TEST(EngineRegistry, EveryRegisteredNameCreatesItsObject) {
         ASSERT_TRUE(object) << name;
         EXPECT_STREQ(object->GetClassName(), name);
     }
+}
+
+// The drawable base only overrides: every leaf answers the node's
+// operations in the node's slots.
+template <typename Leaf>
+void ExpectNodeSlots(const char* name) {
+    EXPECT_EQ(SlotOf(&Leaf::Update), SlotOf(&Node::Update)) << name;
+    EXPECT_EQ(SlotOf(&Leaf::Draw), SlotOf(&Node::Draw)) << name;
+    EXPECT_EQ(SlotOf(&Leaf::Render), SlotOf(&Node::Render)) << name;
+    EXPECT_EQ(SlotOf(&Leaf::RenderTree), SlotOf(&Node::RenderTree)) << name;
+    EXPECT_EQ(SlotOf(&Leaf::UpdateControllers), SlotOf(&Node::UpdateControllers)) << name;
+}
+
+TEST(EngineNode, DrawablesKeepTheNodesOperationsInTheirSlots) {
+    ExpectNodeSlots<Engine::Drawable>("Drawable");
+    ExpectNodeSlots<Engine::Sprite>("Sprite");
+    ExpectNodeSlots<Engine::TileMap>("TileMap");
+    ExpectNodeSlots<Engine::ParticleSystem>("ParticleSystem");
+    ExpectNodeSlots<Engine::Lines>("Lines");
+    ExpectNodeSlots<Engine::Circle>("Circle");
 }
 
 TEST(EngineNode, OperationsFollowThoseOfObjectInTheirFixedOrder) {

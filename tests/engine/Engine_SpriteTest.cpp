@@ -262,13 +262,19 @@ TEST_F(EngineSpriteView, OneTintedQuadScaledAndFlippedToTheFrame) {
 
     ASSERT_EQ(renderer->GetDraws().size(), 1u);
     const Renderer::RecordedDraw& draw = renderer->GetDraws()[0];
-    // The queue's unit quad, scaled to the 64 x 64 frame, x negated.
-    EXPECT_EQ(draw.world, Math::Matrix4::Translation(10, 20, 0) * Math::Matrix4::Scale(-64, 64, 1));
-    EXPECT_EQ(draw.positions[1], Math::Vector3D(0.5f, -0.5f, 0.0f));
+    // The queue's unit quad, scaled to the 64 x 64 frame, x negated: its
+    // second corner (0.5, -0.5) lands at (10 - 32, 20 - 32), carried on the
+    // processor, and the world matrix is left as the identity.
+    EXPECT_EQ(draw.world, Math::Matrix4());
+    EXPECT_EQ(draw.positions[1], Math::Vector3D(-22.0f, -12.0f, 0.0f));
     // The opacity is the alpha; the modulation colour's alpha is not used.
-    EXPECT_EQ(draw.currentColor, (Math::Color{0.5f, 0.25f, 1.0f, 0.75f}));
-    EXPECT_EQ(draw.textureMatrices[0], Math::Matrix4::Translation(0.25f, 0.0f, 0.0f) *
-                                           Math::Matrix4::Scale(0.25f, 0.5f, 1.0f));
+    // The colour goes with each corner.
+    ASSERT_EQ(draw.colors.size(), 6u);
+    EXPECT_EQ(draw.colors[1], (Math::Color{0.5f, 0.25f, 1.0f, 0.75f}));
+    // The frame's texture matrix, Translation(0.25, 0) x Scale(0.25, 0.5),
+    // carries the corner's texture coordinates (1, 0) to (0.5, 0).
+    EXPECT_EQ(draw.textureMatrices[0], Math::Matrix4());
+    EXPECT_EQ(draw.texCoords[1], (Math::Vector2D{0.5f, 0.0f}));
     EXPECT_EQ(draw.GetTexture()->GetWidth(), 256);
     EXPECT_TRUE(draw.states.alphaBlending.isEnabled);
 

@@ -79,9 +79,11 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
     }
     EXPECT_EQ(pool.Requests(), 0u);
     EXPECT_EQ(globalNew.Requests(), 0u);
-    // The frames did draw everything, every time.
-    EXPECT_GT(renderer->draws, Frames * 50u);
+    // The frames did draw everything, every time: the 50 sprites' six
+    // corners each, whether one by one or batched.
+    EXPECT_GT(renderer->vertices, Frames * 50u * 6u);
     EXPECT_EQ(renderer->draws % Frames, 0u);
+    EXPECT_EQ(renderer->vertices % Frames, 0u);
     // The sprites animated meanwhile (a frame every fourth update).
     EXPECT_GE(frameChanges, 2);
 }

@@ -1,3 +1,4 @@
+#include "core/Core_Random.h"
 #include "math/Math_BoundingBox.h"
 #include "math/Math_Frustum.h"
 #include "math/Math_Initialize.h"
@@ -158,10 +159,14 @@ TEST(MathBoundingBox, EncloseTakesEveryCornerOfEveryBox) {
         Math::Scope scope;
         EXPECT_TRUE(Math::IsInitialized());
         EXPECT_TRUE(same(BoundingBox::Enclose(a, b, 0.5f), both));
-        // Enclosing a box with itself through the shared list is safe.
+        // Enclosing a box with itself is safe.
         EXPECT_TRUE(
             same(BoundingBox::Enclose(both, both, 0.0f), BoundingBox::Enclose({&both, 1}, 0.0f)));
     }
+    // Written over one of its boxes, as a parent's box grows around a child's.
+    BoundingBox grown = a;
+    BoundingBox::Enclose(grown, b, 0.5f, grown);
+    EXPECT_TRUE(same(grown, both));
     EXPECT_FALSE(Math::IsInitialized());
 
     // An empty list gives the all-zero box.
@@ -242,6 +247,107 @@ TEST(MathFrustum, ClassifyBox) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(frustum.ClassifyBox(Box(c.low, c.high)), c.code) << c.what;
+}
+
+// The corner-by-corner test the centre-and-reach one must agree with:
+// every corner against every plane, a box outside when all eight are behind
+// one plane.
+C ClassifyByCorners(const Frustum& frustum, const BoundingBox& box) {
+    C result = C::Inside;
+    for (const Plane& plane : frustum.planes) {
+        int behind = 0;
+        for (const Vector3D& corner : box.corners)
+            if (corner.ClassifyToPlane(plane) == C::Back)
+                ++behind;
+        if (behind == 8)
+            return C::Outside;
+        if (behind > 0)
+            result = C::Intersect;
+    }
+    return result;
+}
+
+// A frustum as the scene graph makes one: a camera 724 units in front of
+// z = 0, turned a little, carried into world space.
+Frustum WorldFrustum() {
+    Frustum frustum;
+    frustum.SetFromProjection(Matrix4::Perspective(45, 800.0f / 600.0f, 0.1f, 10000));
+    frustum.Transform(Matrix4::Translation(30, -20, 724.264f) * Matrix4::RotationZ(10));
+    return frustum;
+}
+
+float Uniform(float low, float high) {
+    return low + (high - low) * static_cast<float>(Core::Random()) / Core::RandomMax;
+}
+
+TEST(MathFrustum, BoxesOnAPlaneOrTouchingItAgreeWithTheCornerTest) {
+    const Frustum frustum = StandardFrustum();
+    struct Case {
+        const char* what;
+        Vector3D low, high;
+        C code;
+    } cases[] = {
+        {"a face on the near plane, outside", {-0.5f, -0.5f, -1}, {0.5f, 0.5f, 0}, C::Intersect},
+        {"a face on the near plane, inside", {-0.5f, -0.5f, -3}, {0.5f, 0.5f, -1}, C::Inside},
+        // The far plane's coefficients are rounded: its face lands behind.
+        {"a face on the far plane, beyond", {-1, -1, -200}, {1, 1, -100}, C::Outside},
+        {"a face on the left plane, outside", {-70, -1, -51}, {-50, 1, -49}, C::Intersect},
+        {"flat, in the near plane", {-0.5f, -0.5f, -1}, {0.5f, 0.5f, -1}, C::Inside},
+        {"a point at the centre of the view", {0, 0, -50}, {0, 0, -50}, C::Inside},
+        // Within 0.05 of the plane's point a corner counts as on the plane.
+        {"0.04 behind the near plane, at its point",
+         {-0.01f, -0.01f, -0.96f},
+         {0.01f, 0.01f, -0.96f},
+         C::Inside},
+        {"0.04 behind the near plane, away from its point",
+         {0.5f, 0.5f, -0.96f},
+         {0.6f, 0.6f, -0.5f},
+         C::Outside},
+    };
+    for (const Case& c : cases) {
+        const BoundingBox box = Box(c.low, c.high);
+        EXPECT_EQ(frustum.ClassifyBox(box), ClassifyByCorners(frustum, box)) << c.what;
+        EXPECT_EQ(frustum.ClassifyBox(box), c.code) << c.what;
+    }
+}
+
+TEST(MathFrustum, RandomBoxesClassifyAsByTheirCorners) {
+    Core::SeedRandom(52);
+    const Frustum frustums[] = {StandardFrustum(), WorldFrustum()};
+    int counts[4] = {};
+    for (const Frustum& frustum : frustums)
+        for (int i = 0; i < 20000; ++i) {
+            // Sizes from a point to wider than the view, anywhere around it,
+            // some of them turned (a carried box is a parallelepiped).
+            const float scale = i % 4 == 0   ? 0.05f
+                                : i % 4 == 1 ? 5.0f
+                                : i % 4 == 2 ? 60.0f
+                                             : 900.0f;
+            const Vector3D center{Uniform(-1200, 1200), Uniform(-900, 900), Uniform(-200, 900)};
+            const Vector3D half{Uniform(0, scale), Uniform(0, scale), Uniform(0, scale)};
+            BoundingBox box = Box(center - half, center + half);
+            if (i % 3 == 0) {
+                const Matrix4 turn = Matrix4::Translation(center.x, center.y, center.z) *
+                                     Matrix4::RotationZ(Uniform(0, 360)) *
+                                     Matrix4::Translation(-center.x, -center.y, -center.z);
+                for (Vector3D& corner : box.corners)
+                    corner = turn * corner;
+            }
+            const C expected = ClassifyByCorners(frustum, box);
+            ASSERT_EQ(frustum.ClassifyBox(box), expected)
+                << "box " << i << " at " << center.x << ", " << center.y << ", " << center.z;
+            ++counts[static_cast<int>(expected)];
+        }
+    // Each answer came up often enough to mean something.
+    EXPECT_GT(counts[static_cast<int>(C::Inside)], 500);
+    EXPECT_GT(counts[static_cast<int>(C::Outside)], 1000);
+    EXPECT_GT(counts[static_cast<int>(C::Intersect)], 1000);
+}
+
+TEST(MathFrustum, ADefaultFrustumCallsEveryBoxInside) {
+    const Frustum frustum;
+    const BoundingBox box = Box({-1, -1, -1}, {1, 1, 1});
+    EXPECT_EQ(frustum.ClassifyBox(box), ClassifyByCorners(frustum, box));
 }
 
 TEST(MathFrustum, TransformMovesPlanesAndCorners) {

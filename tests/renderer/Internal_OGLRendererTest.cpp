@@ -58,7 +58,7 @@ class OGLRenderer : public RendererTest::WithOpenGLRenderer {};
 
 // --- Construction
 
-TEST_F(OGLRenderer, ConstructionRecordsDefaultsWithoutSendingThem) {
+TEST_F(OGLRenderer, ConstructionSendsTheDefaultsItKeeps) {
     DepthBufferState depth;
     depth.isEnabled = false;
     renderer->GetDepthBuffer(depth);
@@ -68,9 +68,11 @@ TEST_F(OGLRenderer, ConstructionRecordsDefaultsWithoutSendingThem) {
     CullingState culling;
     renderer->GetCulling(culling);
     EXPECT_TRUE(culling.isEnabled);
-    // OpenGL keeps its own defaults until the first setter of each state.
-    EXPECT_FALSE(Enabled(GL_DEPTH_TEST));
-    EXPECT_FALSE(Enabled(GL_CULL_FACE));
+    // OpenGL holds what the getters answer from the start, so that a setter
+    // of an equal value may send nothing.
+    EXPECT_TRUE(Enabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(Enabled(GL_CULL_FACE));
+    EXPECT_EQ(Integer(GL_DEPTH_FUNC), GL_LESS);
 
     // The fixed set-up.
     EXPECT_EQ(Integer(GL_LIGHT_MODEL_TWO_SIDE), GL_TRUE);
@@ -94,6 +96,34 @@ TEST_F(OGLRenderer, ConstructionRecordsDefaultsWithoutSendingThem) {
     EXPECT_EQ(renderer->GetLineStipplePattern(), 0xAAAA);
     EXPECT_EQ(renderer->GetLineStippleFactor(), 1);
     ASSERT_NE(TextureRegistry::GetInstance(), nullptr);
+}
+
+TEST_F(OGLRenderer, AValueEqualToTheKeptOneSendsNothing) {
+    DepthBufferState depth;
+    renderer->GetDepthBuffer(depth);
+    // Behind the renderer's back: an equal value does not put it right.
+    glDisable(GL_DEPTH_TEST);
+    renderer->SetDepthBuffer(depth);
+    EXPECT_FALSE(Enabled(GL_DEPTH_TEST));
+    depth.compareFunction = CompareLessOrEqual;
+    renderer->SetDepthBuffer(depth);
+    EXPECT_TRUE(Enabled(GL_DEPTH_TEST));
+    EXPECT_EQ(Integer(GL_DEPTH_FUNC), GL_LEQUAL);
+}
+
+TEST_F(OGLRenderer, LoadingATextureLeavesTheBindingAsTheRendererKeptIt) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::WritePng(folder.Path("bound.png"), RendererTest::Image(2, 2, 50));
+    RendererTest::WritePng(folder.Path("loaded.png"), RendererTest::Image(2, 2, 90));
+    const Core::Ref<ITexture> bound = TextureRegistry::GetTexture(folder.Path("bound.png"), false);
+    ASSERT_TRUE(bound);
+    renderer->SetTexture(0, bound);
+    // The renderer binds nothing twice, so an upload must not move the
+    // binding behind its back.
+    const Core::Ref<ITexture> loaded =
+        TextureRegistry::GetTexture(folder.Path("loaded.png"), false);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), bound->GetHandle());
 }
 
 TEST_F(OGLRenderer, ExtensionListsHoldTheDriversNames) {
@@ -573,7 +603,7 @@ TEST_F(OGLRendererTextures, TexturedQuadShowsTheTexel) {
     const float coordinates[8] = {0, 0, 1, 0, 1, 1, 0, 1};
     renderer->SetVertexArray(corners);
     renderer->SetTexCoordArray(0, coordinates);
-    renderer->ClearColorBuffer(Math::Color::Black);
+    renderer->ClearBuffers(Math::Color::Black, 1.0f, 0);
     renderer->DrawPrimitives(PrimitiveTriangleFan, 0, 2);
     EXPECT_EQ(PixelAt(Width / 2, Height / 2), (Rgb{180, 180, 180}));
     renderer->SetVertexArray(nullptr);
@@ -707,7 +737,7 @@ TEST_F(OGLRendererDraws, IndexedPrimitivesReadTheIndexBuffer) {
 }
 
 TEST_F(OGLRenderer, RectangleFillsThroughTheCurrentMatrices) {
-    renderer->ClearColorBuffer(Math::Color::Black);
+    renderer->ClearBuffers(Math::Color::Black, 1.0f, 0);
     renderer->SetCurrentColor({1.0f, 0.0f, 0.0f, 1.0f});
     // The left half of the view, moved right by a quarter of it.
     renderer->SetWorldMatrix(Math::Matrix4::Translation(0.5f, 0.0f, 0.0f));
