@@ -50,6 +50,15 @@ if(ORVANE_SANITIZE)
   endif()
 endif()
 
+# The fuzz build instruments every library for coverage; only the fuzz
+# targets link libFuzzer's own main.
+if(ORVANE_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORVANE_BUILD_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Unity batches and the lighter optimisation of test code for one target.
 function(orvane_build_speed target)
   set_target_properties(${target} PROPERTIES

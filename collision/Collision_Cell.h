@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct lua_State;
+struct BindingTable;
 class LuaScript;
 
 namespace Collision2D {
@@ -24,6 +25,8 @@ public:
 
     LuaScript* GetScript() const { return nullptr; }
     int PushToScript(lua_State* state); // metatable "Cell"
+    // The script table "Cell" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     Tile* MyTile = nullptr;
     std::uint8_t isUsed = 0;

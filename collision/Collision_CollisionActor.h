@@ -37,6 +37,8 @@ public:
     CollisionFrame* GetFrame(std::uint32_t animationIndex, std::uint32_t frameIndex) const;
 
     int PushToScript(lua_State* state) override;
+    // The script table "CollisionActor" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     // A u32 animation count, then per animation its frame count and frames.
     void Save(Core::File& file) const;

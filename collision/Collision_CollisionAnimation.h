@@ -30,6 +30,8 @@ public:
     }
 
     int PushToScript(lua_State* state) override;
+    // The script table "CollisionAnimation" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     // A u32 frame count, then the frame records.
     void Save(Core::File& file) const;

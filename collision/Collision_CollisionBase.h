@@ -16,6 +16,7 @@
 
 struct lua_State;
 class LuaScript;
+struct BindingTable;
 
 namespace Collision2D {
 

@@ -47,6 +47,8 @@ public:
     void AddHotSpot(const Math::Point2D& point, bool mirror);
 
     int PushToScript(lua_State* state) override;
+    // The script table "CollisionFrame" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     // The four rectangles, then each shape list as a u32 count and records.
     void Save(Core::File& file) const;

@@ -26,6 +26,8 @@ public:
     static constexpr std::uint32_t RecordBytes = 52;
 
     int PushToScript(lua_State* state) override;
+    // The script table "DynamicCollisionCircle" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     void Save(Core::File& file) const;
     // All or nothing: false (stream marked failed) when the record is short.

@@ -22,6 +22,8 @@ public:
     static constexpr std::uint32_t RecordBytes = 68;
 
     int PushToScript(lua_State* state) override;
+    // The script table "DynamicCollisionLineSegment" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     void Save(Core::File& file) const;
     bool Load(Core::File& file);

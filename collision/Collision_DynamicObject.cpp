@@ -295,6 +295,12 @@ void DynamicObject::PrepareForCollision() {
     GetRectangleUnion(oldBoundingRectangle, currentBoundingRectangle, sweptBoundingRectangle);
 
     EnsureWorldCopies(frameLineSegments.size(), frameCircles.size(), frameHotSpots.size());
+    if (frameLineSegments.empty() && frameCircles.empty() && frameHotSpots.empty()) {
+        // A frame of a rectangle only: nothing to place (the placements
+        // cost two rotations per object and pass).
+        collidedObjectsNumber = 0;
+        return;
+    }
     const Math::Matrix3 atOld = PlacementAt(oldPosition, oldOrientation);
     const Math::Matrix3 atCurrent = PlacementAt(position, orientation);
     for (std::size_t k = 0; k < frameLineSegments.size(); ++k) {

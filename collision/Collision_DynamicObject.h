@@ -72,6 +72,8 @@ public:
 
     DynamicObject* Clone() const;
     int PushToScript(lua_State* state) override;
+    // The script table "DynamicObject" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     // --- Binding
     // Binds actor and builds the world copies (appended to those already
@@ -115,6 +117,16 @@ public:
     // Adds a broad-phase partner unless listed; keeps a free slot after.
     void AddCollidedObject(std::int32_t index);
     void ClearCollidedObjects() { collidedObjectsNumber = 0; }
+
+    // --- The pair dispatch (run on the pair's runner, once per pair and
+    // pass): the shape tests of both objects when both are of type 1, cut
+    // into sub-steps (a two-sided sweep when both moved, a one-sided one
+    // when only this one did, a still test when neither did and this one
+    // updates on idle), ending at the first sub-step with a contact; or the
+    // bounding rectangles, sub-step by sub-step. After a contact each object
+    // gains one record naming the other. layerIndex goes into the ids.
+    void CollideWithDynamicObject(DynamicObject& other, std::uint8_t layerIndex);
+    void CollideBoundingRectangles(DynamicObject& other, std::uint8_t layerIndex);
 
     // --- Tests against the layer's static shapes (one record per call:
     // LNS_C for a line segment, CIR_C for a circle, in collisionResults).

@@ -49,6 +49,8 @@ public:
     std::uint32_t GetShapeNumber() const { return shapeNumber; }
 
     int PushToScript(lua_State* state) override;
+    // The script table "StaticCollisionCircle" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     // A shape without geometry saves the default one.
     void Save(Core::File& file) const;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 struct lua_State;
+struct BindingTable;
 class LuaScript;
 
 namespace Core {
@@ -47,6 +48,8 @@ public:
 
     LuaScript* GetScript() const { return nullptr; }
     int PushToScript(lua_State* state); // metatable "Tile"
+    // The script table "Tile" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     // frameCount, per frame image, duration and id (1 byte), then
     // currentFrame, elapsedTime and isActivated (1 byte).

@@ -61,6 +61,8 @@ public:
 
     TileMap* Clone() const;
     int PushToScript(lua_State* state) override;
+    // The script table "CollisionTileMap" (beside the class, in its Bindings source).
+    static const BindingTable scriptBindings;
 
     // --- Filling and placement
     // Fills a new map from its collision file (an engine path). A file that

@@ -13,6 +13,7 @@
 
 struct lua_State;
 class LuaScript;
+struct BindingTable;
 
 namespace Core {
 class File;
@@ -43,6 +44,9 @@ struct ZelRect {
     // "ZelRect"; returns 1. A binding that returns a rectangle by value
     // pushes a copy owned by the userdata instead (see the script tables).
     int PushToScript(lua_State* state);
+    // "ZelRect": the properties top, left, right and bottom; scripts own the
+    // copies the getters return.
+    static const BindingTable scriptBindings;
 };
 
 // Inclusive overlap: rectangles that share only an edge or a corner overlap.

@@ -1,5 +1,5 @@
-// The collision records of a saved game: the first byte picks the reader,
-// the rest is its record. A record that loads is used as the pass would use
+// The collision records of a saved game, and the whole collision world: the
+// first byte picks the reader, the rest is its record. A record that loads is used as the pass would use
 // it (reset, written and committed past its buffers), saved, and read back
 // to the same bytes; a refused one must leave nothing behind but a failed
 // stream.
@@ -12,6 +12,7 @@
 #include "collision/Collision_CollisionGrid.h"
 #include "collision/Collision_CollisionResults.h"
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
 #include "collision/Collision_StaticCollisionCircle.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
 #include "collision/Collision_TileMap.h"
@@ -33,6 +34,7 @@ enum Reader : std::uint8_t {
     TileMapContact,
     Dynamic,
     Map,
+    World,
     ReaderCount
 };
 
@@ -151,6 +153,48 @@ void UseTileMap(Collision2D::TileMap& map) {
             (void)map.GetCollidedCellId({x, x}, direction);
 }
 
+// A loaded world saved again reads back to the same bytes; its dynamic
+// objects are bound to an actor and the world runs a few passes with every
+// object moving, then is cleared.
+void UseWorld(Collision2D::CollisionEngine& engine) {
+    Core::MemoryFile first;
+    engine.Save(first);
+    {
+        Collision2D::CollisionEngine again;
+        Core::MemoryFile copy;
+        Open(copy, first.GetBuffer().GetData(), first.GetBuffer().GetSize());
+        if (!again.Load(copy))
+            std::abort();
+        Core::MemoryFile second;
+        again.Save(second);
+        if (Bytes(first) != Bytes(second))
+            std::abort();
+    }
+    Collision2D::CollisionActor actor;
+    Collision2D::CollisionAnimation animation;
+    Collision2D::CollisionFrame frame;
+    frame.SetBoundingRectangle({16, -16, 16, -16}, true);
+    frame.AddLineSegment({-16, -16}, {16, -16}, 0, true);
+    frame.AddCircle({0, 0}, 10, 1, true);
+    frame.AddHotSpot({0, -16}, true);
+    animation.AddCollisionFrame(&frame);
+    actor.AddCollisionAnimation(&animation);
+    for (Collision2D::CollisionLayer* layer : engine.layers)
+        for (std::int32_t slot = 1; slot < layer->dynamicObjectCount; ++slot)
+            if (Collision2D::DynamicObject* object = layer->GetDynamicObject(slot))
+                object->AddCollisionData(&actor, 0, 0);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (Collision2D::CollisionLayer* layer : engine.layers)
+            for (std::int32_t slot = 1; slot < layer->dynamicObjectCount; ++slot)
+                if (Collision2D::DynamicObject* object = layer->GetDynamicObject(slot))
+                    object->SetPosition({object->position.x + 13.0f, object->position.y - 9.0f});
+        engine.Update(0.25f);
+    }
+    engine.Clear();
+    animation.collisionFrames.clear();
+    actor.collisionAnimations.clear();
+}
+
 void WriteSeeds(Fuzz::Seeds& seeds) {
     auto add = [&seeds](const char* name, Reader reader, const auto& value) {
         Core::MemoryFile file;
@@ -211,6 +255,36 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     file.cells.push_back({0, 0, 0});
     map.Fill(file);
     add("tile-map", Map, map);
+
+    // A world of two layers: shapes, a tile map and dynamic objects with a
+    // freed slot, after a pass.
+    Collision2D::CollisionEngine world;
+    world.Clear();
+    world.AddLayer();
+    world.AddLayer();
+    world.SetLayerGrid(0, {0, 0}, 1000, 800, 100);
+    auto* floor = new Collision2D::StaticCollisionLineSegment();
+    floor->SetLineSegment(new Math::LineSegment2D({0, 100}, {1000, 100}));
+    world.AddObject(*floor, 0, {0, 0});
+    auto* ball = new Collision2D::StaticCollisionCircle();
+    ball->SetCircle(new Math::Circle2D({300, 300}, 40));
+    world.AddObject(*ball, 0, {0, 0});
+    Collision2D::TileMap* placed = map.Clone();
+    placed->SetBoundingRectangle(64, 0, 96, 0);
+    world.AddObject(*placed, 0, {500, 100});
+    Collision2D::CollisionObjectId ids[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        auto* dynamic = new Collision2D::DynamicObject();
+        dynamic->SetCollisionType(1);
+        dynamic->SetCanCollid(0, true);
+        ids[i] = world.AddObject(*dynamic, i == 2 ? 1 : 0, {200.0f + 40.0f * static_cast<float>(i), 130});
+    }
+    world.RemoveObject(ids[1]);
+    world.Update(0.1f);
+    add("world", World, world);
+    Collision2D::CollisionEngine empty;
+    add("world-empty", World, empty);
+    world.Clear();
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
 
@@ -281,6 +355,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ExpectStableRoundTrip(map);
             UseTileMap(map);
         }
+        break;
+    }
+    case World: {
+        Collision2D::CollisionEngine engine;
+        if (engine.Load(file))
+            UseWorld(engine);
+        engine.Clear();
         break;
     }
     default:

@@ -2,7 +2,7 @@
 // background, HUD items and a screen object, counted on the engine's pool
 // and on the global allocation forms across a few frames.
 
-#include "support/AllocationCounters.h"
+#include "support/AllocationCounter.h"
 #include "support/CountingRenderer.h"
 #include "support/DrawableScenes.h"
 

@@ -1,4 +1,4 @@
-#include "support/AllocationCounters.h"
+#include "support/AllocationCounter.h"
 
 #include "framework/Orvane_Interpolator.h"
 

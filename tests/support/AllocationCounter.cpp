@@ -1,8 +1,8 @@
-// Replaces the program's global operator new and delete with counting forms
-// over malloc and free (every form, so that pairs always match, under the
-// sanitizers too), for OrvaneTest::GlobalNewCount.
+// The replacements of the global operator new and delete that
+// support/AllocationCounter.h describes: counting forms over malloc and free
+// (every form, so that pairs always match, under the sanitizers too).
 
-#include "support/AllocationCounters.h"
+#include "support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
@@ -11,8 +11,7 @@
 // to free on purpose; the compiler cannot tell that they pair up.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace OrvaneTest {
-namespace {
+namespace AllocationCounterDetail {
 
 constinit thread_local std::uint64_t globalAllocations = 0;
 
@@ -27,16 +26,10 @@ void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
     return std::aligned_alloc(align, (size + align - 1) / align * align);
 }
 
-} // namespace
+} // namespace AllocationCounterDetail
 
-std::uint64_t GlobalNewCount() {
-    return globalAllocations;
-}
-
-} // namespace OrvaneTest
-
-using OrvaneTest::CountedAllocate;
-using OrvaneTest::CountedAllocateAligned;
+using AllocationCounterDetail::CountedAllocate;
+using AllocationCounterDetail::CountedAllocateAligned;
 
 void* operator new(std::size_t size) {
     if (void* block = CountedAllocate(size))
@@ -105,4 +98,8 @@ void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexc
 }
 void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
     std::free(block);
+}
+
+std::uint64_t OrvaneTest::GlobalAllocationCount() {
+    return AllocationCounterDetail::globalAllocations;
 }
