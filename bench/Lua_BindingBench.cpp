@@ -9,7 +9,7 @@
 #include "core/Lua_BindingTable.h"
 #include "framework/Lua_ScriptStartup.h"
 #include "framework/Lua_ScriptEngine.h"
-#include "input/Input_FakeDeviceSource.h"
+#include "support/FakeDeviceSource.h"
 #include "input/Input_KeyboardImp.h"
 #include "math/Lua_MathValues.h"
 #include "math/Math_LineSegment2D.h"
@@ -102,7 +102,7 @@ private:
 
     ScriptEngineScope engine;
     Math::LineSegment2D segment;
-    InputTest::FakeDeviceSource source;
+    OrvaneTest::FakeDeviceSource source;
     Input::KeyboardImp keyboard;
 };
 

@@ -1,9 +1,49 @@
 # Shared build rules of the engine's folders, its tests and its benchmarks.
+#
+# Paths come from the engine's own tree (ORVANE_SOURCE_DIR, ORVANE_BINARY_DIR),
+# never from CMAKE_SOURCE_DIR: the engine also builds as a subproject of
+# another project (add_subdirectory), where that is the other project's.
+
+get_filename_component(ORVANE_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(ORVANE_BINARY_DIR ${PROJECT_BINARY_DIR})
+
+# --- Build speed
+#
+# The budget: CI (release build and tests, sanitizer build and tests, thread
+# sanitizer build of the threaded suites) runs on 2 cores well inside 30
+# minutes for the whole system. What keeps it there:
+# - unity builds: the sources of one target compile in batches, so each
+#   batch reads the engine's, the standard library's and GoogleTest's
+#   headers once. Code must stay unity-safe: no two sources of one target
+#   may define the same name in an anonymous namespace or as static; give a
+#   file's helpers a namespace of their own, and undefine file-local macros.
+# - lld instead of the BFD linker: the programs link engine libraries whole.
+# - test sources, which are mostly GoogleTest's macros, compile with less
+#   optimisation than the engine (ORVANE_TEST_OPTIMIZATION).
+option(ORVANE_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(ORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+set(ORVANE_TEST_OPTIMIZATION "" CACHE STRING
+    "Optimisation option for test sources only, such as -O1 (empty: the build type's)")
+
+option(ORVANE_USE_LLD "Link with lld when the compiler accepts it" ON)
+if(ORVANE_USE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" ORVANE_HAVE_LLD)
+  if(ORVANE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
 
 if(ORVANE_SANITIZE)
   list(JOIN ORVANE_SANITIZE "," orvane_sanitizers)
-  add_compile_options(-fsanitize=${orvane_sanitizers} -fno-omit-frame-pointer -g)
+  add_compile_options(-fsanitize=${orvane_sanitizers} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${orvane_sanitizers})
+  # Reports need file and line; line tables are enough for that. A build type
+  # that asks for full debug information keeps it.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" orvane_build_type)
+  if(NOT "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${orvane_build_type}}" MATCHES "(^| )-g")
+    add_compile_options(-g1)
+  endif()
   if("undefined" IN_LIST ORVANE_SANITIZE)
     # A report must fail the test that caused it, not scroll past.
     add_compile_options(-fno-sanitize-recover=undefined)
@@ -18,6 +58,17 @@ if(ORVANE_BUILD_FUZZ)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Unity batches and the lighter optimisation of test code for one target.
+function(orvane_build_speed target)
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ${ORVANE_UNITY_BUILD}
+    UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_BATCH_SIZE})
+  cmake_parse_arguments(ARG "TEST_CODE" "" "" ${ARGN})
+  if(ARG_TEST_CODE AND ORVANE_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE ${ORVANE_TEST_OPTIMIZATION})
+  endif()
+endfunction()
 
 # Warnings apply to our own code only; third-party headers come in as SYSTEM.
 function(orvane_warnings target)
@@ -35,9 +86,12 @@ function(orvane_library folder)
     set(target orvane_${folder})
   endif()
   add_library(${target} STATIC ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC ${ORVANE_SOURCE_DIR})
+  # The headers are C++20: programs of other projects that include them too.
+  target_compile_features(${target} PUBLIC cxx_std_20)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   orvane_warnings(${target})
+  orvane_build_speed(${target})
   set_property(GLOBAL APPEND PROPERTY ORVANE_LIBRARIES ${target})
 endfunction()
 
@@ -77,24 +131,49 @@ function(orvane_link_program target)
   endif()
 endfunction()
 
-# orvane_test(<folder> SOURCES ... LIBRARIES ... [ENVIRONMENT ...])
+# orvane_test(<folder> SOURCES ... LIBRARIES ... [ENVIRONMENT ...]
+#             [THREADED] [XVFB_ONLY <gtest pattern>...])
 # One GoogleTest binary per folder, test_<folder>, labelled with the folder.
+# THREADED: the suite runs threads of the engine's own and joins the
+# thread-sanitizer run (target orvane_threaded_tests, ctest -L threaded).
+# XVFB_ONLY: tests that run only in their orvane_xvfb_test entry, left out of
+# the ordinary entries instead of showing there as skipped.
 function(orvane_test folder)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;LIBRARIES;ENVIRONMENT;XVFB_ONLY" ${ARGN})
   set(target test_${folder})
   add_executable(${target} ${ARG_SOURCES})
   orvane_warnings(${target})
+  orvane_build_speed(${target} TEST_CODE)
   orvane_link_program(${target} ${ARG_LIBRARIES})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(${target} PRIVATE ${ORVANE_SOURCE_DIR}/tests)
+  set(filter "*")
+  if(ARG_XVFB_ONLY)
+    list(JOIN ARG_XVFB_ONLY ":" excluded)
+    set(filter "-${excluded}")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    TEST_FILTER ${filter}
+    WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin
     PROPERTIES LABELS ${folder} ENVIRONMENT "${ARG_ENVIRONMENT}")
+  set_property(GLOBAL APPEND PROPERTY ORVANE_TESTS ${target})
+  if(ARG_THREADED)
+    set_property(GLOBAL APPEND PROPERTY ORVANE_THREADED_TESTS ${target})
+    # Under the thread sanitizer the suite also runs whole, as one entry
+    # labelled "threaded": ctest -L threaded runs exactly these.
+    if("thread" IN_LIST ORVANE_SANITIZE)
+      add_test(NAME ${target}.UnderThreadSanitizer
+        COMMAND ${target} --gtest_filter=${filter}
+        WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin)
+      set_tests_properties(${target}.UnderThreadSanitizer PROPERTIES
+        LABELS threaded ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+  endif()
 endfunction()
 
 # orvane_xvfb_test(<folder> <name> FILTER <gtest filter> SCREEN <WxHxD> [ENVIRONMENT ...])
-# Runs the tests of test_<folder> that FILTER selects once more under an X
+# Runs the tests of test_<folder> that FILTER selects under an X
 # server of their own, with SDL on X11: tests that need a real window system
 # (window styles, full screen). The server must not reset when one test's
 # connection closes, or the next test finds no display.
@@ -103,7 +182,7 @@ function(orvane_xvfb_test folder name)
   add_test(NAME ${name}
     COMMAND xvfb-run -a -s "-screen 0 ${ARG_SCREEN} -noreset" $<TARGET_FILE:test_${folder}>
             --gtest_filter=${ARG_FILTER}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin)
   set_tests_properties(${name} PROPERTIES
     LABELS ${folder} ENVIRONMENT "SDL_VIDEODRIVER=x11;${ARG_ENVIRONMENT}")
 endfunction()
@@ -114,6 +193,7 @@ function(orvane_benchmark name)
   set(target bench_${name})
   add_executable(${target} ${ARG_SOURCES})
   orvane_warnings(${target})
+  orvane_build_speed(${target})
   orvane_link_program(${target} ${ARG_LIBRARIES})
   target_link_libraries(${target} PRIVATE benchmark::benchmark)
 endfunction()

@@ -6,17 +6,32 @@
 
 namespace Core {
 
-namespace {
-
+// Named, not anonymous: the size classes (of external linkage) hold them,
+// and in a unity batch this is not the main file.
+namespace Detail {
 struct ChunkNode {
     void* block;
     ChunkNode* next;
 };
+} // namespace Detail
+
+namespace {
+
+using Detail::ChunkNode;
 
 using Detail::FreeElement;
 using Detail::NextOf;
 using Detail::SetNext;
 using Detail::ThreadCache;
+
+// Chunks start on a cache line and a thread refills its list with one run of
+// ThreadCache::Batch elements (32 times a multiple of 8 bytes: whole lines).
+// Runs from a fresh chunk then never split a line between two threads, and
+// a thread's lists, handed back in runs, keep that. A line shared by two
+// threads' blocks bounces between their processors on every write to a free
+// link: 16-byte blocks, four to a line, were several times slower on 4
+// threads than on one.
+constexpr std::size_t CacheLine = 64;
 
 // Hands a finished thread's blocks back to the shared lists.
 struct CacheRetirer {
@@ -39,7 +54,10 @@ struct Allocator::SizeClass {
     // Threads a new chunk of elements into the free list, in address order.
     bool AddChunk() {
         auto* node = static_cast<ChunkNode*>(std::malloc(sizeof(ChunkNode)));
-        auto* block = static_cast<unsigned char*>(std::malloc(elementsPerChunk * elementSize));
+        void* memory = nullptr;
+        if (posix_memalign(&memory, CacheLine, elementsPerChunk * elementSize) != 0)
+            memory = nullptr;
+        auto* block = static_cast<unsigned char*>(memory);
         if (node == nullptr || block == nullptr) {
             std::free(node);
             std::free(block);
@@ -138,16 +156,18 @@ void* Allocator::AllocateSlow(std::size_t size) {
     SizeClass* sizeClass = GetClass(size);
     if (sizeClass == nullptr)
         return nullptr;
-    FreeElement* element = sizeClass->Pop();
-    if (element == nullptr)
-        return nullptr;
-    if (local.state == ThreadCache::Active) {
-        // Refill this thread's (empty) list from what the class already
-        // holds, keeping the elements' order.
-        unsigned taken = 0;
-        local.heads[size] = sizeClass->TakeRun(ThreadCache::Batch, taken);
-        local.counts[size] = static_cast<unsigned char>(taken);
+    if (local.state != ThreadCache::Active) {
+        FreeElement* element = sizeClass->Pop();
+        return element != nullptr ? Unpoisoned(element, size) : nullptr;
     }
+    // Refill this thread's (empty) list with one run of the class's list,
+    // keeping the elements' order, and hand out the run's first element.
+    if (sizeClass->freeList == nullptr && !sizeClass->AddChunk())
+        return nullptr;
+    unsigned taken = 0;
+    FreeElement* element = sizeClass->TakeRun(ThreadCache::Batch, taken);
+    local.heads[size] = NextOf(element);
+    local.counts[size] = static_cast<unsigned char>(taken - 1);
     return Unpoisoned(element, size);
 }
 

@@ -6,7 +6,7 @@
 namespace Engine {
 
 namespace {
-Core::ClassRegistration registration("Engine::Group", &Core::CreateInstance<Engine::Group>);
+Core::ClassRegistration groupRegistration("Engine::Group", &Core::CreateInstance<Engine::Group>);
 
 // Groups above a group that takes a child group from a stream: more than a
 // stream can nest (Core::File::MaxObjectDepth) with room for a scene above.

@@ -9,7 +9,7 @@
 namespace Engine {
 
 namespace {
-Core::ClassRegistration registration("Engine::Node", &Core::CreateInstance<Engine::Node>);
+Core::ClassRegistration nodeRegistration("Engine::Node", &Core::CreateInstance<Engine::Node>);
 const Math::Matrix4 identity;
 } // namespace
 

@@ -17,9 +17,9 @@ namespace Engine {
 
 namespace {
 
-RenderQueue* instance = nullptr;
+RenderQueue* queueInstance = nullptr;
 
-const Math::Matrix4 identity;
+const Math::Matrix4 identityMatrix;
 
 // The overlay camera: a 45-degree field of view between 1 and 10000.
 constexpr float OverlayFieldOfView = 45.0f;
@@ -123,16 +123,16 @@ RenderQueue::RenderQueue()
         quadMesh->AddIndex(i);
     }
     quadMesh->AddSubMesh(0, 5, true);
-    instance = this;
+    queueInstance = this;
 }
 
 RenderQueue::~RenderQueue() {
-    if (instance == this)
-        instance = nullptr;
+    if (queueInstance == this)
+        queueInstance = nullptr;
 }
 
 RenderQueue* RenderQueue::GetInstance() {
-    return instance;
+    return queueInstance;
 }
 
 void RenderQueue::SetCamera(const Core::Ref<Camera>& newCamera) {
@@ -236,7 +236,7 @@ void RenderQueue::ClearScreenObjects() {
 void RenderQueue::DrawBackgrounds(Renderer::IRenderer& r) {
     const Renderer::ViewportRect rect = r.GetViewport();
     const Math::Matrix4 savedView = r.GetViewMatrix();
-    r.SetViewMatrix(identity);
+    r.SetViewMatrix(identityMatrix);
     const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
 
     // A rectangle without area has no pixel units to project to.
@@ -287,7 +287,7 @@ void RenderQueue::DrawBackgrounds(Renderer::IRenderer& r) {
         }
     }
 
-    r.SetTextureMatrix(0, identity);
+    r.SetTextureMatrix(0, identityMatrix);
     r.SetProjectionMatrix(savedProjection);
     r.SetViewMatrix(savedView);
 }
@@ -538,7 +538,7 @@ void RenderQueue::DrawScreenObjects(Renderer::IRenderer& r, std::int32_t width,
                                     std::int32_t height) {
     const WholeDisplayScope display(r, width, height);
     const Math::Matrix4 savedView = r.GetViewMatrix();
-    r.SetViewMatrix(identity);
+    r.SetViewMatrix(identityMatrix);
     const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
 
     if (width > 0 && height > 0) {
@@ -568,7 +568,7 @@ void RenderQueue::DrawScreenObjects(Renderer::IRenderer& r, std::int32_t width,
         }
     }
 
-    r.SetTextureMatrix(0, identity);
+    r.SetTextureMatrix(0, identityMatrix);
     r.SetProjectionMatrix(savedProjection);
     r.SetViewMatrix(savedView);
 }

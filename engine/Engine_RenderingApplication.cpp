@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 
-RenderingApplication* instance = nullptr;
+RenderingApplication* applicationInstance = nullptr;
 
 double DefaultClock() {
     return Core::GetTime();
@@ -45,7 +45,7 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings,
                                            RendererFactory createRenderer)
     : window(settings.width, settings.height, settings.multisampleSamples),
       fontCache(std::make_unique<FontCache>()), clock(&DefaultClock), idle(&DefaultIdle) {
-    instance = this;
+    applicationInstance = this;
 
     if (settings.fullScreen) {
         window.SetBorder(false);
@@ -79,17 +79,17 @@ RenderingApplication::~RenderingApplication() {
     keyboard.Reset();
     mouse.Reset();
     window.Destory();
-    if (instance == this)
-        instance = nullptr;
+    if (applicationInstance == this)
+        applicationInstance = nullptr;
     // The adapter goes with the members, last.
 }
 
 RenderingApplication* RenderingApplication::GetInstance() {
-    return instance;
+    return applicationInstance;
 }
 
 FontCache* RenderingApplication::GetGlobalFontCache() {
-    return instance != nullptr ? instance->fontCache.get() : nullptr;
+    return applicationInstance != nullptr ? applicationInstance->fontCache.get() : nullptr;
 }
 
 // --- Frame pacing
@@ -102,7 +102,12 @@ void RenderingApplication::SetDesiredFrameRate(double framesPerSecond) {
 }
 
 void RenderingApplication::SetFrameClock(Clock newClock) {
-    clock = newClock ? std::move(newClock) : Clock(&DefaultClock);
+    ownClock = static_cast<bool>(newClock);
+    clock = ownClock ? std::move(newClock) : Clock(&DefaultClock);
+}
+
+void RenderingApplication::SetSleepFunction(SleepFunction newSleep) {
+    sleep = std::move(newSleep);
 }
 
 void RenderingApplication::SetIdleFunction(IdleFunction newIdle) {
@@ -117,10 +122,18 @@ void RenderingApplication::EndFrame() {
     if (renderer)
         renderer->Present();
     // The test comes first: a frame that already took the period does not
-    // idle. A timer that never started has no frame to wait for.
-    if (frameRateLocked && frameTimer.running)
+    // wait. A timer that never started has no frame to wait for.
+    if (frameRateLocked && frameTimer.running) {
+        const double deadline = frameTimer.start + framePeriod;
+        if (deadline - Now() > SleepMargin) {
+            if (sleep)
+                sleep(deadline - SleepMargin);
+            else if (!ownClock)
+                Core::SleepUntil(deadline - SleepMargin);
+        }
         while (frameTimer.GetElapsed(Now()) < framePeriod)
             Idle();
+    }
     const double elapsed = frameTimer.GetElapsed(Now());
     currentFrameRate = elapsed > 0.0 ? 1000.0 / elapsed : 0.0;
     frameTimer.Reset();

@@ -7,11 +7,14 @@
 // A frame, as the main routine drives it: BeginFrame starts the frame timer;
 // the game's Update draws; EndFrame presents and, while the frame rate is
 // locked, idles until the frame period (1000 / desired rate milliseconds)
-// has passed, then measures the frame rate. The idle yields the processor
-// (sched_yield) rather than sleeping, for a precise period.
+// has passed, then measures the frame rate. The wait sleeps to an absolute
+// deadline until SleepMargin milliseconds before the period ends (a thread
+// may wake late, never early), then yields the processor (sched_yield) for
+// the rest, for a precise period without a core spent spinning.
 //
 // Tests replace the pieces a screen or a clock would decide: the renderer
-// (a factory, the OpenGL renderer by default), the clock and the idle.
+// (a factory, the OpenGL renderer by default), the clock, the sleep and the
+// idle.
 
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
@@ -36,6 +39,14 @@ public:
     // Milliseconds from a monotonic clock.
     using Clock = std::function<double()>;
     using IdleFunction = std::function<void()>;
+    // Sleeps until the clock reads about the given millisecond, never less.
+    using SleepFunction = std::function<void(double deadline)>;
+
+    // Milliseconds before the end of a locked frame at which the sleep hands
+    // over to the idle: several times a sleeping thread's usual lateness,
+    // while the yields it leaves cost 3% of a core at 60 frames a second
+    // (2 ms of them would cost 12%).
+    static constexpr double SleepMargin = 0.5;
 
     // The OpenGL renderer.
     static Core::Ref<Renderer::IRenderer>
@@ -80,10 +91,14 @@ public:
     // 0 for a frame that took no measurable time.
     double GetCurrentFrameRate() const { return currentFrameRate; }
 
-    // The clock the frame timer reads (Core::GetTime by default) and the
-    // idle the lock repeats (a yield of the processor by default). Empty
-    // functions put the defaults back.
+    // The clock the frame timer reads (Core::GetTime by default), the sleep
+    // the lock starts with (Core::SleepUntil by default) and the idle it
+    // repeats after it (a yield of the processor by default). Empty functions
+    // put the defaults back. The default sleep follows the default clock
+    // only: with a clock of its own and no sleep of its own, the lock only
+    // idles.
     void SetFrameClock(Clock clock);
+    void SetSleepFunction(SleepFunction sleep);
     void SetIdleFunction(IdleFunction idle);
 
     // --- Display
@@ -101,8 +116,9 @@ public:
 
     // Starts the frame timer.
     void BeginFrame() override;
-    // Presents, idles while the frame rate is locked and the frame is
-    // shorter than the period, measures the rate and resets the timer.
+    // Presents; while the frame rate is locked and the frame is shorter than
+    // the period, sleeps until SleepMargin before its end and idles the
+    // rest; measures the rate and resets the timer.
     void EndFrame() override;
     // Gives up the rest of the processor's time slice.
     virtual void Idle();
@@ -141,6 +157,8 @@ private:
     double currentFrameRate = 0.0;
     bool frameRateLocked = false;
     Clock clock;
+    bool ownClock = false;
+    SleepFunction sleep; // empty: Core::SleepUntil, on the default clock only
     IdleFunction idle;
 };
 

@@ -13,7 +13,7 @@
 namespace Engine {
 
 namespace {
-Core::ClassRegistration registration("Engine::Sprite", &Core::CreateInstance<Engine::Sprite>);
+Core::ClassRegistration spriteRegistration("Engine::Sprite", &Core::CreateInstance<Engine::Sprite>);
 
 const SpriteAnimationFrame noFrame;
 

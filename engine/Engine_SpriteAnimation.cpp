@@ -8,13 +8,13 @@
 namespace Engine {
 
 namespace {
-Core::ClassRegistration registration("Engine::SpriteAnimation",
-                                     &Core::CreateInstance<Engine::SpriteAnimation>);
+Core::ClassRegistration spriteAnimationRegistration("Engine::SpriteAnimation",
+                                                    &Core::CreateInstance<Engine::SpriteAnimation>);
 
 // Bytes of one frame in the record: u32 column, u32 row, float delay.
-constexpr std::uint32_t FrameRecordSize = 12;
+constexpr std::uint32_t AnimationFrameRecordSize = 12;
 
-const SpriteAnimationFrame noFrame;
+const SpriteAnimationFrame noAnimationFrame;
 } // namespace
 
 SpriteAnimation::SpriteAnimation() = default;
@@ -29,7 +29,7 @@ SpriteAnimation::SpriteAnimation(const Core::Ref<Renderer::ITexture>& texture,
 SpriteAnimation::~SpriteAnimation() = default;
 
 const SpriteAnimationFrame& SpriteAnimation::GetFrame(std::uint32_t index) const {
-    return index < frames.size() ? frames[index] : noFrame;
+    return index < frames.size() ? frames[index] : noAnimationFrame;
 }
 
 Core::File& SpriteAnimation::Save(Core::File& file) {
@@ -43,7 +43,7 @@ Core::File& SpriteAnimation::Save(Core::File& file) {
 }
 
 Core::File& SpriteAnimation::Load(Core::File& file) {
-    const std::uint32_t count = Core::ReadCount(file, FrameRecordSize);
+    const std::uint32_t count = Core::ReadCount(file, AnimationFrameRecordSize);
     frames.reserve(frames.size() + count);
     for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
         SpriteAnimationFrame frame;

@@ -8,7 +8,8 @@
 namespace Engine {
 
 namespace {
-Core::ClassRegistration registration("Engine::TileBank", &Core::CreateInstance<Engine::TileBank>);
+Core::ClassRegistration tileBankRegistration("Engine::TileBank",
+                                             &Core::CreateInstance<Engine::TileBank>);
 
 // Bytes of one frame in the record: u8 tile and float duration.
 constexpr std::uint32_t FrameRecordSize = 5;

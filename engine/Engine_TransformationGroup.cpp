@@ -7,8 +7,9 @@
 namespace Engine {
 
 namespace {
-Core::ClassRegistration registration("Engine::TransformationGroup",
-                                     &Core::CreateInstance<Engine::TransformationGroup>);
+Core::ClassRegistration
+    transformationGroupRegistration("Engine::TransformationGroup",
+                                    &Core::CreateInstance<Engine::TransformationGroup>);
 } // namespace
 
 TransformationGroup::TransformationGroup() : effect(Renderer::CreateBlendedEffect()) {}

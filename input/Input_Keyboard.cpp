@@ -8,17 +8,17 @@ namespace Input {
 namespace {
 // The process-wide keyboard. Not an owning link: the application owns its
 // keyboard, and the keyboard unhooks itself when it goes.
-Keyboard* instance = nullptr;
+Keyboard* keyboardInstance = nullptr;
 } // namespace
 
 Core::Ref<Keyboard> Keyboard::Create() {
     auto* keyboard = new (__FILE__, __LINE__) KeyboardImp(GetDeviceSource(), KeyboardImp::Local);
-    instance = keyboard;
+    keyboardInstance = keyboard;
     return Core::Ref<Keyboard>(keyboard);
 }
 
 Keyboard* Keyboard::GetInstance() {
-    return instance;
+    return keyboardInstance;
 }
 
 Core::Ref<Keyboard> Keyboard::CreateRemote() {
@@ -27,8 +27,8 @@ Core::Ref<Keyboard> Keyboard::CreateRemote() {
 }
 
 Keyboard::~Keyboard() {
-    if (instance == this)
-        instance = nullptr;
+    if (keyboardInstance == this)
+        keyboardInstance = nullptr;
 }
 
 } // namespace Input

@@ -7,22 +7,22 @@ namespace Input {
 namespace {
 // The process-wide mouse. Not an owning link: the application owns its mouse,
 // and the mouse unhooks itself when it goes.
-Mouse* instance = nullptr;
+Mouse* mouseInstance = nullptr;
 } // namespace
 
 Mouse::~Mouse() {
-    if (instance == this)
-        instance = nullptr;
+    if (mouseInstance == this)
+        mouseInstance = nullptr;
 }
 
 Core::Ref<Mouse> Mouse::Create() {
     auto* mouse = new (__FILE__, __LINE__) MouseImp(GetDeviceSource(), MouseImp::Local);
-    instance = mouse;
+    mouseInstance = mouse;
     return Core::Ref<Mouse>(mouse);
 }
 
 Mouse* Mouse::GetInstance() {
-    return instance;
+    return mouseInstance;
 }
 
 Core::Ref<Mouse> Mouse::CreateRemote() {

@@ -13,7 +13,7 @@ namespace Renderer {
 namespace {
 
 // Not counted: AdapterReference and the adapter's owners decide its life.
-Adapter* instance = nullptr;
+Adapter* adapterInstance = nullptr;
 std::int32_t useCount = 0;
 
 int ReadAttribute(SDL_GLattr attribute) {
@@ -27,7 +27,7 @@ int ReadAttribute(SDL_GLattr attribute) {
 
 Core::Ref<Adapter> Adapter::Create() {
     Core::Ref<Adapter> adapter(new (__FILE__, __LINE__) Adapter());
-    instance = adapter.Get();
+    adapterInstance = adapter.Get();
     adapter->ReadDriver();
     return adapter;
 }
@@ -79,8 +79,8 @@ void Adapter::ReadDriver() {
 }
 
 Adapter::~Adapter() {
-    if (instance == this)
-        instance = nullptr;
+    if (adapterInstance == this)
+        adapterInstance = nullptr;
     if (driverLoaded)
         SDL_GL_UnloadLibrary();
     if (videoStarted)
@@ -118,11 +118,11 @@ std::int32_t Adapter::ChoosePixelFormat(const PixelFormat&) const {
 }
 
 Core::Ref<Adapter> GetAdapter() {
-    return Core::Ref<Adapter>(instance);
+    return Core::Ref<Adapter>(adapterInstance);
 }
 
 AdapterReference::AdapterReference() {
-    adapter = useCount == 0 || instance == nullptr ? Adapter::Create() : GetAdapter();
+    adapter = useCount == 0 || adapterInstance == nullptr ? Adapter::Create() : GetAdapter();
     ++useCount;
 }
 

@@ -6,7 +6,7 @@ namespace Renderer {
 
 namespace {
 
-TextureRegistry* instance = nullptr;
+TextureRegistry* registryInstance = nullptr;
 
 Core::Ref<ITexture> MakeOpenGLTexture(const Core::String& fileName, bool mipmaps) {
     return TextureOGL::Create(fileName, mipmaps);
@@ -16,38 +16,38 @@ Core::Ref<ITexture> MakeOpenGLTexture(const Core::String& fileName, bool mipmaps
 
 TextureRegistry::TextureRegistry(Factory factory)
     : factory(factory ? std::move(factory) : Factory(&MakeOpenGLTexture)) {
-    instance = this;
+    registryInstance = this;
 }
 
 TextureRegistry::~TextureRegistry() {
-    if (instance == this)
-        instance = nullptr;
+    if (registryInstance == this)
+        registryInstance = nullptr;
 }
 
 TextureRegistry* TextureRegistry::GetInstance() {
-    return instance;
+    return registryInstance;
 }
 
 Core::Ref<ITexture> TextureRegistry::GetTexture(std::string_view fileName, bool mipmaps) {
-    if (instance == nullptr)
+    if (registryInstance == nullptr)
         return {};
-    auto found = instance->textures.find(fileName);
-    if (found != instance->textures.end() && found->second != nullptr)
+    auto found = registryInstance->textures.find(fileName);
+    if (found != registryInstance->textures.end() && found->second != nullptr)
         return Core::Ref<ITexture>(found->second);
     const Core::String name(fileName);
-    Core::Ref<ITexture> texture = instance->factory(name, mipmaps);
+    Core::Ref<ITexture> texture = registryInstance->factory(name, mipmaps);
     if (texture)
-        instance->textures[name] = texture.Get();
+        registryInstance->textures[name] = texture.Get();
     return texture;
 }
 
 bool TextureRegistry::Forget(std::string_view fileName, const ITexture* texture) {
-    if (instance == nullptr)
+    if (registryInstance == nullptr)
         return false;
-    auto found = instance->textures.find(fileName);
-    if (found == instance->textures.end() || found->second != texture)
+    auto found = registryInstance->textures.find(fileName);
+    if (found == registryInstance->textures.end() || found->second != texture)
         return false;
-    instance->textures.erase(found);
+    registryInstance->textures.erase(found);
     return true;
 }
 

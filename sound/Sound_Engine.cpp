@@ -434,7 +434,7 @@ bool SoundEngine::IsPlaying(SoundSource* source) {
 
 bool SoundEngine::GetPlayingFlag(SoundSource* source) const {
     // Only the main thread changes the list, so it may walk it unlocked.
-    return Current(source) != nullptr && source->playing.load(std::memory_order_relaxed);
+    return Current(source) != nullptr && source->playing.load(std::memory_order_acquire);
 }
 
 bool SoundEngine::Rewind(SoundSource* source) {
@@ -593,7 +593,9 @@ void SoundEngine::UpdateStream(SoundSource& source) {
     ClearError();
     alSourceStop(al);
     if (Accepted()) {
-        source.playing.store(false, std::memory_order_relaxed);
+        // Rewound before the flag drops: a thread that sees the source stop
+        // finds the stream back at its start, both buffers queued.
         source.RewindNow();
+        source.playing.store(false, std::memory_order_release);
     }
 }

@@ -106,6 +106,22 @@ inline Collision2D::CollisionActor* MakeTestActor() {
 
 namespace CollisionTest {
 
+// Points and vectors compared coordinate by coordinate.
+inline void ExpectNear(const Math::Point2D& actual, const Math::Point2D& expected,
+                       float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+inline void ExpectNear(const Math::Vector2D& actual, const Math::Vector2D& expected,
+                       float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+} // namespace CollisionTest
+
+namespace CollisionTest {
+
 // An actor of one animation with one frame: a box of halfWidth x halfHeight
 // about the origin (mirrored variants as the content builds them), its four
 // sides as segments, and the given hot spots.

@@ -19,11 +19,6 @@ using Math::Point2D;
 // stay clean when the folder is built as one unit.
 namespace CollisionTest {
 
-void ExpectNear(const Point2D& actual, const Point2D& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
 // A dynamic object bound to a 10 x 20 box as the level content sets one up,
 // with the process-wide cap on sub-steps restored afterwards.
 struct BoxObject : ::testing::Test {

@@ -11,15 +11,6 @@ using Math::Vector2D;
 
 namespace {
 
-void ExpectNear(const Point2D& actual, const Point2D& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-void ExpectNear(const Vector2D& actual, const Vector2D& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
 DGEO_C& Current(ShapeBody& body) {
     return body.Results().NextDynamicGeometry();
 }

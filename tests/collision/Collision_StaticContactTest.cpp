@@ -12,21 +12,15 @@ using namespace CollisionTest;
 using Math::Point2D;
 using Math::Vector2D;
 
-namespace {
-
-void ExpectNear(const Point2D& actual, const Point2D& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-void ExpectNear(const Vector2D& actual, const Vector2D& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
+// Named, not anonymous: the case tables below (of external linkage) hold it.
+namespace CollisionTest {
 struct ExpectedPoint {
     Point2D point;
     Vector2D normal;
 };
+} // namespace CollisionTest
+
+namespace {
 
 void ExpectPoints(const ShapeContactRecord& record, const std::vector<ExpectedPoint>& expected) {
     ASSERT_EQ(record.numberOfIntersectedPoints, static_cast<std::int32_t>(expected.size()));

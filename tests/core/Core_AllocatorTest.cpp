@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,40 @@ TEST(CoreAllocatorDeathTest, UseAfterFreeOfAnEngineObjectIsReported) {
 #endif
 
 namespace {
+// Two threads writing into blocks of one cache line bounce the line between
+// their processors: the runs threads take from a fresh chunk cover whole
+// lines, wherever the chunk's memory came from.
+TEST(CoreAllocator, ThreadsTakingFromAFreshChunkShareNoCacheLine) {
+    // Classes of their own with 48-byte elements (a line holds parts of
+    // two), one chunk each.
+    for (std::size_t size : {41, 43, 45, 47}) {
+        auto take = [size](std::vector<void*>& blocks) {
+            for (int i = 0; i < 64; ++i) // two refill runs
+                blocks.push_back(Allocator::GetInstance().Allocate(size));
+        };
+        auto lines = [size](const std::vector<void*>& blocks) {
+            std::vector<std::uintptr_t> touched;
+            for (void* block : blocks) {
+                const auto address = reinterpret_cast<std::uintptr_t>(block);
+                touched.push_back(address / 64);
+                touched.push_back((address + Allocator::ElementSize(size) - 1) / 64);
+            }
+            return touched;
+        };
+        std::vector<void*> first, second;
+        std::thread([&] { take(first); }).join();
+        std::thread([&] { take(second); }).join();
+        const std::vector<std::uintptr_t> firstLines = lines(first);
+        for (std::uintptr_t line : lines(second))
+            EXPECT_EQ(std::count(firstLines.begin(), firstLines.end(), line), 0)
+                << "size " << size << ", line " << line;
+        for (void* block : first)
+            Allocator::GetInstance().Deallocate(block, size);
+        for (void* block : second)
+            Allocator::GetInstance().Deallocate(block, size);
+    }
+}
+
 TEST(CoreAllocator, AThreadsOwnBlocksGoBackWhenItEnds) {
     constexpr std::size_t size = 3017;
     std::thread worker([] {

@@ -4,6 +4,7 @@
 // drawing with it, a camera under its own transformation group, a viewport,
 // and a drawable that submits whatever item a test gives it.
 
+#include "support/DrawableScenes.h"
 #include "support/TestDisplay.h"
 #include "support/VirtualSlot.h"
 
@@ -38,21 +39,16 @@ inline Math::Vector3D TranslationOf(const Math::Matrix4& m) {
     return {m.m[12], m.m[13], m.m[14]};
 }
 
-// A scene graph on a recording renderer of 800 x 600 with one full-window
-// viewport and a camera 724.264 units in front of z = 0 (one unit a pixel
-// in the plane z = 0), for tests that need a scene of their own.
+// The shared scene (OrvaneTest::DrawableScene) on a recording renderer of
+// 800 x 600 with one full-window viewport, for tests that need a scene of
+// their own.
 struct SceneSetup {
     SceneSetup()
-        : renderer(Renderer::RecordingRenderer::Create(800, 600)),
-          scene(new Engine::SceneGraph(renderer.Get())),
-          cameraGroup(new Engine::TransformationGroup()),
-          camera(new Engine::Camera(45.0f, 0.1f, 10000.0f)),
+        : renderer(Renderer::RecordingRenderer::Create(800, 600)), drawables(renderer.Get()),
+          scene(drawables.scene), cameraGroup(drawables.cameraGroup), camera(drawables.camera),
           viewport(new Engine::Viewport(0, 0, 800, 600)) {
         scene->SetViewportCount(1);
         scene->SetCurrentViewport(0);
-        cameraGroup->SetTransform(Math::Matrix4::Translation(0.0f, 0.0f, 724.264f));
-        cameraGroup->AddChild(camera);
-        scene->AddChild(cameraGroup);
     }
 
     // Hangs node under the root.
@@ -65,6 +61,7 @@ struct SceneSetup {
     }
 
     Core::Ref<Renderer::RecordingRenderer> renderer;
+    OrvaneTest::DrawableScene drawables;
     Core::Ref<Engine::SceneGraph> scene;
     Core::Ref<Engine::TransformationGroup> cameraGroup;
     Core::Ref<Engine::Camera> camera;

@@ -317,6 +317,10 @@ TEST_F(EngineBatchRecorded, FramesAndFlipsGoIntoTexCoordsAndTintsIntoColours) {
 
 TEST_F(EngineBatchRecorded, BatchesStayInsideTheirPass) {
     DrawableScene drawables(renderer.Get());
+    // The scene's camera stands off to the side, so that its view and the
+    // overlay camera's differ (their distances are the same).
+    drawables.cameraGroup->SetTransform(
+        Math::Matrix4::Translation(10.0f, 0.0f, DrawableScene::CameraDistance));
     drawables.AddView(drawables.camera, 0, 0, Width, Height, {0.2f, 0.2f, 0.4f, 1.0f});
     const auto animation = OrvaneTest::LoopingAnimation(sheetA, 32, 16, 0.1f);
     for (const bool hud : {false, false, true, true}) {
@@ -332,7 +336,8 @@ TEST_F(EngineBatchRecorded, BatchesStayInsideTheirPass) {
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].count, 12);
     EXPECT_EQ(draws[1].count, 12);
-    EXPECT_NE(draws[0].view, draws[1].view);
+    EXPECT_FLOAT_EQ(draws[0].view.m[12], -10.0f);
+    EXPECT_FLOAT_EQ(draws[1].view.m[12], 0.0f);
 }
 
 TEST_F(EngineBatchRecorded, WithBatchingOffEveryQuadIsADraw) {

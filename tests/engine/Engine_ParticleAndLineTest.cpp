@@ -114,8 +114,9 @@ TEST_F(EngineParticles, CornersFollowSizeScaleAndRotation) {
 TEST_F(EngineParticles, QuadsFaceACameraTurnedAboutTheViewAxis) {
     const Core::Ref<ParticleSystem> system = AddSystem(1);
     system->GetParticles()[0] = {{0, 0, 0}, 1.0f, 1.0f, 0.0f, {1, 1, 1, 1}};
-    cameraGroup->SetTransform(Math::Matrix4::Translation(0, 0, 724.264f) *
-                              Math::Matrix4::RotationZ(90));
+    cameraGroup->SetTransform(
+        Math::Matrix4::Translation(0, 0, OrvaneTest::DrawableScene::CameraDistance) *
+        Math::Matrix4::RotationZ(90));
     RenderFrame();
     // The camera's own turn: the quad's x axis now runs along +y.
     ExpectNear(Positions(*system, 0, 3), {{8, -16, 0}, {8, 16, 0}, {-8, 16, 0}});
@@ -142,7 +143,8 @@ TEST_F(EngineParticles, SystemsOutsideTheViewAreCulledButHudSystemsNever) {
     system->SetHUDObject(true);
     RenderFrame();
     ASSERT_EQ(renderer->GetDraws().size(), 1u);
-    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -724.264f, 1e-3f);
+    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -OrvaneTest::DrawableScene::CameraDistance,
+                1e-3f);
 
     renderer->ClearRecording();
     system->SetVisible(false, false);
@@ -255,7 +257,8 @@ TEST_F(EngineLineView, DrawnAsLinesFromThePointsInTheParentsFrame) {
     lines->SetHUDObject(true);
     RenderFrame();
     ASSERT_EQ(renderer->GetDraws().size(), 1u);
-    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -724.264f, 1e-3f);
+    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -OrvaneTest::DrawableScene::CameraDistance,
+                1e-3f);
 }
 
 TEST(EngineLines, ClonesOfLinesAreWhiteAndClonesOfCirclesKeepTheirColour) {

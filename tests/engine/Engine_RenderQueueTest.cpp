@@ -105,7 +105,7 @@ TEST_F(EngineRenderQueue, PassesRunBackgroundOpaqueBlendedBackToFrontThenOverlay
     // The overlay camera: one unit a pixel at z = 0.
     const Renderer::RecordedDraw& hud = draws[4];
     EXPECT_EQ(hud.projection, Math::Matrix4::Perspective(45.0f, 800.0f / 600.0f, 1.0f, 10000.0f));
-    EXPECT_NEAR(hud.view.m[14], -724.264f, 1e-3f);
+    EXPECT_NEAR(hud.view.m[14], -RenderQueue::OverlayCameraDistance(600.0f), 1e-3f);
     EXPECT_EQ(hud.viewport, (Renderer::ViewportRect{0, 0, 800, 600, 0.0f, 1.0f}));
     EXPECT_FALSE(hud.states.scissor.isEnabled);
     EXPECT_NEAR(RenderQueue::OverlayCameraDistance(600.0f), 724.264f, 1e-3f);

@@ -5,7 +5,9 @@
 
 #include "engine/Engine_RenderingApplication.h"
 
+#include "core/Core_Time.h"
 #include "pal/PAL_Main.h"
+#include "pal/PAL_ThreadManager.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <SDL2/SDL.h>
@@ -190,6 +192,59 @@ TEST_F(RenderingApplicationTest, LockedFrameIdlesToThePeriod) {
     application->EndFrame();
     EXPECT_EQ(idles, 0);
     EXPECT_NEAR(application->GetCurrentFrameRate(), 50.0, 1e-9);
+}
+
+TEST_F(RenderingApplicationTest, LockedFrameSleepsToTheMarginThenIdlesTheRest) {
+    Make();
+    UseFakeClock(0.01);
+    std::vector<double> sleeps;
+    application->SetSleepFunction([&](double deadline) {
+        sleeps.push_back(deadline);
+        now = deadline; // a punctual wake-up
+    });
+    application->SetDesiredFrameRate(50.0);
+    application->LockFrameRate(true);
+
+    application->BeginFrame();
+    now += 5.0;
+    application->EndFrame();
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_DOUBLE_EQ(sleeps[0], 1000.0 + 20.0 - RenderingApplication::SleepMargin);
+    // The margin is yields, and the frame still ends on its period.
+    EXPECT_NEAR(idles, RenderingApplication::SleepMargin / 0.01, 2);
+    EXPECT_GE(now - 1000.0, 20.0);
+    EXPECT_LT(now - 1000.0, 20.011);
+
+    // With less than the margin left there is nothing to sleep through.
+    sleeps.clear();
+    const double start = now;
+    application->BeginFrame();
+    now += 20.0 - RenderingApplication::SleepMargin / 2.0;
+    application->EndFrame();
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_GE(now - start, 20.0);
+}
+
+TEST_F(RenderingApplicationTest, TheDefaultSleepNeverReachesIntoTheMargin) {
+    Make();
+    // On the real clock: the first yield comes no earlier than the margin
+    // before the end of the period, since a sleep never wakes early.
+    double firstIdle = 0.0;
+    application->SetIdleFunction([&] {
+        if (firstIdle == 0.0)
+            firstIdle = Core::GetTime();
+        PAL::ThreadManager::Sleep(0);
+    });
+    application->SetDesiredFrameRate(50.0);
+    application->LockFrameRate(true);
+    const double start = Core::GetTime();
+    application->BeginFrame();
+    application->EndFrame();
+    const double end = Core::GetTime();
+    EXPECT_GE(end - start, 20.0);
+    if (firstIdle != 0.0) {
+        EXPECT_GE(firstIdle - start, 20.0 - RenderingApplication::SleepMargin);
+    }
 }
 
 TEST_F(RenderingApplicationTest, UnlockedFrameNeverIdles) {

@@ -300,7 +300,8 @@ TEST_F(EngineSpriteView, SpritesOutsideTheViewAreCulledButHudSpritesNever) {
     sprite->SetHUDObject(true);
     RenderFrame();
     ASSERT_EQ(renderer->GetDraws().size(), 1u);
-    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -724.264f, 1e-3f);
+    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -OrvaneTest::DrawableScene::CameraDistance,
+                1e-3f);
 
     renderer->ClearRecording();
     sprite->SetVisible(false, false);

@@ -1,9 +1,6 @@
 // A steady scene allocates nothing per frame: every drawable, two views, a
 // background, HUD items and a screen object, counted on the engine's pool
 // and on the global allocation forms across a few frames.
-//
-// The global forms are counted by the test support's replacements
-// (support/AllocationCounter.h).
 
 #include "support/AllocationCounter.h"
 #include "support/CountingRenderer.h"
@@ -16,9 +13,6 @@
 #include "renderer/Renderer_PresetEffects.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 namespace {
 
@@ -74,8 +68,8 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
         frame();
 
     renderer->ResetCounts();
-    const std::uint64_t poolBefore = Core::Allocator::GetThreadAllocationCount();
-    const std::uint64_t heapBefore = OrvaneTest::GlobalAllocationCount();
+    const OrvaneTest::PoolSpan pool;
+    const OrvaneTest::GlobalNewSpan globalNew;
     constexpr int Frames = 10;
     int frameChanges = 0;
     for (int i = 0; i < Frames; ++i) {
@@ -83,11 +77,8 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
         frame();
         frameChanges += hudSprite->GetCurrentFrameIndex() != shown ? 1 : 0;
     }
-    const std::uint64_t poolRequests = Core::Allocator::GetThreadAllocationCount() - poolBefore;
-    const std::uint64_t heapRequests = OrvaneTest::GlobalAllocationCount() - heapBefore;
-
-    EXPECT_EQ(poolRequests, 0u);
-    EXPECT_EQ(heapRequests, 0u);
+    EXPECT_EQ(pool.Requests(), 0u);
+    EXPECT_EQ(globalNew.Requests(), 0u);
     // The frames did draw everything, every time: the 50 sprites' six
     // corners each, whether one by one or batched.
     EXPECT_GT(renderer->vertices, Frames * 50u * 6u);
@@ -99,16 +90,19 @@ TEST(EngineSteadyFrame, NothingAllocatesPerFrame) {
 
 // The counters themselves see allocations, so the zeros above mean something.
 TEST(EngineSteadyFrame, TheCountersSeeAllocations) {
-    const std::uint64_t poolBefore = Core::Allocator::GetThreadAllocationCount();
-    const std::uint64_t heapBefore = OrvaneTest::GlobalAllocationCount();
+    if (!OrvaneTest::GlobalNewIsCounted)
+        GTEST_SKIP() << "the thread sanitizer's runtime serves the global new forms, which the "
+                        "counter cannot see";
+    const OrvaneTest::PoolSpan pool;
+    const OrvaneTest::GlobalNewSpan globalNew;
     const Core::Ref<Engine::Lines> lines(new Engine::Lines());
     lines->AddSegment({0, 0, 0}, {1, 1, 1});
-    // A direct call: a new-expression whose block is never used may be
-    // left out by the compiler.
+    // A call of the form, not a new-expression, which the compiler may leave
+    // out with its delete.
     void* plain = ::operator new(sizeof(int));
     ::operator delete(plain);
-    EXPECT_GE(Core::Allocator::GetThreadAllocationCount() - poolBefore, 2u);
-    EXPECT_EQ(OrvaneTest::GlobalAllocationCount() - heapBefore, 1u);
+    EXPECT_GE(pool.Requests(), 2u);
+    EXPECT_EQ(globalNew.Requests(), 1u);
 }
 
 } // namespace

@@ -282,7 +282,8 @@ TEST_F(EngineTileMapView, ChunksOutsideTheViewAreCulledAndTheWholeMapFirst) {
     map->SetHUDObject(true);
     RenderFrame();
     ASSERT_EQ(renderer->GetDraws().size(), 3u);
-    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -724.264f, 1e-3f);
+    EXPECT_NEAR(renderer->GetDraws()[0].view.m[14], -OrvaneTest::DrawableScene::CameraDistance,
+                1e-3f);
 
     // A hidden map submits nothing.
     renderer->ClearRecording();
@@ -330,7 +331,7 @@ TEST(EngineTileMap, MapsWithoutColumnsOrRowsHaveNoChunks) {
 
 // --- The bank's record.
 
-std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file) {
+std::vector<std::uint8_t> SavedBytes(const Core::MemoryFile& file) {
     const Core::MemoryBuffer& buffer = file.GetBuffer();
     return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
 }
@@ -345,7 +346,7 @@ TEST(EngineTileBank, RecordRoundTripsByteForByte) {
 
     Core::MemoryFile first;
     first.WriteObject(bank.Get());
-    const std::vector<std::uint8_t> bytes = Bytes(first);
+    const std::vector<std::uint8_t> bytes = SavedBytes(first);
     const char path[] = "TileMaps\\level1\\bank.png";
     ASSERT_NE(std::search(bytes.begin(), bytes.end(), path, path + sizeof path - 1), bytes.end());
 
@@ -363,7 +364,7 @@ TEST(EngineTileBank, RecordRoundTripsByteForByte) {
 
     Core::MemoryFile second;
     second.WriteObject(loaded.Get());
-    EXPECT_EQ(Bytes(second), bytes);
+    EXPECT_EQ(SavedBytes(second), bytes);
 
     // Names without "\TileMaps" lose only the resource folder they were
     // loaded from (none here, so the one backslash).
@@ -428,7 +429,7 @@ TEST(EngineTileBank, DamagedRecordsAreRefusedCleanly) {
     bank->SetAnimation(0x05, {{0x06, 0.5f}, {0x07, 0.5f}});
     Core::MemoryFile file;
     bank->Save(file);
-    const std::vector<std::uint8_t> bytes = Bytes(file);
+    const std::vector<std::uint8_t> bytes = SavedBytes(file);
 
     // Every truncation fails cleanly; what was read stays consistent.
     for (std::size_t length = 0; length < bytes.size(); ++length) {

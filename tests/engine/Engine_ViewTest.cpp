@@ -38,7 +38,8 @@ TEST_F(EngineView, ACameraLooksFromWhereItsGroupPutsIt) {
 }
 
 TEST_F(EngineView, TheFrustumFollowsTheCameraAndCanBeAskedForWithoutTheRenderer) {
-    cameraGroup->SetTransform(Math::Matrix4::Translation(1000, 0, 724.264f));
+    cameraGroup->SetTransform(
+        Math::Matrix4::Translation(1000, 0, OrvaneTest::DrawableScene::CameraDistance));
     scene->UpdateRoot(0.0f);
     Math::Frustum asked;
     renderer->ClearRecording();

@@ -2,7 +2,7 @@
 
 #include "core/Lua_BindingTable.h"
 #include "core/Lua_ScriptUserdata.h"
-#include "input/Input_FakeDeviceSource.h"
+#include "support/FakeDeviceSource.h"
 #include "input/Input_KeyboardImp.h"
 #include "input/Input_MouseImp.h"
 #include "math/Math_Circle2D.h"
@@ -130,7 +130,7 @@ TEST_F(BindingModelTest, EveryRegisteredTableIsInstalledWithItsRows) {
 }
 
 TEST_F(BindingModelTest, AnObjectPushedTwiceGivesTwoUserdataWithItsClassMetatable) {
-    InputTest::FakeDeviceSource source;
+    OrvaneTest::FakeDeviceSource source;
     Input::KeyboardImp keyboard(source, Input::KeyboardImp::Local);
     lua_State* state = Main();
     keyboard.PushToScript(state);

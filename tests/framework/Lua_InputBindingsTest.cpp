@@ -1,13 +1,13 @@
 #include "framework/ScriptTestSupport.h"
 
-#include "input/Input_FakeDeviceSource.h"
+#include "support/FakeDeviceSource.h"
 #include "input/Input_KeyboardImp.h"
 #include "input/Input_MouseImp.h"
 
 namespace {
 
 using namespace Input;
-using InputTest::FakeDeviceSource;
+using OrvaneTest::FakeDeviceSource;
 using ScriptTest::Number;
 using ScriptTest::ResultCount;
 using ScriptTest::True;
@@ -76,7 +76,7 @@ TEST_F(InputBindingsTest, KeyRowsWithoutACodeGiveNothing) {
 }
 
 TEST_F(InputBindingsTest, TheMouseReportsClientPositionsWithYUp) {
-    mouse.SetWindow(InputTest::FakeWindow());
+    mouse.SetWindow(OrvaneTest::FakeWindow());
     source.clientArea = {.x = 100, .y = 50, .width = 800, .height = 600};
     source.cursorX = 100;
     source.cursorY = 50;

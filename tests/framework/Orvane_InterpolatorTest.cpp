@@ -1,3 +1,5 @@
+#include "support/AllocationCounter.h"
+
 #include "framework/Orvane_Interpolator.h"
 
 #include "core/Core_Path.h"
@@ -338,12 +340,12 @@ TEST_F(KeyFiles, AShortFileStopsAtItsLastWholeKeyAndACountItCannotHoldReservesNo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::uint64_t allocationsBefore = Core::Allocator::GetThreadAllocationCount();
+        const OrvaneTest::PoolSpan allocations;
         FloatCurve curve;
         EXPECT_FALSE(curve.ReadKeys(Write("short", c.bytes)));
         EXPECT_EQ(KeysOf(curve), c.expected);
         // The count drives no allocation and no loop of its own size.
-        EXPECT_LT(Core::Allocator::GetThreadAllocationCount() - allocationsBefore, 32u);
+        EXPECT_LT(allocations.Requests(), 32u);
     }
 }
 

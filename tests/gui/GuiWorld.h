@@ -11,7 +11,7 @@
 // The scripted input source is tests/input's for now; it moves to
 // tests/support when the shared test support lands.
 
-#include "../input/Input_FakeDeviceSource.h"
+#include "support/FakeDeviceSource.h"
 
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
@@ -88,7 +88,7 @@ public:
         source.clientArea = {0, 0, 800, 600};
         Input::SetDeviceSource(&source);
         mouse = Input::Mouse::Create();
-        mouse->SetWindow(InputTest::FakeWindow());
+        mouse->SetWindow(OrvaneTest::FakeWindow());
         keyboard = Input::Keyboard::Create();
         // Past the devices' start-up wait.
         for (int i = 0; i < 2; ++i) {
@@ -144,7 +144,7 @@ public:
         Frame();
     }
 
-    InputTest::FakeDeviceSource source;
+    OrvaneTest::FakeDeviceSource source;
     Core::Ref<Renderer::RecordingRenderer> renderer;
     std::unique_ptr<Engine::RenderQueue> queue;
     Core::Ref<Input::Mouse> mouse;

@@ -1,5 +1,5 @@
 #include "GuiTestSupport.h"
-#include "input/Input_FakeDeviceSource.h"
+#include "support/FakeDeviceSource.h"
 
 #include "core/Core_ClassRegistry.h"
 #include "gui/Gui_Cursor.h"
@@ -84,12 +84,12 @@ TEST_F(GuiCursor, AManagerWithoutACursorDrawsAndQueuesNothing) {
 }
 
 TEST_F(GuiCursor, TheManagerDrawsTheCurrentCursorAtTheGuiMousePosition) {
-    InputTest::FakeDeviceSource source;
+    OrvaneTest::FakeDeviceSource source;
     source.clientArea = {0, 0, 800, 600};
     Input::SetDeviceSource(&source);
     {
         const Core::Ref<Input::Mouse> mouse = Input::Mouse::Create();
-        mouse->SetWindow(InputTest::FakeWindow());
+        mouse->SetWindow(OrvaneTest::FakeWindow());
         // Screen row 399 from the top is row 200 from the bottom.
         source.cursorX = 100;
         source.cursorY = 399;

@@ -1,4 +1,4 @@
-#include "input/Input_FakeDeviceSource.h"
+#include "support/FakeDeviceSource.h"
 
 #include "input/Input_KeyboardImp.h"
 
@@ -10,8 +10,8 @@
 namespace {
 
 using namespace Input;
-using InputTest::FakeDeviceSource;
-using InputTest::HoldScancodes;
+using OrvaneTest::FakeDeviceSource;
+using OrvaneTest::HoldScancodes;
 namespace VK = Input::VirtualKey;
 
 struct Flags {

@@ -1,4 +1,4 @@
-#include "input/Input_FakeDeviceSource.h"
+#include "support/FakeDeviceSource.h"
 
 #include "input/Input_MouseImp.h"
 
@@ -11,8 +11,8 @@
 namespace {
 
 using namespace Input;
-using InputTest::FakeDeviceSource;
-using InputTest::FakeWindow;
+using OrvaneTest::FakeDeviceSource;
+using OrvaneTest::FakeWindow;
 
 // Reads the position both ways, which must agree.
 std::pair<int, int> PositionOf(const Mouse& mouse) {

@@ -80,7 +80,7 @@ TEST_F(SDLDeviceSourceTest, KeyboardReadsSDLKeyAndModifierState) {
     EXPECT_FALSE(keyboard->AnyKey());
 }
 
-std::pair<int, int> PositionOf(const Mouse& mouse) {
+std::pair<int, int> CursorPosition(const Mouse& mouse) {
     int x = -1;
     int y = -1;
     mouse.GetPosition(x, y);
@@ -96,13 +96,13 @@ TEST_F(SDLDeviceSourceTest, MouseReadsAndMovesSDLCursor) {
     SDL_PumpEvents();
     mouse->Update();
     mouse->Update(); // the start-up wait ends once the cursor rests
-    EXPECT_EQ(PositionOf(*mouse), std::make_pair(0, 599));
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(0, 599));
     EXPECT_TRUE(mouse->IsInWindow());
 
     SDL_WarpMouseInWindow(window, 799, 599);
     SDL_PumpEvents();
     mouse->Update();
-    EXPECT_EQ(PositionOf(*mouse), std::make_pair(799, 0));
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(799, 0));
     EXPECT_TRUE(mouse->IsMoved());
 
     mouse->SetPosition(10, 0);
@@ -112,7 +112,7 @@ TEST_F(SDLDeviceSourceTest, MouseReadsAndMovesSDLCursor) {
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 599); // SDL counts rows down from the top
     mouse->Update();
-    EXPECT_EQ(PositionOf(*mouse), std::make_pair(10, 0));
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(10, 0));
 
     mouse->ShowCursor(false);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);

@@ -1,4 +1,4 @@
-#include "input/Input_FakeDeviceSource.h"
+#include "support/FakeDeviceSource.h"
 
 #include "input/Input_KeyboardImp.h"
 #include "input/Input_SDLKeyMap.h"
@@ -10,8 +10,8 @@
 namespace {
 
 using namespace Input;
-using InputTest::FakeDeviceSource;
-using InputTest::HoldScancodes;
+using OrvaneTest::FakeDeviceSource;
+using OrvaneTest::HoldScancodes;
 namespace VK = Input::VirtualKey;
 
 class SDLKeyMapTest : public ::testing::Test {
@@ -153,7 +153,7 @@ SDL_Keycode FrenchLayout(SDL_Scancode scancode) {
     case SDL_SCANCODE_NONUSBACKSLASH:
         return SDLK_LESS;
     default:
-        return InputTest::UsLayout(scancode);
+        return OrvaneTest::UsLayout(scancode);
     }
 }
 
@@ -175,7 +175,7 @@ TEST(SDLKeyMap, CharacterKeysFollowTheLayout) {
         {SDL_SCANCODE_NONUSHASH, VK::Backslash, VK::Backslash},
     };
     for (const auto& key : keys) {
-        EXPECT_EQ(VirtualKeyFromScancode(key.scancode, InputTest::UsLayout(key.scancode), true),
+        EXPECT_EQ(VirtualKeyFromScancode(key.scancode, OrvaneTest::UsLayout(key.scancode), true),
                   key.us)
             << SDL_GetScancodeName(key.scancode);
         EXPECT_EQ(VirtualKeyFromScancode(key.scancode, FrenchLayout(key.scancode), true),
@@ -194,7 +194,7 @@ TEST(SDLKeyMap, EveryMappedKeyHasAnEngineCode) {
         const auto scancode = static_cast<SDL_Scancode>(index);
         for (bool numLock : {false, true}) {
             const std::uint8_t key =
-                VirtualKeyFromScancode(scancode, InputTest::UsLayout(scancode), numLock);
+                VirtualKeyFromScancode(scancode, OrvaneTest::UsLayout(scancode), numLock);
             if (key != 0) {
                 EXPECT_TRUE(tableKeys.count(key)) << SDL_GetScancodeName(scancode);
             }

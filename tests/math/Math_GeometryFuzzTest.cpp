@@ -24,7 +24,7 @@ using C = Math::Classification;
 
 namespace {
 
-constexpr int Rounds = 60000;
+constexpr int FuzzRounds = 60000;
 
 // Coordinates from a small integer grid make exact coincidences (shared end
 // points, collinear and touching shapes) common; the rest are spread out.
@@ -162,7 +162,7 @@ protected:
 };
 
 TEST_F(MathGeometryFuzz, RaysAgainstEverything) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < FuzzRounds; ++i) {
         const Ray2D a = RandomRay(), b = RandomRay();
         const Circle2D circle = RandomCircle();
         const LineSegment2D segment = RandomSegment();
@@ -205,7 +205,7 @@ TEST_F(MathGeometryFuzz, RaysAgainstEverything) {
 }
 
 TEST_F(MathGeometryFuzz, SegmentsAgainstEverything) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < FuzzRounds; ++i) {
         const LineSegment2D a = RandomSegment(), b = RandomSegment();
         const Ray2D r = RandomRay();
         const Line2D line = RandomLine();
@@ -260,7 +260,7 @@ TEST_F(MathGeometryFuzz, SegmentsAgainstEverything) {
 }
 
 TEST_F(MathGeometryFuzz, LinesAndCircles) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < FuzzRounds; ++i) {
         const Line2D a = RandomLine(), b = RandomLine();
         const Ray2D r = RandomRay();
         const Circle2D c1 = RandomCircle(), c2 = RandomCircle();

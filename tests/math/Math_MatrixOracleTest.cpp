@@ -20,7 +20,7 @@ using Math::Vector4D;
 
 namespace {
 
-constexpr int Rounds = 2000;
+constexpr int OracleRounds = 2000;
 
 glm::mat4 ToGlm(const Matrix4& m) {
     glm::mat4 g;
@@ -90,14 +90,14 @@ protected:
 };
 
 TEST_F(MathMatrixOracle, ProductsMatchGlm) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < OracleRounds; ++i) {
         const Matrix4 a = RandomMatrix(100), b = RandomMatrix(100);
         ASSERT_TRUE(Matches(a * b, ToGlm(a) * ToGlm(b), 1e-6f)) << "round " << i;
     }
 }
 
 TEST_F(MathMatrixOracle, VectorProductsMatchGlm) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < OracleRounds; ++i) {
         const Matrix4 m = RandomMatrix(100);
         const glm::vec3 p = RandomPoint(100);
         const glm::vec4 expected = ToGlm(m) * glm::vec4(p, 1.0f);
@@ -117,7 +117,7 @@ TEST_F(MathMatrixOracle, VectorProductsMatchGlm) {
 
 TEST_F(MathMatrixOracle, DeterminantsAndInversesOfGeneralMatricesMatchGlm) {
     int inverted = 0;
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < OracleRounds; ++i) {
         const Matrix4 m = RandomMatrix(10);
         const glm::mat4 g = ToGlm(m);
         const float determinant = glm::determinant(g);
@@ -135,18 +135,18 @@ TEST_F(MathMatrixOracle, DeterminantsAndInversesOfGeneralMatricesMatchGlm) {
         inPlace.Invert();
         ASSERT_TRUE(Matches(inPlace, inverse, 1e-4f)) << "round " << i;
     }
-    EXPECT_GT(inverted, Rounds / 2);
+    EXPECT_GT(inverted, OracleRounds / 2);
 }
 
 TEST_F(MathMatrixOracle, InversesOfWorldTransformsMatchGlm) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < OracleRounds; ++i) {
         const Matrix4 m = RandomAffine();
         ASSERT_TRUE(Matches(Math::Inverse(m), glm::inverse(ToGlm(m)), 1e-4f)) << "round " << i;
     }
 }
 
 TEST_F(MathMatrixOracle, PerspectiveMatchesGlm) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < OracleRounds; ++i) {
         const float fov = RandomFloat(10, 170), aspect = RandomFloat(0.2f, 5);
         const float zNear = RandomFloat(0.01f, 10), zFar = zNear + RandomFloat(1, 10000);
         const glm::mat4 expected = glm::perspective(glm::radians(fov), aspect, zNear, zFar);
@@ -156,7 +156,7 @@ TEST_F(MathMatrixOracle, PerspectiveMatchesGlm) {
 }
 
 TEST_F(MathMatrixOracle, OrthographicMatchesGlm) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < OracleRounds; ++i) {
         const float left = RandomFloat(-1000, 1000), right = left + RandomFloat(1, 2000);
         const float bottom = RandomFloat(-1000, 1000), top = bottom + RandomFloat(1, 2000);
         ASSERT_TRUE(Matches(Matrix4::Orthographic2D(left, right, bottom, top),
@@ -167,7 +167,7 @@ TEST_F(MathMatrixOracle, OrthographicMatchesGlm) {
 // A camera's view matrix is the inverse of its world matrix: a world matrix
 // built from the camera's basis and position, inverted, must be GLM's lookAt.
 TEST_F(MathMatrixOracle, InverseOfCameraWorldMatrixIsLookAt) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < OracleRounds; ++i) {
         const glm::vec3 eye = RandomPoint(1000);
         const glm::vec3 target = eye + RandomUnit() * 10.0f;
         // The direction as lookAt itself computes it from the two points.
@@ -195,7 +195,7 @@ TEST_F(MathMatrixOracle, InverseOfCameraWorldMatrixIsLookAt) {
 }
 
 TEST_F(MathMatrixOracle, RotationsAndTranslationsComposeLikeGlm) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < OracleRounds; ++i) {
         const float degrees = RandomFloat(-720, 720);
         const glm::vec3 t = RandomPoint(500);
         const glm::mat4 expected =
@@ -206,7 +206,7 @@ TEST_F(MathMatrixOracle, RotationsAndTranslationsComposeLikeGlm) {
 }
 
 TEST_F(MathMatrixOracle, QuaternionsMatchGlm) {
-    for (int i = 0; i < Rounds; ++i) {
+    for (int i = 0; i < OracleRounds; ++i) {
         const glm::quat gp = glm::normalize(glm::quat(RandomFloat(-1, 1), RandomFloat(-1, 1),
                                                       RandomFloat(-1, 1), RandomFloat(-1, 1)));
         const glm::quat gq = glm::normalize(glm::quat(RandomFloat(-1, 1), RandomFloat(-1, 1),

@@ -20,7 +20,7 @@ using C = Math::Classification;
 
 namespace {
 
-void ExpectNear(const Vector3D& actual, const Vector3D& expected, float tolerance = 1e-4f) {
+void ExpectVectorNear(const Vector3D& actual, const Vector3D& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -58,7 +58,7 @@ TEST(MathPlane, SetAndSetCoefficients) {
         p.SetCoefficients(c.a, c.b, c.c, c.d);
         EXPECT_EQ(p.normal, Vector3D(c.a, c.b, c.c));
         EXPECT_EQ(p.d, c.d);
-        ExpectNear(p.point, c.point);
+        ExpectVectorNear(p.point, c.point);
     }
     // All three below Epsilon: the point stays.
     Plane kept;
@@ -91,12 +91,12 @@ TEST(MathBoundingBox, EncloseGrowsByTheMarginAroundTheExtents) {
     const BoundingBox unit = Box({0, 0, 0}, {1, 1, 1});
     for (float margin : {0.0f, -5.0f}) {
         const BoundingBox b = BoundingBox::Enclose({&unit, 1}, margin);
-        ExpectNear(b.center, {0.5f, 0.5f, 0.5f});
-        ExpectNear(b.corners[6], {0, 0, 0});
-        ExpectNear(b.corners[0], {1, 1, 1});
+        ExpectVectorNear(b.center, {0.5f, 0.5f, 0.5f});
+        ExpectVectorNear(b.corners[6], {0, 0, 0});
+        ExpectVectorNear(b.corners[0], {1, 1, 1});
     }
     const BoundingBox grown = BoundingBox::Enclose({&unit, 1}, 1.0f);
-    ExpectNear(grown.center, {0.5f, 0.5f, 0.5f});
+    ExpectVectorNear(grown.center, {0.5f, 0.5f, 0.5f});
     const Vector3D corners[8] = {{2, 2, 2},  {-1, 2, 2},  {-1, 2, -1},  {2, 2, -1},
                                  {2, -1, 2}, {-1, -1, 2}, {-1, -1, -1}, {2, -1, -1}};
     for (int i = 0; i < 8; ++i)
@@ -141,10 +141,10 @@ TEST(MathBoundingBox, EncloseTakesEveryCornerOfEveryBox) {
                 high[k] = std::fmax(high[k], v[k]);
             }
         }
-    ExpectNear(both.corners[6], {low[0] - 0.5f, low[1] - 0.5f, low[2] - 0.5f});
-    ExpectNear(both.corners[0], {high[0] + 0.5f, high[1] + 0.5f, high[2] + 0.5f});
-    ExpectNear(both.center,
-               {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2});
+    ExpectVectorNear(both.corners[6], {low[0] - 0.5f, low[1] - 0.5f, low[2] - 0.5f});
+    ExpectVectorNear(both.corners[0], {high[0] + 0.5f, high[1] + 0.5f, high[2] + 0.5f});
+    ExpectVectorNear(both.center,
+                     {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2});
 
     // The two-box form gives the same box, inside the math scope and outside.
     const auto same = [](const BoundingBox& x, const BoundingBox& y) {
@@ -213,16 +213,16 @@ TEST(MathFrustum, DefaultState) {
 TEST(MathFrustum, FromPerspectiveProjection) {
     const Frustum frustum = StandardFrustum();
     EXPECT_EQ(frustum.projection, Matrix4::Perspective(90, 1, 1, 100));
-    ExpectNear(frustum.corners[0], {1, 1, -1});
-    ExpectNear(frustum.corners[3], {100, 100, -100}, 1e-2f);
-    ExpectNear(frustum.corners[6], {-100, -100, -100}, 1e-2f);
-    ExpectNear(frustum.corners[5], {-1, -1, -1});
+    ExpectVectorNear(frustum.corners[0], {1, 1, -1});
+    ExpectVectorNear(frustum.corners[3], {100, 100, -100}, 1e-2f);
+    ExpectVectorNear(frustum.corners[6], {-100, -100, -100}, 1e-2f);
+    ExpectVectorNear(frustum.corners[5], {-1, -1, -1});
     // Unit normals pointing inwards: top, bottom, near, far, right, left.
     const float h = std::sqrt(0.5f);
     const Vector3D normals[6] = {{0, -h, -h}, {0, h, -h},  {0, 0, -1},
                                  {0, 0, 1},   {-h, 0, -h}, {h, 0, -h}};
     for (int i = 0; i < 6; ++i) {
-        ExpectNear(frustum.planes[i].normal, normals[i]);
+        ExpectVectorNear(frustum.planes[i].normal, normals[i]);
         EXPECT_EQ(Vector3D(0, 0, -50).ClassifyToPlane(frustum.planes[i]), C::Front);
     }
     EXPECT_NEAR(frustum.planes[2].d, -1.0f, 1e-5f);  // near plane z = -1
@@ -353,7 +353,7 @@ TEST(MathFrustum, ADefaultFrustumCallsEveryBoxInside) {
 TEST(MathFrustum, TransformMovesPlanesAndCorners) {
     Frustum frustum = StandardFrustum();
     frustum.Transform(Matrix4::Translation(100, 50, 0));
-    ExpectNear(frustum.corners[0], {101, 51, -1});
+    ExpectVectorNear(frustum.corners[0], {101, 51, -1});
     for (const Plane& plane : frustum.planes)
         EXPECT_NEAR(plane.normal.Length(), 1.0f, 1e-6f);
     EXPECT_EQ(frustum.ClassifyBox(Box({99, 49, -51}, {101, 51, -49})), C::Inside);
@@ -364,9 +364,9 @@ TEST(MathFrustum, TransformMovesPlanesAndCorners) {
     twice.Transform(Matrix4::Translation(50, 25, 0));
     twice.Transform(Matrix4::Translation(50, 25, 0));
     for (int i = 0; i < 8; ++i)
-        ExpectNear(twice.corners[i], frustum.corners[i], 1e-3f);
+        ExpectVectorNear(twice.corners[i], frustum.corners[i], 1e-3f);
     for (int i = 0; i < 6; ++i) {
-        ExpectNear(twice.planes[i].normal, frustum.planes[i].normal, 1e-5f);
+        ExpectVectorNear(twice.planes[i].normal, frustum.planes[i].normal, 1e-5f);
         EXPECT_NEAR(twice.planes[i].d, frustum.planes[i].d, 1e-3f);
     }
 

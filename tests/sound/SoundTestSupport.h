@@ -5,12 +5,19 @@
 // scenarios run in a child process whose OpenAL Soft reads a configuration
 // of the test's own (OpenAL Soft reads its configuration once per process).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace SoundTest {
+
+// Waits in real time while OpenAL Soft's mixer runs.
+inline void SleepMs(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 // A RIFF WAVE file, laid out field by field so that tests can break any of
 // them. The defaults describe 16-bit mono PCM at 22050 Hz.

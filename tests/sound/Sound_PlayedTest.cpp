@@ -18,16 +18,13 @@ namespace {
 using SoundTest::MakeWave;
 using SoundTest::Recording;
 using SoundTest::ScratchFolder;
+using SoundTest::SleepMs;
 using SoundTest::Tone;
 
 constexpr std::uint32_t ToneRate = 44100;
 // A sample magnitude that only played sound reaches (the tone's peak is
 // about 11000 per channel).
 constexpr int Loud = 64;
-
-void SleepMs(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 // A child's check: prints and counts a failure.
 struct Checks {

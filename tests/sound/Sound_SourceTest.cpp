@@ -13,6 +13,7 @@ namespace {
 
 using SoundTest::MakeWave;
 using SoundTest::ScratchFolder;
+using SoundTest::SleepMs;
 using SoundTest::Tone;
 
 // Waits (up to five seconds) until condition holds.
@@ -26,10 +27,6 @@ bool WaitFor(Condition condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
-}
-
-void SleepMs(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 // OpenAL Soft's null driver mixes in real time, so sources finish and

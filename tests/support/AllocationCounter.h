@@ -1,8 +1,11 @@
 #pragma once
 
 // OrvaneTest::GlobalAllocationCount: the global operator new requests of the
-// calling thread, every form (plain, array, aligned, nothrow).
+// calling thread, every form (plain, array, aligned, nothrow); PoolSpan and
+// GlobalNewSpan: the requests of the calling thread over a span of work, on
+// the engine's pool and through the global forms.
 //
+// PoolSpan needs nothing else.
 // A test binary that wants it links the object library
 // orvane_test_allocation_counter, which replaces the program's global
 // operator new and delete with counting forms over malloc and free. Tests of
@@ -10,10 +13,42 @@
 // Core::Allocator::GetThreadAllocationCount(): a frame that allocates
 // nothing moves neither.
 
+#include "core/Core_Allocator.h"
+
 #include <cstdint>
 
 namespace OrvaneTest {
 
 std::uint64_t GlobalAllocationCount();
+
+// Whether GlobalAllocationCount sees the global forms. Under the thread
+// sanitizer its runtime serves them itself and the count stays 0: a test
+// that needs the count to move skips there.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool GlobalNewIsCounted = false;
+#else
+inline constexpr bool GlobalNewIsCounted = true;
+#endif
+
+// Requests of the pool (pool and C-heap sizes alike) since construction.
+class PoolSpan {
+public:
+    PoolSpan() : start(Core::Allocator::GetThreadAllocationCount()) {}
+    std::uint64_t Requests() const { return Core::Allocator::GetThreadAllocationCount() - start; }
+
+private:
+    std::uint64_t start;
+};
+
+// Requests through the global new forms since construction (the program
+// links orvane_test_allocation_counter).
+class GlobalNewSpan {
+public:
+    GlobalNewSpan() : start(GlobalAllocationCount()) {}
+    std::uint64_t Requests() const { return GlobalAllocationCount() - start; }
+
+private:
+    std::uint64_t start;
+};
 
 } // namespace OrvaneTest

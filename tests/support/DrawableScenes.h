@@ -3,9 +3,9 @@
 // OrvaneTest::DrawableScene: scene builders shared by the drawables' tests
 // and benchmarks, so that what is measured is what is tested.
 //
-// A scene graph drawn with any renderer, a camera 724.264 units in front of
-// z = 0 (one unit a pixel there in an 800 x 600 view), and one or more
-// views. Drawables hang under transformation groups placed in world units.
+// A scene graph drawn with any renderer, a camera at the overlay camera's
+// distance in front of z = 0 (one unit a pixel there in an 800 x 600 view),
+// and one or more views. Drawables hang under transformation groups placed in world units.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
@@ -13,6 +13,7 @@
 #include "engine/Engine_Circle.h"
 #include "engine/Engine_Lines.h"
 #include "engine/Engine_ParticleSystem.h"
+#include "engine/Engine_RenderQueue.h"
 #include "engine/Engine_SceneGraph.h"
 #include "engine/Engine_Sprite.h"
 #include "engine/Engine_SpriteAnimation.h"
@@ -32,8 +33,9 @@ namespace OrvaneTest {
 class DrawableScene {
 public:
     // The camera's distance from z = 0 at which one unit is one pixel of a
-    // 600-pixel-high view with a 45-degree field of view.
-    static constexpr float CameraDistance = 724.264f;
+    // 600-pixel-high view with a 45-degree field of view: the render queue's
+    // own overlay camera distance.
+    static inline const float CameraDistance = Engine::RenderQueue::OverlayCameraDistance(600.0f);
 
     // A scene graph on renderer (not counted; it must outlive the scene)
     // with its main camera; no views yet.

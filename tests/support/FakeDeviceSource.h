@@ -1,8 +1,10 @@
 #pragma once
 
-// A scripted device source: the tests set which virtual keys and buttons are
-// held, where the cursor is and where the window lies, and the devices read
-// it as they would read SDL.
+// OrvaneTest::FakeDeviceSource: a scripted device source. The tests set
+// which virtual keys and buttons are held, where the cursor is and where the
+// window lies, and the keyboard and mouse read it as they would read SDL.
+// Input's own tests use it, and so does every test that plays input into a
+// game or a GUI.
 
 #include "input/Input_DeviceSource.h"
 #include "input/Input_SDLKeyMap.h"
@@ -11,7 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace InputTest {
+namespace OrvaneTest {
 
 class FakeDeviceSource : public Input::DeviceSource {
 public:
@@ -116,4 +118,4 @@ inline void HoldScancodes(FakeDeviceSource& source, std::initializer_list<SDL_Sc
     source.capsLock = (modifiers & KMOD_CAPS) != 0;
 }
 
-} // namespace InputTest
+} // namespace OrvaneTest
