@@ -17,22 +17,25 @@ namespace FuzzGameObjectRecords {
 
 using Orvane::GameObject;
 
-// Every game object reachable from root through its mount links, counted so
-// that they are all released when the run ends.
-void Collect(GameObject* root, std::set<Core::Ref<Core::Object>>& kept) {
-    Core::Vector<GameObject*> pending{root};
-    while (!pending.empty()) {
-        GameObject* object = pending.back();
-        pending.pop_back();
-        if (object == nullptr || !kept.insert(Core::Ref<Core::Object>(object)).second)
-            continue;
-        if (object->GetLayer() != nullptr)
-            kept.insert(Core::Ref<Core::Object>(object->GetLayer()));
-        pending.push_back(object->GetMountSupport());
-        for (std::uint32_t i = 0; i < object->GetMountsCount(); ++i)
-            pending.push_back(object->GetMount(i));
+using Kept = std::set<Core::Ref<Core::Object>>;
+
+// A stream that counts every object it reads, so that all of them are
+// released when the run ends: the mount and layer links are plain pointers,
+// and a damaged record can leave an object it names linked to nothing.
+class KeepingFile : public Core::MemoryFile {
+public:
+    KeepingFile(const std::uint8_t* data, std::size_t size, Kept& kept)
+        : Core::MemoryFile(data, static_cast<std::uint32_t>(size)), kept(kept) {}
+    Core::Object* ReadObject() override {
+        Core::Object* object = Core::MemoryFile::ReadObject();
+        if (object != nullptr)
+            kept.insert(Core::Ref<Core::Object>(object));
+        return object;
     }
-}
+
+private:
+    Kept& kept;
+};
 
 void Exercise(GameObject& object) {
     object.SetPosition(3.0f, 4.0f);
@@ -79,12 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace FuzzGameObjectRecords;
     if (size < 1 || size > (1u << 16))
         return 0;
-    Core::MemoryFile file(data + 1, static_cast<std::uint32_t>(size - 1));
-    std::set<Core::Ref<Core::Object>> kept;
+    // Declared before the stream, so that the stream goes first.
+    Kept kept;
+    KeepingFile file(data + 1, size - 1, kept);
     switch (data[0] % 3) {
     case 0: {
-        GameObject* root = file.ReadObjectAs<GameObject>();
-        Collect(root, kept);
+        file.ReadObjectAs<GameObject>();
         for (const Core::Ref<Core::Object>& object : kept) {
             if (auto* gameObject = dynamic_cast<GameObject*>(object.Get()))
                 Exercise(*gameObject);
