@@ -490,6 +490,12 @@ Core::File& Layer::Load(Core::File& file) {
     file >> isCollisionDataVisible >> isLayerPartitionVisible;
     file >> collisionDataColor >> layerPartitionColor;
     file >> gridOrigin >> gridWidth >> gridHeight >> gridCellSize;
+    // Every object this layer lists names it, whatever a damaged record
+    // said: the link is cleared again when the layer goes.
+    for (GameObject* object : ListedObjects()) {
+        if (!object->IsRemovedFromWorld())
+            object->SetLayer(this);
+    }
     return file;
 }
 

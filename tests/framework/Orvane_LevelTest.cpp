@@ -7,6 +7,7 @@
 #include "support/TestLevelFactory.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "collision/Collision_Engine.h"
 #include "core/Core_File.h"
 #include "engine/Engine_SceneGraph.h"
 #include "framework/Orvane_Camera.h"
@@ -565,6 +566,59 @@ TEST_F(LevelTest, DamagedLevelRecordsAreReadWithoutAFaultAndStayUsable) {
         read->EndObjects();
         read->Unload();
     }
+}
+
+// --- The layer's table
+
+TEST_F(LevelTest, TheLayerTableHasItsRowsInOrder) {
+    const std::vector<std::string> expected = {
+        "SetName", "GetName", "SetZOrder", "GetZOrder", "SetScale", "GetScale", "SetRotation",
+        "GetRotation", "GetIndex", "GetLayerCollision", "AddGameObject", "AddNetworkGameObject",
+        "RemoveGameObject", "AddCollisionData", "ReadInformation_StaticCollision",
+        "SetCollisionProperties", "GetCollisionId", "GetGameObjects", "GetGameObjectsCount",
+        "SetVisibleCollisionData", "GetVisibleCollisionData", "SetCollisionDataColor",
+        "GetCollisionDataColor", "SetVisibleLayerPartition", "GetVisibleLayerPartition",
+        "SetLayerPartitionColor", "GetLayerPartitionColor"};
+    std::vector<std::string> names;
+    for (const ScriptMethod* row = Layer::scriptBindings.methods; row->name != nullptr; ++row)
+        names.emplace_back(row->name);
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(LevelTest, AScriptBuildsALayersShapesGridAndObjects) {
+    Core::Ref<Layer> layer(new Layer(0.0f));
+    Expose(*layer, "layer");
+    Core::Ref<GameObject> object(new GameObject());
+    Expose(*object, "object");
+
+    ASSERT_EQ(RunLua(Lua(), "layer:SetCollisionProperties(CreatePoint(10, 20), 3760.9, 4010)\n"
+                            "layer:AddCollisionData(CreatePoint(1, 2), 5, 257, 9)\n"
+                            "layer:AddCollisionData(CreatePoint(0, 0), CreatePoint(4, 0), -1.5)\n"
+                            "layer:AddCollisionData(CreatePoint(0, 0), 5)\n"
+                            "layer:SetScale(2, 3)\n"
+                            "layer:AddGameObject(object)\n"
+                            "layer:AddGameObject(42)\n"),
+              "");
+    EXPECT_EQ(layer->GetGridCellSize(), 100);
+    EXPECT_EQ(layer->GetGridWidth(), 3760);
+    Collision2D::CollisionLayer& collision = *layer->GetLayerCollision();
+    ASSERT_NE(collision.GetStaticCircle(1), nullptr);
+    EXPECT_EQ(collision.GetStaticCircle(1)->GetZCollision(), 1);
+    EXPECT_EQ(collision.GetStaticCircle(1)->GetUserId(), 9u);
+    EXPECT_EQ(collision.GetStaticCircle(2), nullptr);
+    ASSERT_NE(collision.GetStaticLineSegment(1), nullptr);
+    EXPECT_EQ(collision.GetStaticLineSegment(1)->GetZCollision(), 255);
+    EXPECT_EQ(collision.GetStaticLineSegment(1)->GetUserId(), 0u);
+    EXPECT_EQ(Number(Lua(), "layer:GetScale().Y"), 3.0);
+    EXPECT_EQ(object->GetLayer(), layer.Get());
+    EXPECT_EQ(Number(Lua(), "layer:GetGameObjectsCount()"), 0.0);
+    layer->Update(0.0f);
+    EXPECT_EQ(Number(Lua(), "#layer:GetGameObjects()"), 1.0);
+    EXPECT_TRUE(True(Lua(), "object:GetLayer():GetName() == layer:GetName()"));
+    EXPECT_EQ(ResultCount(Lua(), "layer:AddNetworkGameObject('crate')"), 0);
+    ASSERT_EQ(RunLua(Lua(), "layer:RemoveGameObject(object)"), "");
+    layer->Update(0.0f);
+    EXPECT_TRUE(object->IsDestroyed());
 }
 
 } // namespace
