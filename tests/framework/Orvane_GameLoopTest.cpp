@@ -572,6 +572,8 @@ TEST(GameNetwork, WithoutAGameAMessageIsAnsweredFalse) {
 // --- Settings
 
 TEST_F(GameLoopTest, TheMasterVolumeIsClampedToZeroToTen) {
+    if (!game->GetSoundEngine()->IsInitialized())
+        GTEST_SKIP() << "no audio device, not even the null one";
     game->SetMasterVolume(12.0f);
     EXPECT_FLOAT_EQ(game->GetMasterVolume(), 10.0f);
     game->SetMasterVolume(-1.0f);
