@@ -174,8 +174,9 @@ TEST_F(GameBindingsTest, SettingsAndEnginesReachScripts) {
     EXPECT_EQ(Number(Lua(), "game:GetResolutionWidth()"), 320.0);
     EXPECT_EQ(Number(Lua(), "game:GetResolutionHeight()"), 240.0);
     ASSERT_EQ(RunLua(Lua(), "game:SetMasterVolume(12)"), "");
-    if (game->GetSoundEngine()->IsInitialized()) // else the volume stays where it was
+    if (game->GetSoundEngine()->IsInitialized()) { // else the volume stays where it was
         EXPECT_EQ(Number(Lua(), "game:GetMasterVolume()"), 10.0);
+    }
     ASSERT_EQ(RunLua(Lua(), "game:SetTitle('Cadrith') game:SetDesiredFrameRate(60) "
                             "game:LockFrameRate(true)"),
               "");

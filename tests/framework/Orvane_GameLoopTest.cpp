@@ -18,6 +18,7 @@
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "renderer/Renderer_RecordingRenderer.h"
+#include "sound/Sound_Engine.h"
 
 #include <gtest/gtest.h>
 
