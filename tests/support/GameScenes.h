@@ -1,0 +1,105 @@
+#pragma once
+
+// OrvaneTest game scenes: whole levels for the game's tests and benchmarks,
+// built through the test level factory.
+//
+// AddCrowdLevel: the standard level shape (TestLevelFactory) plus a
+// collision layer over the 800 x 600 view with walls on its four sides,
+// and count game objects in "layer1", each with a playing sprite under its
+// node, a 32 x 32 collision box and a rigid body, set moving sideways so
+// that neighbours meet and bounce. With gravity the crowd falls into a pile
+// on the floor, where every box touches its neighbours every frame (the
+// collision engine's worst case); without, the boxes drift and meet now and
+// then, as a level's objects mostly do. The objects fill the view in
+// a grid; the box actor is registered as the game's collision asset, as
+// level content does.
+//
+//     OrvaneTest::TestLevelFactory factory;
+//     OrvaneTest::AddCrowdLevel(factory, "crowd", 100, sheet);
+
+#include "support/DrawableScenes.h"
+#include "support/TestLevelFactory.h"
+
+#include "collision/Collision_CollisionActor.h"
+#include "collision/Collision_CollisionAnimation.h"
+#include "collision/Collision_CollisionFrame.h"
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_StaticCollisionLineSegment.h"
+#include "engine/Engine_Sprite.h"
+#include "framework/Orvane_Game.h"
+#include "framework/Orvane_GameObject.h"
+#include "math/Math_LineSegment2D.h"
+#include "physics/Physics_GravityForce.h"
+#include "physics/Physics_MassProperties.h"
+
+#include <cmath>
+#include <string>
+
+namespace OrvaneTest {
+
+// A box of 32 x 32 whose four sides have user ids 0 to 3, normals outward.
+inline Collision2D::CollisionActor* MakeBoxActor() {
+    auto* frame = new Collision2D::CollisionFrame();
+    frame->SetBoundingRectangle({16.0f, -16.0f, 16.0f, -16.0f}, true);
+    const Math::Point2D corners[4] = {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}};
+    for (int i = 0; i < 4; ++i)
+        frame->AddLineSegment(corners[(i + 1) % 4], corners[i], static_cast<std::uint32_t>(i),
+                              true);
+    auto* animation = new Collision2D::CollisionAnimation();
+    animation->AddCollisionFrame(frame);
+    auto* actor = new Collision2D::CollisionActor();
+    actor->AddCollisionAnimation(animation);
+    return actor;
+}
+
+inline void AddCrowdLevel(TestLevelFactory& factory, const std::string& name, int count,
+                          Core::Ref<Renderer::ITexture> sheet, bool gravity) {
+    factory.AddStandardLevel(name, [count, sheet, gravity](Orvane::Level& level,
+                                                           TestLevelFactory&) {
+        Orvane::Game* game = Orvane::Game::GetInstance();
+        Collision2D::CollisionEngine* collision = game->GetCollisionEngine();
+        const std::uint32_t layerIndex = collision->AddLayer();
+        collision->SetLayerGrid(layerIndex, {-400.0f, -300.0f}, 800, 600, 100);
+        const Math::Point2D corners[4] = {{-400, -300}, {400, -300}, {400, 300}, {-400, 300}};
+        for (int i = 0; i < 4; ++i) {
+            auto* wall = new Collision2D::StaticCollisionLineSegment();
+            wall->SetLineSegment(new Math::LineSegment2D(corners[i], corners[(i + 1) % 4]));
+            wall->SetUserId(static_cast<std::uint32_t>(100 + i));
+            collision->AddObject(*wall, layerIndex, {0.0f, 0.0f});
+        }
+        Collision2D::CollisionActor* actor = MakeBoxActor();
+        game->AddCollisionAssets(actor);
+
+        const Core::Ref<Engine::SpriteAnimation> animation = LoopingAnimation(sheet, 32, 16, 0.1f);
+        Orvane::Layer* layer = level.FindLayer("layer1");
+        const int columns = static_cast<int>(std::ceil(std::sqrt(count * 4.0 / 3.0)));
+        const int rows = (count + columns - 1) / columns;
+        for (int i = 0; i < count; ++i) {
+            Core::Ref<Orvane::GameObject> object(new Orvane::GameObject());
+            Engine::Sprite::Animations animations;
+            animations.push_back(animation);
+            Core::Ref<Engine::Sprite> sprite(new Engine::Sprite(animations));
+            sprite->Play(true);
+            object->GetNode()->AddChild(sprite);
+            const float x =
+                -360.0f + 720.0f * static_cast<float>(i % columns) / static_cast<float>(columns);
+            const float y =
+                -260.0f + 520.0f * static_cast<float>(i / columns) / static_cast<float>(rows);
+            object->SetPosition(x, y);
+            auto* box = new Collision2D::DynamicObject();
+            box->AddCollisionData(actor, 0, 0);
+            box->SetCollisionType(1);
+            box->SetCanCollid(0, true);
+            object->AddCollision(box, layerIndex);
+            object->SetOldPosition(x, y);
+            object->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 100.0f, {}), 0);
+            if (gravity)
+                object->AddForce(Core::Ref<Physics2D::Force>(new Physics2D::GravityForce()));
+            object->SetVelocity({i % 2 == 0 ? 40.0f : -40.0f, 0.0f});
+            layer->AddGameObject(object);
+        }
+    });
+}
+
+} // namespace OrvaneTest
