@@ -1,6 +1,6 @@
 // One whole game update (every step from the file work to the HUD's render)
-// of a level of game objects, each a playing sprite with a collision box and
-// a rigid body, on the recording renderer. The level is the tests' crowd
+// of a level of sprites, each playing an animation, with a collision box
+// and a rigid body, on the recording renderer. The level is the tests' crowd
 // scene (tests/support/GameScenes.h), drifting and piled up; the goal is at
 // most 0.5 ms a frame for 100 objects.
 
@@ -9,7 +9,6 @@
 #include "support/TestLevelFactory.h"
 
 #include "framework/Orvane_Game.h"
-#include "renderer/Renderer_FakeTexture.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -36,8 +35,8 @@ void GameUpdate(benchmark::State& state) {
     OrvaneTest::InstallPrintingMessageBox();
 
     auto* factory = new OrvaneTest::TestLevelFactory();
-    OrvaneTest::AddCrowdLevel(factory[0], "crowd", static_cast<int>(state.range(0)),
-                              Renderer::FakeTexture::Create(128, 128), state.range(1) != 0);
+    OrvaneTest::AddCrowdLevel(*factory, "crowd", static_cast<int>(state.range(0)),
+                              state.range(1) != 0);
     Engine::ApplicationSettings settings;
     settings.width = 800;
     settings.height = 600;
