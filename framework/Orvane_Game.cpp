@@ -129,6 +129,9 @@ bool Game::OnJoinRequest(ZelPlayer*) {
 // --- The frame step
 
 void Game::StartFirstLevel() {
+    // Once: a factory that gives no level leaves the game running without
+    // one rather than asking again (and starting the game again) every frame.
+    firstLevelStarted = true;
     if (!levelFactory)
         return;
     currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
@@ -142,7 +145,7 @@ void Game::StartFirstLevel() {
 void Game::Update() {
     if (exited)
         return;
-    if (!currentLevel)
+    if (!currentLevel && !firstLevelStarted)
         StartFirstLevel();
     const auto dt = static_cast<float>(lastFrameDuration / 1000.0);
     if (dt != 0.0f)

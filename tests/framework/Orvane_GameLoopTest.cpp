@@ -617,3 +617,22 @@ TEST(GameCrowd, AFallingCrowdOfSpritesComesToTheFloorAndStaysInsideTheWalls) {
     EXPECT_LT(lowest, -250.0f);
     game->OnExit();
 }
+
+TEST(GameStart, AFactoryThatGivesNoLevelIsAskedOnceAndTheGameRunsWithout) {
+    OrvaneTest::KeepDisplayAdapter();
+    OrvaneTest::InstallPrintingMessageBox();
+    auto* factory = new OrvaneTest::TestLevelFactory(); // no levels: CreateLevel gives null
+    Core::Ref<TracingGame> game(new TracingGame(factory));
+    Log log;
+    traceLog = &log;
+    double now = 0.0;
+    game->SetFrameClock([&now] { return now; });
+    for (int frame = 0; frame < 4; ++frame) {
+        now += 16.0;
+        game->Update();
+    }
+    traceLog = nullptr;
+    EXPECT_EQ(factory->createCalls, 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "game.OnGameStart"), 1);
+    EXPECT_EQ(game->preUpdateDts.size(), 2u); // the updates run, with no level
+}
