@@ -239,7 +239,10 @@ public:
     const Core::Vector<Core::Object*>& GetManagedObjects() const { return managedObjects; }
 
     // --- Saved games and replays: requests for the next update's file work.
-    // Not in a network game.
+    // Not in a network game. (Save and Load of a Core::File stay the whole
+    // game's record.)
+    using Core::Object::Load;
+    using Core::Object::Save;
     void Save(const Core::String& name);
     void Load(const Core::String& name);
     void ReplayRecordingStart(const Core::String& name);
