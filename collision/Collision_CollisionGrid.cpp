@@ -26,6 +26,8 @@ void CollisionGrid::Allocate() {
     cells = new ("Collision_Utilities", __LINE__) CollisionGridCell*[numberOfColumns]();
     for (std::int32_t c = 0; c < numberOfColumns; ++c)
         cells[c] = new ("Collision_Utilities", __LINE__) CollisionGridCell[numberOfRows];
+    const auto cellCount = static_cast<std::size_t>(numberOfColumns) * static_cast<std::size_t>(numberOfRows);
+    filledCells.assign((cellCount + 63) / 64, 0);
 }
 
 void CollisionGrid::InitialiseEdges(CollisionGridCell& cell, std::int32_t column, std::int32_t row, float size) {
@@ -39,12 +41,19 @@ void CollisionGrid::InitialiseEdges(CollisionGridCell& cell, std::int32_t column
     cell.edges[3] = {{x1, y0}, {x0, y0}}; // bottom
 }
 
+// Only the cells marked filled: emptying all of them cost more than the
+// rest of a pass over a sparse scene.
 void CollisionGrid::ClearAllDynamicObjects() {
     if (cells == nullptr)
         return;
-    for (std::int32_t c = 0; c < numberOfColumns; ++c)
-        for (std::int32_t r = 0; r < numberOfRows; ++r)
-            cells[c][r].dynamicObjects.Empty();
+    for (std::size_t word = 0; word < filledCells.size(); ++word) {
+        for (std::uint64_t bits = filledCells[word]; bits != 0; bits &= bits - 1) {
+            const auto index = static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            const std::int32_t column = index / numberOfRows;
+            cells[column][index - column * numberOfRows].dynamicObjects.Empty();
+        }
+        filledCells[word] = 0;
+    }
 }
 
 bool CollisionGrid::ClampStatic(std::int32_t& column, std::int32_t& row) const {
@@ -80,6 +89,7 @@ void CollisionGrid::Clear() {
     }
     delete[] cells;
     cells = nullptr;
+    filledCells.clear();
 }
 
 void CollisionGrid::Save(Core::File& file) const {
@@ -139,6 +149,8 @@ bool CollisionGrid::Load(Core::File& file, LoadBudget& budget) {
                 Clear();
                 return false;
             }
+            if (cell.dynamicObjects.GetCount() > 0)
+                MarkFilled(c * numberOfRows + r);
             for (Math::LineSegment2D& edge : cell.edges)
                 edge.Load(file);
             if (file.Failed()) {

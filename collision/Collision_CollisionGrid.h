@@ -18,6 +18,7 @@
 #include "math/Math_Point2D.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Core {
 class File;
@@ -64,12 +65,32 @@ public:
     bool HasCells() const { return cells != nullptr; }
 
     // The pass's filing of dynamic objects; (column, row) comes from GetCell.
+    // Dynamic lists are filled through AddDynamicObject (or a load) only:
+    // the grid keeps a bit per cell that may hold dynamic objects, so a pass
+    // over a sparse scene visits the few filled cells, not the whole grid.
     void ClearDynamicObjects(std::int32_t column, std::int32_t row) { At(column, row).dynamicObjects.Empty(); }
     void AddDynamicObject(std::int32_t column, std::int32_t row, std::int32_t slot) {
-        At(column, row).dynamicObjects.Add(slot);
+        CollisionIdList& list = At(column, row).dynamicObjects;
+        if (list.GetCount() == 0)
+            MarkFilled(column * numberOfRows + row);
+        list.Add(slot);
     }
     // Empties every cell's dynamic list (the start of a pass).
     void ClearAllDynamicObjects();
+    // Calls visit(column, row, cell) for every cell whose dynamic list may
+    // be non-empty, in scan order (columns, then rows), the order a loop over
+    // every cell would meet them.
+    template <typename Visit>
+    void ForEachFilledCell(Visit&& visit) const {
+        for (std::size_t word = 0; word < filledCells.size(); ++word) {
+            for (std::uint64_t bits = filledCells[word]; bits != 0; bits &= bits - 1) {
+                const auto index = static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+                const std::int32_t column = index / numberOfRows;
+                const std::int32_t row = index - column * numberOfRows;
+                visit(column, row, cells[column][row]);
+            }
+        }
+    }
 
     // Static filing: the cell is clamped into the grid first (the end before
     // the start, so an empty grid files nothing); an index the cell holds
@@ -99,6 +120,10 @@ public:
     CollisionGridCell** cells = nullptr;
 
 private:
+    // One bit per cell (index column * numberOfRows + row): set when the
+    // cell's dynamic list went from empty to filled, cleared with the list.
+    std::vector<std::uint64_t> filledCells;
+
     // Truncation toward zero and clamping into [0, count - 1] without
     // converting an out-of-range float (NaN, huge, or a zero cell size's
     // infinity) to an integer.
@@ -110,6 +135,9 @@ private:
         return static_cast<std::int32_t>(value);
     }
     void Allocate();
+    void MarkFilled(std::int32_t index) {
+        filledCells[static_cast<std::size_t>(index) >> 6] |= std::uint64_t{1} << (index & 63);
+    }
     static void InitialiseEdges(CollisionGridCell& cell, std::int32_t column, std::int32_t row, float size);
     bool ClampStatic(std::int32_t& column, std::int32_t& row) const;
 };

@@ -185,8 +185,8 @@ private:
     void DeleteEverything();
 
     // The pass's steps.
-    void PrepareObjects();
-    void FileDynamicObjects();
+    void PrepareAndFileObjects();
+    void FileDynamicObject(std::int32_t slot, DynamicObject& object);
     void SelectPairs();
     void TestPairs();
     void TestStaticShapesAndTileMaps();

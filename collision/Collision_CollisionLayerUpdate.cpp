@@ -1,5 +1,5 @@
-// The per-frame pass of a collision layer: prepare every dynamic object,
-// update the tile maps, refill the grid, select the pairs, run the pair
+// The per-frame pass of a collision layer: update the tile maps, prepare
+// every dynamic object and refill the grid, select the pairs, run the pair
 // tests, then the static-shape and tile-map tests, and commit the poses.
 //
 // An active object is one that has a current collision frame after its
@@ -30,15 +30,14 @@ inline bool IsActive(const DynamicObject* object) {
 using LayerUpdateDetail::IsActive;
 
 void CollisionLayer::Update(float dt) {
-    PrepareObjects();
+    // The tile maps first: their animation reads nothing of the dynamic
+    // objects, and the objects' preparation reads nothing of the tile maps.
     for (std::int32_t slot = 1; slot < tileMapCount; ++slot)
         if (TileMap* map = GetTileMap(slot))
             map->Update(dt);
-    if (grid.HasCells()) {
-        grid.ClearAllDynamicObjects();
-        FileDynamicObjects();
+    PrepareAndFileObjects();
+    if (grid.HasCells())
         SelectPairs();
-    }
     TestPairs();
     TestStaticShapesAndTileMaps();
     for (std::int32_t slot = 1; slot < dynamicObjectCount; ++slot) {
@@ -48,37 +47,43 @@ void CollisionLayer::Update(float dt) {
     }
 }
 
-void CollisionLayer::PrepareObjects() {
-    for (std::int32_t slot = 1; slot < dynamicObjectCount; ++slot)
-        if (DynamicObject* object = GetDynamicObject(slot))
-            object->PrepareForCollision();
-}
-
-// Every active object into the cells its swept rectangle covers, in slot
-// order, so each cell lists its objects in ascending slots.
-void CollisionLayer::FileDynamicObjects() {
-    if (pairCandidates.size() < static_cast<std::size_t>(dynamicObjectCount))
-        pairCandidates.resize(static_cast<std::size_t>(dynamicObjectCount));
+// Each object is filed right after its preparation, while the fields the
+// preparation wrote are still in the cache: in a crowd, walking the objects
+// a second time for the grid cost as much as the preparation itself.
+void CollisionLayer::PrepareAndFileObjects() {
+    const bool filing = grid.HasCells();
+    if (filing) {
+        grid.ClearAllDynamicObjects();
+        if (pairCandidates.size() < static_cast<std::size_t>(dynamicObjectCount))
+            pairCandidates.resize(static_cast<std::size_t>(dynamicObjectCount));
+    }
     for (std::int32_t slot = 1; slot < dynamicObjectCount; ++slot) {
         DynamicObject* object = GetDynamicObject(slot);
-        if (!IsActive(object))
+        if (object == nullptr)
             continue;
-        const ZelRect& swept = object->sweptBoundingRectangle;
-        grid.GetCell(swept.left, swept.bottom, object->firstCellColumn, object->firstCellRow);
-        grid.GetCell(swept.right, swept.top, object->lastCellColumn, object->lastCellRow);
-        pairCandidates[static_cast<std::size_t>(slot)] = {swept,
-                                                          object->firstCellColumn,
-                                                          object->firstCellRow,
-                                                          object->canCollideTable,
-                                                          object->zCollision,
-                                                          object->GetCanCollid(object->zCollision),
-                                                          object->hasMoved,
-                                                          object->updateOnIdle};
-        for (std::int32_t column = object->firstCellColumn; column <= object->lastCellColumn;
-             ++column)
-            for (std::int32_t row = object->firstCellRow; row <= object->lastCellRow; ++row)
-                grid.AddDynamicObject(column, row, slot);
+        object->PrepareForCollision();
+        if (filing && IsActive(object))
+            FileDynamicObject(slot, *object);
     }
+}
+
+// An active object into the cells its swept rectangle covers. Objects are
+// filed in slot order, so each cell lists its objects in ascending slots.
+void CollisionLayer::FileDynamicObject(std::int32_t slot, DynamicObject& object) {
+    const ZelRect& swept = object.sweptBoundingRectangle;
+    grid.GetCell(swept.left, swept.bottom, object.firstCellColumn, object.firstCellRow);
+    grid.GetCell(swept.right, swept.top, object.lastCellColumn, object.lastCellRow);
+    pairCandidates[static_cast<std::size_t>(slot)] = {swept,
+                                                      object.firstCellColumn,
+                                                      object.firstCellRow,
+                                                      object.canCollideTable,
+                                                      object.zCollision,
+                                                      object.GetCanCollid(object.zCollision),
+                                                      object.hasMoved,
+                                                      object.updateOnIdle};
+    for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column)
+        for (std::int32_t row = object.firstCellRow; row <= object.lastCellRow; ++row)
+            grid.AddDynamicObject(column, row, slot);
 }
 
 // Pairs sharing a cell: the lower slot's can-collide table decides, the
@@ -87,44 +92,45 @@ void CollisionLayer::FileDynamicObjects() {
 // several cells is taken in the first of them in scan order (columns, then
 // rows: the cell at the larger first column and the larger first row of the
 // two), where it would first reach the runner's partner list; the other
-// cells would only find it listed already.
+// cells skip it. So each pair is met once per pass, and the partner is
+// appended without searching the runner's list for it.
+//
+// Only the cells holding dynamic objects are visited, in scan order, which
+// gives every partner list the order a scan of the whole grid would.
 void CollisionLayer::SelectPairs() {
-    for (std::int32_t column = 0; column < grid.numberOfColumns; ++column) {
-        for (std::int32_t row = 0; row < grid.numberOfRows; ++row) {
-            const CollisionIdList& list = grid.At(column, row).dynamicObjects;
-            const std::int32_t n = list.GetCount();
-            for (std::int32_t l = 0; l + 1 < n; ++l) {
-                const PairCandidate& a = pairCandidates[static_cast<std::size_t>(list[l])];
-                for (std::int32_t m = l + 1; m < n; ++m) {
-                    const PairCandidate& b = pairCandidates[static_cast<std::size_t>(list[m])];
-                    if (column != std::max(a.firstColumn, b.firstColumn) ||
-                        row != std::max(a.firstRow, b.firstRow))
-                        continue;
-                    // Both tests must pass; the cheaper one on packed data first.
-                    if (!RectanglesOverlap(a.swept, b.swept))
-                        continue;
-                    const bool canMeet = b.zCollision == a.zCollision
-                                             ? a.canMeetOwnLevel
-                                             : b.zCollision < DynamicObject::CanCollideEntries &&
-                                                   a.canCollide[b.zCollision] != 0;
-                    if (!canMeet)
-                        continue;
-                    std::int32_t runner, partner;
-                    if (a.hasMoved || (!b.hasMoved && a.updateOnIdle)) {
-                        runner = list[l];
-                        partner = list[m];
-                    } else if (b.hasMoved || b.updateOnIdle) {
-                        runner = list[m];
-                        partner = list[l];
-                    } else {
-                        continue; // neither moved nor updates on idle
-                    }
-                    dynamicObjectTable[static_cast<std::size_t>(runner)]->AddCollidedObject(
-                        partner);
+    grid.ForEachFilledCell([this](std::int32_t column, std::int32_t row, const CollisionGridCell& cell) {
+        const CollisionIdList& list = cell.dynamicObjects;
+        const std::int32_t n = list.GetCount();
+        for (std::int32_t l = 0; l + 1 < n; ++l) {
+            const PairCandidate& a = pairCandidates[static_cast<std::size_t>(list[l])];
+            for (std::int32_t m = l + 1; m < n; ++m) {
+                const PairCandidate& b = pairCandidates[static_cast<std::size_t>(list[m])];
+                if (column != std::max(a.firstColumn, b.firstColumn) ||
+                    row != std::max(a.firstRow, b.firstRow))
+                    continue;
+                // Both tests must pass; the cheaper one on packed data first.
+                if (!RectanglesOverlap(a.swept, b.swept))
+                    continue;
+                const bool canMeet = b.zCollision == a.zCollision
+                                         ? a.canMeetOwnLevel
+                                         : b.zCollision < DynamicObject::CanCollideEntries &&
+                                               a.canCollide[b.zCollision] != 0;
+                if (!canMeet)
+                    continue;
+                std::int32_t runner, partner;
+                if (a.hasMoved || (!b.hasMoved && a.updateOnIdle)) {
+                    runner = list[l];
+                    partner = list[m];
+                } else if (b.hasMoved || b.updateOnIdle) {
+                    runner = list[m];
+                    partner = list[l];
+                } else {
+                    continue; // neither moved nor updates on idle
                 }
+                dynamicObjectTable[static_cast<std::size_t>(runner)]->AppendCollidedObject(partner);
             }
         }
-    }
+    });
 }
 
 void CollisionLayer::TestPairs() {

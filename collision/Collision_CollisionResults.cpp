@@ -27,17 +27,19 @@ template <typename Record>
 void Commit(Core::Vector<Record>& records, std::int32_t& count, std::int32_t& size, std::int32_t delta,
             std::int32_t& touched) {
     Commit(records, count, size, delta);
-    if (count + 1 > touched)
-        touched = count + 1;
+    // The committed records; the new free one is marked when Next* hands it out.
+    if (count > touched)
+        touched = count;
 }
 
-// Records 0 to touched - 1 (at most the array's length), then touched := 1.
+// Records 0 to touched - 1 (at most the array's length), then touched := 0
+// (Next* marks the free record again when a test asks for it).
 template <typename Record, typename ResetRecord>
 void ResetTouched(Core::Vector<Record>& records, std::int32_t size, std::int32_t& touched, ResetRecord reset) {
     const std::int32_t end = touched < size ? touched : size;
     for (std::int32_t i = 0; i < end; ++i)
         reset(records[i]);
-    touched = 1;
+    touched = 0;
 }
 
 template <typename Record>

@@ -42,11 +42,15 @@ public:
 
     CollisionResults();
 
+    // The free record a test writes before it commits. Asking for it marks
+    // it for the next Reset (see touched*).
     BRECT_C& NextBoundingRectangle() { return boundingRectangles[currentBoundingRectanglesNumber]; }
-    DGEO_C& NextDynamicGeometry() { return dynamicGeometries[currentDynamicGeometriesNumber]; }
-    CIR_C& NextCircle() { return circles[currentCirclesNumber]; }
-    LNS_C& NextLineSegment() { return lineSegments[currentLineSegmentsNumber]; }
-    TMAP_C& NextTileMap() { return tileMaps[currentTileMapsNumber]; }
+    DGEO_C& NextDynamicGeometry() {
+        return dynamicGeometries[Touch(currentDynamicGeometriesNumber, touchedDynamicGeometries)];
+    }
+    CIR_C& NextCircle() { return circles[Touch(currentCirclesNumber, touchedCircles)]; }
+    LNS_C& NextLineSegment() { return lineSegments[Touch(currentLineSegmentsNumber, touchedLineSegments)]; }
+    TMAP_C& NextTileMap() { return tileMaps[Touch(currentTileMapsNumber, touchedTileMaps)]; }
 
     void CommitBoundingRectangleResult();
     void CommitDynamicGeometryResult();
@@ -99,11 +103,23 @@ public:
 
     // Bookkeeping of Reset: records 0 to touched - 1 of an array may have
     // been written since the last reset. Tests write only the free record at
-    // index count (Next*), so this is the highest count reached, plus one.
+    // index count, which they reach through Next*, so this is the highest
+    // index Next* handed out, plus one. A reset leaves 0: an object that
+    // touched nothing of a kind costs its next reset no visit to that array,
+    // which in a crowd of objects meeting only by rectangles saves four
+    // scattered records per object and pass. A new or loaded buffer counts
+    // its free record as touched, as it was never reset.
     std::int32_t touchedDynamicGeometries = 1;
     std::int32_t touchedCircles = 1;
     std::int32_t touchedLineSegments = 1;
     std::int32_t touchedTileMaps = 1;
+
+private:
+    static std::int32_t Touch(std::int32_t count, std::int32_t& touched) {
+        if (count >= touched)
+            touched = count + 1;
+        return count;
+    }
 };
 
 } // namespace Collision2D

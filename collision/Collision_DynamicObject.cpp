@@ -329,6 +329,10 @@ void DynamicObject::AddCollidedObject(std::int32_t index) {
     for (std::int32_t i = 0; i < collidedObjectsNumber; ++i)
         if (collidedObjects[i] == index)
             return;
+    AppendCollidedObject(index);
+}
+
+void DynamicObject::AppendCollidedObject(std::int32_t index) {
     collidedObjects[collidedObjectsNumber++] = index;
     if (collidedObjectsNumber >= collidedObjectsCapacity) {
         collidedObjectsCapacity += PartnerGrowthStep;

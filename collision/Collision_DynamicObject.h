@@ -116,6 +116,9 @@ public:
     void PrepareForCollision();
     // Adds a broad-phase partner unless listed; keeps a free slot after.
     void AddCollidedObject(std::int32_t index);
+    // The same for a partner the caller knows is not listed yet (the layer
+    // pass meets each pair once): no search of the list.
+    void AppendCollidedObject(std::int32_t index);
     void ClearCollidedObjects() { collidedObjectsNumber = 0; }
 
     // --- The pair dispatch (run on the pair's runner, once per pair and

@@ -99,6 +99,42 @@ TEST_F(DefaultGrid, DynamicFilingKeepsDuplicatesAndEmptiesWithoutFreeing) {
     EXPECT_EQ(grid.At(1, 1).dynamicObjects.GetCapacity(), 10);
 }
 
+// The pass visits and empties only the cells holding dynamic objects; a
+// grid of 130 cells spreads them over three words of its bookkeeping.
+TEST(CollisionGrid, FilledCellsAreVisitedInScanOrderAndAllEmptiedEvenAfterALoad) {
+    CollisionGrid grid;
+    grid.Set({0, 0}, 1000, 1300, 13, 10, 100);
+    struct Cell {
+        std::int32_t column, row;
+        bool operator==(const Cell&) const = default;
+    };
+    const std::vector<Cell> filed = {{9, 12}, {0, 0}, {4, 11}, {4, 12}, {5, 0}, {0, 0}, {2, 7}};
+    for (const Cell& cell : filed)
+        grid.AddDynamicObject(cell.column, cell.row, 1);
+    const auto visited = [](const CollisionGrid& g) {
+        std::vector<Cell> cells;
+        g.ForEachFilledCell([&](std::int32_t column, std::int32_t row, const CollisionGridCell& cell) {
+            if (cell.dynamicObjects.GetCount() > 0)
+                cells.push_back({column, row});
+        });
+        return cells;
+    };
+    const std::vector<Cell> scanOrder = {{0, 0}, {2, 7}, {4, 11}, {4, 12}, {5, 0}, {9, 12}};
+    EXPECT_EQ(visited(grid), scanOrder);
+
+    CollisionGrid loaded;
+    ReadStream stream(SavedBytes(grid));
+    ASSERT_TRUE(loaded.Load(stream));
+    EXPECT_EQ(visited(loaded), scanOrder);
+    for (CollisionGrid* g : {&grid, &loaded}) {
+        g->ClearAllDynamicObjects();
+        for (std::int32_t column = 0; column < 10; ++column)
+            for (std::int32_t row = 0; row < 13; ++row)
+                EXPECT_EQ(g->At(column, row).dynamicObjects.GetCount(), 0) << column << ", " << row;
+        EXPECT_TRUE(visited(*g).empty());
+    }
+}
+
 TEST(CollisionIdList, TheEleventhIdGrowsTheListByTenKeepingTheOrder) {
     CollisionIdList list;
     EXPECT_EQ(list.GetCapacity(), 0);
