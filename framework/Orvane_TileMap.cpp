@@ -218,6 +218,10 @@ Core::File& TileMap::Load(Core::File& file) {
     file >> columns >> rows;
     if (file.Failed())
         return file;
+    // A map without cells is kept as 0 x 0: a side given alone would size
+    // the grid's columns from the record without a byte to show for them.
+    if (columns == 0 || rows == 0)
+        columns = rows = 0;
     // The cells must all be there before the grid is made for them.
     const std::uint64_t cellBytes = static_cast<std::uint64_t>(columns) * rows *
                                     TileMapDetail::CellRecordSize;

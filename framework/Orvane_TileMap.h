@@ -18,7 +18,8 @@
 //     u8 horizontal flip, u8 vertical flip;
 //   u8 HUD flag.
 // Load resolves the bank's image under the rendering application's
-// resourceFolder, which it sets to "<executable folder>\Resources".
+// resourceFolder, which it sets to "<executable folder>\Resources"; a record
+// of N x 0 or 0 x N cells loads as a map without cells (0 x 0).
 //
 // Scripts see it as "TileMap". Main thread only.
 

@@ -1,5 +1,6 @@
-// The records of the game's tile maps and sprites, read by their Load on a
-// fresh object: the first byte chooses the class, the rest is the record.
+// The records of the game's tile maps and sprites, read through the stream
+// as an object of that class: the first byte chooses the class, the rest is
+// the record.
 // A loaded object is then used as a level uses it (cells set and shown,
 // the per-frame driver run, the animation moved, synchronised over the
 // network), drawn in a scene and saved again.
@@ -7,13 +8,38 @@
 #include "FuzzScene.h"
 #include "FuzzSupport.h"
 
+#include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_SpriteAnimation.h"
 #include "framework/Orvane_TileBank.h"
 #include "framework/Orvane_TileMap.h"
 
+#include <string>
+
 namespace {
+
+// The head of an object reference to a class (present byte, class name,
+// id), so that the record is read through the stream as a level's load reads
+// it: nested, with every object it names owned by the stream until it
+// closes. Worked out as what the stream writes before a fresh object's own
+// record.
+std::string ReferenceHead(const char* className) {
+    const Core::Ref<Core::Object> object(Core::CreateObject(className));
+    Core::MemoryFile whole;
+    whole.WriteObject(object.Get());
+    Core::MemoryFile record;
+    object->Save(record);
+    const auto* bytes = reinterpret_cast<const char*>(whole.GetBuffer().GetData());
+    return std::string(bytes, whole.GetBuffer().GetSize() - record.GetBuffer().GetSize());
+}
+
+// The stream of one input: the head of the chosen class, then the record.
+std::string Stream(const std::string& head, const std::uint8_t* data, std::size_t size) {
+    std::string bytes = head;
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    return bytes;
+}
 
 void AddRecord(Fuzz::Seeds& seeds, const char* name, std::uint8_t kind, Core::Object& object) {
     Core::MemoryFile record;
@@ -53,11 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > (1u << 20))
         return 0;
     Fuzz::GetRenderer();
-    Core::MemoryFile file(data + 1, static_cast<std::uint32_t>(size - 1));
+    static const std::string tileMapHead = ReferenceHead("Orvane::TileMap");
+    static const std::string spriteHead = ReferenceHead("Orvane::Sprite");
     Fuzz::Scene scene;
     if (data[0] % 2 == 0) {
-        const Core::Ref<Orvane::TileMap> map(new Orvane::TileMap());
-        map->Load(file);
+        const std::string bytes = Stream(tileMapHead, data + 1, size - 1);
+        // The stream stays open while the object is used, and goes after
+        // it: the game object's layer and mount links are plain pointers to
+        // objects the stream owns (a level counts them in a real load).
+        Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        const Core::Ref<Orvane::TileMap> map(file.ReadObjectAs<Orvane::TileMap>());
+        if (!map)
+            return 0;
         map->SetTile(1000, 1000, Orvane::TileBankEntry(15, 15));
         map->SetVisibleTile(0, 0, false);
         map->HideAllTiles();
@@ -68,8 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scene.Add(map->GetNode().Get());
         scene.Run();
     } else {
-        const Core::Ref<Orvane::Sprite> sprite(new Orvane::Sprite());
-        sprite->Load(file);
+        const std::string bytes = Stream(spriteHead, data + 1, size - 1);
+        // The stream stays open while the object is used, and goes after
+        // it: the game object's layer and mount links are plain pointers to
+        // objects the stream owns (a level counts them in a real load).
+        Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        const Core::Ref<Orvane::Sprite> sprite(file.ReadObjectAs<Orvane::Sprite>());
+        if (!sprite)
+            return 0;
         sprite->FrameUpdate(0.1f);
         sprite->SetCurrentAnimationIndex(1, true);
         sprite->SetCurrentFrameIndex(3, true);

@@ -429,6 +429,25 @@ TEST_F(TileMapTest, ADamagedRecordIsRefused) {
     }
 }
 
+TEST_F(TileMapTest, ARecordWithAHugeSideButNoCellsLoadsAsAnEmptyMap) {
+    const Core::Ref<TileMap> map = MakeMap(0, 0);
+    Core::MemoryFile out;
+    map->Save(out);
+    // Patch the column count (after the game object's part and the bank's
+    // reference) to the largest value: the rows stay 0.
+    const std::uint32_t size = out.GetBuffer().GetSize();
+    std::vector<std::uint8_t> bytes(out.GetBuffer().GetData(), out.GetBuffer().GetData() + size);
+    ASSERT_GE(bytes.size(), 9u);
+    for (std::size_t i = bytes.size() - 9; i < bytes.size() - 5; ++i)
+        bytes[i] = 0xFF;
+    Core::MemoryFile in(bytes.data(), size);
+    TileMap read;
+    read.Load(in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(read.GetColumnsCount(), 0u);
+    EXPECT_EQ(read.GetRowsCount(), 0u);
+}
+
 TEST_F(TileMapTest, AClonedMapHasItsOwnCells) {
     const Core::Ref<TileMap> map = MakeMap(3, 3);
     map->SetTile(1, 1, TileBankEntry(4, 4));
