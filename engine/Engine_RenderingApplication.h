@@ -128,6 +128,11 @@ public:
     // framework sets it before it loads tile maps and sprites.
     Core::String resourceFolder;
 
+protected:
+    // The frame clock's reading in milliseconds: derived applications time
+    // their own work on it, so one injected clock drives everything.
+    double Now() const { return clock(); }
+
 private:
     // The frame's stopwatch on the application's clock: like Core::Timer,
     // running from Start until Reset.
@@ -141,8 +146,6 @@ private:
         double start = 0.0;
         bool running = false;
     };
-
-    double Now() const { return clock(); }
 
     // Declared first, released last: everything below may ask the adapter.
     Renderer::AdapterReference adapter;

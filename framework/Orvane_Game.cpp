@@ -1,41 +1,111 @@
 #include "framework/Orvane_Game.h"
 
+#include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_Engine.h"
+#include "engine/Engine_SceneGraph.h"
 #include "framework/Orvane_ContactGenerator.h"
-#include "framework/Orvane_ZelNet.h"
+#include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_Level.h"
+#include "framework/Orvane_LevelFactory.h"
+#include "framework/Orvane_Sprite.h"
+#include "gui/Gui_HUD.h"
 #include "pal/PAL_FileSystem.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/Sound_Engine.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace Orvane {
 
 namespace GameDetail {
+
 Game* instance = nullptr;
+
+// The loudest master volume a game may set.
+constexpr float MaxMasterVolume = 10.0f;
+
+bool EndsWithUpper(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - suffix.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(tail[i])) != suffix[i])
+            return false;
+    return true;
+}
+
+// The regular files of "\Saves", in the listing's order.
+void ListSaveFiles(const Core::String& folder, Core::Vector<Core::String>& names) {
+    Core::Vector<Core::String> entries;
+    PAL::ListDirectory(folder.c_str(), entries);
+    for (const Core::String& entry : entries) {
+        const Core::String path = folder + "\\" + entry;
+        if (PAL::IsDirectory(path.c_str()) || PAL::IsSystemFile(path.c_str()))
+            continue;
+        names.push_back(entry);
+    }
+}
+
+// A loaded sprite's collision actor: the running game's asset at index.
+Collision2D::CollisionActor* CollisionAsset(std::int32_t index) {
+    Game* game = instance;
+    if (game == nullptr)
+        return nullptr;
+    const auto& assets = game->GetCollisionAssets();
+    return static_cast<std::uint32_t>(index) < assets.size() ? assets[static_cast<std::size_t>(index)]
+                                                             : nullptr;
+}
+
 } // namespace GameDetail
 
-Game::Game(const Engine::ApplicationSettings& settings, RendererFactory createRenderer)
+Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings,
+           std::uint32_t startingLevel, RendererFactory createRenderer)
     : Engine::RenderingApplication(settings, createRenderer) {
+    hud = std::make_unique<GUI::HUD>();
     GameDetail::instance = this;
-    collisionEngine.reset(new Collision2D::CollisionEngine());
-    physicsEngine.reset(new Physics2D::PhysicsEngine());
+    levelFactory = factory;
+    lastTime = Now();
+    lastFrameDuration = 0.0;
+    sceneGraph = new Engine::SceneGraph(GetRenderer().Get());
+    // Unsigned: a negative index is as far out as a large one.
+    startingLevelIndex =
+        startingLevel < static_cast<std::uint32_t>(GetLevelsCount())
+            ? static_cast<std::int32_t>(startingLevel)
+            : 0;
+    currentLevelIndex = startingLevelIndex;
+    collisionEngine = std::make_unique<Collision2D::CollisionEngine>();
+    physicsEngine = std::make_unique<Physics2D::PhysicsEngine>();
     physicsEngine->SetContactListUpdate(&GenerateContacts);
     physicsEngine->SetContactListUpdateData(static_cast<void*>(this));
     // Without an output device the game runs silent.
-    soundEngine.reset(new SoundEngine());
+    soundEngine = std::make_unique<SoundEngine>();
     if (soundEngine->Initialize(-1, 30))
         soundEngine->SetDistanceModel(2);
-    network.reset(new ZelNet());
+    network.reset(ZelNet::Create());
+    Sprite::SetCollisionActorSource(&GameDetail::CollisionAsset);
     resolutionWidth = settings.width;
     resolutionHeight = settings.height;
 }
 
 Game::~Game() {
-    // The network game, the sound, physics and collision engines go in this
-    // order, before the rendering application's part.
+    // What OnExit has not taken down, in its order.
+    hud.reset();
+    if (currentLevel) {
+        currentLevel->Unload();
+        if (GetRunningLevel() == currentLevel.Get())
+            SetRunningLevel(nullptr);
+        currentLevel.Reset();
+    }
+    DestroyCollisionAssets();
+    levelFactory.Reset();
     network.reset();
     soundEngine.reset();
     physicsEngine.reset();
     collisionEngine.reset();
+    ReleaseManagedObjects();
+    sceneGraph.Reset();
     if (GameDetail::instance == this)
         GameDetail::instance = nullptr;
 }
@@ -56,8 +126,505 @@ bool Game::OnJoinRequest(ZelPlayer*) {
     return true;
 }
 
+// --- The frame step
+
+void Game::StartFirstLevel() {
+    // Once: a factory that gives no level leaves the game running without
+    // one rather than asking again (and starting the game again) every frame.
+    firstLevelStarted = true;
+    if (!levelFactory)
+        return;
+    currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
+    SetRunningLevel(currentLevel.Get());
+    OnGameStart();
+    if (currentLevel)
+        currentLevel->OnStart();
+    lastTime = Now();
+}
+
+void Game::Update() {
+    if (exited)
+        return;
+    if (!currentLevel && !firstLevelStarted)
+        StartFirstLevel();
+    const auto dt = static_cast<float>(lastFrameDuration / 1000.0);
+    if (dt != 0.0f)
+        Update(dt);
+    const double now = Now();
+    lastFrameDuration = now - lastTime;
+    lastTime = now;
+}
+
+void Game::Update(float dt) {
+    Notify(UpdateStep::FileWork);
+    RunPendingFileWork();
+    pendingOperation = NoOperation;
+
+    Notify(UpdateStep::LevelSwitch);
+    if (levelSwitchPending)
+        SwitchLevel();
+
+    Notify(UpdateStep::Input);
+    if (!isReplaying && GetMouse())
+        GetMouse()->Update();
+    if (GetKeyboard())
+        GetKeyboard()->Update();
+
+    // Playback replaces dt for everything after it; recording keeps the
+    // real one.
+    const float realDt = dt;
+    Notify(UpdateStep::ReplayPlayback);
+    if (isReplaying)
+        PlayReplayFrame(dt);
+
+    Notify(UpdateStep::HudUpdate);
+    if (hud)
+        hud->Update(dt);
+
+    Notify(UpdateStep::ReplayRecording);
+    if (isRecording && !isReplaying)
+        RecordReplayFrame(realDt);
+
+    Notify(UpdateStep::PreUpdate);
+    PreUpdate(dt);
+
+    // The level may change under the hooks (a script's request only
+    // records it), but a reference keeps this one alive through the frame.
+    Core::Ref<Level> level = currentLevel;
+    Notify(UpdateStep::LevelFrame);
+    if (level)
+        level->UpdateFrame(dt);
+
+    Notify(UpdateStep::ObjectPasses);
+    if (level) {
+        level->RunPostUpdate(dt);
+        level->RunPrePhysicsUpdate(dt);
+    }
+
+    Notify(UpdateStep::Physics);
+    physicsEngine->Update(dt);
+    Notify(UpdateStep::Collision);
+    collisionEngine->Update(dt);
+    Notify(UpdateStep::PostCollision);
+    PostCollision(dt);
+    Notify(UpdateStep::PostCollisionPhysics);
+    physicsEngine->PostCollisionUpdate(dt);
+
+    Notify(UpdateStep::Network);
+    network->UpdatePlayerInput(dt);
+    network->Update(dt);
+
+    Notify(UpdateStep::OnlineSessions);
+    RefreshOnlineSessions();
+
+    Notify(UpdateStep::Transforms);
+    if (level)
+        level->RefreshTransforms();
+
+    Notify(UpdateStep::SceneGraphUpdate);
+    sceneGraph->UpdateRoot(dt);
+
+    Notify(UpdateStep::Clear);
+    if (level && level->GetClearBackBuffer())
+        sceneGraph->ClearBackBuffer(level->GetClearColor());
+
+    Notify(UpdateStep::Viewports);
+    if (level)
+        level->Render(dt);
+
+    Notify(UpdateStep::HudRender);
+    if (hud)
+        hud->Render();
+}
+
+// The file work of saved games and replays; the saved-game format joins
+// here. Until then a request is dropped as one whose file did not open.
+void Game::RunPendingFileWork() {
+    if (pendingOperation == StartReplay)
+        isReplaying = false;
+    if (pendingOperation == SaveGame || pendingOperation == StartReplay)
+        saveFileName.clear();
+    if (pendingOperation == LoadGame)
+        loadFileName.clear();
+}
+
+// No frames are read yet, so a replay that plays has none left: it stops
+// without applying one.
+void Game::PlayReplayFrame(float&) {
+    ReplayStop();
+}
+
+void Game::RecordReplayFrame(float) {}
+
+// --- Level switch
+
+// Steps 1 to 5 of a switch: the HUD cleared; the level's objects end, the
+// level ends, unloads and goes; the engines emptied; input cleared; the
+// collision assets destroyed.
+void Game::EmptyWorld() {
+    if (hud)
+        hud->Clear();
+    if (currentLevel) {
+        Core::Ref<Level> level = currentLevel;
+        level->EndObjects();
+        level->OnEnd();
+        level->Unload();
+        if (GetRunningLevel() == level.Get())
+            SetRunningLevel(nullptr);
+        currentLevel.Reset();
+    }
+    collisionEngine->Clear();
+    physicsEngine->Reset();
+    soundEngine->ReleaseAll();
+    if (GetKeyboard())
+        GetKeyboard()->Clear();
+    if (GetMouse())
+        GetMouse()->Clear();
+    DestroyCollisionAssets();
+}
+
+// Steps 7 and 8: the factory's per-level objects (and, at a switch in a
+// network game, the network's templates) forgotten; object ids from 0.
+void Game::ForgetLevelObjects(bool forgetNetworkTemplates) {
+    if (levelFactory)
+        levelFactory->ClearLevelObjects();
+    if (forgetNetworkTemplates && network->IsNetworkGame())
+        network->ClearNetworkGameObjects();
+    GameObject::nextObjectId = 0;
+}
+
+void Game::ClearWorld() {
+    EmptyWorld();
+    ForgetLevelObjects(false);
+    levelSwitchPending = false;
+    lastTime = Now();
+}
+
+void Game::SwitchLevel() {
+    EmptyWorld();
+    currentLevelIndex = requestedLevelIndex;
+    ForgetLevelObjects(true);
+    if (levelFactory)
+        currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
+    SetRunningLevel(currentLevel.Get());
+    if (currentLevel)
+        currentLevel->OnStart();
+    levelSwitchPending = false;
+    // A client tells everyone which player has its new level running.
+    if (network->IsNetworkGame() && !network->IsServer()) {
+        if (ZelPlayer* local = network->GetLocalPlayer()) {
+            const std::uint32_t id = local->GetID();
+            network->SendToGroup(LevelReadyMessageType, &id, sizeof(id), nullptr, true);
+        }
+    }
+    lastTime = Now();
+}
+
+void Game::RefreshOnlineSessions() {
+    onlineSessions.clear();
+    for (const ZelBroadcast& session : network->GetSessions())
+        if (session.GetNetworkID() == network->GetNetworkID())
+            onlineSessions.push_back(session);
+}
+
+void Game::DestroyCollisionAssets() {
+    Core::Vector<Collision2D::CollisionActor*> actors;
+    actors.swap(collisionAssets);
+    for (Collision2D::CollisionActor* actor : actors)
+        Collision2D::DestroyCollisionActorTree(actor);
+}
+
+void Game::ReleaseManagedObjects() {
+    Core::Vector<Core::Object*> objects;
+    objects.swap(managedObjects);
+    managedObjectNames.clear();
+    for (Core::Object* object : objects)
+        object->ReleaseReference();
+}
+
+// --- Exit
+
+void Game::OnExit() {
+    if (exited)
+        return;
+    exited = true;
+    hud.reset();
+    network->Stop();
+    if (currentLevel) {
+        Core::Ref<Level> level = currentLevel;
+        level->EndObjects();
+        level->OnEnd();
+        OnGameEnd();
+        level->Unload();
+        if (GetRunningLevel() == level.Get())
+            SetRunningLevel(nullptr);
+        currentLevel.Reset();
+    }
+    DestroyCollisionAssets();
+    levelFactory.Reset();
+    network.reset();
+    soundEngine.reset();
+    physicsEngine.reset();
+    collisionEngine.reset();
+    // Replay frames join here with the replays.
+    ReleaseManagedObjects();
+}
+
+// --- Level requests
+
+std::int32_t Game::GetLevelsCount() const {
+    return levelFactory ? levelFactory->GetLevelsCount() : 0;
+}
+
+void Game::GoToLevel(std::int32_t index) {
+    // Unsigned on purpose: -1 is refused like any index past the end.
+    if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(GetLevelsCount()))
+        return;
+    requestedLevelIndex = index;
+    levelSwitchPending = true;
+}
+
+void Game::GoToLevel(const Core::String& name) {
+    std::int32_t index = 0;
+    if (levelFactory && levelFactory->GetLevelIndex(name, index))
+        GoToLevel(index);
+}
+
+void Game::GoToNextLevel() {
+    GoToLevel(currentLevelIndex + 1);
+}
+
+void Game::GoToPreviousLevel() {
+    if (currentLevelIndex != 0)
+        GoToLevel(currentLevelIndex - 1);
+}
+
+void Game::GoToFirstLevel() {
+    if (GetLevelsCount() > 0)
+        GoToLevel(0);
+}
+
+void Game::GoToLastLevel() {
+    if (GetLevelsCount() > 0)
+        GoToLevel(GetLevelsCount() - 1);
+}
+
+void Game::GoToStartingLevel() {
+    GoToLevel(startingLevelIndex);
+}
+
+void Game::RestartLevel() {
+    GoToLevel(currentLevelIndex);
+}
+
+// --- Settings
+
+void Game::SetMasterVolume(float volume) {
+    volume = std::clamp(volume, 0.0f, GameDetail::MaxMasterVolume);
+    if (soundEngine)
+        soundEngine->SetMasterVolume(volume);
+}
+
+float Game::GetMasterVolume() const {
+    return soundEngine ? soundEngine->GetMasterVolume() : 0.0f;
+}
+
+void Game::SetTitle(const Core::String& text) {
+    GetWindow().SetTitle(text.c_str());
+}
+
+Core::String Game::GetTitle() {
+    return Core::String(GetWindow().GetTitle());
+}
+
+void Game::SetIcon(const Core::String& file) {
+    GetWindow().SetIcon(file.c_str());
+}
+
+Core::String Game::GetIcon() {
+    return Core::String(GetWindow().GetIcon());
+}
+
 Core::String Game::GetDirectory() const {
     return Core::String(PAL::GetExecutableDirectory());
+}
+
+void Game::AddCollisionAssets(Collision2D::CollisionActor* actor) {
+    if (actor != nullptr)
+        collisionAssets.push_back(actor);
+}
+
+void Game::AddManagedObject(Core::Object* object, const Core::String& name) {
+    if (object == nullptr)
+        return;
+    object->AddReference();
+    managedObjects.push_back(object);
+    managedObjectNames.push_back(name);
+}
+
+// --- Saved games and replays
+
+bool Game::InNetworkGame() const {
+    return network && network->IsNetworkGame();
+}
+
+Core::String Game::SavePath(const Core::String& name) const {
+    return GetDirectory() + "\\Saves\\" + name;
+}
+
+void Game::Save(const Core::String& name) {
+    if (InNetworkGame())
+        return;
+    pendingOperation = SaveGame;
+    saveFileName = SavePath(name);
+}
+
+void Game::Load(const Core::String& name) {
+    if (InNetworkGame())
+        return;
+    pendingOperation = LoadGame;
+    loadFileName = SavePath(name);
+}
+
+void Game::ReplayRecordingStart(const Core::String& name) {
+    if (isReplaying)
+        return;
+    isRecording = true;
+    replayFileName = name;
+    Save(name + "_gameSaved");
+}
+
+void Game::ReplayRecordingStop() {
+    if (!isRecording || isReplaying)
+        return;
+    isRecording = false;
+    const Core::String path = SavePath(replayFileName + "_replayData");
+    if (InNetworkGame())
+        return;
+    pendingOperation = WriteReplay;
+    replayFileName = path;
+}
+
+void Game::ReplayStart(const Core::String& name) {
+    isReplaying = true;
+    Save("gameSaved_OnReplayStart");
+    Load(name + "_gameSaved");
+    if (!InNetworkGame()) {
+        pendingOperation = StartReplay;
+        replayFileName = SavePath(name + "_replayData");
+    }
+    replayFrameIndex = 0;
+}
+
+void Game::ReplayStop() {
+    if (!isReplaying)
+        return;
+    isReplaying = false;
+    Load("gameSaved_OnReplayStart");
+}
+
+void Game::GetSavedGames(Core::Vector<Core::String>& names) const {
+    Core::Vector<Core::String> files;
+    GameDetail::ListSaveFiles(GetDirectory() + "\\Saves", files);
+    for (const Core::String& file : files)
+        if (!GameDetail::EndsWithUpper(file, "_GAMESAVED") &&
+            !GameDetail::EndsWithUpper(file, "_REPLAYDATA"))
+            names.push_back(file);
+}
+
+void Game::GetReplayFiles(Core::Vector<Core::String>& names) const {
+    Core::Vector<Core::String> files;
+    GameDetail::ListSaveFiles(GetDirectory() + "\\Saves", files);
+    constexpr std::string_view suffix = "_REPLAYDATA";
+    for (const Core::String& file : files)
+        if (GameDetail::EndsWithUpper(file, suffix))
+            names.push_back(file.substr(0, file.size() - suffix.size()));
+}
+
+// --- Network
+
+bool Game::NetworkMessage(const NetMessage& message) {
+    Game* game = GetInstance();
+    if (game == nullptr)
+        return false;
+    switch (message.GetKind()) {
+    case NetMessage::SessionHosted:
+        game->OnSessionHosted();
+        break;
+    case NetMessage::SessionJoined:
+        game->OnSessionJoined();
+        break;
+    case NetMessage::JoinRequest: {
+        const auto* request = dynamic_cast<const NetPlayerMessage*>(&message);
+        return game->OnJoinRequest(request != nullptr ? request->GetPlayer() : nullptr);
+    }
+    case NetMessage::JoinReply: {
+        const auto* reply = dynamic_cast<const NetJoinReplyMessage*>(&message);
+        const std::int32_t code = reply != nullptr ? reply->GetCode() : 0;
+        // A new player's id is no news to the game: it sees 0.
+        game->OnJoinReply(code <= 0 ? code : 0);
+        break;
+    }
+    case NetMessage::PlayerJoined:
+    case NetMessage::PlayerLeft: {
+        const auto* player = dynamic_cast<const NetPlayerMessage*>(&message);
+        ZelPlayer* who = player != nullptr ? player->GetPlayer() : nullptr;
+        if (message.GetKind() == NetMessage::PlayerJoined)
+            game->OnPlayerJoined(who);
+        else
+            game->OnPlayerLeft(who);
+        break;
+    }
+    case NetMessage::Text:
+        if (const auto* text = dynamic_cast<const NetTextMessage*>(&message))
+            game->OnTextMessage(text->GetSender(), text->GetText());
+        break;
+    case NetMessage::Data:
+        if (const auto* data = dynamic_cast<const NetDataMessage*>(&message))
+            game->OnDataMessage(data->GetValue(0), data->GetValue(1), data->GetValue(2),
+                                data->GetValue(3));
+        break;
+    case NetMessage::SessionLost: {
+        ZelNet* net = game->GetNetworkEngine();
+        const bool client = net != nullptr && !net->IsServer();
+        if (client)
+            net->RemoveAllNetObjects();
+        game->OnSessionLost();
+        if (client)
+            net->ListenForSessions();
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+bool Game::NetworkStart(const Core::String& networkId) {
+    network->Stop();
+    if (!network->Start(false, &Game::NetworkMessage, Core::String(), Core::String(), 5, 3, 60,
+                        3000, 0))
+        return false;
+    network->SetNetworkID(networkId);
+    return true;
+}
+
+bool Game::NetworkShutdown() {
+    return network->Stop();
+}
+
+bool Game::HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
+                           const Core::String& password, std::int32_t maxPlayers) {
+    if (!network->Stop())
+        return false;
+    if (!network->Start(true, &Game::NetworkMessage, sessionName, password, 5, 3, 60, 3000, 0))
+        return false;
+    return network->HostSession(playerName, maxPlayers, 1, 0.25f);
+}
+
+bool Game::JoinNetworkGame(const Core::String& playerName, const ZelBroadcast& session,
+                           const Core::String& password) {
+    return network->JoinSession(playerName, session.GetAddress(), password);
 }
 
 } // namespace Orvane

@@ -1,26 +1,53 @@
 #pragma once
 
 // Orvane::Game: the one application object of a game. It derives from the
-// rendering application (window, input, renderer, frame pacing) and owns the
-// engines every game object reaches through Orvane::Game::GetInstance: the
-// physics engine (its contact-list callback is the contact generator, its
-// user data this game), the sound engine (default device, 30 ms updates,
-// inverse clamped distance; silent when no device opens) and the network
-// game object.
+// rendering application (window, input, renderer, frame pacing) and adds the
+// level machinery and the engines every game object reaches through
+// Orvane::Game::GetInstance.
 //
-// A game subclasses it and overrides the hooks below, which the frame step,
-// the contact generator and the network game call.
+// Ownership: the game owns the HUD, the collision, physics and sound engines
+// and the network game object outright, and counts the level factory, the
+// scene graph and the current level. OnExit tears them down once, in a
+// fixed order; the destructor releases what is left.
 //
-// The level machinery, the frame step and saved games join this class
-// later; what is here is the part the game objects and the
-// contact generator depend on.
+// A frame (Update, between the main loop's BeginFrame and EndFrame): the
+// first level is built in the first frame (OnGameStart, then its OnStart),
+// and that frame runs no game update; each later frame runs
+// Update(dt) with dt the previous frame step's duration in seconds. The
+// frame clock of the rendering application times both, so a test that
+// injects one clock controls every duration.
 //
-// Main thread only; the network hooks run on the network game's thread.
+// Update(dt), in this order (UpdateStep names each step):
+//   file work (replay write, replay read, save or load; the pending
+//   operation cleared) - the pending level switch - mouse (not while
+//   replaying), keyboard - replay playback (may replace dt) - HUD - replay
+//   recording - PreUpdate - the level's frame pass - PostUpdate and
+//   PrePhysicsUpdate passes - physics - collision - PostCollision - the
+//   post-collision physics step (contact generator first) - network input
+//   then the network's own update - the online-session list - transforms -
+//   the scene-graph update - the optional clear - the viewports - the HUD's
+//   render.
+//
+// A level request (GoToLevel and the rest) only records the index; the
+// switch runs at the start of the next update, the last request winning.
+// Indexes are compared unsigned against the factory's count, so a negative
+// one is refused with the too-large ones.
+//
+// The network game is held through Orvane::ZelNet (its operations are
+// virtual; the network game API derives from it), the level's music through
+// Orvane::LevelMusic: the framework never includes the game-side classes of
+// the sound and network folders.
+//
+// Main thread only; the network message callback runs on the network game's
+// threads, and the hooks it calls run there.
 
 #include "core/Core_Allocator.h"
+#include "core/Core_Ref.h"
 #include "core/Core_String.h"
+#include "core/Lua_BindingTable.h"
 #include "engine/Engine_ApplicationSettings.h"
 #include "engine/Engine_RenderingApplication.h"
+#include "framework/Orvane_ZelNet.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +56,14 @@ class LuaScript;
 class SoundEngine;
 
 namespace Collision2D {
+class CollisionActor;
 class CollisionEngine;
+} // namespace Collision2D
+namespace Engine {
+class SceneGraph;
+}
+namespace GUI {
+class HUD;
 }
 namespace Physics2D {
 class PhysicsEngine;
@@ -38,17 +72,61 @@ class PhysicsEngine;
 namespace Orvane {
 
 class GameObject;
-class ZelNet;
-class ZelPlayer;
+class Level;
+class LevelFactory;
 
 class Game : public Engine::RenderingApplication {
 public:
-    // The rendering application with settings (the renderer from
-    // createRenderer), then the collision, physics, sound and network
-    // engines. The
-    // game becomes the single game.
-    explicit Game(const Engine::ApplicationSettings& settings,
-                  RendererFactory createRenderer = &CreateOpenGLRenderer);
+    // The named steps of Update, in their order.
+    enum class UpdateStep : std::uint8_t {
+        FileWork,
+        LevelSwitch,
+        Input,
+        ReplayPlayback,
+        HudUpdate,
+        ReplayRecording,
+        PreUpdate,
+        LevelFrame,
+        ObjectPasses,
+        Physics,
+        Collision,
+        PostCollision,
+        PostCollisionPhysics,
+        Network,
+        OnlineSessions,
+        Transforms,
+        SceneGraphUpdate,
+        Clear,
+        Viewports,
+        HudRender,
+    };
+    static constexpr int UpdateStepCount = 20;
+    // The network message a client sends to all players after every level
+    // switch, with its local player's id (4 bytes).
+    static constexpr std::int32_t LevelReadyMessageType = 16;
+    // Told of each step of Update as it begins; for tracing and tests.
+    using StepObserver = void (*)(UpdateStep step, void* data);
+
+    // Pending file work at the start of the next update.
+    enum PendingOperation : std::int32_t {
+        NoOperation = 0,
+        SaveGame = 1,
+        LoadGame = 2,
+        WriteReplay = 3,
+        StartReplay = 4,
+    };
+
+    // In this order: the rendering application with settings (the renderer
+    // from createRenderer); the HUD; the game becomes the single game; the
+    // factory (counted), lastTime from the frame clock; the scene graph
+    // over the renderer; the starting level (startingLevel, or 0 when it is
+    // not below the factory's count); the collision engine; the physics
+    // engine with the contact generator and this game; the sound engine
+    // (default device, 30 ms updates, inverse clamped distance; silent
+    // without a device); the network game object.
+    Game(LevelFactory* factory, const Engine::ApplicationSettings& settings,
+         std::uint32_t startingLevel = 0, RendererFactory createRenderer = &CreateOpenGLRenderer);
+    // Whatever OnExit has not torn down yet, then the rendering application.
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -64,7 +142,7 @@ public:
     std::uint32_t GetSize() const override { return sizeof(Game); }
 
     // --- The game's hooks, in this order. Defaults in brackets.
-    // Once, after the first level is made [nothing].
+    // Once, after the first level is made and before it starts [nothing].
     virtual void OnGameStart() { EmptyFunction(); }
     // Once, at exit, after the level ended [nothing].
     virtual void OnGameEnd() { EmptyFunction(); }
@@ -77,9 +155,9 @@ public:
     virtual bool CanCollide(GameObject* a, GameObject* b, float& first, float& second);
     // Every update, after the collision step [nothing].
     virtual void PostCollision(float) { EmptyFunction(); }
-    // Network events: a join request (the answer) [accept], its reply, the
-    // session joined, hosted or lost, players joining and leaving, texts and
-    // data messages [nothing].
+    // Network events: a join request (the answer) [accept], its reply (the
+    // code when 0 or negative, else 0), the session joined, hosted or lost,
+    // players joining and leaving, texts and data messages [nothing].
     virtual bool OnJoinRequest(ZelPlayer* player);
     virtual void OnJoinReply(std::int32_t) { EmptyFunction(); }
     virtual void OnSessionJoined() { EmptyFunction(); }
@@ -90,26 +168,187 @@ public:
     virtual void OnTextMessage(ZelPlayer*, const Core::String&) {}
     virtual void OnDataMessage(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 
-    // --- Engines (never null while the game lives).
+    // --- Application.
+    // The frame step: the first level in the first frame (once; a factory
+    // that gives none leaves the game without a level), then Update(dt)
+    // unless dt is 0, then the frame's duration measured.
+    void Update() override;
+    // Tears the game down: HUD, network game, level (its objects' OnEnd,
+    // its OnEnd, OnGameEnd, its Unload), collision assets, factory, the
+    // network, sound, physics and collision engines, replay frames, then
+    // the managed objects released.
+    void OnExit() override;
+    // One game update, dt in seconds.
+    virtual void Update(float dt);
+
+    // --- Engines (null only after OnExit).
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine.get(); }
     SoundEngine* GetSoundEngine() const { return soundEngine.get(); }
     ZelNet* GetNetworkEngine() const { return network.get(); }
+    GUI::HUD* GetHUD() const { return hud.get(); }
+    Engine::SceneGraph* GetSceneGraph() const { return sceneGraph.Get(); }
+    LevelFactory* GetLevelFactory() const { return levelFactory.Get(); }
 
+    // --- Levels.
+    // Null before the first frame.
+    Level* GetCurrentLevel() const { return currentLevel.Get(); }
+    std::int32_t GetCurrentLevelIndex() const { return currentLevelIndex; }
+    std::int32_t GetStartingLevelIndex() const { return startingLevelIndex; }
+    // The factory's count (0 without a factory).
+    std::int32_t GetLevelsCount() const;
+    bool IsLevelSwitchPending() const { return levelSwitchPending; }
+    std::int32_t GetRequestedLevelIndex() const { return requestedLevelIndex; }
+    // Requests: the switch runs at the start of the next update. An index
+    // not below the count, compared unsigned (so -1 too), is ignored.
+    void GoToLevel(std::int32_t index);
+    // The factory's index of that name, when it knows it.
+    void GoToLevel(const Core::String& name);
+    void GoToNextLevel();
+    void GoToPreviousLevel();
+    void GoToFirstLevel();
+    void GoToLastLevel();
+    void GoToStartingLevel();
+    void RestartLevel();
+
+    // --- Settings.
     std::int32_t GetResolutionWidth() const { return resolutionWidth; }
     std::int32_t GetResolutionHeight() const { return resolutionHeight; }
+    // Clamped to 0 .. 10, handed to the sound engine.
+    void SetMasterVolume(float volume);
+    float GetMasterVolume() const;
+    void SetTitle(const Core::String& text);
+    Core::String GetTitle();
+    void SetIcon(const Core::String& file);
+    Core::String GetIcon();
     // The executable's folder (backslashes, no trailing separator): where
     // "\Resources" and "\Saves" live.
     Core::String GetDirectory() const;
 
+    // --- Collision assets: the game owns them and destroys each tree at
+    // every level switch, before a load and at exit. Null is ignored.
+    void AddCollisionAssets(Collision2D::CollisionActor* actor);
+    const Core::Vector<Collision2D::CollisionActor*>& GetCollisionAssets() const {
+        return collisionAssets;
+    }
+
+    // --- Objects a script hands to the game: counted from here until
+    // OnExit, so an object a layer also holds is freed once, by whichever
+    // lets go last. Null is ignored.
+    void AddManagedObject(Core::Object* object, const Core::String& name);
+    const Core::Vector<Core::Object*>& GetManagedObjects() const { return managedObjects; }
+
+    // --- Saved games and replays: requests for the next update's file work.
+    // Not in a network game. (Save and Load of a Core::File stay the whole
+    // game's record.)
+    using Core::Object::Load;
+    using Core::Object::Save;
+    void Save(const Core::String& name);
+    void Load(const Core::String& name);
+    void ReplayRecordingStart(const Core::String& name);
+    void ReplayRecordingStop();
+    void ReplayStart(const Core::String& name);
+    void ReplayStop();
+    std::int32_t GetPendingOperation() const { return pendingOperation; }
+    const Core::String& GetSaveFileName() const { return saveFileName; }
+    const Core::String& GetLoadFileName() const { return loadFileName; }
+    const Core::String& GetReplayFileName() const { return replayFileName; }
+    bool IsRecording() const { return isRecording; }
+    bool IsReplaying() const { return isReplaying; }
+    // The names in "\Saves": saved games (neither "_gameSaved" nor
+    // "_replayData" files), and replays (the "_replayData" files' names
+    // without the suffix), in the listing's order.
+    void GetSavedGames(Core::Vector<Core::String>& names) const;
+    void GetReplayFiles(Core::Vector<Core::String>& names) const;
+
+    // --- Network.
+    // The network game's message callback: dispatches to the hooks. Without
+    // a game it answers false; every kind but a join request answers true.
+    static bool NetworkMessage(const NetMessage& message);
+    const Core::Vector<ZelBroadcast>& GetOnlineSessions() const { return onlineSessions; }
+    // Stops a running network game and starts as a client with the id
+    // string; the success.
+    bool NetworkStart(const Core::String& networkId);
+    bool NetworkShutdown();
+    // Needs a started network game (false otherwise): restarts it as host
+    // and hosts the session.
+    bool HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
+                         const Core::String& password, std::int32_t maxPlayers);
+    bool JoinNetworkGame(const Core::String& playerName, const ZelBroadcast& session,
+                         const Core::String& password);
+
+    // --- Tracing: the observer is told of every step of Update.
+    void SetStepObserver(StepObserver observer, void* data) {
+        stepObserver = observer;
+        stepObserverData = data;
+    }
+
+    // The script table "Game" (Orvane_GameBindings.cpp).
+    static const BindingTable scriptBindings;
+
+protected:
+    // Hooks of the saved-game and replay file work, called at their steps
+    // of Update. The game's replay writing, replay reading, save or load
+    // (in that order), then the pending operation is cleared by Update.
+    virtual void RunPendingFileWork();
+    // While replaying: the next frame's input; may replace dt.
+    virtual void PlayReplayFrame(float& dt);
+    // While recording: the frame's input with the real dt.
+    virtual void RecordReplayFrame(float dt);
+    // What a load runs before reading: the level switch without a new
+    // level (HUD, the level ended and released, engines, input, collision
+    // assets, the factory's objects, object ids), no switch pending, and
+    // lastTime from the frame clock.
+    void ClearWorld();
+
 private:
+    void Notify(UpdateStep step) {
+        if (stepObserver != nullptr)
+            stepObserver(step, stepObserverData);
+    }
+    void StartFirstLevel();
+    void SwitchLevel();
+    void EmptyWorld();
+    void ForgetLevelObjects(bool forgetNetworkTemplates);
+    void RefreshOnlineSessions();
+    void DestroyCollisionAssets();
+    void ReleaseManagedObjects();
+    // The request path: executable folder + "\Saves\" + name.
+    Core::String SavePath(const Core::String& name) const;
+    bool InNetworkGame() const;
+
     LuaScript* script = nullptr;
+    Core::Vector<Core::Object*> managedObjects;
+    Core::Vector<Core::String> managedObjectNames;
+    Core::Ref<LevelFactory> levelFactory;
+    Core::Vector<ZelBroadcast> onlineSessions;
+    Core::Ref<Engine::SceneGraph> sceneGraph;
     std::unique_ptr<Collision2D::CollisionEngine> collisionEngine;
     std::unique_ptr<Physics2D::PhysicsEngine> physicsEngine;
     std::unique_ptr<SoundEngine> soundEngine;
     std::unique_ptr<ZelNet> network;
+    Core::Ref<Level> currentLevel;
+    double lastTime = 0.0;
+    double lastFrameDuration = 0.0;
     std::int32_t resolutionWidth = 0;
     std::int32_t resolutionHeight = 0;
+    std::int32_t currentLevelIndex = 0;
+    std::int32_t startingLevelIndex = 0;
+    std::int32_t requestedLevelIndex = 0;
+    bool levelSwitchPending = false;
+    std::int32_t pendingOperation = NoOperation;
+    Core::String saveFileName;
+    Core::String loadFileName;
+    Core::Vector<Collision2D::CollisionActor*> collisionAssets;
+    bool isRecording = false;
+    bool isReplaying = false;
+    Core::String replayFileName;
+    std::int32_t replayFrameIndex = 0;
+    std::unique_ptr<GUI::HUD> hud;
+    StepObserver stepObserver = nullptr;
+    void* stepObserverData = nullptr;
+    bool firstLevelStarted = false;
+    bool exited = false;
 };
 
 } // namespace Orvane

@@ -7,6 +7,7 @@
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_LevelMusic.h"
 #include "pal/PAL_FileSystem.h"
 #include "sound/Sound_Engine.h"
 
@@ -192,7 +193,8 @@ void Level::UpdateFrame(float dt) {
                                                         layer != nullptr ? layer->GetZOrder() : 0.0f);
         }
     }
-    // The jukebox's per-frame music logic joins here with the jukebox.
+    if (auto* music = dynamic_cast<LevelMusic*>(jukeBox.Get()))
+        music->Update(dt);
 }
 
 void Level::RunPostUpdate(float dt) {
@@ -233,8 +235,8 @@ void Level::Unload() {
         layer->Unload();
     layers.clear();
     viewports.clear();
-    // Stopping the music (with its fade) joins here with the jukebox; the
-    // reference goes now.
+    if (auto* music = dynamic_cast<LevelMusic*>(jukeBox.Get()))
+        music->StopMusic();
     jukeBox.Reset();
     if (Engine::SceneGraph* root = LevelDetail::SceneRoot())
         root->RemoveAllChildren();

@@ -4,6 +4,38 @@
 
 namespace Orvane {
 
+namespace ZelNetDetail {
+ZelNet* CreateLocalFace() {
+    return new ZelNet();
+}
+ZelNet::Creator creator = &CreateLocalFace;
+} // namespace ZelNetDetail
+
+void ZelNet::SetCreator(Creator newCreator) {
+    ZelNetDetail::creator = newCreator != nullptr ? newCreator : &ZelNetDetail::CreateLocalFace;
+}
+
+ZelNet* ZelNet::Create() {
+    return ZelNetDetail::creator();
+}
+
+bool ZelNet::Start(bool, MessageCallback, const Core::String&, const Core::String&, std::int32_t,
+                   std::int32_t, std::int32_t, std::uint16_t, std::uint16_t) {
+    return false;
+}
+
+bool ZelNet::HostSession(const Core::String&, std::int32_t, std::int32_t, float) {
+    return false;
+}
+
+bool ZelNet::JoinSession(const Core::String&, const Core::String&, const Core::String&) {
+    return false;
+}
+
+bool ZelNet::SendToGroup(std::int32_t, const void*, std::int32_t, void*, bool) {
+    return false;
+}
+
 ZelPlayer::ZelPlayer(std::uint32_t id, const Core::String& name,
                      Core::Ref<Input::Keyboard> keyboard, Core::Ref<Input::Mouse> mouse)
     : id(id), name(name), keyboard(std::move(keyboard)), mouse(std::move(mouse)) {}

@@ -6,6 +6,7 @@
 // objects read their scripts.
 
 #include "support/TestDisplay.h"
+#include "support/TestLevelFactory.h"
 
 #include "core/Core_Path.h"
 #include "framework/Lua_ScriptStartup.h"
@@ -46,7 +47,10 @@ public:
     using PairQuery =
         std::function<bool(Orvane::GameObject*, Orvane::GameObject*, float&, float&)>;
 
-    TestGame() : Orvane::Game(SmallWindow(), &MakeRecordingRenderer) {}
+    // Without a factory of its own the game gets an empty test factory.
+    explicit TestGame(Orvane::LevelFactory* factory = new OrvaneTest::TestLevelFactory(),
+                      std::uint32_t startingLevel = 0)
+        : Orvane::Game(factory, SmallWindow(), startingLevel, &MakeRecordingRenderer) {}
 
     bool CanCollide(Orvane::GameObject* a, Orvane::GameObject* b, float& first,
                     float& second) override {

@@ -34,6 +34,9 @@ namespace OrvaneTest {
 class TestLevelFactory : public Orvane::LevelFactory {
 public:
     using Builder = std::function<void(Orvane::Level&, TestLevelFactory&)>;
+    // Makes the empty level a builder fills (a plain Orvane::Level when
+    // unset): tests that trace a level's hooks give their own class.
+    using LevelMaker = std::function<Orvane::Level*()>;
 
     void AddLevel(std::string name, Builder builder) {
         levels.push_back({std::move(name), std::move(builder)});
@@ -68,7 +71,7 @@ public:
         ++createCalls;
         if (index >= levels.size())
             return nullptr;
-        auto* level = new Orvane::Level();
+        Orvane::Level* level = makeLevel ? makeLevel() : new Orvane::Level();
         level->SetName(levels[index].name.c_str());
         levels[index].builder(*level, *this);
         OnLevelCreated(static_cast<std::int32_t>(index));
@@ -89,6 +92,7 @@ public:
         return false;
     }
 
+    LevelMaker makeLevel;
     int createCalls = 0;
     int clearCalls = 0;
     std::vector<std::int32_t> createdIndexes;
