@@ -10,6 +10,15 @@ if(ORVANE_SANITIZE)
   endif()
 endif()
 
+# The fuzz build instruments every library for coverage; only the fuzz
+# targets link libFuzzer's own main.
+if(ORVANE_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORVANE_BUILD_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Warnings apply to our own code only; third-party headers come in as SYSTEM.
 function(orvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

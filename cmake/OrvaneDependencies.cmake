@@ -7,6 +7,8 @@ find_package(Threads REQUIRED)
 # unwinds C++ frames instead of jumping over their destructors.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Images decode through SDL2_image, on libpng and libjpeg-turbo.
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 # Sound: OpenAL Soft plays, vorbisfile decodes Ogg Vorbis. The tests encode
 # their Ogg fixtures with vorbisenc.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

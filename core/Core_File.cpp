@@ -9,22 +9,29 @@
 namespace Core {
 
 File::~File() {
-    // Objects that a typed read refused and nobody took a count on belong to
-    // no one but this stream.
-    for (Object* object : rejected)
-        if (object->GetReferenceCount() == 0)
-            delete object;
+    // In the order made. Destroying one object may let go of others that
+    // this stream still holds: those are only marked, and destroyed when
+    // the loop reaches them, so nothing is destroyed twice or touched after.
+    for (Object* object : made) {
+        if (--object->streamHolds != 0)
+            continue;
+        const bool released = object->releasedWhileHeld;
+        object->releasedWhileHeld = false;
+        if (object->referenceCount > 0)
+            continue;
+        // Handed out and never counted since: the caller has it.
+        if (handedOut[object] && !released)
+            continue;
+        delete object;
+    }
 }
 
-void File::Reject(Object* object) {
-    if (object->GetReferenceCount() == 0 &&
-        std::find(rejected.begin(), rejected.end(), object) == rejected.end())
-        rejected.push_back(object);
-}
-
-void File::Accept(Object* object) {
-    if (!rejected.empty())
-        rejected.erase(std::remove(rejected.begin(), rejected.end(), object), rejected.end());
+void File::HandOut(Object* object) {
+    if (depth != 0)
+        return;
+    auto entry = handedOut.find(object);
+    if (entry != handedOut.end())
+        entry->second = true;
 }
 
 void File::WriteObject(Object* object) {
@@ -46,6 +53,13 @@ void File::WriteObject(Object* object) {
 }
 
 Object* File::ReadObject() {
+    Object* object = ReadReference();
+    if (object != nullptr)
+        HandOut(object);
+    return object;
+}
+
+Object* File::ReadReference() {
     std::uint8_t present = 0;
     *this >> present;
     if (present == 0 || Failed())
@@ -63,6 +77,11 @@ Object* File::ReadObject() {
 
     Object* object = CreateObject(className.c_str());
     objectsById.emplace(id, object);
+    if (object != nullptr) {
+        ++object->streamHolds;
+        made.push_back(object);
+        handedOut.emplace(object, false);
+    }
     if (object == nullptr) {
         // The format records no length for an object's data, so the bytes of
         // an unknown class cannot be skipped: stop here instead of reading on
@@ -72,7 +91,6 @@ Object* File::ReadObject() {
     }
     if (depth >= MaxObjectDepth) {
         MarkFailed();
-        Reject(object);
         return nullptr;
     }
     ++depth;
@@ -131,11 +149,15 @@ std::uint32_t ReadCount(File& file, std::uint32_t minimumBytes) {
 // --- DiskFile
 
 DiskFile::DiskFile(const char* path, int mode) {
-    if (path == nullptr || (mode != ReadMode && mode != WriteMode))
+    if (path != nullptr && (mode == ReadMode || mode == WriteMode)) {
+        const String native = ToNativePath(path);
+        stream = std::fopen(native.c_str(), mode == ReadMode ? "rb" : "wb");
+    }
+    if (stream == nullptr) {
+        MarkFailed();
         return;
-    const String native = ToNativePath(path);
-    stream = std::fopen(native.c_str(), mode == ReadMode ? "rb" : "wb");
-    if (stream == nullptr || mode != ReadMode)
+    }
+    if (mode != ReadMode)
         return;
     if (std::fseek(stream, 0, SEEK_END) == 0) {
         long end = std::ftell(stream);

@@ -9,6 +9,15 @@
 // occurrence on the stream only, the object's own data; so shared objects and
 // cycles are written once and come back as one object.
 //
+// Who owns what a read makes: every object a stream makes stays alive while
+// the stream is open, even when a loader or the caller counts it and lets go
+// again, so that a later reference to its id never meets freed memory. When
+// the stream closes, an object that nobody counts is destroyed, unless an
+// outermost read handed it to its caller and nobody counted it since (a new
+// object comes back with count 0 and the caller counts it). Plain links
+// between loaded objects follow counted ones: a node's parent is the group
+// that holds it.
+//
 // Files and network messages are outside input. A read that does not fit in
 // what is left leaves its destination untouched and marks the stream failed;
 // once failed, every further read fails the same way, so a reader never runs
@@ -38,9 +47,12 @@ public:
     // Reads count bytes, or nothing when they are not all there.
     virtual void Read(void* bytes, std::uint32_t count) = 0;
     virtual void WriteObject(Object* object);
-    // The object the next reference names, or null; a new object has count 0
-    // and the caller counts it.
+    // The object the next reference names, or null (see above for who owns
+    // it).
     virtual Object* ReadObject();
+    // Reads the next reference only to stay in step, keeping nothing: an
+    // object it makes is destroyed with the stream unless someone counts it.
+    void SkipObject() { ReadReference(); }
 
     // Bytes that a reader can still take.
     virtual std::uint64_t GetRemaining() const = 0;
@@ -54,7 +66,7 @@ public:
     void MarkFailed() { failed = true; }
 
     // Typed reference reads: an object of another class than T gives null to
-    // the caller (and is destroyed with the stream unless someone keeps it).
+    // the caller (and is destroyed with the stream unless someone counts it).
     template <typename T>
     T* ReadObjectAs();
 
@@ -66,12 +78,20 @@ protected:
     bool failed = false;
 
 private:
-    void Reject(Object* object);
-    void Accept(Object* object);
+    // The work of every reference read: the object, made and loaded on its
+    // first occurrence, or null.
+    Object* ReadReference();
+    // An object a read returns to its caller: at the outermost level it is
+    // left alive for the caller when the stream closes.
+    void HandOut(Object* object);
 
     HashMap<std::uint32_t, Object*> objectsById;
     HashMap<const Object*, std::uint32_t> idsByObject;
-    Vector<Object*> rejected;
+    // Every object this stream made, in the order made, each held by the
+    // stream until it closes; the flag is set for those an outermost read
+    // returned.
+    Vector<Object*> made;
+    HashMap<const Object*, bool> handedOut;
     std::uint32_t nextId = 0;
     int depth = 0;
 };
@@ -92,8 +112,8 @@ public:
     std::uint64_t GetRemaining() const override;
     void Skip(std::uint64_t count) override;
 
-    // True when the file is not open, or a read or write failed.
-    bool Failed() const { return stream == nullptr || File::Failed(); }
+    // A file that did not open is a failed stream from the start, seen
+    // through a Core::File& too.
     bool IsOpen() const { return stream != nullptr; }
 
 private:
@@ -218,20 +238,17 @@ File& ReadObjectRefVector(File& file, Container& refs) {
 
 template <typename T>
 T* File::ReadObjectAs() {
-    Object* object = ReadObject();
+    Object* object = ReadReference();
     if (object == nullptr)
         return nullptr;
-    if constexpr (std::is_same_v<T, Object>) {
-        Accept(object);
-        return object;
-    } else {
-        T* typed = dynamic_cast<T*>(object);
-        if (typed != nullptr)
-            Accept(object);
-        else
-            Reject(object);
-        return typed;
-    }
+    T* typed = nullptr;
+    if constexpr (std::is_same_v<T, Object>)
+        typed = object;
+    else
+        typed = dynamic_cast<T*>(object);
+    if (typed != nullptr)
+        HandOut(object);
+    return typed;
 }
 
 } // namespace Core

@@ -66,10 +66,16 @@ public:
 
     std::int32_t GetReferenceCount() const { return referenceCount; }
     void AddReference() { ++referenceCount; }
-    // Drops one count; destroys the object when the count falls from 1 to 0.
+    // Drops one count; destroys the object when the count falls from 1 to 0,
+    // unless a stream that is reading still holds it (see Core::File): then
+    // the stream destroys it when it closes.
     void ReleaseReference() {
-        if (referenceCount-- == 1)
-            delete this;
+        if (referenceCount-- == 1) {
+            if (streamHolds == 0)
+                delete this;
+            else
+                releasedWhileHeld = true;
+        }
     }
 
 protected:
@@ -77,7 +83,14 @@ protected:
     int PushToScript(lua_State* state, const char* scriptName);
 
 private:
+    friend class File;
+
     std::int32_t referenceCount = 0;
+    // Streams that made this object and have not closed yet; while one does,
+    // a count falling to 0 only sets releasedWhileHeld. Both sit in the
+    // padding after the count.
+    std::uint16_t streamHolds = 0;
+    bool releasedWhileHeld = false;
 };
 
 } // namespace Core

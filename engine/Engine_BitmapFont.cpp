@@ -135,7 +135,10 @@ void BitmapFont::MeasureString(std::string_view text, float& width, float& heigh
                        penY - lineOffsetY - static_cast<float>(header.glyphOffsetY) +
                            static_cast<float>(glyph.offsetY),
                        static_cast<float>(glyph.width), static_cast<float>(glyph.height)};
-                penX += static_cast<float>(glyph.advance - glyph.spacing);
+                // Both come from the file: their difference may not fit in
+                // 32 bits.
+                penX += static_cast<float>(static_cast<std::int64_t>(glyph.advance) -
+                                           static_cast<std::int64_t>(glyph.spacing));
             }
         }
         if (i == 0)

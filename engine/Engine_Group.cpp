@@ -7,6 +7,10 @@ namespace Engine {
 
 namespace {
 Core::ClassRegistration registration("Engine::Group", &Core::CreateInstance<Engine::Group>);
+
+// Groups above a group that takes a child group from a stream: more than a
+// stream can nest (Core::File::MaxObjectDepth) with room for a scene above.
+constexpr int MaxAncestors = 2 * Core::File::MaxObjectDepth;
 } // namespace
 
 Group::Group() = default;
@@ -39,26 +43,54 @@ Core::File& Group::Save(Core::File& file) {
 }
 
 Core::File& Group::Load(Core::File& file) {
-    loading = true;
     Node::Load(file);
+    loading = true;
     // Every child reference takes at least its present byte.
     const std::uint32_t count = Core::ReadCount(file, 1);
     for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
         Node* child = file.ReadObjectAs<Node>();
         if (child == nullptr)
             continue;
-        // A group whose record is still being read is an ancestor of this
-        // one in the stream: taking it as a child would make the tree a loop
-        // that every walk would follow for ever.
-        const auto* group = dynamic_cast<const Group*>(child);
-        if (group != nullptr && group->loading) {
+        if (!MayAdopt(child)) {
             file.MarkFailed();
             break;
         }
+        child->parent = this;
         children.emplace_back(child);
     }
     loading = false;
     return file;
+}
+
+bool Group::MayAdopt(const Node* child) const {
+    const auto* group = dynamic_cast<const Group*>(child);
+    // A group that is still reading its children, or that already holds
+    // this one somewhere above it, is an ancestor: taking it as a child
+    // would make the tree a loop that every walk would follow for ever.
+    if (group != nullptr) {
+        if (group->loading)
+            return false;
+        // Bounded: a chain made at run time might already be a loop.
+        int steps = 0;
+        for (const Group* above = this; above != nullptr; above = above->parent)
+            if (above == group || ++steps > MaxAncestors)
+                return false;
+    }
+    // A node that a group already holds has its owner. Shared children would
+    // make the tree a graph whose walks visit them once per path (a chain of
+    // groups each holding the next twice takes 2^n visits); a leaf listed
+    // twice in one group is what AddChild allows, so that one stays.
+    const Group* owner = child->parent;
+    if (owner == nullptr || !owner->Holds(child))
+        return true;
+    return owner == this && group == nullptr;
+}
+
+bool Group::Holds(const Node* child) const {
+    for (const Core::Ref<Node>& present : children)
+        if (present.Get() == child)
+            return true;
+    return false;
 }
 
 const char* Group::GetClassName() const {

@@ -9,8 +9,10 @@
 //
 // Record, after the node's: the child count (u32) and each child as an
 // object reference. Loading appends the children to those the group already
-// holds without setting their parent links: each child's own record brings
-// its parent back through the object graph.
+// holds and links each to this group. A tree has one owner per node: a child
+// that another group of the stream already holds, a group listed twice, or
+// an ancestor (a group still reading its children, or one above this group)
+// is malformed input, which fails the stream and ends the list there.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
@@ -77,7 +79,12 @@ protected:
     Core::Vector<Core::Ref<Node>> children;
 
 private:
-    // Set while this group's own record is being read; a child read while it
+    // Whether a child read from a stream may join this group (see above).
+    bool MayAdopt(const Node* child) const;
+    // True when child is in the list.
+    bool Holds(const Node* child) const;
+
+    // Set while this group reads its list of children; a child read while it
     // is set would close a cycle in the tree.
     bool loading = false;
 };

@@ -47,9 +47,13 @@ Core::File& Node::Save(Core::File& file) {
 
 Core::File& Node::Load(Core::File& file) {
     file >> worldMatrix;
-    // The parent comes back through the object graph, uncounted; an object
-    // of another class than a group is refused.
-    parent = file.ReadObjectAs<Group>();
+    // The parent link follows ownership: the group that takes this node as
+    // its child sets it, in its own load (the recorded parent, when it holds
+    // this node, is read inside this one and takes it then). A group named
+    // here that does not hold the node is no parent of it; the stream
+    // destroys it unless someone counts it. The link stays as it was when
+    // this node already hangs in a group.
+    file.SkipObject();
     file >> storedFlag >> mergeBoundsIntoParent >> showBounds >> visible >> hudObject;
     file >> name;
     return file;

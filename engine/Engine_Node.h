@@ -22,7 +22,9 @@
 // Record in an object graph (Save and Load, in this order): the world matrix
 // (64 bytes), the parent (an object reference), the five flag bytes (stored,
 // merge, showBounds, visible, hud) and the name (u32 byte count and bytes).
-// The bounding volume, the callback and the controllers are not saved.
+// The bounding volume, the callback and the controllers are not saved. A
+// loaded parent link names the group that holds the node, or nothing: the
+// group's load sets it (see Engine::Group).
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Object.h"

@@ -56,7 +56,7 @@ Core::File& SpriteAnimation::Load(Core::File& file) {
     file >> textureName;
     // An animation saved without a texture comes back without one.
     if (!file.Failed() && !textureName.empty())
-        texture = Renderer::TextureRegistry::GetTexture(ResourcePath(textureName), true);
+        texture = RecordTexture(textureName, true);
     file >> loopStartingFrame >> loopEndingFrame >> frameWidth >> frameHeight;
     return file;
 }

@@ -18,7 +18,8 @@
 //   u32      frame width, u32 frame height
 // Load appends the frames to those the animation holds and takes the texture
 // from the registry as "<resourceFolder>\<file name>", with mipmaps; the
-// caller sets the rendering application's resource folder first.
+// caller sets the rendering application's resource folder first. A name that
+// climbs out of that folder ("..") gives the default pattern.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Object.h"

@@ -33,7 +33,7 @@ Core::String TileBank::StoredImagePath(std::string_view fileName) {
     constexpr std::string_view marker = "\\TileMaps";
     const std::size_t found = fileName.rfind(marker);
     if (found == std::string_view::npos)
-        return Core::String(fileName);
+        return StoredResourcePath(fileName);
     // From "TileMaps" on, without the backslash before it.
     return Core::String(fileName.substr(found + 1));
 }
@@ -53,7 +53,7 @@ Core::File& TileBank::Load(Core::File& file) {
     file >> path;
     // A bank saved without an image comes back without one.
     if (!file.Failed() && !path.empty())
-        texture = Renderer::TextureRegistry::GetTexture(ResourcePath(path), false);
+        texture = RecordTexture(path, false);
     for (Animation& animation : animations) {
         const std::uint32_t count = Core::ReadCount(file, FrameRecordSize);
         animation.reserve(animation.size() + count);

@@ -12,12 +12,15 @@
 //
 // Record in an object graph (Save and Load):
 //   string   the image path: the texture's file name from "TileMaps" on
-//            (after the last "\TileMaps"), or the whole name when it holds
-//            no "\TileMaps"; empty for a bank without a texture
+//            (after the last "\TileMaps"), or, when it holds no "\TileMaps",
+//            the name without the resource folder it was loaded from (the
+//            whole name when it is not under it); empty for a bank without a
+//            texture
 //   256 x    the animation of tile byte 0 first: u32 frame count, then per
 //            frame u8 tile and float duration (5 bytes)
 // Load resolves the path under the rendering application's resource folder
 // ("<resourceFolder>\<path>", no mipmaps); the caller sets that folder first.
+// A path that climbs out of that folder ("..") gives the default pattern.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Object.h"

@@ -31,11 +31,10 @@ void Exercise(const Collision2D::TileMapFile& file) {
 }
 
 void WriteSeeds(Fuzz::Seeds& seeds) {
-    seeds.Add("two-tiles",
-              "C: 3\nR: 2\nSize:32\nTiles count:2\n\n"
-              "Tile 0\nN:   2\nDurations: 0.25 1\nImages:      4 5\nIds:1 300\n\n"
-              "Tile 1\nN:   1\nDurations: 0.5\nImages:      9\nIds:7\n\n"
-              "Cells count:3\n(0,0,1)\n(2,1,0)\n(2,1,1)\n");
+    seeds.Add("two-tiles", "C: 3\nR: 2\nSize:32\nTiles count:2\n\n"
+                           "Tile 0\nN:   2\nDurations: 0.25 1\nImages:      4 5\nIds:1 300\n\n"
+                           "Tile 1\nN:   1\nDurations: 0.5\nImages:      9\nIds:7\n\n"
+                           "Cells count:3\n(0,0,1)\n(2,1,0)\n(2,1,1)\n");
     seeds.Add("crlf", "C: 2\r\nR: 2\r\nSize:16\r\nTiles count:1\r\n\r\n"
                       "Tile 0\r\nN:   1\r\nDurations: 1\r\nImages:      0\r\nIds:3\r\n\r\n"
                       "Cells count:1\r\n(1,1,0)\r\n");

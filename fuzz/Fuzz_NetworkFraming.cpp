@@ -49,7 +49,8 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     seeds.Add("empty-payload", std::string(1, '\x13') + Frame(17, ""));
     seeds.Add("three-messages", std::string(1, '\x7f') + Frame(0, "announcement") + Frame(5, "") +
                                     Frame(9, std::string(200, 'w')));
-    seeds.Add("split-header", std::string(1, '\x03') + Frame(2, "abcd") + Frame(3, "e").substr(0, 4));
+    seeds.Add("split-header",
+              std::string(1, '\x03') + Frame(2, "abcd") + Frame(3, "e").substr(0, 4));
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
 

@@ -3,9 +3,11 @@
 // Whatever the bytes, the reader must refuse or decode without overrun, hang
 // or an allocation sized by a header.
 //
-// Seeds come from the tests' own Ogg Vorbis encoder: run the target once
-// with ORVANE_FUZZ_WRITE_SEEDS=<folder> and it writes them there and exits.
-// Link with tests/sound/SoundTestSupport.cpp, orvane_sound and vorbisenc.
+// Seeds come from the tests' own Ogg Vorbis encoder, written at build time (see
+// fuzz/FuzzSupport.h). The target links tests/sound/SoundTestSupport.cpp,
+// orvane_sound and vorbisenc.
+
+#include "FuzzSupport.h"
 
 #include "sound/Sound_Buffer.h"
 #include "sound/Sound_VorbisEntryPoints.h"
@@ -31,17 +33,17 @@ void WriteSeeds(const std::string& folder) {
 
 } // namespace FuzzOggReader
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A sound engine binds the decoder's entry points while it lives.
-    BindVorbisEntryPoints();
-    if (const char* folder = std::getenv("ORVANE_FUZZ_WRITE_SEEDS")) {
-        FuzzOggReader::WriteSeeds(folder);
-        std::exit(0);
-    }
-    return 0;
+namespace {
+void WriteSeedFiles(Fuzz::Seeds& seeds) {
+    FuzzOggReader::WriteSeeds(seeds.GetFolder());
 }
+ORVANE_FUZZ_SEEDS(WriteSeedFiles);
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A sound engine binds the decoder's entry points while it lives.
+    static const bool bound = (BindVorbisEntryPoints(), true);
+    (void)bound;
     if (size == 0)
         return 0;
     std::FILE* stream = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");

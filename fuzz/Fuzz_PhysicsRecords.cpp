@@ -47,8 +47,7 @@ void Contacts(PhysicsEngine* engine, void*) {
             continue;
         engine->AddContact(id, id + 1 <= bodies.size() ? id + 1 : 0,
                            new Physics2D::Contact(body->GetPosition(), {0.0f, 1.0f},
-                                                  body->GetPosition(), {}, 0.5f, 0.3f, 0.5f,
-                                                  true));
+                                                  body->GetPosition(), {}, 0.5f, 0.3f, 0.5f, true));
     }
 }
 
@@ -135,10 +134,10 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     engine->AddJoint(4, 5, new Physics2D::JointFixed(0.7f));
     engine->AddJoint(5, 1, new Physics2D::JointAngularMotor(1.0f, 10.0f));
     engine->RemoveRigidBody(4);
-    engine->AddRigidBody(new RigidBody(Physics2D::MassProperties(1.0f, 1.0f, {}), 1, nullptr,
-                                       nullptr, nullptr));
-    engine->AddRigidBody(new RigidBody(Physics2D::MassProperties(1.0f, 1.0f, {}), 2, nullptr,
-                                       nullptr, nullptr));
+    engine->AddRigidBody(
+        new RigidBody(Physics2D::MassProperties(1.0f, 1.0f, {}), 1, nullptr, nullptr, nullptr));
+    engine->AddRigidBody(
+        new RigidBody(Physics2D::MassProperties(1.0f, 1.0f, {}), 2, nullptr, nullptr, nullptr));
     engine->RemoveRigidBody(2);
     Run(*engine, 2);
 

@@ -3,9 +3,11 @@
 // Whatever the bytes, the reader must refuse or read without overrun, hang
 // or an allocation sized by a header.
 //
-// Seeds come from the tests' own WAV writer: run the target once with
-// ORVANE_FUZZ_WRITE_SEEDS=<folder> and it writes them there and exits.
-// Link with tests/sound/SoundTestSupport.cpp, orvane_sound and vorbisenc.
+// Seeds come from the tests' own WAV writer, written at build time (see
+// fuzz/FuzzSupport.h). The target links tests/sound/SoundTestSupport.cpp,
+// orvane_sound and vorbisenc.
+
+#include "FuzzSupport.h"
 
 #include "sound/Sound_Buffer.h"
 
@@ -28,21 +30,22 @@ void WriteSeeds(const std::string& folder) {
         }
     };
     write("mono16.wav", MakeWave({}, Tone(64, 1, 22050, 440, 0.5)));
-    write("stereo8.wav", MakeWave({.channels = 2, .bitsPerSample = 8}, std::vector<std::uint8_t>(96, 0x80)));
-    write("surround.wav", MakeWave({.formatTag = 0xFFFE, .channels = 6, .channelMask = 0x3F}, Tone(16, 6, 44100, 440, 0.5)));
+    write("stereo8.wav",
+          MakeWave({.channels = 2, .bitsPerSample = 8}, std::vector<std::uint8_t>(96, 0x80)));
+    write("surround.wav", MakeWave({.formatTag = 0xFFFE, .channels = 6, .channelMask = 0x3F},
+                                   Tone(16, 6, 44100, 440, 0.5)));
     write("datafirst.wav", MakeWave({.dataFirst = true}, Tone(32, 1, 22050, 440, 0.5)));
     write("oddchunk.wav", MakeWave({.oddChunk = true}, Tone(33, 1, 22050, 440, 0.5)));
 }
 
 } // namespace FuzzWaveReader
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* folder = std::getenv("ORVANE_FUZZ_WRITE_SEEDS")) {
-        FuzzWaveReader::WriteSeeds(folder);
-        std::exit(0);
-    }
-    return 0;
+namespace {
+void WriteSeedFiles(Fuzz::Seeds& seeds) {
+    FuzzWaveReader::WriteSeeds(seeds.GetFolder());
 }
+ORVANE_FUZZ_SEEDS(WriteSeedFiles);
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)

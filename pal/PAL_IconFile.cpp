@@ -1,8 +1,7 @@
 #include "pal/PAL_IconFile.h"
 
 #include "core/Core_File.h"
-
-#include <stb/stb_image.h>
+#include "pal/PAL_ImageDecoder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,23 +61,16 @@ std::uint8_t* Row(SDL_Surface* surface, int row) {
 SDL_Surface* DecodePng(const std::uint8_t* bytes, std::uint32_t length) {
     if (length > static_cast<std::uint32_t>(INT32_MAX))
         return nullptr;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (!stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &channels) ||
-        width <= 0 || height <= 0 || width > MaxPngSide || height > MaxPngSide)
+    SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(length));
+    if (source == nullptr)
         return nullptr;
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes, static_cast<int>(length), &width, &height, &channels, 4);
-    if (pixels == nullptr)
-        return nullptr;
-    SDL_Surface* surface = MakeSurface(width, height);
-    if (surface != nullptr) {
-        for (int row = 0; row < height; ++row)
-            std::memcpy(Row(surface, row), pixels + static_cast<std::size_t>(row) * width * 4,
-                        static_cast<std::size_t>(width) * 4);
-    }
-    stbi_image_free(pixels);
+    // An entry that says PNG must be one, of an icon's size.
+    ImageHeader header;
+    SDL_Surface* surface = nullptr;
+    if (ReadImageHeader(source, header) && header.format == ImageFormat::Png &&
+        header.width <= MaxPngSide && header.height <= MaxPngSide)
+        surface = DecodeImage(source, std::uint64_t{MaxPngSide} * MaxPngSide * 4);
+    SDL_RWclose(source);
     return surface;
 }
 

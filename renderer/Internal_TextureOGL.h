@@ -56,6 +56,9 @@ public:
 
 private:
     TextureOGL(const Core::String& fileName, bool mipmaps);
+    // Not a record reader: the file's pixels into a new texture name (the
+    // object-graph Load stays the one of Core::Object).
+    using ITexture::Load;
     void Load(bool mipmaps);
     void GenerateAndBind();
     void DeleteHandle();

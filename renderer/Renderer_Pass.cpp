@@ -7,9 +7,10 @@ namespace Renderer {
 std::int32_t Pass::AddState(const Core::Ref<State>& state) {
     if (!state)
         return -1;
-    const std::type_info& type = typeid(*state);
+    const State& added = *state;
+    const std::type_info& type = typeid(added);
     for (std::size_t i = 0; i < stateList.size(); ++i)
-        if (typeid(*stateList[i]) == type) {
+        if (const State& present = *stateList[i]; typeid(present) == type) {
             stateList[i] = state;
             return static_cast<std::int32_t>(i);
         }

@@ -30,9 +30,11 @@ public:
     // The state of exactly class T, or an empty reference.
     template <typename T>
     Core::Ref<T> Find() const {
-        for (const Core::Ref<State>& state : stateList)
-            if (typeid(*state) == typeid(T))
+        for (const Core::Ref<State>& state : stateList) {
+            const State& kept = *state;
+            if (typeid(kept) == typeid(T))
                 return Core::Ref<T>(static_cast<T*>(state.Get()));
+        }
         return {};
     }
 

@@ -5,11 +5,12 @@
 #include "core/Core_String.h"
 #include "renderer/Renderer_TextureSize.h"
 
-#include <stb/stb_image.h>
+#include "pal/PAL_ImageDecoder.h"
+
 #include <stb/stb_image_resize.h>
 
 #include <array>
-#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace Renderer {
@@ -29,38 +30,31 @@ std::uint64_t PixelBytes(std::int64_t width, std::int64_t height) {
     return bytes <= Surface::MaxPixelBytes ? bytes : 0;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+struct RWopsCloser {
+    void operator()(SDL_RWops* source) const { SDL_RWclose(source); }
 };
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using FileHandle = std::unique_ptr<SDL_RWops, RWopsCloser>;
 
 FileHandle OpenForReading(std::string_view fileName) {
     const Core::String native = Core::ToNativePath(fileName);
-    return FileHandle(std::fopen(native.c_str(), "rb"));
+    return FileHandle(SDL_RWFromFile(native.c_str(), "rb"));
 }
 
-struct ImageFree {
-    void operator()(std::uint8_t* pixels) const { stbi_image_free(pixels); }
-};
-
-// An image decoded to RGBA, rows top-down as stb_image gives them.
+// An image decoded to RGBA, rows top-down as the decoder gives them, packed.
 struct DecodedImage {
-    std::unique_ptr<std::uint8_t, ImageFree> pixels;
+    Core::Vector<std::uint8_t> pixels;
     std::int32_t width = 0;
     std::int32_t height = 0;
 };
 
-// Reads the size from the image's header; false when stb_image does not know
-// the format or the image is larger than a surface may be.
-bool ReadImageHeader(std::FILE* file, std::int32_t& width, std::int32_t& height) {
-    int w = 0, h = 0, components = 0;
-    const long start = std::ftell(file);
-    const bool known = stbi_info_from_file(file, &w, &h, &components) != 0;
-    std::fseek(file, start, SEEK_SET);
-    if (!known || PixelBytes(w, h) == 0)
+// The size from an image file's header; false when it is none of the three
+// formats or larger than a surface may be.
+bool ReadImageHeader(SDL_RWops* file, std::int32_t& width, std::int32_t& height) {
+    PAL::ImageHeader header;
+    if (!PAL::ReadImageHeader(file, header) || PixelBytes(header.width, header.height) == 0)
         return false;
-    width = w;
-    height = h;
+    width = header.width;
+    height = header.height;
     return true;
 }
 
@@ -70,19 +64,21 @@ bool DecodeImage(std::string_view fileName, DecodedImage& image) {
     FileHandle file = OpenForReading(fileName);
     if (!file)
         return false;
-    std::int32_t width = 0, height = 0;
-    // The header is checked first, so that a damaged or hostile size never
-    // reaches the decoder's allocation.
-    if (!ReadImageHeader(file.get(), width, height))
+    // The decoder checks the header's size against the limit before it
+    // allocates anything for the pixels.
+    SDL_Surface* decoded = PAL::DecodeImage(file.get(), Surface::MaxPixelBytes);
+    if (decoded == nullptr)
         return false;
-    int w = 0, h = 0, components = 0;
-    std::uint8_t* pixels = stbi_load_from_file(file.get(), &w, &h, &components, BytesPerPixel);
-    if (pixels == nullptr)
-        return false;
-    image.pixels.reset(pixels);
-    image.width = w;
-    image.height = h;
-    return true;
+    image.width = decoded->w;
+    image.height = decoded->h;
+    const std::size_t row = static_cast<std::size_t>(decoded->w) * BytesPerPixel;
+    image.pixels.resize(row * static_cast<std::size_t>(decoded->h));
+    const auto* source = static_cast<const std::uint8_t*>(decoded->pixels);
+    for (std::int32_t y = 0; y < decoded->h; ++y)
+        std::memcpy(image.pixels.data() + row * static_cast<std::size_t>(y),
+                    source + static_cast<std::ptrdiff_t>(y) * decoded->pitch, row);
+    SDL_FreeSurface(decoded);
+    return image.width > 0 && image.height > 0;
 }
 
 // The colour a fully transparent texel takes: the average of its visible
@@ -168,7 +164,7 @@ bool Surface::LoadImage(std::string_view fileName) {
     height = image.height;
     pitch = width * BytesPerPixel;
     pixels.assign(PixelBytes(width, height), 0);
-    ConvertImage(image.pixels.get(), width, height, pixels.data());
+    ConvertImage(image.pixels.data(), width, height, pixels.data());
     return true;
 }
 
@@ -243,15 +239,16 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
     Core::Vector<std::uint8_t> scaled;
     for (const TextureSize& level : TextureLevelSizes(target, mipmaps)) {
         if (level.width == width && level.height == height) {
-            levels.push_back(SurfaceFromImage(image.pixels.get(), width, height));
+            levels.push_back(SurfaceFromImage(image.pixels.data(), width, height));
             continue;
         }
         // Each level is scaled from the decoded image itself, not from the
         // level above, with alpha-weighted filtering and clamped edges.
         scaled.assign(static_cast<std::size_t>(level.width) * level.height * BytesPerPixel, 0);
-        stbir_resize_uint8_generic(image.pixels.get(), width, height, 0, scaled.data(), level.width,
-                                   level.height, 0, BytesPerPixel, 3, 0, STBIR_EDGE_CLAMP,
-                                   STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
+        stbir_resize_uint8_generic(image.pixels.data(), width, height, 0, scaled.data(),
+                                   level.width, level.height, 0, BytesPerPixel, 3, 0,
+                                   STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
+                                   nullptr);
         levels.push_back(SurfaceFromImage(scaled.data(), level.width, level.height));
     }
     return true;

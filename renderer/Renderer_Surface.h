@@ -6,7 +6,8 @@
 // OpenGL expects for textures and pixel copies. A surface made from a file
 // name tries, in this order:
 //   1. an image: a name ending in ".PNG", ".BMP" or ".JPG" (any letter case;
-//      ".jpeg" is no image here) decoded with stb_image; fully transparent
+//      ".jpeg" is no image here), decoded by PAL::DecodeImage (the format
+//      told by content, whatever the name says); fully transparent
 //      texels take the average colour of their visible neighbours (the
 //      bleed), so that filtering does not darken the edges of sprites;
 //   2. a raw surface file: int32 format, width, height and pitch, then the

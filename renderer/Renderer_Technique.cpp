@@ -22,10 +22,13 @@ void Technique::CollectDefaultStates() {
     for (const Core::Ref<Pass>& pass : passes)
         for (std::int32_t i = 0; i < pass->GetCount(); ++i) {
             const Core::Ref<State> state = pass->GetState(i);
-            const std::type_info& type = typeid(*state);
-            const bool known =
-                std::any_of(restoreStates.begin(), restoreStates.end(),
-                            [&](const Core::Ref<State>& copy) { return typeid(*copy) == type; });
+            const State& used = *state;
+            const std::type_info& type = typeid(used);
+            const bool known = std::any_of(restoreStates.begin(), restoreStates.end(),
+                                           [&](const Core::Ref<State>& copy) {
+                                               const State& kept = *copy;
+                                               return typeid(kept) == type;
+                                           });
             if (known)
                 continue;
             Core::Ref<State> copy(state->Clone());

@@ -250,6 +250,75 @@ TEST(CoreFile, TypedReadGivesNullForAnotherClass) {
     EXPECT_NE(asOther, other);
 }
 
+TEST(CoreFile, AnObjectHandedOutSurvivesALaterRefusalAndTheStreamClosing) {
+    Core::Ref<Pair> pair(new Pair());
+    pair->value = 4;
+    Core::MemoryFile output;
+    output.WriteObject(pair);
+    output.WriteObject(pair);
+    const Bytes bytes = BytesOf(output);
+
+    Core::Object* handed = nullptr;
+    {
+        Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        handed = file.ReadObject();
+        ASSERT_NE(handed, nullptr);
+        // The same object met by a typed read of another class.
+        Core::Ref<Other> asOther;
+        Core::ReadObjectRef(file, asOther);
+        EXPECT_FALSE(asOther);
+    }
+    // Never counted, yet alive: the caller counts it now.
+    Core::Ref<Core::Object> kept(handed);
+    EXPECT_EQ(kept->GetReferenceCount(), 1);
+    EXPECT_EQ(static_cast<Pair*>(kept.Get())->value, 4);
+}
+
+TEST(CoreFile, AnObjectLetGoMidStreamStaysForALaterReferenceToIt) {
+    Core::Ref<Pair> pair(new Pair());
+    pair->value = 6;
+    Core::MemoryFile output;
+    output.WriteObject(pair);
+    output.WriteObject(pair);
+    const Bytes bytes = BytesOf(output);
+
+    Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    Core::Ref<Pair> read;
+    Core::ReadObjectRef(file, read);
+    ASSERT_TRUE(read);
+    // The only count goes; the second reference names the same id.
+    read.Reset();
+    Core::ReadObjectRef(file, read);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->value, 6);
+}
+
+TEST(CoreFile, WhatNobodyCountsOrWasHandedGoesWithTheStream) {
+    // A pair holding another pair, read as the wrong class: neither was
+    // handed out, so the stream destroys both when it closes.
+    Core::Ref<Pair> outer(new Pair());
+    outer->first = new Pair();
+    Core::MemoryFile output;
+    output.WriteObject(outer);
+    const Bytes bytes = BytesOf(output);
+    Pair::loads = 0;
+    std::size_t before = 0;
+    {
+        const auto statistics = Core::Allocator::GetInstance().GetStatistics(sizeof(Pair));
+        before = statistics.chunks * Core::Allocator::ElementsPerChunk - statistics.freeElements;
+    }
+    {
+        Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        Core::Ref<Other> wrong;
+        Core::ReadObjectRef(file, wrong);
+        EXPECT_FALSE(wrong);
+    }
+    EXPECT_EQ(Pair::loads, 2);
+    const auto statistics = Core::Allocator::GetInstance().GetStatistics(sizeof(Pair));
+    EXPECT_EQ(statistics.chunks * Core::Allocator::ElementsPerChunk - statistics.freeElements,
+              before);
+}
+
 TEST(CoreFile, DeepNestingIsRefused) {
     // A chain of objects each holding the next, deeper than any real save.
     Expect chain;
@@ -333,6 +402,18 @@ TEST_F(CoreDiskFile, MissingFileAndBadModeFail) {
     Core::DiskFile badMode(Path("other").c_str(), 2);
     EXPECT_TRUE(badMode.Failed());
     EXPECT_FALSE(std::filesystem::exists(Path("other")));
+}
+
+TEST_F(CoreDiskFile, AFileThatDidNotOpenIsAFailedStreamThroughItsBase) {
+    Core::DiskFile missing(Path("missing").c_str(), Core::DiskFile::ReadMode);
+    Core::File& stream = missing;
+    EXPECT_TRUE(stream.Failed());
+    // A count read from it is refused, not an empty list.
+    EXPECT_EQ(Core::ReadCount(stream), 0u);
+    EXPECT_TRUE(stream.Failed());
+    Core::DiskFile unwritable((folder / "no" / "such" / "folder").string().c_str(),
+                              Core::DiskFile::WriteMode);
+    EXPECT_TRUE(static_cast<Core::File&>(unwritable).Failed());
 }
 
 // A stream that keeps no position of its own: Skip reads the bytes away.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <unistd.h>
 
 #include <cstring>
@@ -265,6 +267,36 @@ TEST_F(EngineBitmapFont, AShortFileKeepsWhatItHolds) {
     EXPECT_EQ(font.GetGlyph(' ').advance, 6);
     EXPECT_EQ(font.GetGlyph('!').advance, 7);
     EXPECT_EQ(font.GetGlyph('!').height, 0);
+}
+
+TEST_F(EngineBitmapFont, MetricsAtTheEndsOfTheirRangeMeasureWithoutOverflow) {
+    FontHeader header;
+    header.cellSize = 32;
+    MetricsFile metrics(0, header);
+    metrics['A'].width = 10;
+    metrics['A'].advance = std::numeric_limits<std::int32_t>::max();
+    metrics['A'].spacing = std::numeric_limits<std::int32_t>::min();
+    const Core::String name = FontPath("extreme");
+    metrics.Write(std::string(name) + ".zbf");
+    const BitmapFont font(name);
+    // The first A adds no spacing and advances by 2^32 - 1; the second
+    // starts there after its own spacing, -2^31.
+    const auto [width, height] = Measure(font, "AA");
+    EXPECT_FLOAT_EQ(width, 4294967295.0f - 2147483648.0f + 10.0f);
+    EXPECT_EQ(height, 0.0f);
+}
+
+TEST_F(EngineBitmapFont, TheHugeMetricsRegressionMeasuresEveryCharacter) {
+    const Core::String name = FontPath("huge");
+    std::filesystem::copy_file(std::string(ORVANE_REGRESSION_DIR) + "/font-huge-metrics.zbf",
+                               std::string(name) + ".zbf");
+    const BitmapFont font(name);
+    std::string every;
+    for (int c = 0; c < 256; ++c)
+        every.push_back(static_cast<char>(c));
+    const auto [width, height] = Measure(font, every);
+    EXPECT_GE(width, 0.0f);
+    EXPECT_GE(height, 0.0f);
 }
 
 TEST_F(EngineBitmapFont, TheCacheMakesEachNameOnce) {

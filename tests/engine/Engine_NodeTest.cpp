@@ -534,17 +534,19 @@ TEST(EngineNodeRecord, LoadingAGroupLeavesTheParentLinksToTheChildrensOwnRecords
 }
 
 TEST(EngineNodeRecord, LoadAppendsToTheChildrenAlreadyHeld) {
-    Core::Ref<Group> saved = Make<Group>();
-    saved->AddChild(Named("from file"));
+    // A group's record without its reference header: node part, one child.
     Core::MemoryFile file;
-    file.WriteObject(saved.Get());
+    file << Math::Matrix4() << std::uint8_t(0); // matrix, no parent
+    for (int i = 0; i < 5; ++i)
+        file << std::uint8_t(1);
+    file << "saved" << std::uint32_t(1);
+    file << std::uint8_t(1) << "Engine::Node" << std::uint32_t(1);
+    file << Math::Matrix4() << std::uint8_t(0);
+    for (int i = 0; i < 5; ++i)
+        file << std::uint8_t(1);
+    file << "from file";
 
     // Read the record into a group that already holds a child.
-    std::uint8_t present = 0;
-    Core::String className;
-    std::uint32_t id = 0;
-    file >> present >> className >> id;
-    ASSERT_EQ(className, "Engine::Group");
     Core::Ref<Group> target = Make<Group>();
     target->AddChild(Named("already"));
     target->Load(file);
@@ -552,6 +554,7 @@ TEST(EngineNodeRecord, LoadAppendsToTheChildrenAlreadyHeld) {
     ASSERT_EQ(target->GetChildCount(), 2);
     EXPECT_EQ(target->GetChild(0)->GetName(), "already");
     EXPECT_EQ(target->GetChild(1)->GetName(), "from file");
+    EXPECT_EQ(target->GetChild(1)->GetParent(), target.Get());
 }
 
 TEST(EngineNodeRecord, ATransformationGroupRoundTripsItsThreeMatrices) {

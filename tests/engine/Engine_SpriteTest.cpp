@@ -458,6 +458,23 @@ TEST(EngineSpriteAnimation, LoadersReadUnderTheResourceFolder) {
     EXPECT_EQ(bank.GetTexture()->GetFileName(),
               "C:\\Game\\Resources\\Animations\\TileMaps\\a\\bank.png");
     EXPECT_FALSE(bank.GetTexture()->HasMipmaps());
+
+    // A bank image outside "TileMaps" is stored relative to the folder.
+    EXPECT_EQ(Engine::TileBank::StoredImagePath("C:\\Game\\Resources\\Animations\\Banks\\b.png"),
+              "Banks\\b.png");
+}
+
+TEST(EngineSpriteAnimation, ATextureNameThatClimbsOutGivesTheDefaultPattern) {
+    const auto renderer = Renderer::RecordingRenderer::Create(800, 600);
+    Core::MemoryFile file;
+    file << std::uint32_t(0) << "walk"
+         << "..\\..\\save.png";
+    file << std::uint32_t(0) << std::uint32_t(0) << std::uint32_t(8) << std::uint32_t(8);
+    SpriteAnimation animation;
+    animation.Load(file);
+    EXPECT_FALSE(file.Failed());
+    ASSERT_TRUE(animation.GetTexture());
+    EXPECT_EQ(animation.GetTexture()->GetFileName(), "");
 }
 
 } // namespace

@@ -365,8 +365,60 @@ TEST(EngineTileBank, RecordRoundTripsByteForByte) {
     second.WriteObject(loaded.Get());
     EXPECT_EQ(Bytes(second), bytes);
 
-    // Names without "\TileMaps" are kept whole.
-    EXPECT_EQ(TileBank::StoredImagePath("\\Other\\bank.png"), "\\Other\\bank.png");
+    // Names without "\TileMaps" lose only the resource folder they were
+    // loaded from (none here, so the one backslash).
+    EXPECT_EQ(TileBank::StoredImagePath("\\Other\\bank.png"), "Other\\bank.png");
+    EXPECT_EQ(TileBank::StoredImagePath("D:\\Other\\bank.png"), "D:\\Other\\bank.png");
+}
+
+// A bank's record: the image path and 256 empty animations.
+std::vector<std::uint8_t> BankRecord(const char* path) {
+    Core::MemoryFile file;
+    file << path;
+    for (int i = 0; i < TileBank::TileCount; ++i)
+        file << std::uint32_t(0);
+    return Bytes(file);
+}
+
+TEST(EngineTileBank, APathWithoutTileMapsRoundTripsByteForByte) {
+    const auto renderer = Renderer::RecordingRenderer::Create(800, 600);
+    for (const char* path : {"Banks\\bank.png", "bank.png"}) {
+        SCOPED_TRACE(path);
+        std::vector<std::uint8_t> bytes = BankRecord(path);
+        // Twice through: each save gives back the bytes that were read.
+        for (int round = 0; round < 2; ++round) {
+            Core::MemoryFile reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+            TileBank bank;
+            bank.Load(reader);
+            ASSERT_FALSE(reader.Failed());
+            Core::MemoryFile writer;
+            bank.Save(writer);
+            EXPECT_EQ(Bytes(writer), bytes);
+        }
+    }
+}
+
+TEST(EngineTileBank, APathThatClimbsOutOfTheResourceFolderGivesTheDefaultPattern) {
+    const auto renderer = Renderer::RecordingRenderer::Create(800, 600);
+    for (const char* path : {"..\\..\\secret.png", "TileMaps\\..\\..\\secret.png",
+                             "TileMaps/../../secret.png", ".."}) {
+        SCOPED_TRACE(path);
+        const std::vector<std::uint8_t> bytes = BankRecord(path);
+        Core::MemoryFile reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        TileBank bank;
+        bank.Load(reader);
+        EXPECT_FALSE(reader.Failed());
+        ASSERT_TRUE(bank.GetTexture());
+        // The texture of the empty name: the default pattern, nothing opened.
+        EXPECT_EQ(bank.GetTexture()->GetFileName(), "");
+    }
+    // Names that only look alike stay.
+    const std::vector<std::uint8_t> bytes = BankRecord("TileMaps\\..hidden\\a..png");
+    Core::MemoryFile reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    TileBank bank;
+    bank.Load(reader);
+    ASSERT_TRUE(bank.GetTexture());
+    EXPECT_EQ(bank.GetTexture()->GetFileName(), "\\TileMaps\\..hidden\\a..png");
 }
 
 TEST(EngineTileBank, DamagedRecordsAreRefusedCleanly) {

@@ -118,6 +118,32 @@ TEST_F(RendererSurface, DefaultPattern) {
     EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("missing"))));
 }
 
+// Nine bytes of JPEG whose Huffman table counts add up to more than 256: a
+// decoder must refuse them, whatever the file's name says.
+TEST_F(RendererSurface, AJpegWithAnOverfullHuffmanTableGivesTheDefaultPattern) {
+    for (const char* name : {"bad-huffman.jpg", "bad-huffman-named.png"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(ORVANE_REGRESSION_DIR) + "/" + name;
+        EXPECT_TRUE(IsDefaultPattern(Surface(path)));
+        std::int32_t width = 0, height = 0;
+        PeekSurfaceSize(path, width, height);
+        EXPECT_EQ(width, 256);
+        EXPECT_EQ(height, 256);
+        Core::Vector<Core::Ref<Surface>> levels;
+        EXPECT_FALSE(DecodeImageLevels(path, true, false, 1024, levels, width, height));
+    }
+}
+
+TEST_F(RendererSurface, TheFormatIsToldByContentNotByName) {
+    Image image(3, 2, 200);
+    image.Set(0, 0, 10, 20, 30, 255);
+    RendererTest::WritePng(folder.Path("really-a-png.bmp"), image);
+    const Surface surface(folder.Path("really-a-png.bmp"));
+    ASSERT_EQ(surface.width, 3);
+    ASSERT_EQ(surface.height, 2);
+    EXPECT_EQ(At(surface, 1, 0), (Texel{10, 20, 30, 255}));
+}
+
 TEST_F(RendererSurface, RawFileRoundTrip) {
     const Bytes pixels{1, 2, 3, 4, 5, 6, 7, 8};
     RendererTest::WriteRawSurface(folder.Path("two.raw"), 0, 2, 1, 8, pixels);

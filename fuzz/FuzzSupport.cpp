@@ -1,0 +1,100 @@
+#include "FuzzSupport.h"
+
+#include "pal/PAL_MessageBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace Fuzz {
+
+namespace {
+
+SeedWriter registeredWriter = nullptr;
+
+// Nothing a reader reports may wait for a click while fuzzing.
+int AnswerWithoutShowing(const SDL_MessageBoxData*, int* buttonId) {
+    *buttonId = -1;
+    return 0;
+}
+
+struct Scratch {
+    std::filesystem::path folder;
+    ~Scratch() {
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+Scratch& GetScratch() {
+    static Scratch scratch;
+    if (scratch.folder.empty()) {
+        scratch.folder =
+            std::filesystem::temp_directory_path() / ("orvane_fuzz_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(scratch.folder);
+    }
+    return scratch;
+}
+
+} // namespace
+
+void Seeds::Add(std::string_view name, const void* bytes, std::size_t count) {
+    WriteFile(folder + "/" + std::string(name), bytes, count);
+}
+
+void Seeds::Add(std::string_view name, const Core::MemoryFile& file) {
+    const Core::MemoryBuffer& buffer = file.GetBuffer();
+    Add(name, buffer.GetData(), buffer.GetSize());
+}
+
+SeedRegistration::SeedRegistration(SeedWriter writer) {
+    registeredWriter = writer;
+}
+
+std::string ScratchPath(std::string_view name) {
+    return (GetScratch().folder / std::string(name)).string();
+}
+
+std::string FileNameOf(std::string_view className) {
+    std::string name(className);
+    for (char& c : name)
+        if (c == ':' || c == '/' || c == '\\')
+            c = '-';
+    return name.empty() ? std::string("unnamed") : name;
+}
+
+void WriteFile(const std::string& path, const void* bytes, std::size_t count) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+    if (count > 0 && std::fwrite(bytes, 1, count, file) != count)
+        std::abort();
+    std::fclose(file);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace Fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PAL::SetMessageBoxHook(&Fuzz::AnswerWithoutShowing);
+    if (const char* folder = std::getenv("ORVANE_FUZZ_WRITE_SEEDS")) {
+        if (Fuzz::registeredWriter == nullptr) {
+            std::fprintf(stderr, "this fuzz target registers no seed writer\n");
+            std::exit(1);
+        }
+        Fuzz::Seeds seeds(folder);
+        Fuzz::registeredWriter(seeds);
+        std::exit(0);
+    }
+    return 0;
+}

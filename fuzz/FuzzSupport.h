@@ -1,0 +1,62 @@
+#pragma once
+
+// What every fuzz target shares: its seed writer and a quiet engine.
+//
+// A target's seeds are valid inputs made by the project's own writers, so
+// the fuzzer starts from the shapes the readers expect. The build runs each
+// target once with ORVANE_FUZZ_WRITE_SEEDS set to a folder: the registered
+// seed writer fills it and the program ends before fuzzing starts.
+//
+//     void WriteSeeds(Fuzz::Seeds& seeds) {
+//         Core::MemoryFile file;
+//         ...save something...
+//         seeds.Add("one-node", file);
+//     }
+//     ORVANE_FUZZ_SEEDS(WriteSeeds)
+
+#include "core/Core_File.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Fuzz {
+
+class Seeds {
+public:
+    explicit Seeds(std::string folder) : folder(std::move(folder)) {}
+    void Add(std::string_view name, const void* bytes, std::size_t count);
+    void Add(std::string_view name, const Core::MemoryFile& file);
+    void Add(std::string_view name, std::string_view bytes) {
+        Add(name, bytes.data(), bytes.size());
+    }
+    // For writers that make their files themselves.
+    const std::string& GetFolder() const { return folder; }
+
+private:
+    std::string folder;
+};
+
+using SeedWriter = void (*)(Seeds& seeds);
+
+struct SeedRegistration {
+    explicit SeedRegistration(SeedWriter writer);
+};
+
+#define ORVANE_FUZZ_SEEDS(writer) static const ::Fuzz::SeedRegistration orvaneFuzzSeeds(writer)
+
+// A folder of this process's own for readers that take file names; made on
+// first use, removed at exit. Returns the native path of name inside it.
+std::string ScratchPath(std::string_view name);
+
+// A class name as a file name: "Engine::Sprite" gives "Engine--Sprite".
+std::string FileNameOf(std::string_view className);
+
+// Writes bytes to a native path, replacing the file.
+void WriteFile(const std::string& path, const void* bytes, std::size_t count);
+
+// The bytes of a file, empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+} // namespace Fuzz

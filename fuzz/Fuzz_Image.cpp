@@ -1,0 +1,97 @@
+// Images and raw surfaces by file name, the way textures load them: the
+// input is written under an image name (the format is told by content, and
+// what no decoder takes is tried as a raw surface) and under a plain name
+// (raw surfaces only), then made into a surface, measured by its header and
+// decoded into mipmap levels.
+
+#include "FuzzSupport.h"
+
+#include "core/Core_File.h"
+#include "core/Core_Path.h"
+#include "pal/PAL_ImageDecoder.h"
+#include "renderer/Renderer_Surface.h"
+
+#include <SDL_image.h>
+
+#include <string>
+
+namespace {
+
+// The pixels a fuzzed header may ask for: large images are the size check's
+// business, which the tests cover; here they would only be slow.
+constexpr std::int64_t MaxFuzzedPixels = 1 << 16;
+
+SDL_Surface* Gradient(int width, int height) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            auto* texel = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+            texel[0] = static_cast<std::uint8_t>(x * 16);
+            texel[1] = static_cast<std::uint8_t>(y * 16);
+            texel[2] = 128;
+            texel[3] = (x + y) % 5 == 0 ? 0 : 255; // some transparent texels to bleed
+        }
+    return surface;
+}
+
+void WriteSeeds(Fuzz::Seeds& seeds) {
+    SDL_Surface* image = Gradient(13, 7);
+    const std::string png = Fuzz::ScratchPath("seed.png"), bmp = Fuzz::ScratchPath("seed.bmp"),
+                      jpg = Fuzz::ScratchPath("seed.jpg");
+    IMG_SavePNG(image, png.c_str());
+    SDL_SaveBMP(image, bmp.c_str());
+    IMG_SaveJPG(image, jpg.c_str(), 90);
+    SDL_FreeSurface(image);
+    seeds.Add("gradient.png", Fuzz::ReadFile(png));
+    seeds.Add("gradient.bmp", Fuzz::ReadFile(bmp));
+    seeds.Add("gradient.jpg", Fuzz::ReadFile(jpg));
+
+    // A raw surface: format, width, height, pitch, then the pixels.
+    Core::MemoryFile raw;
+    raw << std::int32_t(0) << std::int32_t(3) << std::int32_t(2) << std::int32_t(12);
+    for (std::uint8_t i = 0; i < 24; ++i)
+        raw << i;
+    seeds.Add("three-by-two.raw", raw);
+}
+ORVANE_FUZZ_SEEDS(WriteSeeds);
+
+bool SmallEnough(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    PAL::ImageHeader header;
+    std::int32_t raw[3] = {0, 0, 0};
+    bool small = true;
+    if (PAL::ReadImageHeader(file, header))
+        small = std::int64_t{header.width} * header.height <= MaxFuzzedPixels;
+    else if (SDL_RWread(file, raw, sizeof raw, 1) == 1)
+        small = std::int64_t{raw[1]} * raw[2] <= MaxFuzzedPixels;
+    SDL_RWclose(file);
+    return small;
+}
+
+void Load(const std::string& path) {
+    if (!SmallEnough(path))
+        return;
+    const Core::String name = Core::ToEnginePath(path);
+    Core::Ref<Renderer::Surface> surface(new Renderer::Surface(name));
+    std::int32_t width = 0, height = 0;
+    Renderer::PeekSurfaceSize(name, width, height);
+    Core::Vector<Core::Ref<Renderer::Surface>> levels;
+    Renderer::DecodeImageLevels(name, true, false, 64, levels, width, height);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > (1u << 20))
+        return 0;
+    static const std::string image = Fuzz::ScratchPath("input.png");
+    static const std::string raw = Fuzz::ScratchPath("input");
+    Fuzz::WriteFile(image, data, size);
+    Load(image);
+    Fuzz::WriteFile(raw, data, size);
+    Load(raw);
+    return 0;
+}

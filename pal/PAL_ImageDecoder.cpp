@@ -1,0 +1,180 @@
+#include "pal/PAL_ImageDecoder.h"
+
+#include <SDL_image.h>
+
+#include <array>
+#include <cstring>
+
+namespace PAL {
+
+// Named rather than anonymous: safe beside the other pal sources in a unity
+// build.
+namespace ImageHeaders {
+
+// Reads exactly count bytes at the current position.
+bool ReadBytes(SDL_RWops* source, void* out, std::size_t count) {
+    return SDL_RWread(source, out, 1, count) == count;
+}
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+std::uint32_t LittleEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+std::uint16_t LittleEndian16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+// The signature, then the IHDR chunk: length, type, width and height, both
+// big-endian.
+bool ReadPngHeader(SDL_RWops* source, ImageHeader& header) {
+    std::uint8_t bytes[24];
+    if (!ReadBytes(source, bytes, sizeof bytes) || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return false;
+    const std::uint32_t width = BigEndian32(bytes + 16), height = BigEndian32(bytes + 20);
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+        return false;
+    header = {ImageFormat::Png, static_cast<std::int32_t>(width),
+              static_cast<std::int32_t>(height)};
+    return true;
+}
+
+// The file header (14 bytes), then the info header: its size, and the size
+// as two u16 in the old 12-byte form or two int32 in every later one (a
+// negative height means rows stored top-down).
+bool ReadBmpHeader(SDL_RWops* source, ImageHeader& header) {
+    std::uint8_t bytes[26];
+    if (!ReadBytes(source, bytes, sizeof bytes))
+        return false;
+    const std::uint32_t infoSize = LittleEndian32(bytes + 14);
+    std::int64_t width = 0, height = 0;
+    if (infoSize == 12) {
+        width = LittleEndian16(bytes + 18);
+        height = LittleEndian16(bytes + 20);
+    } else if (infoSize >= 40) {
+        width = static_cast<std::int32_t>(LittleEndian32(bytes + 18));
+        height = static_cast<std::int32_t>(LittleEndian32(bytes + 22));
+        if (height < 0)
+            height = -height;
+    } else {
+        return false;
+    }
+    if (width <= 0 || height <= 0 || height > INT32_MAX)
+        return false;
+    header = {ImageFormat::Bmp, static_cast<std::int32_t>(width),
+              static_cast<std::int32_t>(height)};
+    return true;
+}
+
+// Walks the marker segments up to the first start-of-frame, whose lines and
+// samples per line are the size. Nothing inside the segments is interpreted.
+bool ReadJpegHeader(SDL_RWops* source, ImageHeader& header) {
+    std::uint8_t start[2];
+    if (!ReadBytes(source, start, 2))
+        return false;
+    for (;;) {
+        std::uint8_t marker = 0;
+        if (!ReadBytes(source, &marker, 1) || marker != 0xFF)
+            return false;
+        // A marker may be preceded by any number of fill bytes.
+        while (marker == 0xFF)
+            if (!ReadBytes(source, &marker, 1))
+                return false;
+        if (marker == 0x00)
+            return false; // a stuffed byte belongs to image data
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // no segment
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
+            return false; // image data or its end before any frame
+        std::uint8_t lengthBytes[2];
+        if (!ReadBytes(source, lengthBytes, 2))
+            return false;
+        const int length = lengthBytes[0] << 8 | lengthBytes[1];
+        if (length < 2)
+            return false;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            std::uint8_t size[5];
+            if (length < 7 || !ReadBytes(source, size, sizeof size))
+                return false;
+            const int height = size[1] << 8 | size[2], width = size[3] << 8 | size[4];
+            if (width == 0 || height == 0)
+                return false;
+            header = {ImageFormat::Jpeg, width, height};
+            return true;
+        }
+        if (SDL_RWseek(source, length - 2, RW_SEEK_CUR) < 0)
+            return false;
+    }
+}
+
+bool ReadHeaderHere(SDL_RWops* source, ImageHeader& header) {
+    std::uint8_t magic[8];
+    const Sint64 start = SDL_RWtell(source);
+    if (!ReadBytes(source, magic, sizeof magic) || SDL_RWseek(source, start, RW_SEEK_SET) < 0)
+        return false;
+    static constexpr std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (std::memcmp(magic, png, 8) == 0)
+        return ReadPngHeader(source, header);
+    if (magic[0] == 'B' && magic[1] == 'M')
+        return ReadBmpHeader(source, header);
+    if (magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
+        return ReadJpegHeader(source, header);
+    return false;
+}
+
+} // namespace ImageHeaders
+
+bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {
+    if (source == nullptr)
+        return false;
+    const Sint64 start = SDL_RWtell(source);
+    if (start < 0)
+        return false;
+    ImageHeader read;
+    const bool known = ImageHeaders::ReadHeaderHere(source, read);
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    if (known)
+        header = read;
+    return known;
+}
+
+SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes) {
+    ImageHeader header;
+    if (!ReadImageHeader(source, header))
+        return nullptr;
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height) * 4;
+    if (bytes > maxPixelBytes)
+        return nullptr;
+    SDL_Surface* decoded = nullptr;
+    switch (header.format) {
+    case ImageFormat::Png:
+        decoded = IMG_LoadPNG_RW(source);
+        break;
+    case ImageFormat::Bmp:
+        decoded = IMG_LoadBMP_RW(source);
+        break;
+    case ImageFormat::Jpeg:
+        decoded = IMG_LoadJPG_RW(source);
+        break;
+    case ImageFormat::Unknown:
+        break;
+    }
+    if (decoded == nullptr)
+        return nullptr;
+    // A decoder may disagree with the header it was given; the limit holds
+    // for what it made.
+    SDL_Surface* rgba = nullptr;
+    if (static_cast<std::uint64_t>(decoded->w) * static_cast<std::uint64_t>(decoded->h) * 4 <=
+        maxPixelBytes)
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    return rgba;
+}
+
+} // namespace PAL

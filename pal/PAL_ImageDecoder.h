@@ -1,0 +1,39 @@
+#pragma once
+
+// The engine's one image decoder: PNG, BMP and JPEG streams decoded through
+// SDL2_image (on libpng and libjpeg-turbo) into RGBA surfaces. The window's
+// icons and the renderer's surfaces both decode here.
+//
+// Images are outside input. The format is told by content, never by name,
+// and only the three formats are decoded. The size is read from the header
+// first and checked against the caller's limit, so a hostile size never
+// reaches the decoder's allocation; a stream that fails to decode gives null.
+
+#include <SDL_rwops.h>
+#include <SDL_surface.h>
+
+#include <cstdint>
+
+namespace PAL {
+
+enum class ImageFormat { Unknown, Png, Bmp, Jpeg };
+
+struct ImageHeader {
+    ImageFormat format = ImageFormat::Unknown;
+    std::int32_t width = 0;  // pixels, positive
+    std::int32_t height = 0; // rows, positive (a top-down BMP too)
+};
+
+// Reads the format and size from the start of source, which is left where it
+// was. False for other formats and for headers that are cut short or give no
+// positive size.
+bool ReadImageHeader(SDL_RWops* source, ImageHeader& header);
+
+// Decodes the image at the current position of source into an
+// SDL_PIXELFORMAT_RGBA32 surface (bytes R, G, B, A; rows top-down, as in the
+// file's picture) that the caller frees with SDL_FreeSurface. Null when the
+// header is refused, when width x height x 4 exceeds maxPixelBytes, or when
+// the data is damaged. source stays open.
+SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
+
+} // namespace PAL
