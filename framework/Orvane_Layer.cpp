@@ -36,8 +36,6 @@ constexpr std::uintmax_t MaximumStaticCollisionFileBytes = 16u * 1024u * 1024u;
 
 } // namespace LayerDetail
 
-using LayerDetail::Collision;
-
 // --- Construction
 
 Layer::Layer() : sceneGroup(new Engine::TransformationGroup()) {
@@ -45,7 +43,7 @@ Layer::Layer() : sceneGroup(new Engine::TransformationGroup()) {
 }
 
 Layer::Layer(float z) : sceneGroup(new Engine::TransformationGroup()), zOrder(z) {
-    if (Collision2D::CollisionEngine* collision = Collision())
+    if (Collision2D::CollisionEngine* collision = LayerDetail::Collision())
         collisionLayerIndex = static_cast<std::uint8_t>(collision->AddLayer());
     RefreshGroupTransform();
 }
@@ -110,13 +108,13 @@ void Layer::SetRotation(float degrees) {
 // --- Collision
 
 Collision2D::CollisionLayer* Layer::GetLayerCollision() const {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = LayerDetail::Collision();
     return collision != nullptr ? collision->GetLayer(collisionLayerIndex) : nullptr;
 }
 
 void Layer::SetCollisionProperties(const Math::Point2D& origin, std::int32_t width,
                                    std::int32_t height, std::int32_t cellSize) {
-    if (Collision2D::CollisionEngine* collision = Collision())
+    if (Collision2D::CollisionEngine* collision = LayerDetail::Collision())
         collision->SetLayerGrid(collisionLayerIndex, origin, width, height, cellSize);
     gridOrigin = origin;
     gridWidth = width;
@@ -126,7 +124,7 @@ void Layer::SetCollisionProperties(const Math::Point2D& origin, std::int32_t wid
 
 std::uint32_t Layer::AddCollisionData(const Math::Point2D& start, const Math::Point2D& end,
                                       std::uint8_t zLevel, std::uint32_t userId) {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = LayerDetail::Collision();
     if (collision == nullptr)
         return 0;
     auto* shape = new Collision2D::StaticCollisionLineSegment();
@@ -138,7 +136,7 @@ std::uint32_t Layer::AddCollisionData(const Math::Point2D& start, const Math::Po
 
 std::uint32_t Layer::AddCollisionData(const Math::Point2D& centre, float radius,
                                       std::uint8_t zLevel, std::uint32_t userId) {
-    Collision2D::CollisionEngine* collision = Collision();
+    Collision2D::CollisionEngine* collision = LayerDetail::Collision();
     if (collision == nullptr)
         return 0;
     auto* shape = new Collision2D::StaticCollisionCircle();
@@ -178,7 +176,7 @@ void Layer::ReadStaticCollisionText(std::string_view text) {
 bool Layer::AddGameObject(GameObject* object, bool networked, ZelPlayer*) {
     if (object == nullptr || object->GetLayer() != nullptr || object->IsDestroyed())
         return false;
-    if (Collision2D::CollisionEngine* collision = Collision()) {
+    if (Collision2D::CollisionEngine* collision = LayerDetail::Collision()) {
         const std::uint32_t collisionId = object->GetCollisionId();
         collision->SetObjectPosition(collisionId, object->GetPosition());
         collision->SetObjectOrientation(collisionId, object->GetRotationAngle());
@@ -349,7 +347,7 @@ void Layer::Unload() {
         return;
     for (auto& [id, object] : objectsById)
         object->RemoveFromWorld();
-    if (Collision2D::CollisionEngine* collision = Collision())
+    if (Collision2D::CollisionEngine* collision = LayerDetail::Collision())
         collision->RemoveStaticObjects(collisionLayerIndex);
     isUnloaded = 1;
 }
@@ -468,8 +466,9 @@ Core::File& Layer::Load(Core::File& file) {
     for (std::uint32_t i = 0; i < live && !file.Failed(); ++i) {
         std::uint32_t id = 0;
         file >> id;
-        GameObject* object = file.ReadObjectAs<GameObject>();
-        if (object == nullptr || file.Failed())
+        // Counted at once, so that an object of a record that fails here goes.
+        const Core::Ref<GameObject> object(file.ReadObjectAs<GameObject>());
+        if (!object || file.Failed())
             continue;
         auto [entry, inserted] = objectsById.try_emplace(id, object);
         if (!inserted) {

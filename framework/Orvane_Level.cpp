@@ -287,7 +287,7 @@ Core::File& Level::Load(Core::File& file) {
     }
     viewports = std::move(readViewports);
     file >> clearColor >> name;
-    Core::Object* readJukeBox = file.ReadObjectAs<Core::Object>();
+    const Core::Ref<Core::Object> readJukeBox(file.ReadObjectAs<Core::Object>());
     if (!file.Failed())
         jukeBox = readJukeBox;
     file >> isUnloaded >> clearBackBuffer;

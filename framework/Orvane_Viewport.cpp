@@ -96,7 +96,9 @@ Core::File& Viewport::Save(Core::File& file) {
 Core::File& Viewport::Load(Core::File& file) {
     Core::String newName = name;
     file >> newName;
-    Camera* newCamera = file.ReadObjectAs<Camera>();
+    // Counted at once: a camera read for a record that then fails goes
+    // with it instead of staying behind uncounted.
+    const Core::Ref<Camera> newCamera(file.ReadObjectAs<Camera>());
     std::int32_t x = 0, y = 0, width = 0, height = 0;
     file >> x >> y >> width >> height;
     Math::Color color = GetClearColor();

@@ -24,7 +24,7 @@ Core::Ref<Orvane::Level> MakeLevel() {
     Orvane::GameObject::nextObjectId = 0;
     Core::Ref<Orvane::Level> level(new Orvane::Level());
     level->SetName("level1");
-    level->SetClearColor(Math::Color(0.1f, 0.2f, 0.3f, 1.0f));
+    level->SetClearColor(Math::Color{0.1f, 0.2f, 0.3f, 1.0f});
     auto* hud = new Orvane::Layer(0.0f);
     hud->SetName("level1_HUD");
     level->AddLayer(hud);

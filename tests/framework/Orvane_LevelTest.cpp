@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ using ScriptTest::RunLua;
 using ScriptTest::True;
 
 using Log = std::vector<std::string>;
+
+// The listener tests need the sound engine open: without a device OpenAL's
+// null driver gives one. Set before any game exists, and only when the run
+// did not choose a driver itself.
+const bool nullAudioDriver = ::setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
 // A game with a scene graph (the game's own joins with the frame step) and
 // a started script engine.
