@@ -5,9 +5,17 @@
 
 namespace Orvane::GameSound {
 
+namespace Detail {
+SoundEngine* fallbackEngine = nullptr;
+} // namespace Detail
+
 SoundEngine* Engine() {
     Game* game = Game::GetInstance();
-    return game != nullptr ? game->GetSoundEngine() : nullptr;
+    return game != nullptr ? game->GetSoundEngine() : Detail::fallbackEngine;
+}
+
+void SetFallbackEngine(SoundEngine* engine) {
+    Detail::fallbackEngine = engine;
 }
 
 Core::String Directory() {

@@ -12,9 +12,12 @@ class SoundEngine;
 
 namespace Orvane::GameSound {
 
-// The running game's sound engine, or null when no game (or no engine) exists:
-// every sound operation then does nothing.
+// The running game's sound engine; without a game the fallback engine (null
+// unless a tool set one), and every sound operation then does nothing.
 SoundEngine* Engine();
+// The engine used while no game runs: tools and fuzz targets that read
+// sound records without a window. The caller keeps it alive; null clears.
+void SetFallbackEngine(SoundEngine* engine);
 // The running game's folder (the executable's folder without the game).
 Core::String Directory();
 
