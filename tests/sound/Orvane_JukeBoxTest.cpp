@@ -5,6 +5,7 @@
 #include "framework/Orvane_Level.h"
 #include "sound/Orvane_JukeBox.h"
 #include "sound/Orvane_Playlist.h"
+#include "sound/Orvane_Sound.h"
 
 #include <cmath>
 #include <set>
@@ -364,6 +365,43 @@ TEST_F(JukeBoxTest, ATruncatedRecordIsRefusedCleanly) {
         Core::Ref<Core::Object> read = in.ReadObject();
         EXPECT_TRUE(in.Failed() || read.Get() == nullptr) << size;
     }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> RowNames(const BindingTable& table) {
+    std::vector<std::string> names;
+    for (const ScriptMethod* row = table.methods; row->name != nullptr; ++row)
+        names.emplace_back(row->name);
+    return names;
+}
+
+TEST(SoundScriptTables, TheJukeBoxTableHasItsSeventeenRowsInOrder) {
+    const std::vector<std::string> expected = {
+        "PlayMusic", "SetCurrentPlaylist", "StopMusic", "PauseMusic", "RewindMusic",
+        "IsPlaying", "SetMusicVolume", "GetMusicVolume", "SetRepeat", "GetRepeat",
+        "SetShuffle", "GetShuffle", "SetFadeTime", "GetFadeTime", "GetCurrentTrack",
+        "NextTrack", "PreviousTrack"};
+    EXPECT_EQ(RowNames(Orvane::JukeBox::scriptBindings), expected);
+    EXPECT_STREQ(Orvane::JukeBox::scriptBindings.scriptName, "JukeBox");
+}
+
+TEST(SoundScriptTables, TheSoundTableIsTheGameObjectsWithoutFiveRowsThenItsOwnThenClone) {
+    const std::vector<std::string> rows = RowNames(Orvane::Sound::scriptBindings);
+    std::vector<std::string> expected;
+    for (const std::string& name : RowNames(Orvane::GameObject::scriptBindings))
+        if (name != "ChangeNetworkOwner" && name != "GetCollidedCircleData" &&
+            name != "GetCollidedLineSegmentData" && name != "GetCollidedTileMapData" &&
+            name != "GetCollidedSpriteData")
+            expected.push_back(name);
+    for (const char* name : {"GetFileName", "Play", "Stop", "Pause", "Rewind", "IsPlaying",
+                             "SetVolume", "GetVolume", "SetPitch", "GetPitch", "SetIntensity",
+                             "GetIntensity", "SetLooping", "GetLooping", "Clone"})
+        expected.emplace_back(name);
+    EXPECT_EQ(rows, expected);
+    EXPECT_STREQ(Orvane::Sound::scriptBindings.scriptName, "Sound");
 }
 
 } // namespace
