@@ -1,4 +1,5 @@
 #include "GameSoundTestSupport.h"
+#include "framework/ScriptTestSupport.h"
 
 #include "core/Core_File.h"
 #include "core/Core_Random.h"
@@ -402,6 +403,47 @@ TEST(SoundScriptTables, TheSoundTableIsTheGameObjectsWithoutFiveRowsThenItsOwnTh
         expected.emplace_back(name);
     EXPECT_EQ(rows, expected);
     EXPECT_STREQ(Orvane::Sound::scriptBindings.scriptName, "Sound");
+}
+
+} // namespace
+
+
+namespace {
+
+// The tables through a real script state: a setter without its argument
+// does nothing, optional arguments take their defaults.
+TEST_F(JukeBoxTest, ScriptsDriveTheJukeBoxAndTheSound) {
+    ScriptEngineScope scripts;
+    ASSERT_TRUE(scripts.Started() || mainScriptState != nullptr);
+    lua_State* state = mainScriptState;
+    Core::Ref<JukeBox> jukeBox = new JukeBox(Tracks("script", 2, 10.0));
+    jukeBox->PushToScript(state);
+    lua_setglobal(state, "music");
+    Core::Ref<Orvane::Sound> sound =
+        new Orvane::Sound(Tone("scripted.wav", 3.0).c_str(), 0, 10.0f, false, 0.0f, false);
+    sound->PushToScript(state);
+    lua_setglobal(state, "effect");
+
+    ASSERT_EQ(ScriptTest::RunLua(state, "music:PlayMusic() music:SetFadeTime(2) music:SetFadeTime()"), "");
+    EXPECT_EQ(jukeBox->GetCurrentTrack(), 0);
+    EXPECT_TRUE(ScriptTest::True(state, "music:IsPlaying()"));
+    EXPECT_DOUBLE_EQ(ScriptTest::Number(state, "music:GetFadeTime()"), 2.0);
+    EXPECT_EQ(ScriptTest::ResultCount(state, "music:SetCurrentPlaylist()"), 0);
+    ASSERT_EQ(ScriptTest::RunLua(state, "music:NextTrack() music:SetMusicVolume(0.5)"), "");
+    EXPECT_EQ(jukeBox->GetCurrentTrack(), 1);
+    EXPECT_DOUBLE_EQ(ScriptTest::Number(state, "music:GetCurrentTrack()"), 1.0);
+    EXPECT_FLOAT_EQ(jukeBox->GetTargetVolume(), 0.5f);
+
+    ASSERT_EQ(ScriptTest::RunLua(state, "effect:SetVolume(0.25) effect:SetVolume() effect:Play()"), "");
+    EXPECT_TRUE(ScriptTest::True(state, "effect:IsPlaying()"));
+    EXPECT_DOUBLE_EQ(ScriptTest::Number(state, "effect:GetVolume()"), 0.25);
+    ASSERT_EQ(ScriptTest::RunLua(state, "effect:SetPitch(0) effect:Stop()"), "");
+    EXPECT_DOUBLE_EQ(ScriptTest::Number(state, "effect:GetPitch()"), 1.0);
+    EXPECT_FALSE(sound->IsPlaying());
+    lua_pushnil(state);
+    lua_setglobal(state, "music");
+    lua_pushnil(state);
+    lua_setglobal(state, "effect");
 }
 
 } // namespace
