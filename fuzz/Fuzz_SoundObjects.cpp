@@ -53,7 +53,7 @@ struct Resources {
     std::string secondTrack = ResourceFile("JukeBoxes", "fuzz_track1.wav", 0.3);
 };
 
-SoundEngine& Engine() {
+SoundEngine& FuzzEngine() {
     static SoundEngine* engine = [] {
         setenv("ALSOFT_DRIVERS", "null", 0);
         auto* made = new SoundEngine();
@@ -70,7 +70,7 @@ const Resources& Files() {
 }
 
 void WriteSeeds(Fuzz::Seeds& seeds) {
-    Engine();
+    FuzzEngine();
     auto add = [&seeds](const char* name, Kind kind, Core::Object* object) {
         Core::MemoryFile file;
         file << static_cast<std::uint8_t>(kind);
@@ -96,7 +96,7 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     jukeBox->PlayMusic(-1);
     add("jukebox", JukeBoxKind, jukeBox);
     add("playlist", PlaylistKind, list);
-    Engine().ReleaseAll();
+    FuzzEngine().ReleaseAll();
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
 
@@ -115,7 +115,7 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size > (1u << 16))
         return 0;
-    Engine();
+    FuzzEngine();
     Files();
     Orvane::GameObject::nextObjectId = 0;
     Core::MemoryFile file(data + 1, static_cast<std::uint32_t>(size - 1));
@@ -151,6 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     // Nothing outlives the input: its sources and sounds go as at a level change.
-    Engine().ReleaseAll();
+    FuzzEngine().ReleaseAll();
     return 0;
 }
