@@ -7,6 +7,7 @@
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_LevelFactory.h"
+#include "framework/Orvane_Sprite.h"
 #include "gui/Gui_HUD.h"
 #include "pal/PAL_FileSystem.h"
 #include "physics/Physics_PhysicsEngine.h"
@@ -47,6 +48,16 @@ void ListSaveFiles(const Core::String& folder, Core::Vector<Core::String>& names
     }
 }
 
+// A loaded sprite's collision actor: the running game's asset at index.
+Collision2D::CollisionActor* CollisionAsset(std::int32_t index) {
+    Game* game = instance;
+    if (game == nullptr)
+        return nullptr;
+    const auto& assets = game->GetCollisionAssets();
+    return static_cast<std::uint32_t>(index) < assets.size() ? assets[static_cast<std::size_t>(index)]
+                                                             : nullptr;
+}
+
 } // namespace GameDetail
 
 Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings,
@@ -73,6 +84,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings,
     if (soundEngine->Initialize(-1, 30))
         soundEngine->SetDistanceModel(2);
     network.reset(ZelNet::Create());
+    Sprite::SetCollisionActorSource(&GameDetail::CollisionAsset);
     resolutionWidth = settings.width;
     resolutionHeight = settings.height;
 }
@@ -117,6 +129,9 @@ bool Game::OnJoinRequest(ZelPlayer*) {
 // --- The frame step
 
 void Game::StartFirstLevel() {
+    // Once: a factory that gives no level leaves the game running without
+    // one rather than asking again (and starting the game again) every frame.
+    firstLevelStarted = true;
     if (!levelFactory)
         return;
     currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
@@ -130,7 +145,7 @@ void Game::StartFirstLevel() {
 void Game::Update() {
     if (exited)
         return;
-    if (!currentLevel)
+    if (!currentLevel && !firstLevelStarted)
         StartFirstLevel();
     const auto dt = static_cast<float>(lastFrameDuration / 1000.0);
     if (dt != 0.0f)

@@ -169,7 +169,8 @@ public:
     virtual void OnDataMessage(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 
     // --- Application.
-    // The frame step: the first level when there is none, then Update(dt)
+    // The frame step: the first level in the first frame (once; a factory
+    // that gives none leaves the game without a level), then Update(dt)
     // unless dt is 0, then the frame's duration measured.
     void Update() override;
     // Tears the game down: HUD, network game, level (its objects' OnEnd,
@@ -238,7 +239,10 @@ public:
     const Core::Vector<Core::Object*>& GetManagedObjects() const { return managedObjects; }
 
     // --- Saved games and replays: requests for the next update's file work.
-    // Not in a network game.
+    // Not in a network game. (Save and Load of a Core::File stay the whole
+    // game's record.)
+    using Core::Object::Load;
+    using Core::Object::Save;
     void Save(const Core::String& name);
     void Load(const Core::String& name);
     void ReplayRecordingStart(const Core::String& name);
@@ -343,6 +347,7 @@ private:
     std::unique_ptr<GUI::HUD> hud;
     StepObserver stepObserver = nullptr;
     void* stepObserverData = nullptr;
+    bool firstLevelStarted = false;
     bool exited = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "GameTestSupport.h"
 #include "input/Input_FakeDeviceSource.h"
+#include "support/GameScenes.h"
 #include "support/TestLevelFactory.h"
 
 #include "collision/Collision_CollisionActor.h"
@@ -12,15 +13,18 @@
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_LevelMusic.h"
+#include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_ZelNet.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "renderer/Renderer_RecordingRenderer.h"
+#include "sound/Sound_Engine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -572,8 +576,63 @@ TEST(GameNetwork, WithoutAGameAMessageIsAnsweredFalse) {
 // --- Settings
 
 TEST_F(GameLoopTest, TheMasterVolumeIsClampedToZeroToTen) {
+    if (!game->GetSoundEngine()->IsInitialized())
+        GTEST_SKIP() << "no audio device, not even the null one";
     game->SetMasterVolume(12.0f);
     EXPECT_FLOAT_EQ(game->GetMasterVolume(), 10.0f);
     game->SetMasterVolume(-1.0f);
     EXPECT_FLOAT_EQ(game->GetMasterVolume(), 0.0f);
+}
+
+// --- A whole level (the benchmark's scene)
+
+TEST(GameCrowd, AFallingCrowdOfSpritesComesToTheFloorAndStaysInsideTheWalls) {
+    OrvaneTest::KeepDisplayAdapter();
+    OrvaneTest::InstallPrintingMessageBox();
+    Orvane::GameObject::nextObjectId = 0;
+    auto* factory = new OrvaneTest::TestLevelFactory();
+    OrvaneTest::AddCrowdLevel(*factory, "crowd", 20, true);
+    Core::Ref<GameTest::TestGame> game(new GameTest::TestGame(factory));
+    game->Update();
+    for (int frame = 0; frame < 240; ++frame)
+        game->Update(1.0f / 60.0f);
+
+    Core::Vector<Orvane::GameObject*> objects;
+    game->GetCurrentLevel()->FindLayer("layer1")->GetGameObjects(objects);
+    int sprites = 0;
+    float lowest = 1e9f;
+    for (Orvane::GameObject* object : objects) {
+        if (dynamic_cast<Orvane::Sprite*>(object) == nullptr)
+            continue;
+        ++sprites;
+        const Math::Point2D p = object->GetPosition();
+        EXPECT_GT(p.x, -400.0f);
+        EXPECT_LT(p.x, 400.0f);
+        EXPECT_GT(p.y, -300.0f);
+        EXPECT_LT(p.y, 300.0f);
+        lowest = std::min(lowest, p.y);
+    }
+    EXPECT_EQ(sprites, 20);
+    // Fallen to the floor at -300, and held there.
+    EXPECT_LT(lowest, -250.0f);
+    game->OnExit();
+}
+
+TEST(GameStart, AFactoryThatGivesNoLevelIsAskedOnceAndTheGameRunsWithout) {
+    OrvaneTest::KeepDisplayAdapter();
+    OrvaneTest::InstallPrintingMessageBox();
+    auto* factory = new OrvaneTest::TestLevelFactory(); // no levels: CreateLevel gives null
+    Core::Ref<TracingGame> game(new TracingGame(factory));
+    Log log;
+    traceLog = &log;
+    double now = 0.0;
+    game->SetFrameClock([&now] { return now; });
+    for (int frame = 0; frame < 4; ++frame) {
+        now += 16.0;
+        game->Update();
+    }
+    traceLog = nullptr;
+    EXPECT_EQ(factory->createCalls, 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "game.OnGameStart"), 1);
+    EXPECT_EQ(game->preUpdateDts.size(), 2u); // the updates run, with no level
 }

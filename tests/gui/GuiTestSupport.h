@@ -46,13 +46,19 @@ public:
     std::filesystem::path path;
 };
 
+// Replaces the file at path whole: the bytes go to a file of this process's
+// own first and are renamed into place, so a test process reading the same
+// shared fixture (the default font, the default skins) never sees it cut
+// short while another one writes it.
 inline void WriteBytes(const std::string& path, const void* bytes, std::size_t count) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
+    const std::string partial = path + "." + std::to_string(::getpid());
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << partial;
     if (count > 0) {
         ASSERT_EQ(std::fwrite(bytes, 1, count, file), count);
     }
-    std::fclose(file);
+    ASSERT_EQ(std::fclose(file), 0) << partial;
+    std::filesystem::rename(partial, path);
 }
 
 // A skin's frame table as the project writes it.

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -54,10 +56,16 @@ inline void WriteSkinTable(const char* skin, int count) {
                           .innerTop = 12});
     Core::MemoryFile table;
     GUI::WriteSkinFrames(table, frames);
-    std::FILE* out = std::fopen(file.string().c_str(), "wb");
-    ASSERT_NE(out, nullptr) << file;
+    // Every test process of the suite writes these files while others read
+    // them: write a file of this process's own, then rename it into place,
+    // so that a reader sees the whole old table or the whole new one, never
+    // a file cut short in the middle of the write.
+    const std::filesystem::path partial(file.string() + "." + std::to_string(::getpid()));
+    std::FILE* out = std::fopen(partial.string().c_str(), "wb");
+    ASSERT_NE(out, nullptr) << partial;
     std::fwrite(table.GetBuffer().GetData(), 1, table.GetBuffer().GetSize(), out);
-    std::fclose(out);
+    ASSERT_EQ(std::fclose(out), 0) << partial;
+    std::filesystem::rename(partial, file);
 }
 
 // The default skins with every frame the controls show: forms use frames 0

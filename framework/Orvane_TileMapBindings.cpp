@@ -1,0 +1,152 @@
+// The script table of the tile map, "TileMap": the game object's rows
+// (without "ChangeNetworkOwner" and the four collided-data rows), the
+// network data rows, the tile-map rows, then "Clone".
+
+#include "core/Core_File.h"
+#include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptUserdata.h"
+#include "framework/Lua_NetworkValues.h"
+#include "framework/Orvane_ScriptIntegers.h"
+#include "framework/Orvane_TileMap.h"
+
+// Lua is built as C++ here: its headers are included without extern "C".
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <cstring>
+
+namespace Orvane::TileMapBindings {
+
+using ScriptIntegers::CheckCoordinate;
+
+int SaveNetworkData(TileMap& map, lua_State* state) {
+    if (Core::File* stream = map.GetNetworkStream())
+        WriteScriptValues(state, *stream);
+    return 0;
+}
+
+int LoadNetworkData(TileMap& map, lua_State* state) {
+    Core::File* stream = map.GetNetworkStream();
+    return stream != nullptr ? ReadScriptValues(state, *stream) : 0;
+}
+
+int GetColumnsCount(TileMap& map, lua_State* state) {
+    lua_pushnumber(state, map.GetColumnsCount());
+    return 1;
+}
+
+int GetRowsCount(TileMap& map, lua_State* state) {
+    lua_pushnumber(state, map.GetRowsCount());
+    return 1;
+}
+
+int SetTile(TileMap& map, lua_State* state) {
+    if (lua_gettop(state) < 3)
+        return 0;
+    const std::uint32_t column = CheckCoordinate(state, 1);
+    const std::uint32_t row = CheckCoordinate(state, 2);
+    if (const TileBankEntry* entry = ScriptUserdata::To<TileBankEntry>(state, 3))
+        map.SetTile(column, row, *entry);
+    return 0;
+}
+
+int GetTile(TileMap& map, lua_State* state) {
+    if (lua_gettop(state) < 2)
+        return 0;
+    return map.GetTile(CheckCoordinate(state, 1), CheckCoordinate(state, 2)).PushToScript(state);
+}
+
+template <void (TileMap::*Set)(std::uint32_t, std::uint32_t, bool)>
+int SetCellFlag(TileMap& map, lua_State* state) {
+    if (lua_gettop(state) < 3)
+        return 0;
+    (map.*Set)(CheckCoordinate(state, 1), CheckCoordinate(state, 2), lua_toboolean(state, 3) != 0);
+    return 0;
+}
+
+template <bool (TileMap::*Get)(std::uint32_t, std::uint32_t) const>
+int GetCellFlag(TileMap& map, lua_State* state) {
+    if (lua_gettop(state) < 2)
+        return 0;
+    lua_pushboolean(state, (map.*Get)(CheckCoordinate(state, 1), CheckCoordinate(state, 2)) ? 1 : 0);
+    return 1;
+}
+
+int ShowAllTiles(TileMap& map, lua_State*) {
+    map.ShowAllTiles();
+    return 0;
+}
+
+int HideAllTiles(TileMap& map, lua_State*) {
+    map.HideAllTiles();
+    return 0;
+}
+
+int SetHUDObject(TileMap& map, lua_State* state) {
+    if (lua_gettop(state) < 1)
+        return 0;
+    map.SetHUDObject(lua_toboolean(state, 1) != 0);
+    return 0;
+}
+
+int IsHUDObject(TileMap& map, lua_State* state) {
+    lua_pushboolean(state, map.IsHUDObject() ? 1 : 0);
+    return 1;
+}
+
+// The game object's rows the tile map leaves out.
+bool LeftOut(const char* name) {
+    for (const char* skipped : {"ChangeNetworkOwner", "GetCollidedCircleData",
+                                "GetCollidedLineSegmentData", "GetCollidedTileMapData",
+                                "GetCollidedSpriteData"})
+        if (std::strcmp(name, skipped) == 0)
+            return true;
+    return false;
+}
+
+constexpr std::size_t RowCount = 123;
+// Filled before main from the game object's table, which is constant data.
+ScriptMethod methods[RowCount + 1] = {};
+
+bool FillMethods() {
+    std::size_t next = 0;
+    for (const ScriptMethod* row = GameObject::scriptBindings.methods; row->name != nullptr; ++row)
+        if (!LeftOut(row->name) && next < RowCount)
+            methods[next++] = *row;
+    using T = TileMap;
+    const ScriptMethod own[] = {
+        Lua::Method<&SaveNetworkData>("SaveNetworkData"),
+        Lua::Method<&LoadNetworkData>("LoadNetworkData"),
+        Lua::Method<&GetColumnsCount>("GetColumnsCount"),
+        Lua::Method<&GetRowsCount>("GetRowsCount"),
+        Lua::Method<&SetTile>("SetTile"),
+        Lua::Method<&GetTile>("GetTile"),
+        Lua::Method<&SetCellFlag<&T::SetVisibleTile>>("SetVisibleTile"),
+        Lua::Method<&GetCellFlag<&T::GetVisibleTile>>("GetVisibleTile"),
+        Lua::Method<&SetCellFlag<&T::SetFlipHorizontal>>("SetFlipHorizontal"),
+        Lua::Method<&GetCellFlag<&T::GetFlipHorizontal>>("GetFlipHorizontal"),
+        Lua::Method<&SetCellFlag<&T::SetFlipVertical>>("SetFlipVertical"),
+        Lua::Method<&GetCellFlag<&T::GetFlipVertical>>("GetFlipVertical"),
+        Lua::Method<&ShowAllTiles>("ShowAllTiles"),
+        Lua::Method<&HideAllTiles>("HideAllTiles"),
+        Lua::Method<&SetHUDObject>("SetHUDObject"),
+        Lua::Method<&IsHUDObject>("IsHUDObject"),
+        Lua::Method<&CloneForScript>("Clone"),
+    };
+    for (const ScriptMethod& row : own)
+        if (next < RowCount)
+            methods[next++] = row;
+    methods[next] = Lua::EndOfMethods;
+    return next == RowCount;
+}
+
+const bool filled = FillMethods();
+
+} // namespace Orvane::TileMapBindings
+
+const BindingTable Orvane::TileMap::scriptBindings{"TileMap", Orvane::TileMapBindings::methods,
+                                                   nullptr, &Orvane::GameObject::scriptBindings};
+
+namespace Orvane::TileMapBindings {
+const BindingRegistration registration(TileMap::scriptBindings);
+} // namespace Orvane::TileMapBindings
