@@ -512,7 +512,10 @@ Core::File& GameObject::Load(Core::File& file) {
         savedSupport->Mount(this);
     for (GameObject* mounted : savedMounts)
         Mount(mounted);
-    layer = file.ReadObjectAs<Core::Object>();
+    // The layer is read to stay in step but not kept: a loaded object's
+    // layer is the layer that loads and holds it, which links it again. A
+    // layer named only here would be gone once the stream closes.
+    file.SkipObject();
     file >> name;
     file >> scaleX >> scaleY >> opacity >> modulationColor;
     std::uint8_t visible = Flag(node->GetVisible());

@@ -11,31 +11,28 @@
 #include "framework/Orvane_GameObject.h"
 
 #include <cstdint>
-#include <set>
+#include <algorithm>
 
 namespace FuzzGameObjectRecords {
 
 using Orvane::GameObject;
 
-using Kept = std::set<Core::Ref<Core::Object>>;
-
-// A stream that counts every object it reads, so that all of them are
-// released when the run ends: the mount and layer links are plain pointers,
-// and a damaged record can leave an object it names linked to nothing.
-class KeepingFile : public Core::MemoryFile {
-public:
-    KeepingFile(const std::uint8_t* data, std::size_t size, Kept& kept)
-        : Core::MemoryFile(data, static_cast<std::uint32_t>(size)), kept(kept) {}
-    Core::Object* ReadObject() override {
-        Core::Object* object = Core::MemoryFile::ReadObject();
-        if (object != nullptr)
-            kept.insert(Core::Ref<Core::Object>(object));
-        return object;
+// Every game object reachable from root through the mount links.
+Core::Vector<GameObject*> Reachable(GameObject* root) {
+    Core::Vector<GameObject*> found;
+    Core::Vector<GameObject*> pending{root};
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        if (object == nullptr || std::find(found.begin(), found.end(), object) != found.end())
+            continue;
+        found.push_back(object);
+        pending.push_back(object->GetMountSupport());
+        for (std::uint32_t i = 0; i < object->GetMountsCount(); ++i)
+            pending.push_back(object->GetMount(i));
     }
-
-private:
-    Kept& kept;
-};
+    return found;
+}
 
 void Exercise(GameObject& object) {
     object.SetPosition(3.0f, 4.0f);
@@ -82,16 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace FuzzGameObjectRecords;
     if (size < 1 || size > (1u << 16))
         return 0;
-    // Declared before the stream, so that the stream goes first.
-    Kept kept;
-    KeepingFile file(data + 1, size - 1, kept);
+    // The stream keeps what it made until it closes, and then destroys what
+    // nobody counts: the objects are used while it is open.
+    Core::MemoryFile file(data + 1, static_cast<std::uint32_t>(size - 1));
     switch (data[0] % 3) {
     case 0: {
-        file.ReadObjectAs<GameObject>();
-        for (const Core::Ref<Core::Object>& object : kept) {
-            if (auto* gameObject = dynamic_cast<GameObject*>(object.Get()))
-                Exercise(*gameObject);
-        }
+        Core::Ref<GameObject> root(file.ReadObjectAs<GameObject>());
+        for (GameObject* object : Reachable(root.Get()))
+            Exercise(*object);
         break;
     }
     case 1:
