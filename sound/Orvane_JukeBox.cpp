@@ -93,14 +93,15 @@ void JukeBox::FadeOutCurrent(float seconds) {
     currentSource = nullptr;
     if (fadingSource == nullptr)
         return;
-    // No time to fade over: the old track goes at once rather than with a
-    // rate of -gain / 0.
-    if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
+    // No time to fade over (0, or so short that the rate overflows): the
+    // old track goes at once rather than with a rate of -gain / 0.
+    const float rate = -fadingSource->GetGain() / seconds;
+    if (!(seconds > 0.0f) || !std::isfinite(rate)) {
         fadeOutRate = 0.0f;
         GiveBack(fadingSource);
         return;
     }
-    fadeOutRate = -fadingSource->GetGain() / seconds;
+    fadeOutRate = rate;
 }
 
 bool JukeBox::SameSound(SoundSource* a, SoundSource* b) const {
@@ -362,10 +363,9 @@ void JukeBox::SetMusicVolume(float volume, float seconds) {
     if (Live(currentSource) == nullptr || !(volume >= 0.0f) || !std::isfinite(volume))
         return;
     musicVolume = volume;
-    if (!(seconds > 0.0f) || !std::isfinite(seconds))
-        fadeInRate = 0.0f;
-    else
-        fadeInRate = (volume - currentSource->GetGain()) / seconds;
+    // A time too short to divide by (0, denormal, NaN) sets the gain at once.
+    const float rate = (volume - currentSource->GetGain()) / seconds;
+    fadeInRate = seconds > 0.0f && std::isfinite(rate) ? rate : 0.0f;
 }
 
 float JukeBox::GetMusicVolume() const {

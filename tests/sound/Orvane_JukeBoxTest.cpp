@@ -265,6 +265,22 @@ TEST_F(JukeBoxTest, BadTimesAndVolumesLeaveNoNaN) {
     ExpectFinite(*jukeBox);
 }
 
+TEST_F(JukeBoxTest, AFadeTimeTooShortToDivideByActsAsNoFade) {
+    Core::Ref<JukeBox> jukeBox = new JukeBox(Tracks("tiny", 2, 10.0));
+    jukeBox->SetFadeTime(1e-40f);
+    ASSERT_GT(jukeBox->GetFadeTime(), 0.0f);
+    ASSERT_TRUE(jukeBox->PlayMusic(0));
+    EXPECT_FLOAT_EQ(jukeBox->GetFadeInRate(), 0.0f);
+    jukeBox->Update(0.0f);
+    ASSERT_FLOAT_EQ(jukeBox->GetMusicVolume(), 1.0f);
+    jukeBox->NextTrack(); // -1 / 1e-40 overflows
+    EXPECT_EQ(jukeBox->GetFadingSource(), nullptr);
+    for (float dt : {0.0f, 0.5f})
+        jukeBox->Update(dt);
+    ExpectFinite(*jukeBox);
+    EXPECT_FLOAT_EQ(jukeBox->GetMusicVolume(), 1.0f);
+}
+
 TEST_F(JukeBoxTest, SourcesOfAnEarlierLevelCountAsNone) {
     Core::Ref<JukeBox> jukeBox = new JukeBox(Tracks("level", 1, 10.0));
     ASSERT_TRUE(jukeBox->PlayMusic(0));
