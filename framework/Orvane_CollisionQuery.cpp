@@ -25,12 +25,12 @@ std::int32_t Current(const Core::Vector<Record>& list, std::int32_t count) {
                                                          : count;
 }
 
-GameObject* OwnerOf(void* owner) {
+GameObject* RecordOwner(void* owner) {
     return static_cast<GameObject*>(owner);
 }
 
 bool HasName(void* owner, std::string_view name) {
-    const GameObject* object = OwnerOf(owner);
+    const GameObject* object = RecordOwner(owner);
     return object != nullptr && std::string_view(object->GetName()) == name;
 }
 
@@ -80,15 +80,15 @@ std::int32_t CollisionQuery::GetNumberOfCollidedTileMaps() const {
 GameObject* CollisionQuery::GetCollidedSprite(std::int32_t index, bool detailed) const {
     if (detailed) {
         const Collision2D::DGEO_C* record = GetCollidedDynamicGeometry(index);
-        return record != nullptr ? OwnerOf(record->collidedOwner) : nullptr;
+        return record != nullptr ? RecordOwner(record->collidedOwner) : nullptr;
     }
     const Collision2D::BRECT_C* record = GetCollidedBoundingRectangle(index);
-    return record != nullptr ? OwnerOf(record->collidedOwner) : nullptr;
+    return record != nullptr ? RecordOwner(record->collidedOwner) : nullptr;
 }
 
 GameObject* CollisionQuery::GetCollidedTileMap(std::int32_t index) const {
     const Collision2D::TMAP_C* record = GetCollidedTileMapRecord(index);
-    return record != nullptr ? OwnerOf(record->collidedOwner) : nullptr;
+    return record != nullptr ? RecordOwner(record->collidedOwner) : nullptr;
 }
 
 bool CollisionQuery::IsCollidedWithSprite(std::string_view name, bool detailed) const {

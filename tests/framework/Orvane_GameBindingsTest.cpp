@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace GameBindingsTests {
 
 using ScriptTest::Number;
 using ScriptTest::ResultCount;
@@ -106,7 +106,6 @@ protected:
     Core::Ref<GameTest::TestGame> game;
 };
 
-} // namespace
 
 TEST_F(GameBindingsTest, TheTableHasItsRowsInOrder) {
     const std::vector<std::string> expected = {
@@ -284,3 +283,5 @@ TEST_F(GameBindingsTest, SaveAndReplayRequestsWaitForTheNextUpdate) {
     EXPECT_EQ(game->GetReplayFileName(),
               Core::String(PAL::GetExecutableDirectory()) + "\\Saves\\run_replayData");
 }
+
+} // namespace GameBindingsTests

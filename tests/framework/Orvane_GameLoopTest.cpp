@@ -2,7 +2,7 @@
 // an update, the level switch, exit, and the network messages.
 
 #include "GameTestSupport.h"
-#include "input/Input_FakeDeviceSource.h"
+#include "support/FakeDeviceSource.h"
 #include "support/GameScenes.h"
 #include "support/TestLevelFactory.h"
 
@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace GameLoopTests {
 
 using Log = std::vector<std::string>;
 
@@ -59,7 +59,7 @@ void ObserveStep(Orvane::Game::UpdateStep step, void*) {
 }
 
 // The keyboard's reads of the devices.
-class TracingSource : public InputTest::FakeDeviceSource {
+class TracingSource : public OrvaneTest::FakeDeviceSource {
 public:
     void ReadKeys(std::uint8_t (&held)[Input::VirtualKey::Count]) override {
         Trace("input.ReadKeys");
@@ -238,7 +238,6 @@ protected:
     Core::Ref<TracingGame> game;
 };
 
-} // namespace
 
 // --- The frame step
 
@@ -636,3 +635,5 @@ TEST(GameStart, AFactoryThatGivesNoLevelIsAskedOnceAndTheGameRunsWithout) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "game.OnGameStart"), 1);
     EXPECT_EQ(game->preUpdateDts.size(), 2u); // the updates run, with no level
 }
+
+} // namespace GameLoopTests

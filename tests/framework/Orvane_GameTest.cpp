@@ -25,11 +25,11 @@ using Orvane::Game;
 using Orvane::GameObject;
 using OrvaneTest::SlotOf;
 
-Core::Ref<GameObject> Make() {
+Core::Ref<GameObject> MakeGameObject() {
     return Core::Ref<GameObject>(new GameObject());
 }
 
-void ExpectPoint(const Math::Point2D& actual, float x, float y) {
+void ExpectGamePoint(const Math::Point2D& actual, float x, float y) {
     EXPECT_NEAR(actual.x, x, 1e-4f);
     EXPECT_NEAR(actual.y, y, 1e-4f);
 }
@@ -76,7 +76,7 @@ TEST_F(GameFixture, TheGameOwnsItsEnginesAndHandsThePhysicsEngineTheContactGener
 // --- Rigid bodies.
 
 TEST_F(GameFixture, ASecondRigidBodyIsRefused) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     object->SetPosition(10.0f, 20.0f);
     object->SetRotationAngle(30.0f);
     ASSERT_TRUE(object->AddPhysicalProperties(unitMass, 1));
@@ -84,7 +84,7 @@ TEST_F(GameFixture, ASecondRigidBodyIsRefused) {
     EXPECT_EQ(id, 1u);
     Physics2D::RigidBody* body = game->GetPhysicsEngine()->GetRigidBody(id);
     ASSERT_NE(body, nullptr);
-    ExpectPoint(body->GetPosition(), 10.0f, 20.0f);
+    ExpectGamePoint(body->GetPosition(), 10.0f, 20.0f);
     EXPECT_NEAR(body->GetOrientation(), 30.0f, 1e-4f);
     EXPECT_EQ(body->GetData(), static_cast<void*>(object.Get()));
 
@@ -98,7 +98,7 @@ TEST_F(GameFixture, ASecondRigidBodyIsRefused) {
 }
 
 TEST_F(GameFixture, WithoutABodyTheVelocityOperationsReportFailure) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     Math::Vector2D velocity(7.0f, 7.0f);
     EXPECT_FALSE(object->SetVelocity({1.0f, 0.0f}));
     EXPECT_FALSE(object->GetVelocity(velocity));
@@ -110,7 +110,7 @@ TEST_F(GameFixture, WithoutABodyTheVelocityOperationsReportFailure) {
 }
 
 TEST_F(GameFixture, SpeedAndDirectionKeepTheOtherHalfOfTheVelocity) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     ASSERT_TRUE(object->AddPhysicalProperties(unitMass, 0));
     Math::Vector2D velocity;
 
@@ -138,8 +138,8 @@ TEST_F(GameFixture, SpeedAndDirectionKeepTheOtherHalfOfTheVelocity) {
 }
 
 TEST_F(GameFixture, APhysicsStepMovesTheObjectThroughItsBody) {
-    Core::Ref<GameObject> object = Make();
-    Core::Ref<GameObject> rider = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
+    Core::Ref<GameObject> rider = MakeGameObject();
     rider->SetPosition(0.0f, 10.0f);
     object->Mount(rider.Get());
     ASSERT_TRUE(object->AddPhysicalProperties(unitMass, 0));
@@ -147,14 +147,14 @@ TEST_F(GameFixture, APhysicsStepMovesTheObjectThroughItsBody) {
     game->GetPhysicsEngine()->Update(0.02f);
     const Math::Point2D moved = object->GetPosition();
     EXPECT_GT(moved.x, 0.0f);
-    ExpectPoint(game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId())->GetPosition(),
+    ExpectGamePoint(game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId())->GetPosition(),
                 moved.x, moved.y);
-    ExpectPoint(rider->GetPosition(), moved.x, moved.y + 10.0f);
+    ExpectGamePoint(rider->GetPosition(), moved.x, moved.y + 10.0f);
     EXPECT_NEAR(object->GetNode()->GetTransform()[12], moved.x, 1e-4f);
 }
 
 TEST_F(GameFixture, TheCallbacksCanBeHandedBackAfterAnEngineLoad) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     ASSERT_TRUE(object->AddPhysicalProperties(unitMass, 0));
     Physics2D::RigidBody* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId());
     body->SetUpdateCallback(nullptr);
@@ -162,23 +162,23 @@ TEST_F(GameFixture, TheCallbacksCanBeHandedBackAfterAnEngineLoad) {
     GameObject::ReattachRigidBodyCallbacks();
     body->SetPosition({4.0f, 5.0f});
     body->UpdateTransform(false);
-    ExpectPoint(object->GetPosition(), 4.0f, 5.0f);
+    ExpectGamePoint(object->GetPosition(), 4.0f, 5.0f);
     body->SetPosition({6.0f, 7.0f});
     body->UpdateTransform(true);
-    ExpectPoint(object->GetPosition(), 6.0f, 7.0f);
+    ExpectGamePoint(object->GetPosition(), 6.0f, 7.0f);
 }
 
 TEST_F(GameFixture, TheCentreBecomesTheBodysCentreOfMass) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     ASSERT_TRUE(object->AddPhysicalProperties(unitMass, 0));
     object->SetCenter(2.0f, 3.0f);
     Physics2D::MassProperties mass;
     ASSERT_TRUE(object->GetMassProperties(mass));
-    ExpectPoint(mass.GetCenterOfMass(), 2.0f, 3.0f);
+    ExpectGamePoint(mass.GetCenterOfMass(), 2.0f, 3.0f);
 }
 
 TEST_F(GameFixture, AForceJoinsTheBodyAndLeavesByItsId) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     Core::Ref<Physics2D::Force> force(new Physics2D::ConstantForce());
     EXPECT_FALSE(object->AddForce(force));
     ASSERT_TRUE(object->AddPhysicalProperties(unitMass, 0));
@@ -189,7 +189,7 @@ TEST_F(GameFixture, AForceJoinsTheBodyAndLeavesByItsId) {
 }
 
 TEST_F(GameFixture, ACloneGetsABodyOfItsOwn) {
-    Core::Ref<GameObject> source = Make();
+    Core::Ref<GameObject> source = MakeGameObject();
     source->SetPosition(5.0f, 5.0f);
     ASSERT_TRUE(source->AddPhysicalProperties(unitMass, 0));
     Core::Ref<GameObject> clone(source->Clone());
@@ -201,7 +201,7 @@ TEST_F(GameFixture, ACloneGetsABodyOfItsOwn) {
 }
 
 TEST_F(GameFixture, LeavingTheWorldForgetsBothEngineIds) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     ASSERT_TRUE(object->AddPhysicalProperties(unitMass, 0));
     const std::uint32_t id = object->GetPhysicsId();
     object->RemoveFromWorld();
@@ -209,11 +209,11 @@ TEST_F(GameFixture, LeavingTheWorldForgetsBothEngineIds) {
     EXPECT_EQ(object->GetCollisionId(), 0u);
     EXPECT_EQ(game->GetPhysicsEngine()->GetRigidBody(id), nullptr);
     // A new body reuses the freed id; the old object no longer reaches it.
-    Core::Ref<GameObject> other = Make();
+    Core::Ref<GameObject> other = MakeGameObject();
     ASSERT_TRUE(other->AddPhysicalProperties(unitMass, 0));
     EXPECT_EQ(other->GetPhysicsId(), id);
     object->SetPosition(50.0f, 50.0f);
-    ExpectPoint(other->GetPosition(), 0.0f, 0.0f);
+    ExpectGamePoint(other->GetPosition(), 0.0f, 0.0f);
 }
 
 // --- Network identity.
@@ -226,7 +226,7 @@ Core::Ref<Orvane::ZelPlayer> Player(std::uint32_t id) {
 }
 
 TEST_F(GameFixture, ChangingTheOwnerNeedsAnIdentityAndKeepsTheSerial) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     EXPECT_FALSE(object->ChangeNetworkOwner(nullptr));
     ASSERT_TRUE(game->GetNetworkEngine()->Begin(Orvane::ZelNet::Role::Server, Player(1)));
     Core::Ref<Orvane::ZelPlayer> second = Player(2);
@@ -246,7 +246,7 @@ TEST_F(GameFixture, ChangingTheOwnerNeedsAnIdentityAndKeepsTheSerial) {
 }
 
 TEST_F(GameFixture, OutsideANetworkGameTheGamesOwnDevicesDriveTheObject) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     object->SetNetObjectId(new Orvane::NetObjectID(5, 1));
     EXPECT_EQ(object->GetNetworkKeyboard(), game->GetKeyboard().Get());
     EXPECT_EQ(object->GetNetworkMouse(), game->GetMouse().Get());
@@ -255,25 +255,25 @@ TEST_F(GameFixture, OutsideANetworkGameTheGamesOwnDevicesDriveTheObject) {
 
 TEST_F(GameFixture, AReplicaMovesHalfWayToItsTargetEachFrameAndNeverAges) {
     ASSERT_TRUE(game->GetNetworkEngine()->Begin(Orvane::ZelNet::Role::Client, Player(2)));
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     object->SetNetObjectId(new Orvane::NetObjectID(1, 1));
     object->SetLifeTime(0.1f);
     EXPECT_TRUE(object->IsNetworkReplica());
 
     // Received placement: 10 units to the right, at 80 degrees.
-    Core::Ref<GameObject> sender = Make();
+    Core::Ref<GameObject> sender = MakeGameObject();
     sender->SetPosition(10.0f, 0.0f);
     sender->SetRotationAngle(80.0f);
     Core::MemoryFile update;
     sender->NetworkSyncSend(update);
     object->NetworkSyncReceive(update);
-    ExpectPoint(object->GetNetworkTargetPosition(), 10.0f, 0.0f);
-    ExpectPoint(object->GetPosition(), 0.0f, 0.0f);
+    ExpectGamePoint(object->GetNetworkTargetPosition(), 10.0f, 0.0f);
+    ExpectGamePoint(object->GetPosition(), 0.0f, 0.0f);
 
     const float expected[] = {5.0f, 7.5f, 8.75f};
     for (const float x : expected) {
         object->FrameUpdate(1.0f);
-        ExpectPoint(object->GetPosition(), x, 0.0f);
+        ExpectGamePoint(object->GetPosition(), x, 0.0f);
     }
     EXPECT_NEAR(object->GetRotationAngle(), 70.0f, 1e-3f);
     EXPECT_FLOAT_EQ(object->GetAge(), 0.0f);
@@ -290,7 +290,7 @@ T At(const Core::MemoryFile& file, std::size_t offset) {
 }
 
 TEST_F(GameFixture, TheNetworkSaveLayoutIsFixed) {
-    Core::Ref<GameObject> object = Make();
+    Core::Ref<GameObject> object = MakeGameObject();
     object->SetName("ab");
     object->SetPosition(1.0f, 2.0f);
     object->SetCenter(3.0f, 4.0f);
@@ -329,7 +329,7 @@ TEST_F(GameFixture, TheNetworkSaveLayoutIsFixed) {
 }
 
 TEST_F(GameFixture, TheFirstSyncAfterANetworkLoadSnapsThenOnlyTargetsMove) {
-    Core::Ref<GameObject> sender = Make();
+    Core::Ref<GameObject> sender = MakeGameObject();
     sender->SetName("box");
     sender->SetPosition(10.0f, 20.0f);
     sender->SetRotationAngle(45.0f);
@@ -337,7 +337,7 @@ TEST_F(GameFixture, TheFirstSyncAfterANetworkLoadSnapsThenOnlyTargetsMove) {
     Core::MemoryFile created;
     sender->NetworkSave(created);
 
-    Core::Ref<GameObject> replica = Make();
+    Core::Ref<GameObject> replica = MakeGameObject();
     ASSERT_TRUE(replica->AddPhysicalProperties(unitMass, 0));
     replica->NetworkLoad(created);
     ASSERT_FALSE(created.Failed());
@@ -352,7 +352,7 @@ TEST_F(GameFixture, TheFirstSyncAfterANetworkLoadSnapsThenOnlyTargetsMove) {
     Core::MemoryFile first;
     sender->NetworkSyncSend(first);
     replica->NetworkSyncReceive(first);
-    ExpectPoint(replica->GetPosition(), 12.0f, 21.0f);
+    ExpectGamePoint(replica->GetPosition(), 12.0f, 21.0f);
     EXPECT_FLOAT_EQ(replica->GetRotationAngle(), 50.0f);
     EXPECT_FALSE(replica->HasNetworkTarget());
     EXPECT_NEAR(replica->GetNode()->GetTransform()[12], 12.0f, 1e-4f);
@@ -361,12 +361,12 @@ TEST_F(GameFixture, TheFirstSyncAfterANetworkLoadSnapsThenOnlyTargetsMove) {
     Core::MemoryFile second;
     sender->NetworkSyncSend(second);
     replica->NetworkSyncReceive(second);
-    ExpectPoint(replica->GetPosition(), 12.0f, 21.0f);
-    ExpectPoint(replica->GetNetworkTargetPosition(), 30.0f, 30.0f);
+    ExpectGamePoint(replica->GetPosition(), 12.0f, 21.0f);
+    ExpectGamePoint(replica->GetNetworkTargetPosition(), 30.0f, 30.0f);
 }
 
 TEST_F(GameFixture, ANetworkRecordCutShortChangesNothing) {
-    Core::Ref<GameObject> sender = Make();
+    Core::Ref<GameObject> sender = MakeGameObject();
     sender->SetName("whole");
     sender->SetPosition(10.0f, 20.0f);
     sender->SetNetObjectId(new Orvane::NetObjectID(3, 4));
@@ -377,7 +377,7 @@ TEST_F(GameFixture, ANetworkRecordCutShortChangesNothing) {
     const auto& created = full.GetBuffer().bytes;
     const auto& update = sync.GetBuffer().bytes;
     for (std::uint32_t length = 0; length < created.size(); length += 7) {
-        Core::Ref<GameObject> target = Make();
+        Core::Ref<GameObject> target = MakeGameObject();
         Core::MemoryFile cut(created.data(), length);
         target->NetworkLoad(cut);
         EXPECT_TRUE(cut.Failed()) << length;
@@ -386,16 +386,16 @@ TEST_F(GameFixture, ANetworkRecordCutShortChangesNothing) {
         EXPECT_FALSE(target->IsNetworkObject()) << length;
     }
     for (std::uint32_t length = 0; length < update.size(); length += 5) {
-        Core::Ref<GameObject> target = Make();
+        Core::Ref<GameObject> target = MakeGameObject();
         Core::MemoryFile cut(update.data(), length);
         target->NetworkSyncReceive(cut);
         EXPECT_TRUE(cut.Failed()) << length;
-        ExpectPoint(target->GetNetworkTargetPosition(), 0.0f, 0.0f);
+        ExpectGamePoint(target->GetNetworkTargetPosition(), 0.0f, 0.0f);
     }
     // A name length far beyond the message is refused before any allocation.
     Core::MemoryFile huge;
     huge << std::uint32_t(0xFFFFFFF0u) << std::uint32_t(0);
-    Core::Ref<GameObject> target = Make();
+    Core::Ref<GameObject> target = MakeGameObject();
     target->NetworkLoad(huge);
     EXPECT_TRUE(huge.Failed());
 }

@@ -162,7 +162,7 @@ Collision2D::CollisionActor* MakeActor() {
     return actor;
 }
 
-struct ActorDeleter {
+struct SpriteActorDeleter {
     void operator()(Collision2D::CollisionActor* actor) const {
         Collision2D::DestroyCollisionActorTree(actor);
     }
@@ -196,7 +196,7 @@ protected:
         game->GetCollisionEngine()->Update(1.0f / 60.0f);
     }
 
-    std::unique_ptr<Collision2D::CollisionActor, ActorDeleter> actor;
+    std::unique_ptr<Collision2D::CollisionActor, SpriteActorDeleter> actor;
     Core::Ref<Orvane::Layer> layer;
     Core::Ref<Sprite> sprite;
 };

@@ -288,6 +288,11 @@ int RunRegisteredScenario(const char* name, const char* argument) {
 
 ChildResult RunScenario(const std::string& name, const std::string& argument,
                         const std::vector<std::string>& environment) {
+    return RunScenario("/proc/self/exe", name, argument, environment);
+}
+
+ChildResult RunScenario(const std::string& programPath, const std::string& name,
+                        const std::string& argument, const std::vector<std::string>& environment) {
     ChildResult result;
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -315,10 +320,10 @@ ChildResult RunScenario(const std::string& name, const std::string& argument,
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string program = "/proc/self/exe";
+    std::string program = programPath;
     char* argv[] = {program.data(), nullptr};
     pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data()) == 0) {
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data()) == 0) {
         int status = 0;
         if (waitpid(child, &status, 0) == child)
             result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

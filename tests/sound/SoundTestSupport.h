@@ -106,6 +106,10 @@ struct ChildResult {
 // environment: extra NAME=VALUE entries (they replace inherited ones).
 ChildResult RunScenario(const std::string& name, const std::string& argument,
                         const std::vector<std::string>& environment);
+// The same with another copy of this program (a test binary copied to
+// another folder, whose executable folder is then that one).
+ChildResult RunScenario(const std::string& program, const std::string& name,
+                        const std::string& argument, const std::vector<std::string>& environment);
 
 // Writes an OpenAL Soft configuration that records to wavePath: 16-bit
 // stereo at 44100 Hz, no dithering and no limiter, so silence stays 0.
