@@ -3,7 +3,9 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "engine/Engine_Camera.h"
+#include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Game.h"
+#include "framework/Orvane_Viewport.h"
 #include "math/Math_BoundingBox.h"
 #include "math/Math_Frustum.h"
 #include "pal/PAL_FileSystem.h"
@@ -130,6 +132,16 @@ bool ParticleSystemBase::IsInView(const Engine::Camera* camera, int width, int h
     drawable->GetWorldBoundingBox(box);
     Math::Frustum frustum;
     camera->GetFrustum(frustum, width, height);
+    return frustum.ClassifyBox(box) != Math::Classification::Outside;
+}
+
+bool ParticleSystemBase::IsInViewport(Viewport* viewport) const {
+    if (viewport == nullptr || viewport->GetCamera() == nullptr || !drawable)
+        return false;
+    Math::BoundingBox box;
+    drawable->GetWorldBoundingBox(box);
+    Math::Frustum frustum;
+    viewport->GetCamera()->GetFrustum(frustum, viewport->GetWidth(), viewport->GetHeight());
     return frustum.ClassifyBox(box) != Math::Classification::Outside;
 }
 

@@ -24,6 +24,8 @@ class Camera;
 
 namespace Orvane {
 
+class Viewport;
+
 class ParticleSystemBase : public GameObject {
 public:
     // For the class registry: no drawable until Load makes one.
@@ -60,6 +62,9 @@ public:
     // frustum camera has for a view of width x height pixels. False without
     // a camera or a drawable.
     bool IsInView(const Engine::Camera* camera, int width, int height) const;
+    // Whether the system's box meets the frustum of the viewport's camera;
+    // false without a viewport or a camera.
+    bool IsInViewport(Viewport* viewport) const;
 
     std::uint32_t GetMaxParticles() const { return maxParticles; }
     float GetBoundingSize() const { return boundingSize; }

@@ -8,7 +8,9 @@
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_NetworkValues.h"
 #include "framework/Lua_ScriptEngine.h"
+#include "framework/Orvane_Level.h"
 #include "framework/Orvane_ParticleSystem.h"
+#include "framework/Orvane_Viewport.h"
 #include "math/Lua_MathValues.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
@@ -159,17 +161,23 @@ int GetFactor(P& system, lua_State* state) {
     return 1;
 }
 
-// A viewport of the current level by index, or a viewport object: the
-// level and its viewports are reached through the game's level, which a
-// system outside a level does not have; such a viewport is a null one.
-int IsInViewport(P&, lua_State* state) {
+// A viewport object, or the index of a viewport of the running level.
+int IsInViewport(P& system, lua_State* state) {
     if (lua_gettop(state) < 1)
         return 0;
-    if (lua_type(state, 1) == LUA_TNUMBER || lua_isuserdata(state, 1)) {
-        lua_pushboolean(state, 0);
-        return 1;
+    Viewport* viewport = nullptr;
+    if (lua_isuserdata(state, 1)) {
+        viewport = ScriptUserdata::To<Viewport>(state, 1);
+    } else if (lua_type(state, 1) == LUA_TNUMBER) {
+        const Level* level = GetRunningLevel();
+        const lua_Integer index = lua_tointeger(state, 1);
+        if (level != nullptr && index >= 0)
+            viewport = level->GetViewport(static_cast<std::uint32_t>(index));
+    } else {
+        return 0;
     }
-    return 0;
+    lua_pushboolean(state, system.IsInViewport(viewport) ? 1 : 0);
+    return 1;
 }
 
 template <void (P::*Set)(bool)>

@@ -13,8 +13,11 @@
 #include "renderer/Renderer_FakeTexture.h"
 #include "renderer/Renderer_TextureRegistry.h"
 
+#include "framework/Orvane_Camera.h"
 #include "framework/Orvane_EmitterShapes.h"
 #include "framework/Orvane_ParticleSystem.h"
+#include "framework/Orvane_Viewport.h"
+
 #include <string>
 #include <vector>
 
@@ -272,6 +275,23 @@ TEST(ParticleSystemView, IsInViewWhileItsBoxMeetsTheCamerasFrustum) {
     system->SetPosition(5000.0f, 0.0f);
     EXPECT_FALSE(system->IsInView(camera.Get(), 800, 600));
     EXPECT_FALSE(system->IsInView(nullptr, 800, 600));
+}
+
+TEST(ParticleSystemView, IsInViewportAsksTheFrustumOfTheViewportsCamera) {
+    // The viewport's camera stands 724 units above z = 0, as the game's do.
+    const Core::Ref<Orvane::Camera> camera(new Orvane::Camera());
+    camera->GetNode()->SetTransform(Math::Matrix4::Translation(0.0f, 0.0f, 724.264f));
+    camera->GetNode()->Update(0.0f);
+    const Core::Ref<Orvane::Viewport> viewport(new Orvane::Viewport());
+
+    const auto system = MakeSystem(2);
+    system->SetPosition(100.0f, -50.0f);
+    EXPECT_FALSE(system->IsInViewport(nullptr));
+    EXPECT_FALSE(system->IsInViewport(viewport.Get())) << "a viewport without a camera sees nothing";
+    viewport->SetCamera(camera.Get());
+    EXPECT_TRUE(system->IsInViewport(viewport.Get()));
+    system->SetPosition(5000.0f, 0.0f);
+    EXPECT_FALSE(system->IsInViewport(viewport.Get()));
 }
 
 // --- Records
