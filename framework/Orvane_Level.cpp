@@ -8,6 +8,7 @@
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_LevelMusic.h"
+#include "framework/Orvane_Sprite.h"
 #include "pal/PAL_FileSystem.h"
 #include "sound/Sound_Engine.h"
 
@@ -31,6 +32,33 @@ Core::String ScriptFolder() {
     Game* game = Game::GetInstance();
     return game != nullptr ? game->GetDirectory() : Core::String(PAL::GetExecutableDirectory());
 }
+
+// The level's sprites in the order of CollectGameObjects: the order in
+// which their collision states are written and read.
+Core::Vector<Sprite*> LevelSprites(const Level& level) {
+    Core::Vector<GameObject*> objects;
+    level.CollectGameObjects(objects);
+    Core::Vector<Sprite*> sprites;
+    for (GameObject* object : objects) {
+        if (auto* sprite = dynamic_cast<Sprite*>(object))
+            sprites.push_back(sprite);
+    }
+    return sprites;
+}
+
+// Makes a level the running one for a scope. The saved ids name objects of
+// the level being read, which is not running yet while a saved game loads
+// (the world was cleared before), so sprite lookups must search it.
+class RunningLevelScope {
+public:
+    explicit RunningLevelScope(Level* level) : previous(runningLevel) { runningLevel = level; }
+    ~RunningLevelScope() { runningLevel = previous; }
+    RunningLevelScope(const RunningLevelScope&) = delete;
+    RunningLevelScope& operator=(const RunningLevelScope&) = delete;
+
+private:
+    Level* previous;
+};
 
 } // namespace LevelDetail
 
@@ -260,7 +288,8 @@ Core::File& Level::Save(Core::File& file) {
     // exactly when it finds a name: write one only when that data follows.
     const bool writesScriptData = ScriptLoaded();
     file << (writesScriptData ? scriptName : Core::String());
-    // Each sprite's collision state joins here with the sprites.
+    for (Sprite* sprite : LevelDetail::LevelSprites(*this))
+        sprite->SaveCollisionState(file);
     if (writesScriptData) {
         for (Core::Object* object : managedObjects)
             object->Save(file);
@@ -296,6 +325,24 @@ Core::File& Level::Load(Core::File& file) {
     if (file.Failed())
         return file;
     scriptName = readScriptName;
+    // The record counts come from the collision results restored before
+    // the level: a record shorter than they say is refused before any
+    // sprite takes a pointer from it.
+    const Core::Vector<Sprite*> sprites = LevelDetail::LevelSprites(*this);
+    std::uint64_t collisionStateSize = 0;
+    for (const Sprite* sprite : sprites)
+        collisionStateSize += sprite->GetCollisionStateSize();
+    if (collisionStateSize > file.GetRemaining()) {
+        file.MarkFailed();
+        return file;
+    }
+    {
+        const LevelDetail::RunningLevelScope reading(this);
+        for (Sprite* sprite : sprites)
+            sprite->LoadCollisionState(file);
+    }
+    if (file.Failed())
+        return file;
     if (!scriptName.empty() && RunScript()) {
         for (Core::Object* object : managedObjects)
             object->Load(file);

@@ -506,6 +506,13 @@ void Sprite::SaveCollisionState(Core::File& file) {
     }
 }
 
+std::uint64_t Sprite::GetCollisionStateSize() const {
+    const CollisionQuery query = GetCollisionQuery();
+    const auto records = static_cast<std::uint64_t>(query.GetNumberOfCollidedSprites(false)) +
+                         static_cast<std::uint64_t>(query.GetNumberOfCollidedSprites(true));
+    return records * sizeof(std::uint32_t);
+}
+
 void Sprite::LoadCollisionState(Core::File& file) {
     Collision2D::CollisionEngine* engine =
         Game::GetInstance() != nullptr ? Game::GetInstance()->GetCollisionEngine() : nullptr;

@@ -149,6 +149,10 @@ public:
     // the collision results restored before.
     void SaveCollisionState(Core::File& file);
     void LoadCollisionState(Core::File& file);
+    // The bytes LoadCollisionState takes with the collision results as they
+    // are now (4 per record), so a reader can refuse a short record before
+    // it changes anything.
+    std::uint64_t GetCollisionStateSize() const;
     // The sprite of that id in the first layer of the running level that
     // holds the id, or null.
     static Sprite* FindSprite(std::uint32_t id);

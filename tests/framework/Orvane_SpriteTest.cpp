@@ -336,6 +336,106 @@ TEST_F(SpriteCollisionTest, TheCollisionStateOfTheLevelSaveFindsTheOtherSprites)
     Orvane::SetRunningLevel(nullptr);
 }
 
+// The game writes the collision world before the level and reads it back
+// into a cleared world, where no level runs yet; each sprite's collision
+// state rides in the level's record, after its layers.
+class SpriteLevelSaveTest : public SpriteCollisionTest {
+protected:
+    SpriteLevelSaveTest() {
+        sprite->SetName("hero");
+        other->SetName("crate");
+        EXPECT_TRUE(layer->AddGameObject(other.Get()));
+        level->AddLayer(layer.Get());
+        Orvane::SetRunningLevel(level.Get());
+        Frame(); // enters both sprites
+        // The last pass met the crate twice (once by rectangle, once in
+        // detail) and a third object that has left since.
+        Collision2D::CollisionResults& results = sprite->GetDynamicObject()->GetCollisionResults();
+        results.NextBoundingRectangle().collidedOwner = static_cast<Orvane::GameObject*>(other.Get());
+        results.CommitBoundingRectangleResult();
+        results.NextBoundingRectangle().collidedOwner = nullptr;
+        results.CommitBoundingRectangleResult();
+        results.NextDynamicGeometry().collidedOwner = static_cast<Orvane::GameObject*>(other.Get());
+        results.CommitDynamicGeometryResult();
+        heroCollisionId = sprite->GetCollisionId();
+
+        game->GetCollisionEngine()->Save(saved);
+        saved.WriteObject(level);
+        // The world is cleared before a saved game is read.
+        level->Unload();
+        Orvane::SetRunningLevel(nullptr);
+        game->GetCollisionEngine()->Clear();
+    }
+    ~SpriteLevelSaveTest() override { Orvane::SetRunningLevel(nullptr); }
+
+    // Reads the collision world and then the level from the first length
+    // bytes of the save; the loaded level when the record was whole.
+    Core::Ref<Orvane::Level> Read(std::uint32_t length, bool& failed) {
+        game->GetCollisionEngine()->Clear();
+        Core::MemoryFile in(saved.GetBuffer().GetData(), length);
+        Core::Ref<Orvane::Level> read;
+        if (game->GetCollisionEngine()->Load(in))
+            read = in.ReadObjectAs<Orvane::Level>();
+        failed = in.Failed();
+        if (!failed) {
+            EXPECT_EQ(in.GetRemaining(), 0u);
+        }
+        return read;
+    }
+
+    static Sprite* Named(const Orvane::Level& of, const char* name) {
+        Core::Vector<Orvane::GameObject*> found;
+        of.CollectGameObjects(name, found);
+        return found.size() == 1 ? dynamic_cast<Sprite*>(found[0]) : nullptr;
+    }
+
+    Core::Ref<Sprite> other = TwoAnimationSprite();
+    Core::Ref<Orvane::Level> level{new Orvane::Level()};
+    Core::MemoryFile saved;
+    std::uint32_t heroCollisionId = 0;
+};
+
+TEST_F(SpriteLevelSaveTest, ALoadedLevelGivesItsSpritesTheirCollidedSpritesBack) {
+    bool failed = true;
+    const Core::Ref<Orvane::Level> read = Read(saved.GetBuffer().GetSize(), failed);
+    ASSERT_FALSE(failed);
+    ASSERT_TRUE(read);
+    Sprite* hero = Named(*read, "hero");
+    Sprite* crate = Named(*read, "crate");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_NE(crate, other.Get());
+    const Orvane::CollisionQuery query = hero->GetCollisionQuery();
+    ASSERT_EQ(query.GetNumberOfCollidedSprites(false), 2);
+    ASSERT_EQ(query.GetNumberOfCollidedSprites(true), 1);
+    EXPECT_EQ(query.GetCollidedSprite(0, false), crate);
+    EXPECT_EQ(query.GetCollidedSprite(1, false), nullptr);
+    EXPECT_EQ(query.GetCollidedSprite(0, true), crate);
+    // Reading did not leave the level running: the game decides that.
+    EXPECT_EQ(Orvane::GetRunningLevel(), nullptr);
+    read->Unload();
+}
+
+TEST_F(SpriteLevelSaveTest, ALevelRecordCutInTheCollisionStateIsRefusedBeforeAnyIsApplied) {
+    // The three ids are the record's last twelve bytes.
+    const std::uint32_t size = saved.GetBuffer().GetSize();
+    for (std::uint32_t missing = 1; missing <= 12; ++missing) {
+        bool failed = false;
+        const Core::Ref<Orvane::Level> read = Read(size - missing, failed);
+        EXPECT_TRUE(failed) << missing;
+        // The hero's results came back with the collision world, without
+        // their pointers, and the short record gave them none.
+        Collision2D::CollisionResults* results =
+            game->GetCollisionEngine()->GetDynamicObjectCollisionData(heroCollisionId);
+        ASSERT_NE(results, nullptr) << missing;
+        ASSERT_EQ(results->currentBoundingRectanglesNumber, 2) << missing;
+        EXPECT_EQ(results->boundingRectangles[0].collidedOwner, nullptr) << missing;
+        EXPECT_EQ(results->dynamicGeometries[0].collidedOwner, nullptr) << missing;
+        if (read)
+            read->Unload();
+    }
+}
+
 // --- Records.
 
 TEST_F(SpriteTest, ASavedAndLoadedSpriteKeepsItsPlayState) {
