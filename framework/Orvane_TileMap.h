@@ -19,7 +19,9 @@
 //   u8 HUD flag.
 // Load resolves the bank's image under the rendering application's
 // resourceFolder, which it sets to "<executable folder>\Resources"; a record
-// of N x 0 or 0 x N cells loads as a map without cells (0 x 0).
+// of N x 0 or 0 x N cells loads as a map without cells (0 x 0). A record
+// naming more cells than the stream has bytes left for is refused before
+// any grid is made: the stream fails and the map keeps its drawable.
 //
 // Scripts see it as "TileMap". Main thread only.
 

@@ -17,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -446,6 +449,59 @@ TEST_F(TileMapTest, ARecordWithAHugeSideButNoCellsLoadsAsAnEmptyMap) {
     ASSERT_FALSE(in.Failed());
     EXPECT_EQ(read.GetColumnsCount(), 0u);
     EXPECT_EQ(read.GetRowsCount(), 0u);
+}
+
+// A fuzz finding: a record of 3137339392 columns and no rows once made one
+// chunk column per 16 columns (a 4.7 GB table) before a cell was read.
+TEST_F(TileMapTest, TheRecordWithAHugeSideFromTheFuzzerLoadsWithoutAGrid) {
+    std::ifstream file(std::string(ORVANE_REGRESSION_DIR) + "/tilemap-record-huge-chunks.bin",
+                       std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
+                                  std::istreambuf_iterator<char>()};
+    Core::MemoryFile in(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    TileMap read;
+    read.Load(in);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(read.GetColumnsCount(), 0u);
+    EXPECT_EQ(read.GetRowsCount(), 0u);
+    ASSERT_TRUE(read.GetDrawable());
+    EXPECT_EQ(read.GetDrawable()->GetChunkColumnsCount(), 0u);
+}
+
+TEST_F(TileMapTest, ARecordNamingMoreCellsThanItHoldsIsRefusedAndTheMapKeepsItsGrid) {
+    const Core::Ref<TileMap> saved = MakeMap(2, 2);
+    Core::MemoryFile out;
+    saved->Save(out);
+    const std::vector<std::uint8_t> record(out.GetBuffer().GetData(),
+                                           out.GetBuffer().GetData() + out.GetBuffer().GetSize());
+    // The sides sit before the four 5-byte cells and the HUD byte.
+    const std::size_t sides = record.size() - 1 - 4 * 5 - 8;
+    struct Case {
+        std::uint32_t columns;
+        std::uint32_t rows;
+    };
+    const Case cases[] = {
+        {.columns = 0xFFFFFFFFu, .rows = 0xFFFFFFFFu}, // the cell count wraps in 32 bits
+        {.columns = 0xBB000000u, .rows = 1},           // one row, a huge chunk table
+        {.columns = 1, .rows = 0xBB000000u},
+        {.columns = 2, .rows = 3},                     // one cell past the record
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = record;
+        std::memcpy(bytes.data() + sides, &c.columns, 4);
+        std::memcpy(bytes.data() + sides + 4, &c.rows, 4);
+        const Core::Ref<TileMap> map = MakeMap(3, 3);
+        map->SetTile(1, 1, TileBankEntry(4, 4));
+        const Engine::TileMap* drawable = map->GetDrawable().Get();
+        Core::MemoryFile in(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        map->Load(in);
+        EXPECT_TRUE(in.Failed()) << c.columns << " x " << c.rows;
+        EXPECT_EQ(map->GetDrawable().Get(), drawable) << c.columns << " x " << c.rows;
+        EXPECT_EQ(map->GetColumnsCount(), 3u);
+        EXPECT_EQ(map->GetRowsCount(), 3u);
+        EXPECT_EQ(map->GetTile(1, 1), TileBankEntry(4, 4));
+    }
 }
 
 TEST_F(TileMapTest, AClonedMapHasItsOwnCells) {
