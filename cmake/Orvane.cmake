@@ -152,11 +152,19 @@ function(orvane_test folder)
     list(JOIN ARG_XVFB_ONLY ":" excluded)
     set(filter "-${excluded}")
   endif()
+  if(ARG_ENVIRONMENT)
+    # Test discovery splits a property's list once more than it quotes it,
+    # so an ENVIRONMENT property would hand the discovered tests only its
+    # first variable. Running the program (its discovery too) through
+    # `cmake -E env` hands over every one.
+    set_target_properties(${target} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER ${filter}
     WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin
-    PROPERTIES LABELS ${folder} ENVIRONMENT "${ARG_ENVIRONMENT}")
+    PROPERTIES LABELS ${folder})
   set_property(GLOBAL APPEND PROPERTY ORVANE_TESTS ${target})
   if(ARG_THREADED)
     set_property(GLOBAL APPEND PROPERTY ORVANE_THREADED_TESTS ${target})

@@ -8,6 +8,9 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using Network::Zel_Session;
@@ -162,9 +165,12 @@ TEST_F(NetworkSessionSockets, ASecondQueuedConnectForAKeyIsRefused) {
     Zel_Session slow;
     Recorder slowRecorder;
     slow.SetUserData(&slowRecorder);
-    // A long poll time-out keeps the worker asleep between the two calls.
+    // A long poll time-out keeps the worker asleep between the two calls,
+    // once it has had its first turn: on a loaded machine the new thread may
+    // start late, so the test waits well into that first second-long sleep.
     ASSERT_TRUE(slow.Start("slow", "", false, &NetworkTest::RecordingHandler, 0, false, 0, 0, 1000));
     ASSERT_NE(slow.CreateSocket(3, Stream, Loopback(), 0, Network::OptionNonBlocking), nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(slow.Connect(3, Loopback(9)));
     EXPECT_FALSE(slow.Connect(3, Loopback(9)));
     EXPECT_FALSE(slow.Connect(8, Loopback(9))); // no socket
