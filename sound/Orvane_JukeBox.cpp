@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace Orvane {
@@ -234,7 +235,10 @@ void JukeBox::StartNext() {
             return;
         currentPlaylist->ClearPlayed();
     }
-    std::int32_t next = shuffle ? DrawUnplayed() : currentTrack + 1;
+    std::int32_t next = shuffle ? DrawUnplayed()
+                               : (currentTrack == std::numeric_limits<std::int32_t>::max()
+                                      ? currentTrack
+                                      : currentTrack + 1);
     if (repeat && next >= count)
         next = 0;
     if (next < 0 || next >= count)
@@ -377,14 +381,19 @@ void JukeBox::SetFadeTime(float seconds) {
     fadeTime = seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
 }
 
+// A loaded track index can be any 32-bit value: its neighbours are reckoned
+// in 64 bits, so the ends of the range cannot overflow.
 void JukeBox::NextTrack() {
-    if (currentPlaylist != nullptr && currentTrack + 1 < currentPlaylist->GetEntryCount())
-        PlayMusic(currentTrack + 1);
+    const std::int64_t next = std::int64_t{currentTrack} + 1;
+    if (currentPlaylist != nullptr && next >= 0 && next < currentPlaylist->GetEntryCount())
+        PlayMusic(static_cast<std::int32_t>(next));
 }
 
 void JukeBox::PreviousTrack() {
-    if (currentPlaylist != nullptr && currentTrack - 1 >= 0)
-        PlayMusic(currentTrack - 1);
+    const std::int64_t previous = std::int64_t{currentTrack} - 1;
+    if (currentPlaylist != nullptr && previous >= 0 &&
+        previous < currentPlaylist->GetEntryCount())
+        PlayMusic(static_cast<std::int32_t>(previous));
 }
 
 // --- Saving and loading
