@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,13 @@ public:
 private:
     int fd = -1;
 };
+
+TEST(NetworkGameCreator, AProgramThatLinksTheNetworkGameGivesItToEveryGame) {
+    // The static registration survived the link: the game's network game
+    // object is the real one, not the local face.
+    std::unique_ptr<Orvane::ZelNet> made(Orvane::ZelNet::Create());
+    EXPECT_NE(dynamic_cast<Orvane::NetworkGame*>(made.get()), nullptr);
+}
 
 TEST_F(NetworkGameTest, StartNeedsACallbackAndOnlyOneNetworkGameRunsPerProcess) {
     EXPECT_FALSE(net.Start(true, nullptr, "alpha", "", 0, 0, 60, Port(0), 0));
