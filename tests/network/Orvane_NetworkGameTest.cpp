@@ -27,6 +27,8 @@ std::vector<std::string> heard;
 // Set by a test: the network game the callback stops on AcceptPlayer.
 Orvane::NetworkGame* stopOnAccept = nullptr;
 bool stopAnswer = false;
+// AcceptPlayer messages still to refuse.
+int refusals = 0;
 bool networkGameAtHosted = true;
 
 bool Record(Orvane::NetMessage* message) {
@@ -39,6 +41,10 @@ bool Record(Orvane::NetMessage* message) {
         heard.push_back("accept");
         if (stopOnAccept != nullptr)
             stopAnswer = stopOnAccept->Stop();
+        if (refusals > 0) {
+            --refusals;
+            return false;
+        }
         break;
     case Orvane::PlayerArrived:
     case Orvane::PlayerDeparted: {
@@ -67,6 +73,7 @@ protected:
         NetworkTest::PinLoopback();
         heard.clear();
         stopOnAccept = nullptr;
+        refusals = 0;
     }
     ~NetworkGameTest() override { net.Stop(); }
 
@@ -340,6 +347,25 @@ TEST_F(NetworkGameTest, AStopAskedForByTheApplicationDuringEventsWaitsForThemToE
     ASSERT_NE(accept, heard.end());
     ASSERT_NE(lost, heard.end());
     EXPECT_LT(accept, lost);
+}
+
+TEST_F(NetworkGameTest, APlayerTheApplicationRefusedStillUsedAnId) {
+    ASSERT_TRUE(Host());
+    const std::uint32_t hostId = net.GetLocalPlayer()->GetID();
+    refusals = 1;
+    RawClient refused(net.GetHostAddress());
+    ASSERT_TRUE(refused.SendJoinRequest("", "refused"));
+    std::int32_t code = 0;
+    FramesUntil([&] {
+        if (code == 0)
+            code = refused.ReadJoinReply();
+        return code != 0;
+    });
+    EXPECT_EQ(code, Orvane::NetProtocol::RefusedByApplication);
+    RawClient accepted(net.GetHostAddress());
+    ASSERT_TRUE(accepted.SendJoinRequest("", "accepted"));
+    ASSERT_TRUE(FramesUntil([this] { return net.GetAllPlayers()->GetSize() == 2; }));
+    EXPECT_EQ(net.FindPlayer(Core::String("accepted"))->GetID(), hostId + 2);
 }
 
 TEST_F(NetworkGameTest, ARefusedConnectionIsClosed) {
