@@ -11,15 +11,24 @@
 //         AddLevel("play", [](CadrithTest::LevelBuilder& level) {
 //             level.AddFloor({-400, -200}, {400, -200});
 //             level.AddSprite("box", {0, 0});
-//             level.Add(new FadeClass(level.Animations()), "fade", level.Hud());
+//             level.AddSound("spring");
+//             level.AddTileMap("tree", 4, 3, {64, 32});
+//             level.Add(new FadeClass(LevelBuilder::Animations()), "fade", level.Hud());
 //         });
+//         AddLevelOf<End_Game>("end", ...); // a level of the game's own class
 //         Start();             // the first level is built and started
+//         Frame();             // the first update: the objects start
 //         HoldKey(Input::KeySpace);
 //         Frame();             // one update of dt = 1/60 s sees Space go down
 //     }
 //
+// Every fixture writes the curves' key files the game's classes read
+// (FadeInKeys and the others below) under the executable's folder.
+//
 // Frames: Start runs the game's first frame (the level built, the game's
 // BeforeLevelStart, the level's OnStart) and the zero-length step after it;
+// the objects of the level start (OnStart) in the first update, when their
+// layers take them in;
 // from then on every Frame is one game update with dt = 1/60 s, except the
 // frame right after a level switch, which the game times from the switch
 // and so runs no update (dt 0). Input goes into the devices at the start of
