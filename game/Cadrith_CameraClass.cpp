@@ -6,7 +6,7 @@
 #include "game/Cadrith_CameraClass_ChangeCamSM_StateMachine.h"
 #include "game/Cadrith_CameraClass_DeadZoneSM_StateMachine.h"
 #include "game/Cadrith_CharacterClass.h"
-#include "game/Cadrith_FindInLevel.h"
+#include "game/Cadrith_MyGame.h"
 #include "gui/Gui_Display.h"
 #include "input/Input_KeyCode.h"
 #include "input/Input_Keyboard.h"
@@ -49,7 +49,7 @@ bool LevelPaused() {
 } // namespace CameraDetail
 
 CameraClass* FindCameraByName(const Core::String& name) {
-    return CadrithFind::FindInLevel<CameraClass>(name);
+    return FindObjectByName<CameraClass>(name);
 }
 
 CameraClass::CameraClass(float fieldOfView) : Orvane::Camera(fieldOfView) {
@@ -120,10 +120,10 @@ void CameraClass::OnStart() {
 }
 
 void CameraClass::LookUpArrows() {
-    arrowLeft = CadrithFind::FindInLevel<Orvane::Sprite>("arrowleft");
-    arrowRight = CadrithFind::FindInLevel<Orvane::Sprite>("arrowright");
-    arrowUp = CadrithFind::FindInLevel<Orvane::Sprite>("arrowup");
-    arrowDown = CadrithFind::FindInLevel<Orvane::Sprite>("arrowdown");
+    arrowLeft = FindSpriteByName("arrowleft");
+    arrowRight = FindSpriteByName("arrowright");
+    arrowUp = FindSpriteByName("arrowup");
+    arrowDown = FindSpriteByName("arrowdown");
 }
 
 void CameraClass::Update(float dt) {

@@ -8,7 +8,7 @@
 #include "game/Cadrith_CharacterClass_animationSM_StateMachine.h"
 #include "game/Cadrith_CharacterClass_deadSM_StateMachine.h"
 #include "game/Cadrith_CharacterClass_movementSM_StateMachine.h"
-#include "game/Cadrith_FindInLevel.h"
+#include "game/Cadrith_MyGame.h"
 #include "input/Input_KeyCode.h"
 #include "input/Input_Keyboard.h"
 #include "physics/Physics_ConstantForce.h"
@@ -54,7 +54,7 @@ bool IsSpringCellAt(Orvane::GameObject* map, const Math::Point2D& at) {
 } // namespace CharacterDetail
 
 CharacterClass* FindCharacterByName(const Core::String& name) {
-    return CadrithFind::FindInLevel<CharacterClass>(name);
+    return FindObjectByName<CharacterClass>(name);
 }
 
 CharacterClass::CharacterClass() {
@@ -271,7 +271,7 @@ void CharacterClass::Jump(float strength) {
     moveForceY = static_cast<std::int32_t>(static_cast<float>(gravityStrength) + strength);
     jumpRequested = 1;
     jumpLocked = 1;
-    if (Orvane::Sound* sound = CadrithFind::FindInLevel<Orvane::Sound>("jump"))
+    if (Orvane::Sound* sound = FindSoundByName("jump"))
         sound->Play(false);
 }
 
@@ -445,7 +445,7 @@ void CharacterClass::FadeOutScreen(float) {
 }
 
 void CharacterClass::RespawnAtStart(float) {
-    if (const Orvane::Sprite* start = CadrithFind::FindInLevel<Orvane::Sprite>("start")) {
+    if (const Orvane::Sprite* start = FindSpriteByName("start")) {
         const Math::Point2D at = start->GetPosition();
         RemoveAllForces();
         SetPosition(at);
