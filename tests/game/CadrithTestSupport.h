@@ -237,6 +237,44 @@ inline Orvane::Sound* LevelBuilder::AddSound(const char* name, const char* file)
                Layer1());
 }
 
+// --- The curves' key files, as every fixture writes them under the
+// executable's "Resources\Interpolators" (the tests' own stand-in content).
+
+struct CurveKey {
+    float time;
+    float value;
+};
+
+// The overlay falls from 1 to 0 in a second, rises from 0 to 1 in a second.
+inline const std::vector<CurveKey> FadeInKeys = {{0.0f, 1.0f}, {1.0f, 0.0f}};
+inline const std::vector<CurveKey> FadeOutKeys = {{0.0f, 0.0f}, {1.0f, 1.0f}};
+// A logo fades in for 1 s, stays 1.1 s and fades out for 1 s.
+inline const std::vector<CurveKey> SplashFadeKeys = {
+    {0.0f, 0.0f}, {1.0f, 1.0f}, {2.1f, 1.0f}, {3.1f, 0.0f}};
+// "thanks" slides from y 400 down to 100 and fades in over 3 s.
+inline const std::vector<CurveKey> EndSlideDownKeys = {{0.0f, 400.0f}, {3.0f, 100.0f}};
+inline const std::vector<CurveKey> EndFadeInKeys = {{0.0f, 0.0f}, {3.0f, 1.0f}};
+
+inline std::vector<std::uint8_t> KeyFileBytes(const std::vector<CurveKey>& keys) {
+    const auto count = static_cast<std::uint32_t>(keys.size());
+    std::vector<std::uint8_t> bytes(4 + 8 * keys.size());
+    std::memcpy(bytes.data(), &count, 4);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::memcpy(bytes.data() + 4 + 8 * i, &keys[i].time, 4);
+        std::memcpy(bytes.data() + 8 + 8 * i, &keys[i].value, 4);
+    }
+    return bytes;
+}
+
+inline void WriteCurveKeyFiles() {
+    const std::filesystem::path folder = ResourcesFolder("Interpolators");
+    WriteFileAtomically(folder / "FadeClass_fadeIn", KeyFileBytes(FadeInKeys));
+    WriteFileAtomically(folder / "FadeClass_fadeOut", KeyFileBytes(FadeOutKeys));
+    WriteFileAtomically(folder / "SplashClass_fade", KeyFileBytes(SplashFadeKeys));
+    WriteFileAtomically(folder / "End_Game_slideDown", KeyFileBytes(EndSlideDownKeys));
+    WriteFileAtomically(folder / "End_Game_fadeIn", KeyFileBytes(EndFadeInKeys));
+}
+
 // --- The game fixture
 
 // Engine key code to the virtual key the devices file it under.
@@ -255,6 +293,7 @@ protected:
         Input::SetDeviceSource(&devices);
         devices.clientArea = {0, 0, 800, 600};
         Orvane::GameObject::nextObjectId = 0;
+        WriteCurveKeyFiles();
         factory = new OrvaneTest::TestLevelFactory();
     }
     ~GameFixture() override {
