@@ -1,7 +1,7 @@
 #include "game/Cadrith_BaseObject.h"
 
 #include "core/Core_ClassRegistry.h"
-#include "framework/Orvane_Game.h"
+#include "game/Cadrith_MyGame.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
 #include "game/Cadrith_PausableLevel.h"
@@ -156,11 +156,11 @@ void BaseObject::ApplySeason(Season season, Math::Point2D minCell, Math::Point2D
         break;
     case Season::Fall:
         if (fallHandlers[slot] != nullptr)
-            fallHandlers[slot](Orvane::Game::GetInstance(), *this, minCell, maxCell, where);
+            fallHandlers[slot](GetGame(), *this, minCell, maxCell, where);
         break;
     case Season::Winter:
         if (winterHandlers[slot] != nullptr)
-            winterHandlers[slot](Orvane::Game::GetInstance(), *this, minCell, maxCell, where);
+            winterHandlers[slot](GetGame(), *this, minCell, maxCell, where);
         break;
     }
 }

@@ -12,6 +12,7 @@
 #include "core/Core_Ref.h"
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_SpriteAnimation.h"
+#include "game/Cadrith_MyGame.h"
 
 #include <cstdint>
 
@@ -32,3 +33,8 @@ public:
 protected:
     BasicSpriteClass(const BasicSpriteClass& source) : Orvane::Sprite(source) {}
 };
+
+// The first BasicSpriteClass of the name in the current level, or null.
+inline BasicSpriteClass* FindBasicSpriteByName(const Core::String& name) {
+    return FindObjectByName<BasicSpriteClass>(name);
+}

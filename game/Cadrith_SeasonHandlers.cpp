@@ -5,7 +5,6 @@
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_ParticleSystem.h"
 #include "game/Cadrith_BasicSpriteClass.h"
-#include "game/Cadrith_SeasonFind.h"
 #include "game/Cadrith_WaterHandlers.h"
 #include "game/Cadrith_WaterState.h"
 #include "math/Math_LineSegment2D.h"

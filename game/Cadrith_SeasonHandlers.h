@@ -21,7 +21,9 @@
 //
 // Main thread only.
 
+#include "framework/Orvane_ParticleSystem.h"
 #include "game/Cadrith_BaseObject.h"
+#include "game/Cadrith_MyGame.h"
 
 #include "math/Math_Point2D.h"
 
@@ -29,6 +31,11 @@ namespace Orvane {
 class Game;
 class Layer;
 } // namespace Orvane
+
+// The first particle system of the name in the current level, or null.
+inline Orvane::ParticleSystem* FindParticleSystemByName(const Core::String& name) {
+    return FindObjectByName<Orvane::ParticleSystem>(name);
+}
 
 // Fills every handler table of object (kinds 1 to 5) and its three function
 // slots (rainCloudAdded, isSpringTile, rainCloudRemoved).

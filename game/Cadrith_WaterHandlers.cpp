@@ -5,7 +5,7 @@
 #include "framework/Orvane_Random.h"
 #include "framework/Orvane_Sprite.h"
 #include "game/Cadrith_BasicSpriteClass.h"
-#include "game/Cadrith_SeasonFind.h"
+#include "game/Cadrith_SeasonHandlers.h"
 #include "game/Cadrith_WaterState.h"
 #include "sound/Orvane_Sound.h"
 
@@ -63,7 +63,7 @@ void MeltIce(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCell,
 }
 
 void PlayRain(bool play) {
-    auto* sound = SeasonFindDetail::FindByName<Orvane::Sound>("rain");
+    auto* sound = FindSoundByName("rain");
     if (sound == nullptr)
         return;
     if (play)

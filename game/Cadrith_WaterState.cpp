@@ -1,6 +1,6 @@
 #include "game/Cadrith_WaterState.h"
 
-#include "framework/Orvane_Game.h"
+#include "game/Cadrith_MyGame.h"
 
 namespace WaterStateDetail {
 // Raining columns from which the interval stays at its shortest.
@@ -26,8 +26,8 @@ WaterState& GetWaterState() {
 }
 
 float GetRainClock() {
-    // Until the game's own clock is reachable here, no time passes.
-    return 0.0f;
+    const MyGame* game = MyGame::GetInstance();
+    return game != nullptr ? game->gameTime : 0.0f;
 }
 
 void RainCloudAdded() {
