@@ -316,11 +316,16 @@ protected:
     // renderer, its first frame run: the level of startingLevel built and
     // started. The next Frame is the first update.
     MyGame& Start(std::uint32_t startingLevel = 0) {
-        game = new MyGame(factory.Get(), MakeStartupSettings(), startingLevel,
-                          &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * FrameMilliseconds; });
+        Create(startingLevel);
         Frame(); // the first level
         Frame(); // the zero-length step after it
+        return *game;
+    }
+    // Only the game, on the fixture's clock: no frame has run.
+    MyGame& Create(std::uint32_t startingLevel = 0,
+                   Engine::RenderingApplication::RendererFactory renderer = &MakeRecordingRenderer) {
+        game = new MyGame(factory.Get(), MakeStartupSettings(), startingLevel, renderer);
+        game->SetFrameClock([this] { return static_cast<double>(frameCount) * FrameMilliseconds; });
         return *game;
     }
 
