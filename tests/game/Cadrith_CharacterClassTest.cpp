@@ -7,6 +7,7 @@
 #include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_FadeClass.h"
+#include "sound/Orvane_JukeBox.h"
 
 #include <gtest/gtest.h>
 
@@ -543,6 +544,27 @@ TEST_F(CharacterClassTest, TouchingEndLeadsToOneNextLevelRequestASecondLater) {
     Frames(5);
     EXPECT_EQ(game->GetCurrentLevelIndex(), 1);
     EXPECT_EQ(factory->createdIndexes, (std::vector<std::int32_t>{0, 1})) << "requested once";
+}
+
+TEST_F(CharacterClassTest, TheLevelsEndFadesTheMusicOutOverASecond) {
+    Orvane::Sprite* end = nullptr;
+    Orvane::JukeBox* jukeBox = nullptr;
+    StartLevel({0.0f, StandingY}, [&end, &jukeBox](LevelBuilder& level) {
+        end = level.AddSprite("end", {0.0f, StandingY});
+        CadrithTest::WriteFileAtomically(CadrithTest::ResourcesFolder("JukeBoxes") / "level_end.wav",
+                                         CadrithTest::ToneWave(22050));
+        const Core::String track = GetGame()->GetDirectory() + "\\Resources\\JukeBoxes\\level_end.wav";
+        jukeBox = new Orvane::JukeBox(Core::Vector<Core::String>{track});
+        level.Level().SetJukeBox(jukeBox);
+    });
+    if (!jukeBox->PlayMusic(-1))
+        GTEST_SKIP() << "no sound device: the music cannot start";
+    Frames(5); // the jukebox brings the track up to full gain
+    Step({end});
+    ASSERT_EQ(Movement(), "END");
+    EXPECT_FALSE(jukeBox->IsMusicPlaying());
+    EXPECT_NE(jukeBox->GetFadingSource(), nullptr) << "fading out, not cut";
+    EXPECT_FLOAT_EQ(jukeBox->GetFadeOutRate(), -1.0f) << "full gain over one second";
 }
 
 TEST_F(CharacterClassTest, AWallOfUserIdZeroIsNeitherOnNorOffTheGround) {
