@@ -277,6 +277,28 @@ inline void WriteCurveKeyFiles() {
 
 // --- The game fixture
 
+// The test level factory with a level class per level: the game's level
+// classes (SplashClass, End_Game, the menu and play levels) are the levels
+// their builders fill.
+class FixtureLevelFactory : public OrvaneTest::TestLevelFactory {
+public:
+    FixtureLevelFactory() {
+        makeLevel = [this]() -> Orvane::Level* {
+            if (building < makers.size() && makers[building])
+                return makers[building]();
+            return new Orvane::Level();
+        };
+    }
+    Orvane::Level* CreateLevel(std::uint32_t index) override {
+        building = index;
+        return TestLevelFactory::CreateLevel(index);
+    }
+
+    // By level index; an empty maker (or none) makes a plain Orvane::Level.
+    std::vector<LevelMaker> makers;
+    std::uint32_t building = 0;
+};
+
 // Engine key code to the virtual key the devices file it under.
 inline std::uint8_t VirtualKeyOf(int engineCode) {
     return Input::KeyCodeTable[engineCode];
@@ -294,7 +316,7 @@ protected:
         devices.clientArea = {0, 0, 800, 600};
         Orvane::GameObject::nextObjectId = 0;
         WriteCurveKeyFiles();
-        factory = new OrvaneTest::TestLevelFactory();
+        factory = new FixtureLevelFactory();
     }
     ~GameFixture() override {
         game.Reset();
@@ -304,12 +326,21 @@ protected:
 
     // A level of the standard shape, filled by fill; its index is the
     // number of levels added before.
-    void AddLevel(const std::string& name, Fill fill = {}) {
+    void AddLevel(const std::string& name, Fill fill = {},
+                  OrvaneTest::TestLevelFactory::LevelMaker make = {}) {
+        factory->makers.resize(static_cast<std::size_t>(factory->GetLevelsCount()));
+        factory->makers.push_back(std::move(make));
         factory->AddStandardLevel(name, [fill](Orvane::Level& level, OrvaneTest::TestLevelFactory&) {
             LevelBuilder builder(level);
             if (fill)
                 fill(builder);
         });
+    }
+
+    // The same with a level of class T (default-constructed).
+    template <typename T>
+    void AddLevelOf(const std::string& name, Fill fill = {}) {
+        AddLevel(name, std::move(fill), [] { return new T(); });
     }
 
     // The game on the game's start-up record (800 x 600) and the recording
@@ -394,7 +425,7 @@ protected:
     }
 
     OrvaneTest::FakeDeviceSource devices;
-    Core::Ref<OrvaneTest::TestLevelFactory> factory;
+    Core::Ref<FixtureLevelFactory> factory;
     Core::Ref<MyGame> game;
     std::int64_t frameCount = 0;
 
