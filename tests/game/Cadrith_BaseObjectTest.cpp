@@ -55,18 +55,54 @@ TEST_F(SeasonObjectTest, TheExactNameChoosesTheKindAndItsAcceptedSeasons) {
         std::uint8_t spring, summer, fall, winter;
     };
     const Case cases[] = {
-        {.name = "tree", .kind = SeasonObjectKind::Tree, .spring = 1, .summer = 0, .fall = 1, .winter = 0},
-        {.name = "water", .kind = SeasonObjectKind::Water, .spring = 1, .summer = 1, .fall = 0, .winter = 1},
-        {.name = "cloud", .kind = SeasonObjectKind::Cloud, .spring = 1, .summer = 0, .fall = 1, .winter = 0},
-        {.name = "vine", .kind = SeasonObjectKind::Vine, .spring = 1, .summer = 1, .fall = 0, .winter = 0},
-        {.name = "mushroom", .kind = SeasonObjectKind::Mushroom, .spring = 1, .summer = 1, .fall = 0, .winter = 0},
-        {.name = "Tree", .kind = SeasonObjectKind::None, .spring = 0, .summer = 0, .fall = 0, .winter = 0},
-        {.name = "waterfall", .kind = SeasonObjectKind::None, .spring = 0, .summer = 0, .fall = 0, .winter = 0},
+        {.name = "tree",
+         .kind = SeasonObjectKind::Tree,
+         .spring = 1,
+         .summer = 0,
+         .fall = 1,
+         .winter = 0},
+        {.name = "water",
+         .kind = SeasonObjectKind::Water,
+         .spring = 1,
+         .summer = 1,
+         .fall = 0,
+         .winter = 1},
+        {.name = "cloud",
+         .kind = SeasonObjectKind::Cloud,
+         .spring = 1,
+         .summer = 0,
+         .fall = 1,
+         .winter = 0},
+        {.name = "vine",
+         .kind = SeasonObjectKind::Vine,
+         .spring = 1,
+         .summer = 1,
+         .fall = 0,
+         .winter = 0},
+        {.name = "mushroom",
+         .kind = SeasonObjectKind::Mushroom,
+         .spring = 1,
+         .summer = 1,
+         .fall = 0,
+         .winter = 0},
+        {.name = "Tree",
+         .kind = SeasonObjectKind::None,
+         .spring = 0,
+         .summer = 0,
+         .fall = 0,
+         .winter = 0},
+        {.name = "waterfall",
+         .kind = SeasonObjectKind::None,
+         .spring = 0,
+         .summer = 0,
+         .fall = 0,
+         .winter = 0},
     };
     std::vector<BaseObject*> objects;
     StartLevel([&](CadrithTest::LevelBuilder& level) {
         for (const Case& c : cases)
-            objects.push_back(AddSeasonObject(level, c.name, 2, 2, Filled(2, 2, TileBankEntry(1, 0))));
+            objects.push_back(
+                AddSeasonObject(level, c.name, 2, 2, Filled(2, 2, TileBankEntry(1, 0))));
     });
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Case& c = cases[i];
@@ -97,7 +133,8 @@ TEST_F(SeasonObjectTest, ASeasonTheObjectDoesNotAcceptChangesNoTile) {
     std::vector<BaseObject*> objects;
     StartLevel([&](CadrithTest::LevelBuilder& level) {
         for (const Case& c : cases)
-            objects.push_back(AddSeasonObject(level, c.name, 3, 3, Filled(3, 3, TileBankEntry(2, 0))));
+            objects.push_back(
+                AddSeasonObject(level, c.name, 3, 3, Filled(3, 3, TileBankEntry(2, 0))));
     });
     for (std::size_t i = 0; i < objects.size(); ++i) {
         SCOPED_TRACE(std::string(cases[i].name) + " " +
@@ -117,8 +154,8 @@ std::vector<Cell> VineCells() {
         if (row == 4)
             continue;
         const auto bankColumn = static_cast<std::uint8_t>(row);
-        cells.push_back({.column = 0, .row = row,
-                         .tile = TileBankEntry(bankColumn, row == 5 ? 5 : 0)});
+        cells.push_back(
+            {.column = 0, .row = row, .tile = TileBankEntry(bankColumn, row == 5 ? 5 : 0)});
     }
     return cells;
 }
@@ -187,10 +224,10 @@ TEST_F(SeasonObjectTest, GetCellTruncatesTowardZeroAndClampsToTheCounts) {
         {.x = 100.0f, .y = 50.0f, .column = 0, .row = 0},
         {.x = 131.9f, .y = 81.9f, .column = 0, .row = 0},
         {.x = 132.0f, .y = 82.0f, .column = 1, .row = 1},
-        {.x = 99.0f, .y = 49.0f, .column = 0, .row = 0},     // just left of and below
+        {.x = 99.0f, .y = 49.0f, .column = 0, .row = 0}, // just left of and below
         {.x = -500.0f, .y = -500.0f, .column = 0, .row = 0},
-        {.x = 227.9f, .y = 145.9f, .column = 3, .row = 2},   // the last cell
-        {.x = 228.0f, .y = 146.0f, .column = 4, .row = 3},   // the far edge: the counts
+        {.x = 227.9f, .y = 145.9f, .column = 3, .row = 2}, // the last cell
+        {.x = 228.0f, .y = 146.0f, .column = 4, .row = 3}, // the far edge: the counts
         {.x = 5000.0f, .y = 5000.0f, .column = 4, .row = 3},
     };
     for (const Case& c : cases) {

@@ -91,11 +91,11 @@ protected:
                                          : std::vector<Cell>{});
             cloud = AddSeasonObject(level, "cloud", 10, 2, Filled(10, 2, TileBankEntry(1, 0)),
                                     {0, 400});
-            bar = level.Add(new BasicSpriteClass(LevelBuilder::Animations()), "floatBar",
-                            {500, 500});
+            bar =
+                level.Add(new BasicSpriteClass(LevelBuilder::Animations()), "floatBar", {500, 500});
             level.Add(new BasicSpriteClass(LevelBuilder::Animations()), "colli1", {-300, -300});
-            rain = level.Add(new Orvane::ParticleSystem("", 4, 64.0f, {0, -10}), "rain",
-                             {100, 400});
+            rain =
+                level.Add(new Orvane::ParticleSystem("", 4, 64.0f, {0, -10}), "rain", {100, 400});
             rain->SetVisible(false);
             sound = level.AddSound("rain");
             sound->SetLooping(true);
@@ -307,10 +307,14 @@ TEST_F(WaterFixture, ASummerOnTheTopEdgeDuringRainLeavesAFullWaterAndStopsTheRai
 TEST_F(WaterFixture, PendingChangesOutsideTheMapAreDropped) {
     StartWater(false);
     WaterState& state = GetWaterState();
-    state.pendingTileChanges.push_back({.column = 8, .row = 0, .kind = WaterState::TileChange::NewSurface});
-    state.pendingTileChanges.push_back({.column = 0, .row = 10, .kind = WaterState::TileChange::BelowSurface});
-    state.pendingTileChanges.push_back({.column = -1, .row = 0, .kind = WaterState::TileChange::NewSurface});
-    state.pendingTileChanges.push_back({.column = 3, .row = 2, .kind = WaterState::TileChange::BelowSurface});
+    state.pendingTileChanges.push_back(
+        {.column = 8, .row = 0, .kind = WaterState::TileChange::NewSurface});
+    state.pendingTileChanges.push_back(
+        {.column = 0, .row = 10, .kind = WaterState::TileChange::BelowSurface});
+    state.pendingTileChanges.push_back(
+        {.column = -1, .row = 0, .kind = WaterState::TileChange::NewSurface});
+    state.pendingTileChanges.push_back(
+        {.column = 3, .row = 2, .kind = WaterState::TileChange::BelowSurface});
     ApplyPendingTileChanges(*water);
     EXPECT_TRUE(state.pendingTileChanges.empty());
     EXPECT_FALSE(water->GetVisibleTile(7, 0));

@@ -57,9 +57,9 @@ public:
             list.push_back({.column = cell.column, .row = cell.row, .tile = cell.tile});
         const Core::String text = Orvane::TileMapRenderingFile::Write(
             static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows), 32, {}, list);
-        const std::filesystem::path path =
-            CadrithTest::ResourcesFolder("TileMaps") /
-            ("season_" + std::to_string(::getpid()) + "_" + std::to_string(written.size()) + ".txt");
+        const std::filesystem::path path = CadrithTest::ResourcesFolder("TileMaps") /
+                                           ("season_" + std::to_string(::getpid()) + "_" +
+                                            std::to_string(written.size()) + ".txt");
         std::ofstream(path, std::ios::binary) << std::string_view(text);
         written.push_back(path);
         return Core::ToEnginePath(path.string());
