@@ -204,6 +204,8 @@ TEST_F(SeasonObjectTest, AVineCellIsClimbableOnlyWhileItShowsItsSpringTile) {
     EXPECT_TRUE(vine->IsSpringTile(At(0.9f, 3.99f)));
     EXPECT_FALSE(vine->IsSpringTile(At(0, 4))); // hidden
     EXPECT_FALSE(vine->IsSpringTile(At(0, 5))); // bank row 5
+    // GetCell's far edge (the counts) reads the last cell.
+    EXPECT_TRUE(vine->IsSpringTile(At(1, 12)));
     vine->ApplySeason(Season::Summer, At(0, 0), At(1, 12));
     EXPECT_FALSE(vine->IsSpringTile(At(0, 3)));
     vine->ApplySeason(Season::Spring, At(0, 3), At(1, 4));
