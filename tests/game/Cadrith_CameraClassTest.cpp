@@ -33,20 +33,23 @@ protected:
     void StartLevel(std::int32_t levelIndex, Math::Point2D characterAt, bool withArrows = true) {
         for (std::int32_t i = 0; i < levelIndex; ++i)
             AddLevel("filler" + std::to_string(i));
-        AddLevel("play", [this, characterAt, withArrows](LevelBuilder& level) {
-            camera = level.Add(new CameraClass(), "camera0", characterAt);
-            character = level.Add(new CharacterClass(LevelBuilder::Animations({1, 1, 1, 1, 1, 1})),
-                                  "character", characterAt);
-            if (withArrows) {
-                for (const char* name : {"arrowleft", "arrowright", "arrowup", "arrowdown"})
-                    level.AddSprite(name, level.Layer2());
-            }
-        });
-        factory->makeLevel = [this] {
-            auto* level = new PausableTestLevel();
-            pausable = level;
-            return level;
-        };
+        AddLevel(
+            "play",
+            [this, characterAt, withArrows](LevelBuilder& level) {
+                camera = level.Add(new CameraClass(), "camera0", characterAt);
+                character = level.Add(
+                    new CharacterClass(LevelBuilder::Animations({1, 1, 1, 1, 1, 1})), "character",
+                    characterAt);
+                if (withArrows) {
+                    for (const char* name : {"arrowleft", "arrowright", "arrowup", "arrowdown"})
+                        level.AddSprite(name, level.Layer2());
+                }
+            },
+            [this] {
+                auto* level = new PausableTestLevel();
+                pausable = level;
+                return level;
+            });
         Start(static_cast<std::uint32_t>(levelIndex));
         Frame();
     }

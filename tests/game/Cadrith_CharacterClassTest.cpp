@@ -252,7 +252,7 @@ TEST_F(CharacterClassTest, AJumpStillWorksJustAfterLeavingAnEdgeButNotLater) {
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.updatesOffGround);
-        factory = new OrvaneTest::TestLevelFactory();
+        factory = new CadrithTest::FixtureLevelFactory();
         game.Reset();
         StartLevel({-40.0f, StandingY}, {}, 0.0f);
         // Walk until the box has passed the end of the floor, then count
@@ -402,7 +402,7 @@ TEST_F(CharacterClassTest, TheLandingCheckKillsOnlyFallsLongerThan600AwayFromLea
 TEST_F(CharacterClassTest, ALongFallKillsOnLandingAndLeavesCushionIt) {
     for (const bool leaves : {false, true}) {
         SCOPED_TRACE(leaves ? "onto leaves" : "onto the floor");
-        factory = new OrvaneTest::TestLevelFactory();
+        factory = new CadrithTest::FixtureLevelFactory();
         game.Reset();
         Orvane::Sprite* pile = nullptr;
         StartLevel({0.0f, 900.0f}, [&pile](LevelBuilder& level) {
@@ -455,7 +455,7 @@ TEST_F(CharacterClassTest, WaterDrownsInsideItsBandOnly) {
     };
     for (const WaterCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.visibleRows << " rows, " << c.offset);
-        factory = new OrvaneTest::TestLevelFactory();
+        factory = new CadrithTest::FixtureLevelFactory();
         game.Reset();
         Orvane::TileMap* water = nullptr;
         StartLevel({0.0f, StandingY}, [&water, c](LevelBuilder& level) {
