@@ -1,0 +1,69 @@
+#include "game/Cadrith_MyGame.h"
+
+#include "framework/Orvane_Camera.h"
+#include "framework/Orvane_Sprite.h"
+#include "framework/Orvane_Viewport.h"
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "sound/Orvane_Sound.h"
+
+MyGame::MyGame(Orvane::LevelFactory* factory, const Engine::ApplicationSettings& settings,
+               std::uint32_t startingLevel, RendererFactory createRenderer)
+    : Orvane::Game(factory, settings, startingLevel, createRenderer) {
+    SetDesiredFrameRate(FrameRate);
+    LockFrameRate(true);
+    SetMasterVolume(MasterVolume);
+    Physics2D::PhysicsEngine::SetScale(PhysicsScale);
+    if (Physics2D::PhysicsEngine* physics = GetPhysicsEngine())
+        physics->SetAccuracy(PhysicsAccuracy);
+    SetTitle(Title);
+    SetIcon(GetDirectory() + IconPath);
+}
+
+MyGame* MyGame::GetInstance() {
+    return dynamic_cast<MyGame*>(Orvane::Game::GetInstance());
+}
+
+void MyGame::BeforeLevelStart() {
+    gameTime = 0.0f;
+    AutoToggleFullScreen();
+}
+
+void MyGame::PreUpdate(float dt) {
+    gameTime += dt;
+    const Core::Ref<Input::Keyboard>& keyboard = GetKeyboard();
+    if (keyboard && keyboard->IsPressed(QuitHeldKey) && keyboard->IsTriggered(QuitTriggerKey))
+        Exit();
+}
+
+Math::Point2D MyGame::GetMouseScreenPosition() const {
+    int x = 0;
+    int y = 0;
+    if (const Core::Ref<Input::Mouse>& mouse = GetMouse())
+        mouse->GetPosition(x, y);
+    return Math::Point2D(static_cast<float>(x - GetResolutionWidth() / 2),
+                         static_cast<float>(y - GetResolutionHeight() / 2));
+}
+
+Math::Point2D MyGame::GetMouseWorldPosition() const {
+    const Math::Point2D screen = GetMouseScreenPosition();
+    Math::Point2D camera;
+    if (Orvane::Level* level = GetCurrentLevel())
+        if (Orvane::Viewport* viewport = level->GetViewport(0))
+            if (Orvane::Camera* eye = viewport->GetCamera())
+                camera = eye->GetPosition();
+    return Math::Point2D(camera.x + screen.x, camera.y + screen.y);
+}
+
+Orvane::Game* GetGame() {
+    return Orvane::Game::GetInstance();
+}
+
+Orvane::Sprite* FindSpriteByName(const Core::String& name) {
+    return FindObjectByName<Orvane::Sprite>(name);
+}
+
+Orvane::Sound* FindSoundByName(const Core::String& name) {
+    return FindObjectByName<Orvane::Sound>(name);
+}
