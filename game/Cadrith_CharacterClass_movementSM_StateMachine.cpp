@@ -1,0 +1,30 @@
+#include "game/Cadrith_CharacterClass_movementSM_StateMachine.h"
+
+#include "game/Cadrith_CharacterClass.h"
+#include "game/Cadrith_MachineBuilder.h"
+
+Core::Ref<Orvane::StateMachine<CharacterClass>> BuildCharacterMovementSM(CharacterClass* owner) {
+    using C = CharacterClass;
+    using Step = Orvane::StateBase<C>::Transition;
+    using CadrithMachines::MakeState;
+    enum : std::int32_t { Level = 0, End = 1, InTheAir = 2, OnGround = 3 };
+    return CadrithMachines::MakeMachine<C>(
+        "movementSM",
+        {
+            MakeState<C>("LEVEL", 0.0f, &C::GoToNextLevel, nullptr, nullptr, {}),
+            MakeState<C>("END", 1.0f, &C::EnterLevelEnd, &C::UpdateLevelEnd, nullptr,
+                         {Step{.targetState = Level, .condition = &C::Always}}),
+            MakeState<C>("InTheAir", 0.0f, &C::EnterAir, &C::UpdateAir, &C::LeaveAir,
+                         {Step{.targetState = OnGround, .condition = &C::IsOnGround},
+                          Step{.targetState = End, .condition = &C::IsAtLevelEnd}}),
+            // Off the ground for 0.1 s before falling: a jump just after
+            // walking off an edge still works.
+            MakeState<C>("OnGround", 0.0f, &C::EnterGround, &C::UpdateGround, nullptr,
+                         {Step{.targetState = InTheAir, .condition = &C::IsJumpRequested},
+                          Step{.targetState = InTheAir,
+                               .condition = &C::IsOffGround,
+                               .requiredDuration = 0.1f},
+                          Step{.targetState = End, .condition = &C::IsAtLevelEnd}}),
+        },
+        OnGround, owner);
+}
