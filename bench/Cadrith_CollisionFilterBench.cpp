@@ -90,16 +90,17 @@ void MyGameCanCollide(benchmark::State& state) {
             float restitution = 0.3f;
             float friction = 0.5f;
             Orvane::oneWayCollision = false;
-            Orvane::GameObject* b = pair[1] < static_cast<int>(names.size()) ? objects[pair[1]].Get() : nullptr;
+            Orvane::GameObject* b =
+                pair[1] < static_cast<int>(names.size()) ? objects[pair[1]].Get() : nullptr;
             contacts += hook.CanCollide(objects[pair[0]].Get(), b, restitution, friction) ? 1 : 0;
             benchmark::DoNotOptimize(restitution);
             benchmark::DoNotOptimize(friction);
         }
         benchmark::DoNotOptimize(contacts);
     }
-    state.counters["ns_per_question"] =
-        benchmark::Counter(static_cast<double>(QuestionCount),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_question"] = benchmark::Counter(
+        static_cast<double>(QuestionCount),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     game->OnExit();
 }
 
@@ -134,9 +135,9 @@ void Box2DShouldCollide(benchmark::State& state) {
             contacts += filter->ShouldCollide(fixtures[pair[0]], fixtures[pair[1]]) ? 1 : 0;
         benchmark::DoNotOptimize(contacts);
     }
-    state.counters["ns_per_question"] =
-        benchmark::Counter(static_cast<double>(QuestionCount),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_question"] = benchmark::Counter(
+        static_cast<double>(QuestionCount),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace CollisionFilterBench

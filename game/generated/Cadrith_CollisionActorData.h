@@ -96,17 +96,25 @@ extern const Actor actorsOfFile6[4];
 // The shapes of the player character's frames (actor 38), per sprite
 // animation: STAND, WALK, PUSH, PULL, JUMP and CLIMB. The end screen's
 // walking figure (actor 63) has the first two animations.
-inline constexpr Circle standing[] = {{.x = 3, .y = -20, .radius = 7}, {.x = -1, .y = 13, .radius = 13}};
-inline constexpr Circle walkingFirst[] = {{.x = 3, .y = -19, .radius = 7}, {.x = -1, .y = 11, .radius = 13}};
+inline constexpr Circle standing[] = {{.x = 3, .y = -20, .radius = 7},
+                                      {.x = -1, .y = 13, .radius = 13}};
+inline constexpr Circle walkingFirst[] = {{.x = 3, .y = -19, .radius = 7},
+                                          {.x = -1, .y = 11, .radius = 13}};
 inline constexpr Circle walking[] = {{.x = 3, .y = -19, .radius = 7}};
 // The pushing arms: a straight edge in front of the body.
 inline constexpr Segment pushingArms[] = {{.startX = 12, .startY = 18, .endX = 12, .endY = -27}};
-inline constexpr Circle pushingOut[] = {{.x = -3, .y = 11, .radius = 13}, {.x = -14, .y = -21, .radius = 7}};
-inline constexpr Circle pushingIn[] = {{.x = -4, .y = 9, .radius = 13}, {.x = -14, .y = -21, .radius = 7}};
-inline constexpr Circle pullingUp[] = {{.x = 4, .y = 15, .radius = 13}, {.x = -5, .y = -21, .radius = 7}};
-inline constexpr Circle pullingMiddle[] = {{.x = 4, .y = 14, .radius = 13}, {.x = -5, .y = -21, .radius = 7}};
-inline constexpr Circle pullingLast[] = {{.x = 3, .y = 14, .radius = 13}, {.x = -5, .y = -21, .radius = 7}};
-inline constexpr Circle jumping[] = {{.x = 6, .y = 11, .radius = 13}, {.x = 5, .y = -21, .radius = 7}};
+inline constexpr Circle pushingOut[] = {{.x = -3, .y = 11, .radius = 13},
+                                        {.x = -14, .y = -21, .radius = 7}};
+inline constexpr Circle pushingIn[] = {{.x = -4, .y = 9, .radius = 13},
+                                       {.x = -14, .y = -21, .radius = 7}};
+inline constexpr Circle pullingUp[] = {{.x = 4, .y = 15, .radius = 13},
+                                       {.x = -5, .y = -21, .radius = 7}};
+inline constexpr Circle pullingMiddle[] = {{.x = 4, .y = 14, .radius = 13},
+                                           {.x = -5, .y = -21, .radius = 7}};
+inline constexpr Circle pullingLast[] = {{.x = 3, .y = 14, .radius = 13},
+                                         {.x = -5, .y = -21, .radius = 7}};
+inline constexpr Circle jumping[] = {{.x = 6, .y = 11, .radius = 13},
+                                     {.x = 5, .y = -21, .radius = 7}};
 
 // CLIMB (animation 5) has no shapes besides its rectangle.
 inline constexpr ShapeRow characterShapes[] = {

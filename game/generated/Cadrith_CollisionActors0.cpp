@@ -11,7 +11,8 @@ namespace File0 {
 // The objects of this file are allocated under its name.
 constexpr char fileName[] = "Cadrith_CollisionActors0";
 // Frame 0 of the "tutorial" button is a unit narrower.
-constexpr RectangleException evenFirstFrame[] = {{.animation = 0, .frame = 0, .rectangle = Rectangles::EvenWideButton}};
+constexpr RectangleException evenFirstFrame[] = {
+    {.animation = 0, .frame = 0, .rectangle = Rectangles::EvenWideButton}};
 } // namespace File0
 
 constinit const Actor actorsOfFile0[10] = {
@@ -40,43 +41,53 @@ constinit const Actor actorsOfFile0[10] = {
 } // namespace CollisionActorData
 
 void MyLevelFactory::CreateCollisionActor0() {
-    BuildCollisionActor(0, CollisionActorData::actorsOfFile0[0], CollisionActorData::File0::fileName);
+    BuildCollisionActor(0, CollisionActorData::actorsOfFile0[0],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor1() {
-    BuildCollisionActor(1, CollisionActorData::actorsOfFile0[1], CollisionActorData::File0::fileName);
+    BuildCollisionActor(1, CollisionActorData::actorsOfFile0[1],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor2() {
-    BuildCollisionActor(2, CollisionActorData::actorsOfFile0[2], CollisionActorData::File0::fileName);
+    BuildCollisionActor(2, CollisionActorData::actorsOfFile0[2],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor3() {
-    BuildCollisionActor(3, CollisionActorData::actorsOfFile0[3], CollisionActorData::File0::fileName);
+    BuildCollisionActor(3, CollisionActorData::actorsOfFile0[3],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor4() {
-    BuildCollisionActor(4, CollisionActorData::actorsOfFile0[4], CollisionActorData::File0::fileName);
+    BuildCollisionActor(4, CollisionActorData::actorsOfFile0[4],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor5() {
-    BuildCollisionActor(5, CollisionActorData::actorsOfFile0[5], CollisionActorData::File0::fileName);
+    BuildCollisionActor(5, CollisionActorData::actorsOfFile0[5],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor6() {
-    BuildCollisionActor(6, CollisionActorData::actorsOfFile0[6], CollisionActorData::File0::fileName);
+    BuildCollisionActor(6, CollisionActorData::actorsOfFile0[6],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor7() {
-    BuildCollisionActor(7, CollisionActorData::actorsOfFile0[7], CollisionActorData::File0::fileName);
+    BuildCollisionActor(7, CollisionActorData::actorsOfFile0[7],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor8() {
-    BuildCollisionActor(8, CollisionActorData::actorsOfFile0[8], CollisionActorData::File0::fileName);
+    BuildCollisionActor(8, CollisionActorData::actorsOfFile0[8],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor9() {
-    BuildCollisionActor(9, CollisionActorData::actorsOfFile0[9], CollisionActorData::File0::fileName);
+    BuildCollisionActor(9, CollisionActorData::actorsOfFile0[9],
+                        CollisionActorData::File0::fileName);
 }
 
 void MyLevelFactory::LoadCollisionActors0() {

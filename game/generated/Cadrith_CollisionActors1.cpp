@@ -38,43 +38,53 @@ constinit const Actor actorsOfFile1[10] = {
 } // namespace CollisionActorData
 
 void MyLevelFactory::CreateCollisionActor10() {
-    BuildCollisionActor(10, CollisionActorData::actorsOfFile1[0], CollisionActorData::File1::fileName);
+    BuildCollisionActor(10, CollisionActorData::actorsOfFile1[0],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor11() {
-    BuildCollisionActor(11, CollisionActorData::actorsOfFile1[1], CollisionActorData::File1::fileName);
+    BuildCollisionActor(11, CollisionActorData::actorsOfFile1[1],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor12() {
-    BuildCollisionActor(12, CollisionActorData::actorsOfFile1[2], CollisionActorData::File1::fileName);
+    BuildCollisionActor(12, CollisionActorData::actorsOfFile1[2],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor13() {
-    BuildCollisionActor(13, CollisionActorData::actorsOfFile1[3], CollisionActorData::File1::fileName);
+    BuildCollisionActor(13, CollisionActorData::actorsOfFile1[3],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor14() {
-    BuildCollisionActor(14, CollisionActorData::actorsOfFile1[4], CollisionActorData::File1::fileName);
+    BuildCollisionActor(14, CollisionActorData::actorsOfFile1[4],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor15() {
-    BuildCollisionActor(15, CollisionActorData::actorsOfFile1[5], CollisionActorData::File1::fileName);
+    BuildCollisionActor(15, CollisionActorData::actorsOfFile1[5],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor16() {
-    BuildCollisionActor(16, CollisionActorData::actorsOfFile1[6], CollisionActorData::File1::fileName);
+    BuildCollisionActor(16, CollisionActorData::actorsOfFile1[6],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor17() {
-    BuildCollisionActor(17, CollisionActorData::actorsOfFile1[7], CollisionActorData::File1::fileName);
+    BuildCollisionActor(17, CollisionActorData::actorsOfFile1[7],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor18() {
-    BuildCollisionActor(18, CollisionActorData::actorsOfFile1[8], CollisionActorData::File1::fileName);
+    BuildCollisionActor(18, CollisionActorData::actorsOfFile1[8],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor19() {
-    BuildCollisionActor(19, CollisionActorData::actorsOfFile1[9], CollisionActorData::File1::fileName);
+    BuildCollisionActor(19, CollisionActorData::actorsOfFile1[9],
+                        CollisionActorData::File1::fileName);
 }
 
 void MyLevelFactory::LoadCollisionActors1() {

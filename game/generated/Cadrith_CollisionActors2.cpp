@@ -11,9 +11,11 @@ namespace File2 {
 // The objects of this file are allocated under its name.
 constexpr char fileName[] = "Cadrith_CollisionActors2";
 // Frame 0 of the "resume" button is a unit narrower.
-constexpr RectangleException evenFirstFrame[] = {{.animation = 0, .frame = 0, .rectangle = Rectangles::EvenWideButton}};
+constexpr RectangleException evenFirstFrame[] = {
+    {.animation = 0, .frame = 0, .rectangle = Rectangles::EvenWideButton}};
 // Frame 2 of the "exit" button is a unit narrower.
-constexpr RectangleException narrowLastFrame[] = {{.animation = 0, .frame = 2, .rectangle = Rectangles::NarrowButton}};
+constexpr RectangleException narrowLastFrame[] = {
+    {.animation = 0, .frame = 2, .rectangle = Rectangles::NarrowButton}};
 } // namespace File2
 
 constinit const Actor actorsOfFile2[10] = {
@@ -42,43 +44,53 @@ constinit const Actor actorsOfFile2[10] = {
 } // namespace CollisionActorData
 
 void MyLevelFactory::CreateCollisionActor20() {
-    BuildCollisionActor(20, CollisionActorData::actorsOfFile2[0], CollisionActorData::File2::fileName);
+    BuildCollisionActor(20, CollisionActorData::actorsOfFile2[0],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor21() {
-    BuildCollisionActor(21, CollisionActorData::actorsOfFile2[1], CollisionActorData::File2::fileName);
+    BuildCollisionActor(21, CollisionActorData::actorsOfFile2[1],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor22() {
-    BuildCollisionActor(22, CollisionActorData::actorsOfFile2[2], CollisionActorData::File2::fileName);
+    BuildCollisionActor(22, CollisionActorData::actorsOfFile2[2],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor23() {
-    BuildCollisionActor(23, CollisionActorData::actorsOfFile2[3], CollisionActorData::File2::fileName);
+    BuildCollisionActor(23, CollisionActorData::actorsOfFile2[3],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor24() {
-    BuildCollisionActor(24, CollisionActorData::actorsOfFile2[4], CollisionActorData::File2::fileName);
+    BuildCollisionActor(24, CollisionActorData::actorsOfFile2[4],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor25() {
-    BuildCollisionActor(25, CollisionActorData::actorsOfFile2[5], CollisionActorData::File2::fileName);
+    BuildCollisionActor(25, CollisionActorData::actorsOfFile2[5],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor26() {
-    BuildCollisionActor(26, CollisionActorData::actorsOfFile2[6], CollisionActorData::File2::fileName);
+    BuildCollisionActor(26, CollisionActorData::actorsOfFile2[6],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor27() {
-    BuildCollisionActor(27, CollisionActorData::actorsOfFile2[7], CollisionActorData::File2::fileName);
+    BuildCollisionActor(27, CollisionActorData::actorsOfFile2[7],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor28() {
-    BuildCollisionActor(28, CollisionActorData::actorsOfFile2[8], CollisionActorData::File2::fileName);
+    BuildCollisionActor(28, CollisionActorData::actorsOfFile2[8],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor29() {
-    BuildCollisionActor(29, CollisionActorData::actorsOfFile2[9], CollisionActorData::File2::fileName);
+    BuildCollisionActor(29, CollisionActorData::actorsOfFile2[9],
+                        CollisionActorData::File2::fileName);
 }
 
 void MyLevelFactory::LoadCollisionActors2() {

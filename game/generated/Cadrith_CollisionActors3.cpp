@@ -35,7 +35,9 @@ constinit const Actor actorsOfFile3[10] = {
     // 32: "no" (HUD 2-8)
     {.frames = {3}, .rectangle = Rectangles::Button},
     // 33: "end" (world 2-8)
-    {.frames = {1}, .rectangle = Collision2D::ZelRect{20, -10, 10, -20}, .shapes = File3::endShapes},
+    {.frames = {1},
+     .rectangle = Collision2D::ZelRect{20, -10, 10, -20},
+     .shapes = File3::endShapes},
     // 34: "start" (world 2-8)
     {.frames = {1}, .rectangle = Rectangles::Tile, .shapes = File3::startShapes},
     // 35: "sprite0" (world 2)
@@ -53,43 +55,53 @@ constinit const Actor actorsOfFile3[10] = {
 } // namespace CollisionActorData
 
 void MyLevelFactory::CreateCollisionActor30() {
-    BuildCollisionActor(30, CollisionActorData::actorsOfFile3[0], CollisionActorData::File3::fileName);
+    BuildCollisionActor(30, CollisionActorData::actorsOfFile3[0],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor31() {
-    BuildCollisionActor(31, CollisionActorData::actorsOfFile3[1], CollisionActorData::File3::fileName);
+    BuildCollisionActor(31, CollisionActorData::actorsOfFile3[1],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor32() {
-    BuildCollisionActor(32, CollisionActorData::actorsOfFile3[2], CollisionActorData::File3::fileName);
+    BuildCollisionActor(32, CollisionActorData::actorsOfFile3[2],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor33() {
-    BuildCollisionActor(33, CollisionActorData::actorsOfFile3[3], CollisionActorData::File3::fileName);
+    BuildCollisionActor(33, CollisionActorData::actorsOfFile3[3],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor34() {
-    BuildCollisionActor(34, CollisionActorData::actorsOfFile3[4], CollisionActorData::File3::fileName);
+    BuildCollisionActor(34, CollisionActorData::actorsOfFile3[4],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor35() {
-    BuildCollisionActor(35, CollisionActorData::actorsOfFile3[5], CollisionActorData::File3::fileName);
+    BuildCollisionActor(35, CollisionActorData::actorsOfFile3[5],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor36() {
-    BuildCollisionActor(36, CollisionActorData::actorsOfFile3[6], CollisionActorData::File3::fileName);
+    BuildCollisionActor(36, CollisionActorData::actorsOfFile3[6],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor37() {
-    BuildCollisionActor(37, CollisionActorData::actorsOfFile3[7], CollisionActorData::File3::fileName);
+    BuildCollisionActor(37, CollisionActorData::actorsOfFile3[7],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor38() {
-    BuildCollisionActor(38, CollisionActorData::actorsOfFile3[8], CollisionActorData::File3::fileName);
+    BuildCollisionActor(38, CollisionActorData::actorsOfFile3[8],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor39() {
-    BuildCollisionActor(39, CollisionActorData::actorsOfFile3[9], CollisionActorData::File3::fileName);
+    BuildCollisionActor(39, CollisionActorData::actorsOfFile3[9],
+                        CollisionActorData::File3::fileName);
 }
 
 void MyLevelFactory::LoadCollisionActors3() {

@@ -23,7 +23,8 @@ constexpr ShapeRow boxShapes[] = {{.segments = boxSides, .circles = boxBottom}};
 constinit const Actor actorsOfFile4[10] = {
     // 40: "arrowdown", "arrowleft", "arrowright", "arrowup" (world 2-8)
     {.frames = {1}, .rectangle = Collision2D::ZelRect{50, -35, 35, -50}},
-    // 41: "box", "pit" (world 3), "high", "mushroom_tutorial", "season" (world 4), "rain" (world 5), "camera_pan" (world 6)
+    // 41: "box", "pit" (world 3), "high", "mushroom_tutorial", "season" (world 4), "rain" (world
+    // 5), "camera_pan" (world 6)
     {.frames = {1}, .rectangle = Rectangles::Tile},
     // 42: "sprite0" (world 3)
     {.frames = {1}, .rectangle = Rectangles::Tile},
@@ -32,7 +33,9 @@ constinit const Actor actorsOfFile4[10] = {
     // 44: "pit" (world 3)
     {.frames = {5}, .rectangle = Rectangles::Large},
     // 45: "box" (world 3, 5-8)
-    {.frames = {1}, .rectangle = Collision2D::ZelRect{50, -50, 50, -50}, .shapes = File4::boxShapes},
+    {.frames = {1},
+     .rectangle = Collision2D::ZelRect{50, -50, 50, -50},
+     .shapes = File4::boxShapes},
     // 46: "eButton" (world 3-4)
     {.frames = {1}, .rectangle = Rectangles::Icon},
     // 47: "selectionBox" (world 4-8)
@@ -46,43 +49,53 @@ constinit const Actor actorsOfFile4[10] = {
 } // namespace CollisionActorData
 
 void MyLevelFactory::CreateCollisionActor40() {
-    BuildCollisionActor(40, CollisionActorData::actorsOfFile4[0], CollisionActorData::File4::fileName);
+    BuildCollisionActor(40, CollisionActorData::actorsOfFile4[0],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor41() {
-    BuildCollisionActor(41, CollisionActorData::actorsOfFile4[1], CollisionActorData::File4::fileName);
+    BuildCollisionActor(41, CollisionActorData::actorsOfFile4[1],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor42() {
-    BuildCollisionActor(42, CollisionActorData::actorsOfFile4[2], CollisionActorData::File4::fileName);
+    BuildCollisionActor(42, CollisionActorData::actorsOfFile4[2],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor43() {
-    BuildCollisionActor(43, CollisionActorData::actorsOfFile4[3], CollisionActorData::File4::fileName);
+    BuildCollisionActor(43, CollisionActorData::actorsOfFile4[3],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor44() {
-    BuildCollisionActor(44, CollisionActorData::actorsOfFile4[4], CollisionActorData::File4::fileName);
+    BuildCollisionActor(44, CollisionActorData::actorsOfFile4[4],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor45() {
-    BuildCollisionActor(45, CollisionActorData::actorsOfFile4[5], CollisionActorData::File4::fileName);
+    BuildCollisionActor(45, CollisionActorData::actorsOfFile4[5],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor46() {
-    BuildCollisionActor(46, CollisionActorData::actorsOfFile4[6], CollisionActorData::File4::fileName);
+    BuildCollisionActor(46, CollisionActorData::actorsOfFile4[6],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor47() {
-    BuildCollisionActor(47, CollisionActorData::actorsOfFile4[7], CollisionActorData::File4::fileName);
+    BuildCollisionActor(47, CollisionActorData::actorsOfFile4[7],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor48() {
-    BuildCollisionActor(48, CollisionActorData::actorsOfFile4[8], CollisionActorData::File4::fileName);
+    BuildCollisionActor(48, CollisionActorData::actorsOfFile4[8],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor49() {
-    BuildCollisionActor(49, CollisionActorData::actorsOfFile4[9], CollisionActorData::File4::fileName);
+    BuildCollisionActor(49, CollisionActorData::actorsOfFile4[9],
+                        CollisionActorData::File4::fileName);
 }
 
 void MyLevelFactory::LoadCollisionActors4() {

@@ -16,7 +16,8 @@ constexpr Segment floatBarEdge[] = {{.startX = -400, .startY = -32, .endX = 400,
 constexpr ShapeRow floatBarShapes[] = {{.segments = floatBarEdge}};
 constexpr Segment colli1Edge[] = {{.startX = -16, .startY = 16, .endX = 16, .endY = 16}};
 constexpr ShapeRow colli1Shapes[] = {{.segments = colli1Edge}};
-constexpr Segment colli2Edge[] = {{.startX = -32, .startY = 16, .endX = 32, .endY = 16, .userId = 1}};
+constexpr Segment colli2Edge[] = {
+    {.startX = -32, .startY = 16, .endX = 32, .endY = 16, .userId = 1}};
 constexpr ShapeRow colli2Shapes[] = {{.segments = colli2Edge}};
 constexpr Segment colli4Edge[] = {{.startX = -64, .startY = 16, .endX = 64, .endY = 16}};
 constexpr ShapeRow colli4Shapes[] = {{.segments = colli4Edge}};
@@ -32,17 +33,27 @@ constinit const Actor actorsOfFile5[10] = {
     // 51: "season" (world 4)
     {.frames = {5}, .rectangle = Rectangles::Large},
     // 52: "floatBar" (world 5-7)
-    {.frames = {1}, .rectangle = Collision2D::ZelRect{32, -400, 400, -32}, .shapes = File5::floatBarShapes},
+    {.frames = {1},
+     .rectangle = Collision2D::ZelRect{32, -400, 400, -32},
+     .shapes = File5::floatBarShapes},
     // 53: "colli1" (world 5-8)
     {.frames = {1}, .rectangle = Rectangles::Icon, .shapes = File5::colli1Shapes},
     // 54: "colli2" (world 5-8)
-    {.frames = {1}, .rectangle = Collision2D::ZelRect{16, -32, 32, -16}, .shapes = File5::colli2Shapes},
+    {.frames = {1},
+     .rectangle = Collision2D::ZelRect{16, -32, 32, -16},
+     .shapes = File5::colli2Shapes},
     // 55: "colli4" (world 5-8)
-    {.frames = {1}, .rectangle = Collision2D::ZelRect{16, -64, 64, -16}, .shapes = File5::colli4Shapes},
+    {.frames = {1},
+     .rectangle = Collision2D::ZelRect{16, -64, 64, -16},
+     .shapes = File5::colli4Shapes},
     // 56: "colli8" (world 5-8)
-    {.frames = {1}, .rectangle = Collision2D::ZelRect{16, -128, 128, -16}, .shapes = File5::colli8Shapes},
+    {.frames = {1},
+     .rectangle = Collision2D::ZelRect{16, -128, 128, -16},
+     .shapes = File5::colli8Shapes},
     // 57: "colli16" (world 5-8)
-    {.frames = {1}, .rectangle = Collision2D::ZelRect{16, -256, 256, -16}, .shapes = File5::colli16Shapes},
+    {.frames = {1},
+     .rectangle = Collision2D::ZelRect{16, -256, 256, -16},
+     .shapes = File5::colli16Shapes},
     // 58: "rain" (world 5)
     {.frames = {1}, .rectangle = Rectangles::Large},
     // 59: "eButton" (world 5-6)
@@ -52,43 +63,53 @@ constinit const Actor actorsOfFile5[10] = {
 } // namespace CollisionActorData
 
 void MyLevelFactory::CreateCollisionActor50() {
-    BuildCollisionActor(50, CollisionActorData::actorsOfFile5[0], CollisionActorData::File5::fileName);
+    BuildCollisionActor(50, CollisionActorData::actorsOfFile5[0],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor51() {
-    BuildCollisionActor(51, CollisionActorData::actorsOfFile5[1], CollisionActorData::File5::fileName);
+    BuildCollisionActor(51, CollisionActorData::actorsOfFile5[1],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor52() {
-    BuildCollisionActor(52, CollisionActorData::actorsOfFile5[2], CollisionActorData::File5::fileName);
+    BuildCollisionActor(52, CollisionActorData::actorsOfFile5[2],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor53() {
-    BuildCollisionActor(53, CollisionActorData::actorsOfFile5[3], CollisionActorData::File5::fileName);
+    BuildCollisionActor(53, CollisionActorData::actorsOfFile5[3],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor54() {
-    BuildCollisionActor(54, CollisionActorData::actorsOfFile5[4], CollisionActorData::File5::fileName);
+    BuildCollisionActor(54, CollisionActorData::actorsOfFile5[4],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor55() {
-    BuildCollisionActor(55, CollisionActorData::actorsOfFile5[5], CollisionActorData::File5::fileName);
+    BuildCollisionActor(55, CollisionActorData::actorsOfFile5[5],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor56() {
-    BuildCollisionActor(56, CollisionActorData::actorsOfFile5[6], CollisionActorData::File5::fileName);
+    BuildCollisionActor(56, CollisionActorData::actorsOfFile5[6],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor57() {
-    BuildCollisionActor(57, CollisionActorData::actorsOfFile5[7], CollisionActorData::File5::fileName);
+    BuildCollisionActor(57, CollisionActorData::actorsOfFile5[7],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor58() {
-    BuildCollisionActor(58, CollisionActorData::actorsOfFile5[8], CollisionActorData::File5::fileName);
+    BuildCollisionActor(58, CollisionActorData::actorsOfFile5[8],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor59() {
-    BuildCollisionActor(59, CollisionActorData::actorsOfFile5[9], CollisionActorData::File5::fileName);
+    BuildCollisionActor(59, CollisionActorData::actorsOfFile5[9],
+                        CollisionActorData::File5::fileName);
 }
 
 void MyLevelFactory::LoadCollisionActors5() {

@@ -19,7 +19,9 @@ constinit const Actor actorsOfFile6[4] = {
     // 60: "camera_pan" (world 6)
     {.frames = {1}, .rectangle = Rectangles::Large},
     // 61: "floatBar" (world 8)
-    {.frames = {1}, .rectangle = Collision2D::ZelRect{32, -700, 700, -32}, .shapes = File6::longFloatBarShapes},
+    {.frames = {1},
+     .rectangle = Collision2D::ZelRect{32, -700, 700, -32},
+     .shapes = File6::longFloatBarShapes},
     // 62: "thanks" (world 9)
     {.frames = {1}, .rectangle = Collision2D::ZelRect{50, -400, 400, -50}},
     // 63: "character" (world 9): STAND and WALK of actor 38
@@ -29,17 +31,21 @@ constinit const Actor actorsOfFile6[4] = {
 } // namespace CollisionActorData
 
 void MyLevelFactory::CreateCollisionActor60() {
-    BuildCollisionActor(60, CollisionActorData::actorsOfFile6[0], CollisionActorData::File6::fileName);
+    BuildCollisionActor(60, CollisionActorData::actorsOfFile6[0],
+                        CollisionActorData::File6::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor61() {
-    BuildCollisionActor(61, CollisionActorData::actorsOfFile6[1], CollisionActorData::File6::fileName);
+    BuildCollisionActor(61, CollisionActorData::actorsOfFile6[1],
+                        CollisionActorData::File6::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor62() {
-    BuildCollisionActor(62, CollisionActorData::actorsOfFile6[2], CollisionActorData::File6::fileName);
+    BuildCollisionActor(62, CollisionActorData::actorsOfFile6[2],
+                        CollisionActorData::File6::fileName);
 }
 
 void MyLevelFactory::CreateCollisionActor63() {
-    BuildCollisionActor(63, CollisionActorData::actorsOfFile6[3], CollisionActorData::File6::fileName);
+    BuildCollisionActor(63, CollisionActorData::actorsOfFile6[3],
+                        CollisionActorData::File6::fileName);
 }

@@ -40,7 +40,8 @@ std::string_view NameOf(const Orvane::GameObject& object) {
 bool Apply(MyGame& game, const CollisionRules::LevelRules& rules, Orvane::GameObject* a,
            Orvane::GameObject* b, float& restitution, float& friction) {
     const CollisionRules::NameSet nameA = CollisionRules::ClassifyName(NameOf(*a));
-    const CollisionRules::NameSet nameB = b != nullptr ? CollisionRules::ClassifyName(NameOf(*b)) : 0;
+    const CollisionRules::NameSet nameB =
+        b != nullptr ? CollisionRules::ClassifyName(NameOf(*b)) : 0;
     switch (CollisionRules::Evaluate(rules, nameA, b != nullptr, nameB, restitution, friction)) {
     case CollisionRules::Verdict::NoContact:
         return false;
@@ -55,8 +56,8 @@ bool Apply(MyGame& game, const CollisionRules::LevelRules& rules, Orvane::GameOb
 
 } // namespace CollisionFiltersDetail
 
-bool MyGame::CanCollide(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float& restitution,
-                        float& friction) {
+bool MyGame::CanCollide(Orvane::GameObject* objectA, Orvane::GameObject* objectB,
+                        float& restitution, float& friction) {
     using namespace CollisionFiltersDetail;
     const std::int32_t index = GetCurrentLevelIndex();
     if (index < 0 || index >= filterCount || objectA == nullptr)
@@ -64,8 +65,10 @@ bool MyGame::CanCollide(Orvane::GameObject* objectA, Orvane::GameObject* objectB
     return (this->*filterOfLevel[index])(objectA, objectB, restitution, friction);
 }
 
-bool MyGame::CanCollideDefault(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float&, float&) {
-    if (objectB != nullptr || objectA == nullptr || objectA->GetName() != std::string_view("character"))
+bool MyGame::CanCollideDefault(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float&,
+                               float&) {
+    if (objectB != nullptr || objectA == nullptr ||
+        objectA->GetName() != std::string_view("character"))
         return true;
     // The first CharacterClass of that name decides, whichever object asks.
     // Without one (the end screen's figure is a plain sprite) nothing climbs.
@@ -73,26 +76,38 @@ bool MyGame::CanCollideDefault(Orvane::GameObject* objectA, Orvane::GameObject* 
     return character == nullptr || character->isClimbingDown == 0;
 }
 
-bool MyGame::CanCollideInLevel2(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution, float& friction) {
-    return CollisionFiltersDetail::Apply(*this, CollisionRules::level2Rules, a, b, restitution, friction);
+bool MyGame::CanCollideInLevel2(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution,
+                                float& friction) {
+    return CollisionFiltersDetail::Apply(*this, CollisionRules::level2Rules, a, b, restitution,
+                                         friction);
 }
 
-bool MyGame::CanCollideInLevel3(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution, float& friction) {
-    return CollisionFiltersDetail::Apply(*this, CollisionRules::level3Rules, a, b, restitution, friction);
+bool MyGame::CanCollideInLevel3(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution,
+                                float& friction) {
+    return CollisionFiltersDetail::Apply(*this, CollisionRules::level3Rules, a, b, restitution,
+                                         friction);
 }
 
-bool MyGame::CanCollideInLevel5(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution, float& friction) {
-    return CollisionFiltersDetail::Apply(*this, CollisionRules::level5Rules, a, b, restitution, friction);
+bool MyGame::CanCollideInLevel5(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution,
+                                float& friction) {
+    return CollisionFiltersDetail::Apply(*this, CollisionRules::level5Rules, a, b, restitution,
+                                         friction);
 }
 
-bool MyGame::CanCollideInLevel6(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution, float& friction) {
-    return CollisionFiltersDetail::Apply(*this, CollisionRules::level6Rules, a, b, restitution, friction);
+bool MyGame::CanCollideInLevel6(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution,
+                                float& friction) {
+    return CollisionFiltersDetail::Apply(*this, CollisionRules::level6Rules, a, b, restitution,
+                                         friction);
 }
 
-bool MyGame::CanCollideInLevel7(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution, float& friction) {
-    return CollisionFiltersDetail::Apply(*this, CollisionRules::level7Rules, a, b, restitution, friction);
+bool MyGame::CanCollideInLevel7(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution,
+                                float& friction) {
+    return CollisionFiltersDetail::Apply(*this, CollisionRules::level7Rules, a, b, restitution,
+                                         friction);
 }
 
-bool MyGame::CanCollideInLevel8(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution, float& friction) {
-    return CollisionFiltersDetail::Apply(*this, CollisionRules::level8Rules, a, b, restitution, friction);
+bool MyGame::CanCollideInLevel8(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution,
+                                float& friction) {
+    return CollisionFiltersDetail::Apply(*this, CollisionRules::level8Rules, a, b, restitution,
+                                         friction);
 }

@@ -51,7 +51,8 @@ Verdict Evaluate(const LevelRules& rules, NameSet a, bool bPresent, NameSet b, f
         }
         for (const ContactRule& rule : rules.contacts) {
             if ((rule.a & a) && (rule.b & b))
-                return rule.outcome == Outcome::OneWayContact ? Verdict::OneWayContact : Verdict::NoContact;
+                return rule.outcome == Outcome::OneWayContact ? Verdict::OneWayContact
+                                                              : Verdict::NoContact;
         }
         return Verdict::Default;
     }

@@ -29,8 +29,8 @@ void MyLevelFactory::BuildCollisionActor(std::int32_t index, const CollisionActo
     }
     auto* actor = new (file, __LINE__) Collision2D::CollisionActor();
     collisionActors[index] = actor;
-    for (std::size_t animationIndex = 0; animationIndex < MaxAnimations && row.frames[animationIndex] > 0;
-         ++animationIndex) {
+    for (std::size_t animationIndex = 0;
+         animationIndex < MaxAnimations && row.frames[animationIndex] > 0; ++animationIndex) {
         auto* animation = new (file, __LINE__) Collision2D::CollisionAnimation();
         for (std::uint8_t frameIndex = 0; frameIndex < row.frames[animationIndex]; ++frameIndex) {
             auto* frame = new (file, __LINE__) Collision2D::CollisionFrame();

@@ -121,5 +121,6 @@ public:
 private:
     // The one builder: actor index from its row, its objects allocated
     // under the name of the file that holds the row.
-    void BuildCollisionActor(std::int32_t index, const CollisionActorData::Actor& row, const char* file);
+    void BuildCollisionActor(std::int32_t index, const CollisionActorData::Actor& row,
+                             const char* file);
 };

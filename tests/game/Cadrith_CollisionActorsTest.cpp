@@ -154,7 +154,8 @@ TEST_F(CollisionActorsTest, ThePushingFramesCarryTheArmEdgeBeforeTheirCircles) {
         EXPECT_EQ(pushing.lineSegments[0]->lineSegmentNoFlip.pointB, Math::Point2D(12, -27));
         ASSERT_EQ(pushing.circles.size(), 2u);
         const bool outer = frame == 0 || frame == 3;
-        EXPECT_EQ(pushing.circles[0]->circleNoFlip.center, outer ? Math::Point2D(-3, 11) : Math::Point2D(-4, 9));
+        EXPECT_EQ(pushing.circles[0]->circleNoFlip.center,
+                  outer ? Math::Point2D(-3, 11) : Math::Point2D(-4, 9));
         EXPECT_EQ(pushing.circles[1]->circleNoFlip.center, Math::Point2D(-14, -21));
     }
     EXPECT_EQ(Frame(38, 1, 0).circles.size(), 2u);

@@ -17,16 +17,19 @@ namespace CollisionFiltersTest {
 
 // The names of the rules, then one that differs from "character" only in
 // its case and so matches none.
-const std::array<const char*, 9> names = {"character", "box",     "floatBar", "colli1",   "colli2",
-                                          "colli4",    "colli8",  "colli16",  "Character"};
+const std::array<const char*, 9> names = {"character", "box",    "floatBar", "colli1",   "colli2",
+                                          "colli4",    "colli8", "colli16",  "Character"};
 constexpr std::size_t LevelCount = 11; // 0 to 9, and one the filters do not know
 
 // Answers for moving pairs: row A, column B in the order of names.
 // c contact, 1 one-way contact, - no contact.
 using Matrix = std::array<const char*, 9>;
 
-constexpr Matrix everyPairTouches = {"ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc",
-                                     "ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc"};
+// clang-format off
+constexpr Matrix everyPairTouches = {
+    "ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc",
+    "ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc",
+};
 constexpr Matrix level5 = {
     "cc-1ccccc", // character
     "cc11ccccc", // box
@@ -38,18 +41,42 @@ constexpr Matrix level5 = {
     "ccc-----c", // colli16
     "ccccccccc", // Character
 };
+// No rule between the character and "colli1": a contact of two bodies.
 constexpr Matrix level6 = {
-    "cc-cccccc", "cc1cccccc", "1-ccccccc", "ccc-----c", "ccc-----c",
-    "ccc-----c", "ccc-----c", "ccc-----c", "ccccccccc",
+    "cc-cccccc", // character
+    "cc1cccccc", // box
+    "1-ccccccc", // floatBar
+    "ccc-----c", // colli1
+    "ccc-----c", // colli2
+    "ccc-----c", // colli4
+    "ccc-----c", // colli8
+    "ccc-----c", // colli16
+    "ccccccccc", // Character
 };
 constexpr Matrix level7 = {
-    "cc-1ccccc", "cc111111c", "1-ccccccc", "--c-----c", "c-c-----c",
-    "c-c-----c", "c-c-----c", "c-c-----c", "ccccccccc",
+    "cc-1ccccc", // character
+    "cc111111c", // box
+    "1-ccccccc", // floatBar
+    "--c-----c", // colli1
+    "c-c-----c", // colli2
+    "c-c-----c", // colli4
+    "c-c-----c", // colli8
+    "c-c-----c", // colli16
+    "ccccccccc", // Character
 };
+// The floating bar rests on the character here, and "colli2" on "colli1".
 constexpr Matrix level8 = {
-    "cc11ccccc", "cc11ccccc", "--c-ccccc", "--1-----c", "ccc1----c",
-    "ccc-----c", "ccc-----c", "ccc-----c", "ccccccccc",
+    "cc11ccccc", // character
+    "cc11ccccc", // box
+    "--c-ccccc", // floatBar
+    "--1-----c", // colli1
+    "ccc1----c", // colli2
+    "ccc-----c", // colli4
+    "ccc-----c", // colli8
+    "ccc-----c", // colli16
+    "ccccccccc", // Character
 };
+// clang-format on
 
 // A coefficient that a level's pair rules set for two names, either order.
 struct PairValue {
@@ -78,33 +105,43 @@ struct LevelCase {
 };
 
 std::vector<LevelCase> Cases() {
-    const StaticValue characterStill{.name = "character", .answer = 'c', .restitution = 0, .friction = 0};
-    const StaticValue floatBarThrough{.name = "floatBar", .answer = '-', .restitution = 0.3f, .friction = 0.5f};
-    const StaticValue colli1Through{.name = "colli1", .answer = '-', .restitution = 0.3f, .friction = 0.5f};
+    const StaticValue characterStill{
+        .name = "character", .answer = 'c', .restitution = 0, .friction = 0};
+    const StaticValue floatBarThrough{
+        .name = "floatBar", .answer = '-', .restitution = 0.3f, .friction = 0.5f};
+    const StaticValue colli1Through{
+        .name = "colli1", .answer = '-', .restitution = 0.3f, .friction = 0.5f};
     return {
         {.index = 0},
         {.index = 1},
         {.index = 2, .statics = {characterStill}},
         {.index = 3,
-         .statics = {characterStill, {.name = "box", .answer = 'c', .restitution = 0, .friction = 1.0f}}},
+         .statics = {characterStill,
+                     {.name = "box", .answer = 'c', .restitution = 0, .friction = 1.0f}}},
         {.index = 4, .statics = {characterStill}},
         {.index = 5, .pairs = &level5, .statics = {characterStill, floatBarThrough, colli1Through}},
         {.index = 6,
          .pairs = &level6,
          .pairValues = {{.x = "box", .y = "floatBar", .restitution = true, .value = 0}},
-         .statics = {characterStill, floatBarThrough, colli1Through,
+         .statics = {characterStill,
+                     floatBarThrough,
+                     colli1Through,
                      {.name = "box", .answer = 'c', .restitution = 0, .friction = 0.2f}}},
         {.index = 7,
          .pairs = &level7,
          .pairValues = {{.x = "colli1", .y = "box", .restitution = false, .value = 0},
                         {.x = "box", .y = "character", .restitution = false, .value = 0},
                         {.x = "box", .y = "floatBar", .restitution = true, .value = 0}},
-         .statics = {characterStill, floatBarThrough, colli1Through,
+         .statics = {characterStill,
+                     floatBarThrough,
+                     colli1Through,
                      {.name = "box", .answer = 'c', .restitution = 0, .friction = 1.0f}}},
         {.index = 8,
          .pairs = &level8,
          .pairValues = {{.x = "box", .y = "colli1", .restitution = false, .value = 0}},
-         .statics = {characterStill, floatBarThrough, colli1Through,
+         .statics = {characterStill,
+                     floatBarThrough,
+                     colli1Through,
                      {.name = "box", .answer = 'c', .restitution = 0, .friction = 0.2f}}},
         {.index = 9},
         {.index = 10, .climbingTest = false},
@@ -115,8 +152,9 @@ class CollisionFiltersTest : public CadrithTest::GameFixture {
 protected:
     // A CharacterClass named "character" in layer1 of the level.
     static CharacterClass* AddCharacter(CadrithTest::LevelBuilder& level) {
-        return level.Add(new CharacterClass(CadrithTest::LevelBuilder::Animations({2, 4, 4, 4, 2, 2})),
-                         "character", {0, 0});
+        return level.Add(
+            new CharacterClass(CadrithTest::LevelBuilder::Animations({2, 4, 4, 4, 2, 2})),
+            "character", {0, 0});
     }
     // A moving object of that name, outside any layer: the filters look
     // at names only.
@@ -154,7 +192,8 @@ protected:
 
 TEST_F(CollisionFiltersTest, EveryLevelAnswersEveryDirectedPairAsItsTablesSay) {
     for (std::size_t level = 0; level < LevelCount; ++level)
-        AddLevel("level" + std::to_string(level), [](CadrithTest::LevelBuilder& l) { AddCharacter(l); });
+        AddLevel("level" + std::to_string(level),
+                 [](CadrithTest::LevelBuilder& l) { AddCharacter(l); });
     Start(0);
     std::vector<Core::Ref<Orvane::Sprite>> objects;
     for (const char* name : names)
@@ -170,8 +209,8 @@ TEST_F(CollisionFiltersTest, EveryLevelAnswersEveryDirectedPairAsItsTablesSay) {
                 for (std::size_t b = 0; b <= names.size(); ++b) {
                     const bool bNull = b == names.size();
                     const std::string question = "level " + std::to_string(c.index) + " climbing " +
-                                                 std::to_string(climbing) + ": A " + names[a] + ", B " +
-                                                 (bNull ? "null" : names[b]);
+                                                 std::to_string(climbing) + ": A " + names[a] +
+                                                 ", B " + (bNull ? "null" : names[b]);
                     char expected = 'c';
                     float restitution = 0.3f, friction = 0.5f;
                     if (bNull) {
@@ -188,7 +227,8 @@ TEST_F(CollisionFiltersTest, EveryLevelAnswersEveryDirectedPairAsItsTablesSay) {
                         expected = (*c.pairs)[a][b];
                         for (const PairValue& p : c.pairValues) {
                             const std::string x = p.x, y = p.y;
-                            if ((x == names[a] && y == names[b]) || (y == names[a] && x == names[b]))
+                            if ((x == names[a] && y == names[b]) ||
+                                (y == names[a] && x == names[b]))
                                 (p.restitution ? restitution : friction) = p.value;
                         }
                     }
@@ -230,7 +270,8 @@ TEST_F(CollisionFiltersTest, AnEndScreenFigureThatIsNoCharacterClassMeetsTheGrou
     Orvane::Sprite* figure = nullptr;
     for (std::size_t level = 0; level < 9; ++level)
         AddLevel("level" + std::to_string(level));
-    AddLevel("end", [&](CadrithTest::LevelBuilder& level) { figure = level.AddSprite("character"); });
+    AddLevel("end",
+             [&](CadrithTest::LevelBuilder& level) { figure = level.AddSprite("character"); });
     Start(9);
     ASSERT_EQ(FindCharacterByName("character"), nullptr);
     const Answer answer = Ask(figure, nullptr);
@@ -241,7 +282,8 @@ TEST_F(CollisionFiltersTest, AnEndScreenFigureThatIsNoCharacterClassMeetsTheGrou
 
 TEST_F(CollisionFiltersTest, ALevelWithoutAFilterLeavesTheCoefficientsAndTheFlag) {
     for (std::size_t level = 0; level < LevelCount; ++level)
-        AddLevel("level" + std::to_string(level), [](CadrithTest::LevelBuilder& l) { AddCharacter(l); });
+        AddLevel("level" + std::to_string(level),
+                 [](CadrithTest::LevelBuilder& l) { AddCharacter(l); });
     Start(10);
     FindCharacterByName("character")->isClimbingDown = 1;
     const Core::Ref<Orvane::Sprite> character = Object("character");
@@ -258,7 +300,8 @@ TEST_F(CollisionFiltersTest, ALevelWithoutAFilterLeavesTheCoefficientsAndTheFlag
 
 TEST_F(CollisionFiltersTest, NamesMatchOnlyWholeAndInTheirOwnCase) {
     for (std::size_t level = 0; level <= 8; ++level)
-        AddLevel("level" + std::to_string(level), [](CadrithTest::LevelBuilder& l) { AddCharacter(l); });
+        AddLevel("level" + std::to_string(level),
+                 [](CadrithTest::LevelBuilder& l) { AddCharacter(l); });
     Start(8);
     FindCharacterByName("character")->isClimbingDown = 1;
     const Core::Ref<Orvane::Sprite> colli1 = Object("colli1");
