@@ -237,7 +237,67 @@ inline Orvane::Sound* LevelBuilder::AddSound(const char* name, const char* file)
                Layer1());
 }
 
+// --- The curves' key files, as every fixture writes them under the
+// executable's "Resources\Interpolators" (the tests' own stand-in content).
+
+struct CurveKey {
+    float time;
+    float value;
+};
+
+// The overlay falls from 1 to 0 in a second, rises from 0 to 1 in a second.
+inline const std::vector<CurveKey> FadeInKeys = {{0.0f, 1.0f}, {1.0f, 0.0f}};
+inline const std::vector<CurveKey> FadeOutKeys = {{0.0f, 0.0f}, {1.0f, 1.0f}};
+// A logo fades in for 1 s, stays 1.1 s and fades out for 1 s.
+inline const std::vector<CurveKey> SplashFadeKeys = {
+    {0.0f, 0.0f}, {1.0f, 1.0f}, {2.1f, 1.0f}, {3.1f, 0.0f}};
+// "thanks" slides from y 400 down to 100 and fades in over 3 s.
+inline const std::vector<CurveKey> EndSlideDownKeys = {{0.0f, 400.0f}, {3.0f, 100.0f}};
+inline const std::vector<CurveKey> EndFadeInKeys = {{0.0f, 0.0f}, {3.0f, 1.0f}};
+
+inline std::vector<std::uint8_t> KeyFileBytes(const std::vector<CurveKey>& keys) {
+    const auto count = static_cast<std::uint32_t>(keys.size());
+    std::vector<std::uint8_t> bytes(4 + 8 * keys.size());
+    std::memcpy(bytes.data(), &count, 4);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::memcpy(bytes.data() + 4 + 8 * i, &keys[i].time, 4);
+        std::memcpy(bytes.data() + 8 + 8 * i, &keys[i].value, 4);
+    }
+    return bytes;
+}
+
+inline void WriteCurveKeyFiles() {
+    const std::filesystem::path folder = ResourcesFolder("Interpolators");
+    WriteFileAtomically(folder / "FadeClass_fadeIn", KeyFileBytes(FadeInKeys));
+    WriteFileAtomically(folder / "FadeClass_fadeOut", KeyFileBytes(FadeOutKeys));
+    WriteFileAtomically(folder / "SplashClass_fade", KeyFileBytes(SplashFadeKeys));
+    WriteFileAtomically(folder / "End_Game_slideDown", KeyFileBytes(EndSlideDownKeys));
+    WriteFileAtomically(folder / "End_Game_fadeIn", KeyFileBytes(EndFadeInKeys));
+}
+
 // --- The game fixture
+
+// The test level factory with a level class per level: the game's level
+// classes (SplashClass, End_Game, the menu and play levels) are the levels
+// their builders fill.
+class FixtureLevelFactory : public OrvaneTest::TestLevelFactory {
+public:
+    FixtureLevelFactory() {
+        makeLevel = [this]() -> Orvane::Level* {
+            if (building < makers.size() && makers[building])
+                return makers[building]();
+            return new Orvane::Level();
+        };
+    }
+    Orvane::Level* CreateLevel(std::uint32_t index) override {
+        building = index;
+        return TestLevelFactory::CreateLevel(index);
+    }
+
+    // By level index; an empty maker (or none) makes a plain Orvane::Level.
+    std::vector<LevelMaker> makers;
+    std::uint32_t building = 0;
+};
 
 // Engine key code to the virtual key the devices file it under.
 inline std::uint8_t VirtualKeyOf(int engineCode) {
@@ -255,7 +315,8 @@ protected:
         Input::SetDeviceSource(&devices);
         devices.clientArea = {0, 0, 800, 600};
         Orvane::GameObject::nextObjectId = 0;
-        factory = new OrvaneTest::TestLevelFactory();
+        WriteCurveKeyFiles();
+        factory = new FixtureLevelFactory();
     }
     ~GameFixture() override {
         game.Reset();
@@ -265,7 +326,10 @@ protected:
 
     // A level of the standard shape, filled by fill; its index is the
     // number of levels added before.
-    void AddLevel(const std::string& name, Fill fill = {}) {
+    void AddLevel(const std::string& name, Fill fill = {},
+                  OrvaneTest::TestLevelFactory::LevelMaker make = {}) {
+        factory->makers.resize(static_cast<std::size_t>(factory->GetLevelsCount()));
+        factory->makers.push_back(std::move(make));
         factory->AddStandardLevel(name, [fill](Orvane::Level& level, OrvaneTest::TestLevelFactory&) {
             LevelBuilder builder(level);
             if (fill)
@@ -273,15 +337,26 @@ protected:
         });
     }
 
+    // The same with a level of class T (default-constructed).
+    template <typename T>
+    void AddLevelOf(const std::string& name, Fill fill = {}) {
+        AddLevel(name, std::move(fill), [] { return new T(); });
+    }
+
     // The game on the game's start-up record (800 x 600) and the recording
     // renderer, its first frame run: the level of startingLevel built and
     // started. The next Frame is the first update.
     MyGame& Start(std::uint32_t startingLevel = 0) {
-        game = new MyGame(factory.Get(), MakeStartupSettings(), startingLevel,
-                          &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * FrameMilliseconds; });
+        Create(startingLevel);
         Frame(); // the first level
         Frame(); // the zero-length step after it
+        return *game;
+    }
+    // Only the game, on the fixture's clock: no frame has run.
+    MyGame& Create(std::uint32_t startingLevel = 0,
+                   Engine::RenderingApplication::RendererFactory renderer = &MakeRecordingRenderer) {
+        game = new MyGame(factory.Get(), MakeStartupSettings(), startingLevel, renderer);
+        game->SetFrameClock([this] { return static_cast<double>(frameCount) * FrameMilliseconds; });
         return *game;
     }
 
@@ -350,7 +425,7 @@ protected:
     }
 
     OrvaneTest::FakeDeviceSource devices;
-    Core::Ref<OrvaneTest::TestLevelFactory> factory;
+    Core::Ref<FixtureLevelFactory> factory;
     Core::Ref<MyGame> game;
     std::int64_t frameCount = 0;
 
