@@ -7,6 +7,7 @@
 #include "game/Cadrith_CameraClass_DeadZoneSM_StateMachine.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_MyGame.h"
+#include "game/Cadrith_PausableLevel.h"
 #include "gui/Gui_Display.h"
 #include "input/Input_KeyCode.h"
 #include "input/Input_Keyboard.h"
@@ -39,11 +40,6 @@ Core::Ref<CameraClass::Machine> CloneMachine(const Core::Ref<CameraClass::Machin
 bool LeftControlTriggered() {
     const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
     return keyboard != nullptr && keyboard->IsTriggered(Input::KeyLeftControl);
-}
-
-// Whether the running level is paused (its pause menu open).
-bool LevelPaused() {
-    return false;
 }
 
 } // namespace CameraDetail
@@ -127,7 +123,7 @@ void CameraClass::LookUpArrows() {
 }
 
 void CameraClass::Update(float dt) {
-    if (CameraDetail::LevelPaused())
+    if (IsCurrentLevelPaused())
         return;
     followed = FindCharacterByName(followName);
     if (followed != nullptr && isPanning == 0) {

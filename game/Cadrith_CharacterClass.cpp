@@ -4,10 +4,12 @@
 #include "core/Core_File.h"
 #include "framework/Orvane_CollisionQuery.h"
 #include "framework/Orvane_TileMap.h"
+#include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_CharacterClass_animationSM_StateMachine.h"
 #include "game/Cadrith_CharacterClass_deadSM_StateMachine.h"
 #include "game/Cadrith_CharacterClass_movementSM_StateMachine.h"
+#include "game/Cadrith_FadeClass.h"
 #include "game/Cadrith_MyGame.h"
 #include "input/Input_KeyCode.h"
 #include "input/Input_Keyboard.h"
@@ -46,9 +48,8 @@ bool IsNamed(const Orvane::GameObject* object, const char* name) {
 // tile in its spring state; a tile map that is not a season object answers
 // false.
 bool IsSpringCellAt(Orvane::GameObject* map, const Math::Point2D& at) {
-    (void)map;
-    (void)at;
-    return false; // season objects arrive with the season object class
+    const auto* season = dynamic_cast<const BaseObject*>(map);
+    return season != nullptr && season->IsSpringTile(season->GetCell(at.x, at.y));
 }
 
 } // namespace CharacterDetail
@@ -460,6 +461,13 @@ void CharacterClass::ClearAfterRespawn(float) {
 }
 
 void CharacterClass::StartScreenFade(bool fadeIn, bool show) {
-    (void)fadeIn;
-    (void)show;
+    FadeClass* fade = FindFadeByName("fade");
+    if (fade == nullptr)
+        return;
+    if (show)
+        fade->SetVisible(true);
+    if (fadeIn)
+        fade->StartFadeIn();
+    else
+        fade->StartFadeOut();
 }

@@ -1,0 +1,56 @@
+#include "game/Cadrith_WaterState.h"
+
+#include "game/Cadrith_MyGame.h"
+
+namespace WaterStateDetail {
+// Raining columns from which the interval stays at its shortest.
+constexpr std::int8_t FastestRainClouds = 5;
+
+// 6 - clouds seconds: 5 for one raining column down to 1 for five.
+float IntervalFor(std::int8_t clouds) {
+    return 6.0f - static_cast<float>(clouds);
+}
+} // namespace WaterStateDetail
+
+void WaterState::Reset() {
+    isRaining = 0;
+    rainClouds = 0;
+    waterLevel = 0;
+    lastRiseTime = 0.0f;
+    riseInterval = 0.0f;
+}
+
+WaterState& GetWaterState() {
+    static WaterState state;
+    return state;
+}
+
+float GetRainClock() {
+    const MyGame* game = MyGame::GetInstance();
+    return game != nullptr ? game->gameTime : 0.0f;
+}
+
+void RainCloudAdded() {
+    WaterState& state = GetWaterState();
+    if (state.isRaining == 0) {
+        state.isRaining = 1;
+        state.lastRiseTime = GetRainClock();
+        state.riseInterval = WaterState::FirstRiseInterval;
+        state.rainClouds = 0;
+    }
+    if (state.rainClouds < WaterState::MaxRainClouds)
+        ++state.rainClouds;
+    if (state.rainClouds <= WaterStateDetail::FastestRainClouds)
+        state.riseInterval = WaterStateDetail::IntervalFor(state.rainClouds);
+}
+
+void RainCloudRemoved() {
+    WaterState& state = GetWaterState();
+    --state.rainClouds;
+    if (state.rainClouds <= 0) {
+        state.isRaining = 0;
+        state.rainClouds = 0;
+    } else if (state.isRaining != 0 && state.rainClouds <= WaterStateDetail::FastestRainClouds) {
+        state.riseInterval = WaterStateDetail::IntervalFor(state.rainClouds);
+    }
+}
