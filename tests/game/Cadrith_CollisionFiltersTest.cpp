@@ -2,10 +2,13 @@
 // generator's question for every directed pair of the names the levels use.
 
 #include "CadrithTestSupport.h"
+#include "support/GameScenes.h"
 
 #include "framework/Orvane_ContactGenerator.h"
 #include "framework/Orvane_Sprite.h"
 #include "game/Cadrith_CharacterClass.h"
+#include "physics/Physics_GravityForce.h"
+#include "physics/Physics_MassProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +324,59 @@ TEST_F(CollisionFiltersTest, NamesMatchOnlyWholeAndInTheirOwnCase) {
     const Core::Ref<Orvane::Sprite> cut = Object("box");
     cut->SetName(Core::String(std::string_view("box\0x", 5)));
     EXPECT_EQ(Ask(cut.Get(), nullptr).restitution, 0.3f);
+}
+
+// Through the whole frame: the contact generator asks the game, and the
+// running level's rules decide. A box and a floating bar fall onto a floor;
+// on "level_Tutorial4" (index 5) the bar has no contact with the static
+// geometry and falls through, while on the splash level (index 0) both land.
+class FallingObjectsTest : public CollisionFiltersTest {
+protected:
+    void AddFallingLevel(const std::string& name) {
+        AddLevel(name, [](CadrithTest::LevelBuilder& level) {
+            level.Layer1().SetCollisionProperties({-400.0f, -300.0f}, 800, 600, 100);
+            level.AddFloor({-400, -200}, {400, -200});
+            Orvane::Game* game = GetGame();
+            game->AddCollisionAssets(OrvaneTest::MakeBoxActor());
+            float x = -100.0f;
+            for (const char* name : {"box", "floatBar"}) {
+                Orvane::Sprite* object = level.AddSprite(name, {x, 0.0f});
+                x += 200.0f;
+                object->SetCollisionActorIndex(0);
+                auto* body = new Collision2D::DynamicObject();
+                body->AddCollisionData(game->GetCollisionAssets()[0], 0, 0);
+                body->SetCollisionType(1);
+                body->SetCanCollid(0, true);
+                object->AddCollision(body, level.Layer1().GetCollisionId());
+                object->SetOldPosition(object->GetPosition());
+                object->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 100.0f, {}), 0);
+                object->AddForce(Core::Ref<Physics2D::Force>(new Physics2D::GravityForce()));
+            }
+        });
+    }
+};
+
+TEST_F(FallingObjectsTest, OnTheFourthTutorialTheFloatingBarFallsThroughTheFloor) {
+    for (int level = 0; level <= 5; ++level)
+        AddFallingLevel("level" + std::to_string(level));
+    Start(5);
+    RunFor(3.0f);
+    const float boxY = FindSpriteByName("box")->GetPosition().y;
+    const float barY = FindSpriteByName("floatBar")->GetPosition().y;
+    EXPECT_GT(boxY, -200.0f);
+    EXPECT_LT(boxY, -150.0f);
+    EXPECT_LT(barY, -260.0f);
+}
+
+TEST_F(FallingObjectsTest, OnTheSplashLevelBothLandOnTheFloor) {
+    AddFallingLevel("level0");
+    Start(0);
+    RunFor(3.0f);
+    for (const char* name : {"box", "floatBar"}) {
+        const float y = FindSpriteByName(name)->GetPosition().y;
+        EXPECT_GT(y, -200.0f) << name;
+        EXPECT_LT(y, -150.0f) << name;
+    }
 }
 
 } // namespace CollisionFiltersTest
