@@ -4,6 +4,7 @@
 #include "collision/Collision_CollisionAnimation.h"
 #include "collision/Collision_CollisionFrame.h"
 #include "framework/Orvane_Game.h"
+#include "game/Cadrith_MyGame.h"
 #include "game/generated/Cadrith_CollisionActorData.h"
 
 void MyLevelFactory::LoadCollisionActors() {
@@ -22,7 +23,7 @@ void MyLevelFactory::LoadCollisionActors() {
 void MyLevelFactory::BuildCollisionActor(std::int32_t index, const CollisionActorData::Actor& row,
                                          const char* file) {
     using namespace CollisionActorData;
-    Orvane::Game* game = Orvane::Game::GetInstance();
+    Orvane::Game* game = GetGame();
     if (game == nullptr) {
         collisionActors[index] = nullptr;
         return;
