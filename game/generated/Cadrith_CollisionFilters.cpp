@@ -39,6 +39,8 @@ std::string_view NameOf(const Orvane::GameObject& object) {
 // One level's rules, then the default rule for what they left open.
 bool Apply(MyGame& game, const CollisionRules::LevelRules& rules, Orvane::GameObject* a,
            Orvane::GameObject* b, float& restitution, float& friction) {
+    if (a == nullptr)
+        return true;
     const CollisionRules::NameSet nameA = CollisionRules::ClassifyName(NameOf(*a));
     const CollisionRules::NameSet nameB =
         b != nullptr ? CollisionRules::ClassifyName(NameOf(*b)) : 0;
