@@ -1,9 +1,9 @@
 #include "game/Cadrith_BaseObject.h"
 
 #include "core/Core_ClassRegistry.h"
-#include "game/Cadrith_MyGame.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
+#include "game/Cadrith_MyGame.h"
 #include "game/Cadrith_PausableLevel.h"
 #include "game/Cadrith_SeasonHandlers.h"
 
@@ -26,10 +26,8 @@ std::int32_t CellIndex(float value, std::int32_t limit) {
 
 // The name of each kind, in the order the names are tested.
 constexpr std::pair<const char*, SeasonObjectKind> KindNames[] = {
-    {"water", SeasonObjectKind::Water},
-    {"tree", SeasonObjectKind::Tree},
-    {"cloud", SeasonObjectKind::Cloud},
-    {"vine", SeasonObjectKind::Vine},
+    {"water", SeasonObjectKind::Water},       {"tree", SeasonObjectKind::Tree},
+    {"cloud", SeasonObjectKind::Cloud},       {"vine", SeasonObjectKind::Vine},
     {"mushroom", SeasonObjectKind::Mushroom},
 };
 
@@ -130,8 +128,8 @@ void BaseObject::ApplySeason(Season season, Math::Point2D minCell, Math::Point2D
             for (std::int32_t column = columns.begin; column < columns.end; ++column) {
                 if (!IsInsideGrid(column, row))
                     continue;
-                Orvane::TileBankEntry& current = currentTiles[static_cast<std::size_t>(row)]
-                                                             [static_cast<std::size_t>(column)];
+                Orvane::TileBankEntry& current =
+                    currentTiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
                 const auto c = static_cast<std::uint32_t>(column);
                 const auto r = static_cast<std::uint32_t>(row);
                 if (!GetVisibleTile(c, r) || current.Row >= FirstSeasonlessBankRow)
@@ -231,9 +229,8 @@ void BaseObject::AddClone(Orvane::GameObject* source, float x, float y) {
 }
 
 void BaseObject::RemoveClone(float x, float y) {
-    const auto record = std::find_if(clones.begin(), clones.end(), [x, y](const CloneRecord& r) {
-        return r.x == x && r.y == y;
-    });
+    const auto record = std::find_if(clones.begin(), clones.end(),
+                                     [x, y](const CloneRecord& r) { return r.x == x && r.y == y; });
     if (record == clones.end())
         return;
     if (record->object)

@@ -29,9 +29,9 @@
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
+#include "framework/Orvane_ParticleSystem.h"
 #include "framework/Orvane_TileBank.h"
 #include "framework/Orvane_TileBankEntry.h"
-#include "framework/Orvane_ParticleSystem.h"
 #include "framework/Orvane_TileMap.h"
 #include "math/Math_Point2D.h"
 
@@ -77,8 +77,8 @@ public:
     // when the season was applied.
     using UpdateHandler = void (*)(BaseObject& object, float dt);
     using StartHandler = void (*)(BaseObject& object);
-    using SeasonHandler = void (*)(BaseObject& object, Math::Point2D minCell,
-                                   Math::Point2D maxCell, Math::Point2D position);
+    using SeasonHandler = void (*)(BaseObject& object, Math::Point2D minCell, Math::Point2D maxCell,
+                                   Math::Point2D position);
     using GameSeasonHandler = void (*)(Orvane::Game* game, BaseObject& object,
                                        Math::Point2D minCell, Math::Point2D maxCell,
                                        Math::Point2D position);

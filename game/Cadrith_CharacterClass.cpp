@@ -177,7 +177,7 @@ void CharacterClass::HandleInput() {
         if (keyboard->IsTriggered(Input::KeySpace))
             Jump(static_cast<float>(jumpStrength));
     }
-    // A vine reached through W or S above is climbed from the next update on.
+    // Tested again: a vine caught by W or S above is climbed in this update.
     if (isClimbing != 0) {
         if (keyboard->IsPressed(Input::KeyS)) {
             SetPositionY(GetPosition().y - ClimbStep);

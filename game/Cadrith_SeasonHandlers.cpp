@@ -179,7 +179,8 @@ bool ColumnCarriesLeaves(const BaseObject& tree, std::int32_t column) {
     const auto c = static_cast<std::uint32_t>(column);
     for (std::int32_t row = 0; row < tree.rowsCount; ++row) {
         const auto r = static_cast<std::uint32_t>(row);
-        if (tree.GetVisibleTile(c, r) && tree.GetTile(c, r).Row == SeasonHandlersDetail::FallBankRow)
+        if (tree.GetVisibleTile(c, r) &&
+            tree.GetTile(c, r).Row == SeasonHandlersDetail::FallBankRow)
             return true;
     }
     return false;

@@ -76,8 +76,8 @@ void MushroomShrink(BaseObject& mushroom);
 // no longer carry leaves away and hides the emitter once no fall tile is
 // left.
 void TreeOnStart(BaseObject& tree);
-void TreeOnFall(Orvane::Game* game, BaseObject& tree, Math::Point2D minCell,
-                Math::Point2D maxCell, Math::Point2D position);
+void TreeOnFall(Orvane::Game* game, BaseObject& tree, Math::Point2D minCell, Math::Point2D maxCell,
+                Math::Point2D position);
 void TreeOnSpring(BaseObject& tree, Math::Point2D minCell, Math::Point2D maxCell,
                   Math::Point2D position);
 // Whether a visible cell of column shows a fall tile.

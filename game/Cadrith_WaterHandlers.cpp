@@ -31,7 +31,8 @@ Core::Vector<Orvane::GameObject*> InLayer(const BaseObject& object, const char* 
 
 // Calls slot of every started water of cloud's layer under the column at x:
 // w x <= x <= w x + 32 (columns - 1).
-void ForWatersUnder(const BaseObject& cloud, float x, BaseObject::RainCloudHandler BaseObject::*slot) {
+void ForWatersUnder(const BaseObject& cloud, float x,
+                    BaseObject::RainCloudHandler BaseObject::*slot) {
     for (Orvane::GameObject* object : InLayer(cloud, "water")) {
         auto* water = dynamic_cast<BaseObject*>(object);
         if (water == nullptr || water->GetKind() != SeasonObjectKind::Water)
@@ -115,16 +116,20 @@ void WaterRise(BaseObject& water, float now) {
         return;
     state.lastRiseTime = now;
     for (std::int32_t column = 0; column < water.columnsCount; ++column) {
-        if (water.GetVisibleTile(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(level)))
+        if (water.GetVisibleTile(static_cast<std::uint32_t>(column),
+                                 static_cast<std::uint32_t>(level)))
             continue;
         state.pendingTileChanges.push_back({column, level, WaterState::TileChange::NewSurface});
         if (level != 0)
             state.pendingTileChanges.push_back(
                 {column, level - 1, WaterState::TileChange::BelowSurface});
     }
+    // The level is 8 bits wide: a water taller than that counts as full at
+    // its limit.
     const std::int32_t next = level + 1;
-    state.waterLevel = static_cast<std::int8_t>(std::min<std::int32_t>(next, std::numeric_limits<std::int8_t>::max()));
-    if (next >= water.rowsCount) {
+    const std::int32_t limit = std::numeric_limits<std::int8_t>::max();
+    state.waterLevel = static_cast<std::int8_t>(std::min(next, limit));
+    if (next >= water.rowsCount || next > limit) {
         state.isRaining = 0;
         state.rainClouds = 0;
     }
@@ -166,8 +171,8 @@ void WaterOnSummer(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCe
     const BaseObject::Span columns = BaseObject::SpanOf(minCell.x, maxCell.x, water.columnsCount);
     for (std::int32_t row = rows.begin; row < rows.end; ++row)
         for (std::int32_t column = columns.begin; column < columns.end; ++column)
-            water.SetVisibleTile(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row),
-                                 false);
+            water.SetVisibleTile(static_cast<std::uint32_t>(column),
+                                 static_cast<std::uint32_t>(row), false);
     WaterState& state = GetWaterState();
     state.waterLevel = static_cast<std::int8_t>(
         std::min<std::int32_t>(rows.begin, std::numeric_limits<std::int8_t>::max()));
@@ -176,8 +181,8 @@ void WaterOnSummer(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCe
                                      WaterHandlersDetail::Size);
 }
 
-void WaterOnWinter(Orvane::Game*, BaseObject& water, Math::Point2D minCell,
-                   Math::Point2D maxCell, Math::Point2D position) {
+void WaterOnWinter(Orvane::Game*, BaseObject& water, Math::Point2D minCell, Math::Point2D maxCell,
+                   Math::Point2D position) {
     using WaterHandlersDetail::Size;
     const BaseObject::Span columns = BaseObject::SpanOf(minCell.x, maxCell.x, water.columnsCount);
     const float iceY = position.y + Size * static_cast<float>(water.rowsCount - 1);
@@ -213,33 +218,38 @@ void CloudOnStart(BaseObject& cloud) {
 void CloudOnFall(Orvane::Game*, BaseObject& cloud, Math::Point2D minCell, Math::Point2D maxCell,
                  Math::Point2D position) {
     const BaseObject::Span columns = BaseObject::SpanOf(minCell.x, maxCell.x, cloud.columnsCount);
-    const std::int32_t row = WaterHandlersDetail::RowOf(std::min(minCell.y, maxCell.y), cloud.rowsCount);
+    const std::int32_t row =
+        WaterHandlersDetail::RowOf(std::min(minCell.y, maxCell.y), cloud.rowsCount);
     for (std::int32_t column = columns.begin; column < columns.end; ++column) {
         if (Orvane::ParticleSystem* rain = FindParticleSystemByName("rain");
             rain != nullptr && !rain->GetVisible())
             rain->SetVisible(true);
         // The sound starts again for every column.
         WaterHandlersDetail::PlayRain(true);
-        if (cloud.GetVisibleTile(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)))
-            WaterHandlersDetail::ForWatersUnder(cloud, WaterHandlersDetail::ColumnX(position, column),
-                                                &BaseObject::rainCloudAdded);
+        if (cloud.GetVisibleTile(static_cast<std::uint32_t>(column),
+                                 static_cast<std::uint32_t>(row)))
+            WaterHandlersDetail::ForWatersUnder(
+                cloud, WaterHandlersDetail::ColumnX(position, column), &BaseObject::rainCloudAdded);
     }
 }
 
 void CloudOnSpring(BaseObject& cloud, Math::Point2D minCell, Math::Point2D maxCell,
                    Math::Point2D position) {
     const BaseObject::Span columns = BaseObject::SpanOf(minCell.x, maxCell.x, cloud.columnsCount);
-    const std::int32_t row = WaterHandlersDetail::RowOf(std::min(minCell.y, maxCell.y), cloud.rowsCount);
+    const std::int32_t row =
+        WaterHandlersDetail::RowOf(std::min(minCell.y, maxCell.y), cloud.rowsCount);
     for (std::int32_t column = columns.begin; column < columns.end; ++column)
-        if (cloud.GetVisibleTile(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)))
-            WaterHandlersDetail::ForWatersUnder(cloud, WaterHandlersDetail::ColumnX(position, column),
+        if (cloud.GetVisibleTile(static_cast<std::uint32_t>(column),
+                                 static_cast<std::uint32_t>(row)))
+            WaterHandlersDetail::ForWatersUnder(cloud,
+                                                WaterHandlersDetail::ColumnX(position, column),
                                                 &BaseObject::rainCloudRemoved);
     // Rain goes on while a fall tile is left in the columns from the left
     // edge up to the selection's right edge (those right of it are not
     // looked at).
     bool anyFall = false;
-    const BaseObject::Span examined = BaseObject::SpanOf(0.0f, std::max(minCell.x, maxCell.x),
-                                                         cloud.columnsCount);
+    const BaseObject::Span examined =
+        BaseObject::SpanOf(0.0f, std::max(minCell.x, maxCell.x), cloud.columnsCount);
     for (std::int32_t column = examined.begin; column < examined.end && !anyFall; ++column) {
         for (std::int32_t r = 0; r < cloud.rowsCount; ++r) {
             const auto c = static_cast<std::uint32_t>(column);
