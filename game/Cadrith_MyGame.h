@@ -86,6 +86,38 @@ public:
     // camera the camera counts as standing at the origin.
     Math::Point2D GetMouseWorldPosition() const;
 
+    // --- Which objects touch (game/generated/Cadrith_CollisionFilters.cpp).
+    // The contact generator's question for one contact point of A with B
+    // (null: the layer's static segments and circles), restitution and
+    // friction arriving as 0.3 and 0.5: answered by the filter of the
+    // running level (levels 0, 1 and 9 the default rule, 2 and 4 level 2's,
+    // 3, 5, 6, 7 and 8 their own); another level index answers true and
+    // leaves both coefficients. A one-way answer sets oneWayCollision.
+    bool CanCollide(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float& restitution,
+                    float& friction) override;
+    // The rule every filter ends in: true, except for "character" against
+    // the static geometry while the level's first CharacterClass named
+    // "character" climbs down (isClimbingDown). A level whose "character"
+    // is no CharacterClass (the end screen's walking figure) answers true.
+    // Never assigns a coefficient nor sets oneWayCollision.
+    bool CanCollideDefault(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float& restitution,
+                           float& friction);
+    // The filters of the levels with rules (tables in
+    // game/generated/Cadrith_CollisionRuleTables.cpp); level 2's serves
+    // level 4 too.
+    bool CanCollideInLevel2(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float& restitution,
+                            float& friction);
+    bool CanCollideInLevel3(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float& restitution,
+                            float& friction);
+    bool CanCollideInLevel5(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float& restitution,
+                            float& friction);
+    bool CanCollideInLevel6(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float& restitution,
+                            float& friction);
+    bool CanCollideInLevel7(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float& restitution,
+                            float& friction);
+    bool CanCollideInLevel8(Orvane::GameObject* objectA, Orvane::GameObject* objectB, float& restitution,
+                            float& friction);
+
     // Seconds of play: 0 from the first frame on, never reset afterwards
     // (it runs across level changes and while the game is paused).
     float gameTime = 0.0f;
