@@ -11,15 +11,24 @@
 //         AddLevel("play", [](CadrithTest::LevelBuilder& level) {
 //             level.AddFloor({-400, -200}, {400, -200});
 //             level.AddSprite("box", {0, 0});
-//             level.Add(new FadeClass(level.Animations()), "fade", level.Hud());
+//             level.AddSound("spring");
+//             level.AddTileMap("tree", 4, 3, {64, 32});
+//             level.Add(new FadeClass(LevelBuilder::Animations()), "fade", level.Hud());
 //         });
+//         AddLevelOf<End_Game>("end", ...); // a level of the game's own class
 //         Start();             // the first level is built and started
+//         Frame();             // the first update: the objects start
 //         HoldKey(Input::KeySpace);
 //         Frame();             // one update of dt = 1/60 s sees Space go down
 //     }
 //
+// Every fixture writes the curves' key files the game's classes read
+// (FadeInKeys and the others below) under the executable's folder.
+//
 // Frames: Start runs the game's first frame (the level built, the game's
 // BeforeLevelStart, the level's OnStart) and the zero-length step after it;
+// the objects of the level start (OnStart) in the first update, when their
+// layers take them in;
 // from then on every Frame is one game update with dt = 1/60 s, except the
 // frame right after a level switch, which the game times from the switch
 // and so runs no update (dt 0). Input goes into the devices at the start of
@@ -277,6 +286,28 @@ inline void WriteCurveKeyFiles() {
 
 // --- The game fixture
 
+// The test level factory with a level class per level: the game's level
+// classes (SplashClass, End_Game, the menu and play levels) are the levels
+// their builders fill.
+class FixtureLevelFactory : public OrvaneTest::TestLevelFactory {
+public:
+    FixtureLevelFactory() {
+        makeLevel = [this]() -> Orvane::Level* {
+            if (building < makers.size() && makers[building])
+                return makers[building]();
+            return new Orvane::Level();
+        };
+    }
+    Orvane::Level* CreateLevel(std::uint32_t index) override {
+        building = index;
+        return TestLevelFactory::CreateLevel(index);
+    }
+
+    // By level index; an empty maker (or none) makes a plain Orvane::Level.
+    std::vector<LevelMaker> makers;
+    std::uint32_t building = 0;
+};
+
 // Engine key code to the virtual key the devices file it under.
 inline std::uint8_t VirtualKeyOf(int engineCode) {
     return Input::KeyCodeTable[engineCode];
@@ -294,7 +325,7 @@ protected:
         devices.clientArea = {0, 0, 800, 600};
         Orvane::GameObject::nextObjectId = 0;
         WriteCurveKeyFiles();
-        factory = new OrvaneTest::TestLevelFactory();
+        factory = new FixtureLevelFactory();
     }
     ~GameFixture() override {
         game.Reset();
@@ -304,7 +335,10 @@ protected:
 
     // A level of the standard shape, filled by fill; its index is the
     // number of levels added before.
-    void AddLevel(const std::string& name, Fill fill = {}) {
+    void AddLevel(const std::string& name, Fill fill = {},
+                  OrvaneTest::TestLevelFactory::LevelMaker make = {}) {
+        factory->makers.resize(static_cast<std::size_t>(factory->GetLevelsCount()));
+        factory->makers.push_back(std::move(make));
         factory->AddStandardLevel(name, [fill](Orvane::Level& level, OrvaneTest::TestLevelFactory&) {
             LevelBuilder builder(level);
             if (fill)
@@ -312,15 +346,26 @@ protected:
         });
     }
 
+    // The same with a level of class T (default-constructed).
+    template <typename T>
+    void AddLevelOf(const std::string& name, Fill fill = {}) {
+        AddLevel(name, std::move(fill), [] { return new T(); });
+    }
+
     // The game on the game's start-up record (800 x 600) and the recording
     // renderer, its first frame run: the level of startingLevel built and
     // started. The next Frame is the first update.
     MyGame& Start(std::uint32_t startingLevel = 0) {
-        game = new MyGame(factory.Get(), MakeStartupSettings(), startingLevel,
-                          &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * FrameMilliseconds; });
+        Create(startingLevel);
         Frame(); // the first level
         Frame(); // the zero-length step after it
+        return *game;
+    }
+    // Only the game, on the fixture's clock: no frame has run.
+    MyGame& Create(std::uint32_t startingLevel = 0,
+                   Engine::RenderingApplication::RendererFactory renderer = &MakeRecordingRenderer) {
+        game = new MyGame(factory.Get(), MakeStartupSettings(), startingLevel, renderer);
+        game->SetFrameClock([this] { return static_cast<double>(frameCount) * FrameMilliseconds; });
         return *game;
     }
 
@@ -389,7 +434,7 @@ protected:
     }
 
     OrvaneTest::FakeDeviceSource devices;
-    Core::Ref<OrvaneTest::TestLevelFactory> factory;
+    Core::Ref<FixtureLevelFactory> factory;
     Core::Ref<MyGame> game;
     std::int64_t frameCount = 0;
 
