@@ -57,6 +57,7 @@ private:
 };
 
 class NetMessage;
+class GameObject;
 
 // One session announcement found by discovery (script table "ZelBroadcast"):
 // the session's name, its address, the network id string of the game that
@@ -122,6 +123,16 @@ public:
     virtual void ClearNetworkGameObjects() {}
     // Takes every networked object out of its layer (a lost session).
     virtual void RemoveAllNetObjects() {}
+    // What a layer asks of the network game for a networked object: the
+    // host makes it networked in its layer (identity, announcement to every
+    // player) before the layer enters it, and takes it out again before the
+    // layer erases it; a template by name for the layer to copy. The local
+    // face is never in a network game and refuses them.
+    virtual bool AddNetObject(GameObject*, std::uint32_t /*layerIndex*/, ZelPlayer* /*owner*/) {
+        return false;
+    }
+    virtual bool RemoveNetObject(GameObject*) { return false; }
+    virtual GameObject* FindNetworkGameObject(const Core::String&) const { return nullptr; }
     // A client listens for session announcements again.
     virtual void ListenForSessions() {}
     // The sessions discovery found so far.
