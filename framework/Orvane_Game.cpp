@@ -543,48 +543,47 @@ void Game::GetReplayFiles(Core::Vector<Core::String>& names) const {
 
 // --- Network
 
-bool Game::NetworkMessage(const NetMessage& message) {
+bool Game::NetworkMessage(NetMessage* message) {
     Game* game = GetInstance();
-    if (game == nullptr)
+    if (game == nullptr || message == nullptr)
         return false;
-    switch (message.GetKind()) {
-    case NetMessage::SessionHosted:
+    switch (message->GetKind()) {
+    case SessionHosted:
         game->OnSessionHosted();
         break;
-    case NetMessage::SessionJoined:
+    case SessionJoined:
         game->OnSessionJoined();
         break;
-    case NetMessage::JoinRequest: {
-        const auto* request = dynamic_cast<const NetPlayerMessage*>(&message);
+    case AcceptPlayer: {
+        const auto* request = dynamic_cast<const NetPlayerMessage*>(message);
         return game->OnJoinRequest(request != nullptr ? request->GetPlayer() : nullptr);
     }
-    case NetMessage::JoinReply: {
-        const auto* reply = dynamic_cast<const NetJoinReplyMessage*>(&message);
+    case JoinResult: {
+        const auto* reply = dynamic_cast<const NetDataMessage*>(message);
         const std::int32_t code = reply != nullptr ? reply->GetCode() : 0;
         // A new player's id is no news to the game: it sees 0.
         game->OnJoinReply(code <= 0 ? code : 0);
         break;
     }
-    case NetMessage::PlayerJoined:
-    case NetMessage::PlayerLeft: {
-        const auto* player = dynamic_cast<const NetPlayerMessage*>(&message);
+    case PlayerArrived:
+    case PlayerDeparted: {
+        const auto* player = dynamic_cast<const NetPlayerMessage*>(message);
         ZelPlayer* who = player != nullptr ? player->GetPlayer() : nullptr;
-        if (message.GetKind() == NetMessage::PlayerJoined)
+        if (message->GetKind() == PlayerArrived)
             game->OnPlayerJoined(who);
         else
             game->OnPlayerLeft(who);
         break;
     }
-    case NetMessage::Text:
-        if (const auto* text = dynamic_cast<const NetTextMessage*>(&message))
+    case TextReceived:
+        if (const auto* text = dynamic_cast<const NetTextMessage*>(message))
             game->OnTextMessage(text->GetSender(), text->GetText());
         break;
-    case NetMessage::Data:
-        if (const auto* data = dynamic_cast<const NetDataMessage*>(&message))
-            game->OnDataMessage(data->GetValue(0), data->GetValue(1), data->GetValue(2),
-                                data->GetValue(3));
+    case DataReceived:
+        if (const auto* data = dynamic_cast<const NetDataMessage*>(message))
+            game->OnDataMessage(data->sender, data->value, data->size, data->data);
         break;
-    case NetMessage::SessionLost: {
+    case SessionLost: {
         ZelNet* net = game->GetNetworkEngine();
         const bool client = net != nullptr && !net->IsServer();
         if (client)

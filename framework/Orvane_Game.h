@@ -101,8 +101,8 @@ public:
         HudRender,
     };
     static constexpr int UpdateStepCount = 20;
-    // The network message a client sends to all players after every level
-    // switch, with its local player's id (4 bytes).
+    // The packet a client sends the host after every level switch, with its
+    // local player's id (4 bytes): the host answers with the world state.
     static constexpr std::int32_t LevelReadyMessageType = 16;
     // Told of each step of Update as it begins; for tracing and tests.
     using StepObserver = void (*)(UpdateStep step, void* data);
@@ -166,7 +166,8 @@ public:
     virtual void OnPlayerJoined(ZelPlayer*) { EmptyFunction(); }
     virtual void OnPlayerLeft(ZelPlayer*) { EmptyFunction(); }
     virtual void OnTextMessage(ZelPlayer*, const Core::String&) {}
-    virtual void OnDataMessage(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+    // The data bytes belong to the received packet: valid during the call.
+    virtual void OnDataMessage(ZelPlayer*, std::uint32_t, std::uint32_t, const std::uint8_t*) {}
 
     // --- Application.
     // The frame step: the first level in the first frame (once; a factory
@@ -264,7 +265,7 @@ public:
     // --- Network.
     // The network game's message callback: dispatches to the hooks. Without
     // a game it answers false; every kind but a join request answers true.
-    static bool NetworkMessage(const NetMessage& message);
+    static bool NetworkMessage(NetMessage* message);
     const Core::Vector<ZelBroadcast>& GetOnlineSessions() const { return onlineSessions; }
     // Stops a running network game and starts as a client with the id
     // string; the success.

@@ -1,5 +1,4 @@
-// The script table of the game, "Game", and of the session records,
-// "ZelBroadcast". Each row checks its arguments, calls the game's (or the
+// The script table of the game, "Game". Each row checks its arguments, calls the game's (or the
 // application's) native operation and pushes its results; too few or
 // wrongly typed arguments do nothing and return no result.
 
@@ -423,33 +422,10 @@ constexpr ScriptMethod methods[] = {
     Lua::EndOfMethods,
 };
 
-int GetName(ZelBroadcast& session, lua_State* state) {
-    return PushString(state, session.GetName());
-}
-
-int GetAddress(ZelBroadcast& session, lua_State* state) {
-    return PushString(state, session.GetAddress());
-}
-
-int GetNetworkID(ZelBroadcast& session, lua_State* state) {
-    return PushString(state, session.GetNetworkID());
-}
-
-constexpr ScriptMethod sessionMethods[] = {
-    Lua::Method<&GetName>("GetName"),
-    Lua::Method<&GetAddress>("GetAddress"),
-    Lua::Method<&GetNetworkID>("GetNetworkID"),
-    Lua::EndOfMethods,
-};
-
 } // namespace Orvane::GameBindings
 
 const BindingTable Orvane::Game::scriptBindings{"Game", Orvane::GameBindings::methods};
-const BindingTable Orvane::ZelBroadcast::scriptBindings{
-    "ZelBroadcast", Orvane::GameBindings::sessionMethods, nullptr, nullptr,
-    &Lua::DestroyOwned<Orvane::ZelBroadcast>};
 
 namespace Orvane::GameBindings {
 const BindingRegistration registration(Game::scriptBindings);
-const BindingRegistration sessionRegistration(ZelBroadcast::scriptBindings);
 } // namespace Orvane::GameBindings

@@ -5,6 +5,7 @@
 #include "core/Core_File.h"
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_Layer.h"
+#include "framework/Orvane_NetStrings.h"
 #include "framework/Orvane_ZelNet.h"
 #include "math/Math_Matrix4.h"
 #include "math/Math_Vector3D.h"

@@ -10,6 +10,7 @@
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_Viewport.h"
+#include "framework/Orvane_NetStrings.h"
 #include "framework/Orvane_ZelNet.h"
 #include "math/Math_Frustum.h"
 #include "pal/PAL_FileSystem.h"

@@ -1,12 +1,13 @@
 #include "framework/Orvane_ZelNet.h"
 
-#include <utility>
+#include "core/Lua_ScriptUserdata.h"
+#include "framework/Orvane_LocalZelNet.h"
 
 namespace Orvane {
 
 namespace ZelNetDetail {
 ZelNet* CreateLocalFace() {
-    return new ZelNet();
+    return new LocalZelNet();
 }
 ZelNet::Creator creator = &CreateLocalFace;
 } // namespace ZelNetDetail
@@ -19,32 +20,76 @@ ZelNet* ZelNet::Create() {
     return ZelNetDetail::creator();
 }
 
-bool ZelNet::Start(bool, MessageCallback, const Core::String&, const Core::String&, std::int32_t,
-                   std::int32_t, std::int32_t, std::uint16_t, std::uint16_t) {
+int ZelNet::PushToScript(lua_State* state) {
+    if (Lua::FindInstalledTable(state, "ZelNet") == nullptr)
+        return 0;
+    return ScriptUserdata::Push(state, this, "ZelNet");
+}
+
+bool ZelNet::Start(bool, NetMessageCallback, const Core::String&, const Core::String&,
+                   std::int32_t, std::int32_t, std::int32_t, std::uint16_t, std::uint16_t) {
     return false;
 }
 
-bool ZelNet::HostSession(const Core::String&, std::int32_t, std::int32_t, float) {
+bool ZelNet::HostSession(const Core::String&, std::uint32_t, std::int32_t, float) {
     return false;
 }
 
-bool ZelNet::JoinSession(const Core::String&, const Core::String&, const Core::String&) {
+bool ZelNet::JoinSession(const Core::String&, const Network::Address&, const Core::String&) {
     return false;
 }
 
-bool ZelNet::SendToGroup(std::int32_t, const void*, std::int32_t, void*, bool) {
+bool ZelNet::ListenForSessions() {
     return false;
 }
 
-ZelPlayer::ZelPlayer(std::uint32_t id, const Core::String& name,
-                     Core::Ref<Input::Keyboard> keyboard, Core::Ref<Input::Mouse> mouse)
-    : id(id), name(name), keyboard(std::move(keyboard)), mouse(std::move(mouse)) {}
-
-int ZelPlayer::PushToScript(lua_State* state) {
-    return Core::Object::PushToScript(state, "ZelPlayer");
+bool ZelNet::Stop() {
+    return false;
 }
 
-bool ZelNet::Begin(Role newRole, Core::Ref<ZelPlayer> local) {
+void ZelNet::UpdatePlayerInput(float) {}
+
+void ZelNet::Update(float) {}
+
+bool ZelNet::IsNetworkGame() const {
+    return false;
+}
+
+bool ZelNet::IsServer() const {
+    return false;
+}
+
+ZelPlayer* ZelNet::GetLocalPlayer() const {
+    return nullptr;
+}
+
+ZelPlayer* ZelNet::FindPlayer(std::uint32_t) const {
+    return nullptr;
+}
+
+bool ZelNet::SendToGroup(std::int32_t, const void*, std::uint32_t, ZelGroup*, bool) {
+    return false;
+}
+
+bool ZelNet::AddNetObject(GameObject*, std::uint32_t, ZelPlayer*) {
+    return false;
+}
+
+bool ZelNet::RemoveNetObject(GameObject*) {
+    return false;
+}
+
+GameObject* ZelNet::FindNetworkGameObject(const Core::String&) const {
+    return nullptr;
+}
+
+void ZelNet::ClearNetworkGameObjects() {}
+
+void ZelNet::RemoveAllNetObjects() {}
+
+// --- The local face
+
+bool LocalZelNet::Begin(Role newRole, Core::Ref<ZelPlayer> local) {
     if (role != Role::None || newRole == Role::None || !local)
         return false;
     role = newRole;
@@ -54,7 +99,7 @@ bool ZelNet::Begin(Role newRole, Core::Ref<ZelPlayer> local) {
     return true;
 }
 
-bool ZelNet::Stop() {
+bool LocalZelNet::Stop() {
     if (role == Role::None)
         return false;
     role = Role::None;
@@ -63,27 +108,18 @@ bool ZelNet::Stop() {
     return true;
 }
 
-void ZelNet::AddPlayer(Core::Ref<ZelPlayer> player) {
+void LocalZelNet::AddPlayer(Core::Ref<ZelPlayer> player) {
     if (role == Role::None || !player || FindPlayer(player->GetID()) != nullptr)
         return;
     players.push_back(std::move(player));
 }
 
-ZelPlayer* ZelNet::FindPlayer(std::uint32_t id) const {
+ZelPlayer* LocalZelNet::FindPlayer(std::uint32_t id) const {
     for (const Core::Ref<ZelPlayer>& player : players) {
         if (player->GetID() == id)
             return player.Get();
     }
     return nullptr;
-}
-
-void WriteString(Core::File& file, const Core::String& text) {
-    file << text;
-}
-
-void ReadString(Core::File& file, Core::String& text) {
-    // The core reader checks the length against the bytes left.
-    file >> text;
 }
 
 } // namespace Orvane

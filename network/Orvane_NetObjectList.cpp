@@ -3,7 +3,7 @@
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
-#include "framework/Orvane_ZelNet.h"
+#include "framework/Orvane_NetStrings.h"
 
 #include <algorithm>
 

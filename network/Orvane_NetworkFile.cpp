@@ -2,7 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "framework/Orvane_GameObject.h"
-#include "framework/Orvane_ZelNet.h"
+#include "framework/Orvane_NetStrings.h"
 
 namespace Orvane {
 

@@ -6,7 +6,7 @@
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_NetObjectID.h"
-#include "framework/Orvane_ZelNet.h"
+#include "framework/Orvane_NetStrings.h"
 #include "network/Orvane_NetObjectList.h"
 
 #include <gtest/gtest.h>
