@@ -32,7 +32,7 @@ using ScriptTest::True;
 // order of calls shows.
 class StartingNet : public Orvane::ZelNet {
 public:
-    bool Start(bool host, MessageCallback callback, const Core::String& name,
+    bool Start(bool host, Orvane::NetMessageCallback callback, const Core::String& name,
                const Core::String&, std::int32_t a, std::int32_t b, std::int32_t ticks,
                std::uint16_t broadcastPort, std::uint16_t sessionPort) override {
         if (started)
@@ -49,7 +49,7 @@ public:
         started = false;
         return wasStarted;
     }
-    bool HostSession(const Core::String& player, std::int32_t maxPlayers, std::int32_t scope,
+    bool HostSession(const Core::String& player, std::uint32_t maxPlayers, std::int32_t scope,
                      float interval) override {
         calls.push_back("hostsession " + std::string(player) + " " + std::to_string(maxPlayers) +
                         " " + std::to_string(scope) + " " + std::to_string(interval));

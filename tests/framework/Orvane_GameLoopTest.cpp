@@ -14,6 +14,8 @@
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_LevelMusic.h"
 #include "framework/Orvane_Sprite.h"
+#include "framework/Orvane_LocalZelNet.h"
+#include "framework/Orvane_NetMessage.h"
 #include "framework/Orvane_ZelNet.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
@@ -89,16 +91,24 @@ public:
     void StopMusic() override { Trace("jukebox.StopMusic"); }
 };
 
+// A player with that id whose devices are the game's own.
+Core::Ref<Orvane::ZelPlayer> MakePlayer(std::uint32_t id, const char* name, Orvane::Game* game) {
+    Core::Ref<Orvane::ZelPlayer> player(new Orvane::ZelPlayer(name, false, false, Network::Address()));
+    player->SetID(id);
+    player->SetDevices(game->GetKeyboard(), game->GetMouse());
+    return player;
+}
+
 // A network game the test drives: it records what the game asks of it.
-class FakeNet : public Orvane::ZelNet {
+class FakeNet : public Orvane::LocalZelNet {
 public:
     ~FakeNet() override { Trace("net.Destroyed"); }
     bool Stop() override {
         Trace(std::string("net.Stop hud=") + (GUI::HUD::GetInstance() ? "alive" : "gone"));
-        return ZelNet::Stop();
+        return LocalZelNet::Stop();
     }
-    bool SendToGroup(std::int32_t type, const void* data, std::int32_t size, void* group,
-                     bool reliable) override {
+    bool SendToGroup(std::int32_t type, const void* data, std::uint32_t size,
+                     Orvane::ZelGroup* group, bool reliable) override {
         std::uint32_t id = 0;
         if (size == 4)
             std::memcpy(&id, data, 4);
@@ -113,10 +123,13 @@ public:
     void Update(float) override { Trace("net.Update"); }
     void ClearNetworkGameObjects() override { Trace("net.ClearNetworkGameObjects"); }
     void RemoveAllNetObjects() override { Trace("net.RemoveAllNetObjects"); }
-    void ListenForSessions() override { Trace("net.ListenForSessions"); }
+    bool ListenForSessions() override {
+        Trace("net.ListenForSessions");
+        return true;
+    }
     void AddSession(const char* name, const char* id) {
         Orvane::ZelBroadcast session;
-        session.name = name;
+        session.hostName = name;
         session.networkId = id;
         sessions.push_back(session);
     }
@@ -174,9 +187,11 @@ public:
     void OnTextMessage(Orvane::ZelPlayer* sender, const Core::String& text) override {
         Trace("hook.Text " + std::to_string(sender->GetID()) + " " + std::string(text));
     }
-    void OnDataMessage(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) override {
-        Trace("hook.Data " + std::to_string(a) + std::to_string(b) + std::to_string(c) +
-              std::to_string(d));
+    void OnDataMessage(Orvane::ZelPlayer* sender, std::uint32_t value, std::uint32_t size,
+                       const std::uint8_t* data) override {
+        Trace("hook.Data " + std::to_string(sender != nullptr ? sender->GetID() : 0) + " " +
+              std::to_string(value) + " " + std::to_string(size) + " " +
+              std::string(reinterpret_cast<const char*>(data), size));
     }
     void OnSessionLost() override { Trace("hook.SessionLost"); }
 
@@ -324,8 +339,8 @@ TEST_F(GameLoopTest, ASwitchRequestedInAFrameRunsAtTheStartOfTheNextUpdateBefore
     Frame();
     Frame();
     Frame(); // the objects are filed
-    ASSERT_TRUE(Net().Begin(Orvane::ZelNet::Role::Client,
-                            new Orvane::ZelPlayer(7, "me", game->GetKeyboard(), game->GetMouse())));
+    ASSERT_TRUE(Net().Begin(Orvane::LocalZelNet::Role::Client,
+                            GameLoopTests::MakePlayer(7, "me", game.Get())));
     game->AddCollisionAssets(new Collision2D::CollisionActor());
     game->GoToLevel(2);
     EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("zero")); // only recorded
@@ -511,19 +526,27 @@ TEST_F(GameLoopTest, AnObjectTheGameManagesAndALayerHoldsIsFreedOnce) {
 
 TEST_F(GameLoopTest, NetworkMessagesReachTheirHooks) {
     Core::Ref<Orvane::ZelPlayer> player(
-        new Orvane::ZelPlayer(3, "p", game->GetKeyboard(), game->GetMouse()));
-    using M = Orvane::NetMessage;
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(M(M::SessionHosted)));
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(M(M::SessionJoined)));
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(Orvane::NetPlayerMessage(M::JoinRequest, player.Get())));
+        GameLoopTests::MakePlayer(3, "p", game.Get()));
+    // The game's callback receives every message through a pointer.
+    const auto send = [](Orvane::NetMessage* message) {
+        Core::Ref<Orvane::NetMessage> held(message);
+        return Orvane::Game::NetworkMessage(message);
+    };
+    const Network::Address host("127.0.0.1", 4000);
+    const std::uint8_t refused[4] = {0xFE, 0xFF, 0xFF, 0xFF}; // -2
+    const std::uint8_t accepted[4] = {5, 0, 0, 0};
+    const std::uint8_t bytes[3] = {'a', 'b', 'c'};
+    EXPECT_TRUE(send(new Orvane::NetSessionMessage(Orvane::SessionHosted, host)));
+    EXPECT_TRUE(send(new Orvane::NetSessionMessage(Orvane::SessionJoined, host)));
+    EXPECT_TRUE(send(new Orvane::NetPlayerMessage(Orvane::AcceptPlayer, player.Get())));
     game->acceptJoins = false;
-    EXPECT_FALSE(Orvane::Game::NetworkMessage(Orvane::NetPlayerMessage(M::JoinRequest, player.Get())));
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(Orvane::NetJoinReplyMessage(-2)));
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(Orvane::NetJoinReplyMessage(5)));
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(Orvane::NetPlayerMessage(M::PlayerJoined, player.Get())));
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(Orvane::NetPlayerMessage(M::PlayerLeft, player.Get())));
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(Orvane::NetTextMessage(player.Get(), "hi")));
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(Orvane::NetDataMessage(1, 2, 3, 4)));
+    EXPECT_FALSE(send(new Orvane::NetPlayerMessage(Orvane::AcceptPlayer, player.Get())));
+    EXPECT_TRUE(send(new Orvane::NetDataMessage(Orvane::JoinResult, 0, 0, refused, nullptr)));
+    EXPECT_TRUE(send(new Orvane::NetDataMessage(Orvane::JoinResult, 0, 0, accepted, nullptr)));
+    EXPECT_TRUE(send(new Orvane::NetPlayerMessage(Orvane::PlayerArrived, player.Get())));
+    EXPECT_TRUE(send(new Orvane::NetPlayerMessage(Orvane::PlayerDeparted, player.Get())));
+    EXPECT_TRUE(send(new Orvane::NetTextMessage(Orvane::TextReceived, "hi", player.Get())));
+    EXPECT_TRUE(send(new Orvane::NetDataMessage(Orvane::DataReceived, 9, 3, bytes, player.Get())));
 
     EXPECT_EQ(Only("hook."), (Log{
                                  "hook.SessionHosted",
@@ -535,22 +558,23 @@ TEST_F(GameLoopTest, NetworkMessagesReachTheirHooks) {
                                  "hook.PlayerJoined 3",
                                  "hook.PlayerLeft 3",
                                  "hook.Text 3 hi",
-                                 "hook.Data 1234",
+                                 "hook.Data 3 9 3 abc",
                              }));
 }
 
 TEST_F(GameLoopTest, ALostSessionOnAClientDropsTheNetworkObjectsThenListensAgain) {
-    ASSERT_TRUE(Net().Begin(Orvane::ZelNet::Role::Client,
-                            new Orvane::ZelPlayer(1, "c", game->GetKeyboard(), game->GetMouse())));
-    EXPECT_TRUE(Orvane::Game::NetworkMessage(Orvane::NetMessage(Orvane::NetMessage::SessionLost)));
+    ASSERT_TRUE(Net().Begin(Orvane::LocalZelNet::Role::Client,
+                            GameLoopTests::MakePlayer(1, "c", game.Get())));
+    Orvane::NetSessionMessage lost(Orvane::SessionLost, Network::Address());
+    EXPECT_TRUE(Orvane::Game::NetworkMessage(&lost));
     EXPECT_EQ(log, (Log{"net.RemoveAllNetObjects", "hook.SessionLost", "net.ListenForSessions"}));
 
     log.clear();
     Net().Stop();
-    ASSERT_TRUE(Net().Begin(Orvane::ZelNet::Role::Server,
-                            new Orvane::ZelPlayer(1, "s", game->GetKeyboard(), game->GetMouse())));
+    ASSERT_TRUE(Net().Begin(Orvane::LocalZelNet::Role::Server,
+                            GameLoopTests::MakePlayer(1, "s", game.Get())));
     log.clear();
-    Orvane::Game::NetworkMessage(Orvane::NetMessage(Orvane::NetMessage::SessionLost));
+    Orvane::Game::NetworkMessage(&lost);
     EXPECT_EQ(log, (Log{"hook.SessionLost"}));
 }
 
@@ -563,13 +587,14 @@ TEST_F(GameLoopTest, OnlySessionsOfThisGamesNetworkIdAreListed) {
     Frame();
     Frame();
     ASSERT_EQ(game->GetOnlineSessions().size(), 2u);
-    EXPECT_EQ(game->GetOnlineSessions()[0].GetName(), Core::String("first"));
-    EXPECT_EQ(game->GetOnlineSessions()[1].GetName(), Core::String("second"));
+    EXPECT_EQ(game->GetOnlineSessions()[0].GetHostName(), Core::String("first"));
+    EXPECT_EQ(game->GetOnlineSessions()[1].GetHostName(), Core::String("second"));
 }
 
 TEST(GameNetwork, WithoutAGameAMessageIsAnsweredFalse) {
     ASSERT_EQ(Orvane::Game::GetInstance(), nullptr);
-    EXPECT_FALSE(Orvane::Game::NetworkMessage(Orvane::NetMessage(Orvane::NetMessage::SessionHosted)));
+    Orvane::NetSessionMessage hosted(Orvane::SessionHosted, Network::Address());
+    EXPECT_FALSE(Orvane::Game::NetworkMessage(&hosted));
 }
 
 // --- Settings

@@ -7,6 +7,7 @@
 
 #include "core/Core_File.h"
 #include "framework/Orvane_ContactGenerator.h"
+#include "framework/Orvane_LocalZelNet.h"
 #include "framework/Orvane_ZelNet.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_MassProperties.h"
@@ -221,16 +222,23 @@ TEST_F(GameFixture, LeavingTheWorldForgetsBothEngineIds) {
 Core::Ref<Orvane::ZelPlayer> Player(std::uint32_t id) {
     Core::String name("player ");
     name += static_cast<char>('0' + id % 10);
-    return Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
-        id, name, Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()));
+    Core::Ref<Orvane::ZelPlayer> player(new Orvane::ZelPlayer(name, false, false, Network::Address()));
+    player->SetID(id);
+    player->SetDevices(Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote());
+    return player;
+}
+
+// The local face of the network game, which the framework tests run.
+Orvane::LocalZelNet& LocalNet(Orvane::Game& game) {
+    return dynamic_cast<Orvane::LocalZelNet&>(*game.GetNetworkEngine());
 }
 
 TEST_F(GameFixture, ChangingTheOwnerNeedsAnIdentityAndKeepsTheSerial) {
     Core::Ref<GameObject> object = MakeGameObject();
     EXPECT_FALSE(object->ChangeNetworkOwner(nullptr));
-    ASSERT_TRUE(game->GetNetworkEngine()->Begin(Orvane::ZelNet::Role::Server, Player(1)));
+    ASSERT_TRUE(LocalNet(*game).Begin(Orvane::LocalZelNet::Role::Server, Player(1)));
     Core::Ref<Orvane::ZelPlayer> second = Player(2);
-    game->GetNetworkEngine()->AddPlayer(second);
+    LocalNet(*game).AddPlayer(second);
     object->SetNetObjectId(new Orvane::NetObjectID(1, 77));
     EXPECT_TRUE(object->ChangeNetworkOwner(second.Get()));
     EXPECT_EQ(object->GetNetObjectId()->GetOwnerID(), 2u);
@@ -254,7 +262,7 @@ TEST_F(GameFixture, OutsideANetworkGameTheGamesOwnDevicesDriveTheObject) {
 }
 
 TEST_F(GameFixture, AReplicaMovesHalfWayToItsTargetEachFrameAndNeverAges) {
-    ASSERT_TRUE(game->GetNetworkEngine()->Begin(Orvane::ZelNet::Role::Client, Player(2)));
+    ASSERT_TRUE(LocalNet(*game).Begin(Orvane::LocalZelNet::Role::Client, Player(2)));
     Core::Ref<GameObject> object = MakeGameObject();
     object->SetNetObjectId(new Orvane::NetObjectID(1, 1));
     object->SetLifeTime(0.1f);
