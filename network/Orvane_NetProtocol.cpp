@@ -101,6 +101,11 @@ bool PacketReader::Address(Network::Address& address) {
 bool PacketReader::CString(Core::String& text) {
     if (failed)
         return false;
+    // Nothing left (an empty payload has no bytes at all): no terminator.
+    if (position >= size) {
+        failed = true;
+        return false;
+    }
     const auto* start = data + position;
     const auto* end = static_cast<const std::uint8_t*>(std::memchr(start, 0, size - position));
     if (end == nullptr) {

@@ -190,6 +190,7 @@ TEST_F(ClientPackets, MalformedAndForgedPacketsOfEveryKindChangeNothing) {
          .payload = Terminated("second"), .key = 1},
         {.name = "level name without terminator", .type = NetPacketType::LevelName,
          .payload = "second"},
+        {.name = "empty level name packet", .type = NetPacketType::LevelName, .payload = ""},
         {.name = "level name with a negative size", .type = NetPacketType::LevelName,
          .payload = Terminated("second"), .sizeDelta = -20},
         {.name = "a second join reply", .type = NetPacketType::JoinReply, .payload = Payload({3})},
