@@ -131,7 +131,8 @@ bool NetworkGame::HostSession(const Core::String& playerName, std::uint32_t newM
     player->SetID(NextPlayerID());
     localPlayer = player;
     AddPlayer(player.Get());
-    return true;
+    FinishDeferredStop();
+    return IsRunning();
 }
 
 bool NetworkGame::JoinSession(const Core::String& playerName, const Network::Address& host,
@@ -187,7 +188,8 @@ bool NetworkGame::JoinSession(const Core::String& playerName, const Network::Add
         allPlayers->Sort();
         hostAddress = host;
         Tell(new NetSessionMessage(SessionJoined, hostAddress));
-        return true;
+        FinishDeferredStop();
+        return IsRunning();
     }
     // Refused or unanswered: nothing of the attempt stays, so a later
     // JoinSession in this session can try again.

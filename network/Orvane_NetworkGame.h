@@ -81,8 +81,9 @@ public:
                      const Core::String& password) override;
     bool ListenForSessions() override;
     // From inside a handler or the application's callback the stop waits
-    // until the event processing returns (the session cannot stop under
-    // its own dispatch); the answer is then true.
+    // until the operation that called them returns (the session cannot
+    // stop under its own dispatch, and the operation must not lose its
+    // session half-way); the answer is then true.
     bool Stop() override;
     void UpdatePlayerInput(float dt) override;
     void Update(float dt) override;

@@ -12,7 +12,12 @@ bool NetworkGame::Tell(NetMessage* message) {
     Core::Ref<NetMessage> held(message);
     if (callback == nullptr || message == nullptr)
         return false;
-    return callback(message);
+    // The application may call back in, Stop included: a stop asked for
+    // here waits until the operation that told it is done.
+    ++dispatchDepth;
+    const bool answer = callback(message);
+    --dispatchDepth;
+    return answer;
 }
 
 bool NetworkGame::BuildAnnouncement(std::uint32_t players, NetProtocol::PacketWriter& out) const {
@@ -86,6 +91,7 @@ bool NetworkGame::SendTextMessageToPlayer(bool reliable, const Core::String& tex
                                    sendBuffer.Size(), player, reliable);
     if (sent && echo && localPlayer)
         Tell(new NetTextMessage(TextReceived, text, localPlayer.Get()));
+    FinishDeferredStop();
     return sent;
 }
 
@@ -98,6 +104,7 @@ bool NetworkGame::SendTextMessage(bool reliable, const Core::String& text, bool 
                                   sendBuffer.Size(), nullptr, reliable);
     if (sent && echo && localPlayer)
         Tell(new NetTextMessage(TextReceived, text, localPlayer.Get()));
+    FinishDeferredStop();
     return sent;
 }
 
@@ -111,6 +118,7 @@ bool NetworkGame::SendTextMessage(bool reliable, const Core::String& text, ZelGr
                                   sendBuffer.Size(), group, reliable);
     if (sent && echo && localPlayer)
         Tell(new NetTextMessage(TextReceived, text, localPlayer.Get()));
+    FinishDeferredStop();
     return sent;
 }
 
