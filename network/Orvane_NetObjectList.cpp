@@ -53,6 +53,17 @@ RecordResult ReadRecord(NetObjectList& list, NetworkFile& file, Level* level,
 
 } // namespace NetObjectListDetail
 
+NetObjectList::NetObjectList() = default;
+NetObjectList::~NetObjectList() = default;
+
+void NetObjectList::ClearTemplates() {
+    templates.clear();
+}
+
+void NetObjectList::Clear() {
+    objects.clear();
+}
+
 bool NetObjectList::AddTemplate(GameObject* templateObject, const Core::String& name) {
     if (templateObject == nullptr || FindTemplate(name) != nullptr)
         return false;

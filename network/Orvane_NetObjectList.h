@@ -36,13 +36,20 @@ class Level;
 
 class NetObjectList {
 public:
+    // Out of line: the lists count game objects, which this header only
+    // names.
+    NetObjectList();
+    ~NetObjectList();
+    NetObjectList(const NetObjectList&) = delete;
+    NetObjectList& operator=(const NetObjectList&) = delete;
+
     // --- Templates.
     // Registers templateObject under name (which becomes its template name);
     // false for null or a name already registered (the first one stays).
     bool AddTemplate(GameObject* templateObject, const Core::String& name);
     // The first template registered under exactly name, or null.
     GameObject* FindTemplate(const Core::String& name) const;
-    void ClearTemplates() { templates.clear(); }
+    void ClearTemplates();
     std::uint32_t GetTemplateCount() const { return static_cast<std::uint32_t>(templates.size()); }
 
     // --- Networked objects, in the order kept.
@@ -57,7 +64,7 @@ public:
     // changes, so a caller may remove them one by one).
     Core::Vector<Core::Ref<GameObject>> FindOwnedBy(std::uint32_t owner) const;
     // Forgets every object; they stay in their layers.
-    void Clear() { objects.clear(); }
+    void Clear();
     // Takes every object out of its layer, then forgets them all.
     void EraseAllFromLayers();
     const Core::Vector<Core::Ref<GameObject>>& GetObjects() const { return objects; }

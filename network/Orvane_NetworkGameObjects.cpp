@@ -90,7 +90,10 @@ bool NetworkGame::ForgetNetObject(GameObject* object) {
 }
 
 void NetworkGame::SendWorldState(ZelPlayer* player) {
-    if (player == nullptr || objectList.GetCount() == 0)
+    // An empty world is sent too (a count of 0): a client takes object
+    // packets only after its first world state, so one that joined before
+    // any object existed would otherwise never take any.
+    if (player == nullptr)
         return;
     NetworkFile file;
     objectList.WriteWorldState(file);
