@@ -194,6 +194,25 @@ TEST_F(HostPackets, NetworkedObjectsGetTheNextSerialsAndALevelChangeEndsThem) {
     game->Update(1.0f / 60.0f);
 }
 
+TEST_F(HostPackets, ALayerCopiesARegisteredTemplateNetworkedForTheGivenOwner) {
+    Core::Ref<Orvane::GameObject> crate(new Orvane::GameObject());
+    crate->SetName("crate");
+    ASSERT_TRUE(net->AddNetworkGameObject(crate.Get(), "crate"));
+    EXPECT_FALSE(net->AddNetworkGameObject(new Orvane::GameObject(), "crate"));
+    Orvane::Layer* layer = game->GetCurrentLevel()->FindLayer("layer1");
+    Orvane::GameObject* copy = layer->AddNetworkGameObject("crate", bob);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, crate.Get());
+    EXPECT_EQ(copy->GetName(), "crate");
+    EXPECT_EQ(copy->GetNetworkTypeName(), "crate");
+    EXPECT_EQ(copy->GetNetObjectId()->GetOwnerID(), BobId);
+    EXPECT_EQ(copy->GetLayer(), layer);
+    EXPECT_EQ(layer->AddNetworkGameObject("ghost", nullptr), nullptr);
+    // Removing it through its layer forgets it on the host.
+    layer->RemoveGameObject(copy);
+    EXPECT_TRUE(net->GetNetObjects().empty());
+}
+
 TEST_F(HostPackets, WithoutARunningNetworkGameTheHandlerAnswersFalseAndFreesTheMessage) {
     net->Stop();
     std::uint8_t* message = Network::AllocateMessage(12);
