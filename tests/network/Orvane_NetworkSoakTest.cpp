@@ -64,6 +64,18 @@ public:
     SoakPeer(const SoakPeer&) = delete;
     SoakPeer& operator=(const SoakPeer&) = delete;
 
+    // Waits for the process to end (its output ended) and gives its exit
+    // status: 0 for a clean end, not 0 for a failure or, in a sanitizer
+    // build, a leak found at its exit.
+    int ExitCode() {
+        if (pid <= 0)
+            return -1;
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, 0);
+        pid = -1;
+        return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     // Reads what is there; true once the output ended.
     bool Poll() {
         if (closed)
@@ -138,8 +150,10 @@ TEST(NetworkSoak, AHostAndTwoClientsLoseNothingAndLeaveNothingBehind) {
     SoakPeer second({"client", port, broadcastPort, "second", std::to_string(ClientTexts), lifetime});
     ASSERT_TRUE(WaitForAll({&host, &first, &second}, LifetimeMs + 5000.0));
 
-    for (SoakPeer* peer : {&host, &first, &second})
+    for (SoakPeer* peer : {&host, &first, &second}) {
         ASSERT_TRUE(peer->Has("done")) << peer->All();
+        EXPECT_EQ(peer->ExitCode(), 0) << peer->All();
+    }
     const std::string firstId = first.Find("joined ");
     const std::string secondId = second.Find("joined ");
     const std::string hostTexts = host.Find("sent ");
