@@ -13,6 +13,15 @@
 
 namespace Orvane::NetworkGameBindings {
 
+// An id argument: the number truncated toward zero; what no id can be
+// (negative, too large, not a number) becomes 0, which no player or group has.
+std::uint32_t IdAt(lua_State* state, int index) {
+    const lua_Number number = lua_tonumber(state, index);
+    if (!(number >= 0.0) || number >= 4294967296.0)
+        return 0;
+    return static_cast<std::uint32_t>(number);
+}
+
 // The userdata holds the game's ZelNet; the rows need the network game.
 NetworkGame* Net(ZelNet& net) {
     return dynamic_cast<NetworkGame*>(&net);
@@ -108,7 +117,7 @@ int QueryPlayer(ZelNet& zel, lua_State* state) {
     if (net == nullptr || lua_gettop(state) < 1)
         return 0;
     if (lua_type(state, 1) == LUA_TNUMBER)
-        return PushPlayer(state, net->FindPlayer(static_cast<std::uint32_t>(lua_tointeger(state, 1))));
+        return PushPlayer(state, net->FindPlayer(IdAt(state, 1)));
     if (lua_type(state, 1) == LUA_TSTRING)
         return PushPlayer(state, net->FindPlayer(StringAt(state, 1)));
     lua_pushnil(state);
@@ -122,7 +131,7 @@ int QueryGroup(ZelNet& zel, lua_State* state) {
     ZelPlayer* owner = lua_gettop(state) >= 2 ? ScriptUserdata::To<ZelPlayer>(state, 2) : nullptr;
     ZelGroup* group = nullptr;
     if (lua_type(state, 1) == LUA_TNUMBER)
-        group = net->FindGroup(static_cast<std::uint32_t>(lua_tointeger(state, 1)), owner);
+        group = net->FindGroup(IdAt(state, 1), owner);
     else if (lua_type(state, 1) == LUA_TSTRING)
         group = net->FindGroup(StringAt(state, 1), owner);
     if (group != nullptr)

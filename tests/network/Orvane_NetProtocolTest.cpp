@@ -230,3 +230,29 @@ TEST(NetProtocol, AFailedReaderReadsNothingMore) {
 }
 
 } // namespace NetProtocolTests
+
+namespace NetProtocolTests {
+
+TEST(NetProtocol, AnEmptyPayloadIsRefusedByEveryReader) {
+    const std::uint8_t byte = 0;
+    for (const std::uint8_t* data : {static_cast<const std::uint8_t*>(nullptr), &byte}) {
+        Core::String text = "kept";
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        Orvane::ZelPlayer player;
+        Orvane::ZelBroadcast record;
+        Core::Vector<std::uint32_t> members;
+        Orvane::NetProtocol::DataFields fields;
+        EXPECT_FALSE(Orvane::NetProtocol::ReadText(data, 0, a, b, text));
+        EXPECT_FALSE(Orvane::NetProtocol::ReadJoinRequest(data, 0, text, player));
+        EXPECT_FALSE(Orvane::NetProtocol::ReadGroupCreated(data, 0, a, b, text, members));
+        EXPECT_FALSE(Orvane::NetProtocol::ReadAnnouncement(data, 0, record));
+        EXPECT_FALSE(Orvane::NetProtocol::ReadData(data, 0, fields));
+        EXPECT_FALSE(Orvane::NetProtocol::ReadIdPair(data, 0, a, b));
+        EXPECT_FALSE(Orvane::NetProtocol::ReadId(data, 0, a));
+        EXPECT_FALSE(player.ReadRecord(data, 0));
+        EXPECT_EQ(text, Core::String("kept"));
+    }
+}
+
+} // namespace NetProtocolTests

@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ std::vector<std::string> heard;
 // Set by a test: the network game the callback stops on AcceptPlayer.
 Orvane::NetworkGame* stopOnAccept = nullptr;
 bool stopAnswer = false;
+// AcceptPlayer messages still to refuse.
+int refusals = 0;
 bool networkGameAtHosted = true;
 
 bool Record(Orvane::NetMessage* message) {
@@ -38,6 +41,10 @@ bool Record(Orvane::NetMessage* message) {
         heard.push_back("accept");
         if (stopOnAccept != nullptr)
             stopAnswer = stopOnAccept->Stop();
+        if (refusals > 0) {
+            --refusals;
+            return false;
+        }
         break;
     case Orvane::PlayerArrived:
     case Orvane::PlayerDeparted: {
@@ -66,6 +73,7 @@ protected:
         NetworkTest::PinLoopback();
         heard.clear();
         stopOnAccept = nullptr;
+        refusals = 0;
     }
     ~NetworkGameTest() override { net.Stop(); }
 
@@ -138,6 +146,13 @@ public:
 private:
     int fd = -1;
 };
+
+TEST(NetworkGameCreator, AProgramThatLinksTheNetworkGameGivesItToEveryGame) {
+    // The static registration survived the link: the game's network game
+    // object is the real one, not the local face.
+    std::unique_ptr<Orvane::ZelNet> made(Orvane::ZelNet::Create());
+    EXPECT_NE(dynamic_cast<Orvane::NetworkGame*>(made.get()), nullptr);
+}
 
 TEST_F(NetworkGameTest, StartNeedsACallbackAndOnlyOneNetworkGameRunsPerProcess) {
     EXPECT_FALSE(net.Start(true, nullptr, "alpha", "", 0, 0, 60, Port(0), 0));
@@ -332,6 +347,25 @@ TEST_F(NetworkGameTest, AStopAskedForByTheApplicationDuringEventsWaitsForThemToE
     ASSERT_NE(accept, heard.end());
     ASSERT_NE(lost, heard.end());
     EXPECT_LT(accept, lost);
+}
+
+TEST_F(NetworkGameTest, APlayerTheApplicationRefusedStillUsedAnId) {
+    ASSERT_TRUE(Host());
+    const std::uint32_t hostId = net.GetLocalPlayer()->GetID();
+    refusals = 1;
+    RawClient refused(net.GetHostAddress());
+    ASSERT_TRUE(refused.SendJoinRequest("", "refused"));
+    std::int32_t code = 0;
+    FramesUntil([&] {
+        if (code == 0)
+            code = refused.ReadJoinReply();
+        return code != 0;
+    });
+    EXPECT_EQ(code, Orvane::NetProtocol::RefusedByApplication);
+    RawClient accepted(net.GetHostAddress());
+    ASSERT_TRUE(accepted.SendJoinRequest("", "accepted"));
+    ASSERT_TRUE(FramesUntil([this] { return net.GetAllPlayers()->GetSize() == 2; }));
+    EXPECT_EQ(net.FindPlayer(Core::String("accepted"))->GetID(), hostId + 2);
 }
 
 TEST_F(NetworkGameTest, ARefusedConnectionIsClosed) {
