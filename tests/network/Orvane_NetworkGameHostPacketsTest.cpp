@@ -11,6 +11,7 @@
 #include "input/Input_Mouse.h"
 #include "network/Network_MessageHeader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace NetworkGameHostPacketsTest {
@@ -211,6 +212,26 @@ TEST_F(HostPackets, ALayerCopiesARegisteredTemplateNetworkedForTheGivenOwner) {
     // Removing it through its layer forgets it on the host.
     layer->RemoveGameObject(copy);
     EXPECT_TRUE(net->GetNetObjects().empty());
+}
+
+TEST_F(HostPackets, RemovingAPlayersObjectsTakesOnlyThoseOutOfTheirLayersAndTheList) {
+    Orvane::GameObject* hosts = Networked(nullptr);
+    Orvane::GameObject* first = Networked(bob);
+    Orvane::GameObject* second = Networked(bob);
+    net->RemoveNetObjectsControlledBy(bob);
+    ASSERT_EQ(net->GetNetObjects().size(), 1u);
+    EXPECT_EQ(net->GetNetObjects()[0].Get(), hosts);
+    Core::Vector<Orvane::GameObject*> filed;
+    game->GetCurrentLevel()->FindLayer("layer1")->GetGameObjects(Core::String(), filed);
+    EXPECT_EQ(std::count(filed.begin(), filed.end(), hosts), 1);
+    for (Orvane::GameObject* object : {first, second})
+        EXPECT_EQ(std::count(filed.begin(), filed.end(), object), 0);
+    // A second removal still has the identity to announce, but nothing to
+    // forget; an object without an identity is refused.
+    EXPECT_TRUE(net->RemoveNetObject(first));
+    EXPECT_EQ(net->GetNetObjects().size(), 1u);
+    Core::Ref<Orvane::GameObject> plain(new Orvane::GameObject());
+    EXPECT_FALSE(net->RemoveNetObject(plain.Get()));
 }
 
 TEST_F(HostPackets, WithoutARunningNetworkGameTheHandlerAnswersFalseAndFreesTheMessage) {
