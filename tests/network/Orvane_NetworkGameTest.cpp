@@ -312,6 +312,20 @@ TEST_F(NetworkGameTest, ARepeatedJoinRequestOnOneConnectionMakesNoGhostMember) {
     EXPECT_EQ(client.ReadJoinReply(), 0); // no second answer
 }
 
+TEST_F(NetworkGameTest, AClientWhoseConnectionClosesLeavesTheSession) {
+    ASSERT_TRUE(Host());
+    std::uint32_t id = 0;
+    {
+        RawClient client(net.GetHostAddress());
+        ASSERT_TRUE(client.SendJoinRequest("", "raw"));
+        ASSERT_TRUE(FramesUntil([this] { return net.GetAllPlayers()->GetSize() == 2; }));
+        id = net.FindPlayer(Core::String("raw"))->GetID();
+    }
+    ASSERT_TRUE(FramesUntil([this] { return net.GetAllPlayers()->GetSize() == 1; }));
+    EXPECT_EQ(heard.back(), "departed " + std::to_string(id));
+    EXPECT_TRUE(net.IsNetworkGame());
+}
+
 TEST_F(NetworkGameTest, AJoinRequestSentAsADatagramIsIgnored) {
     ASSERT_TRUE(Host());
     RawClient datagram(net.GetHostAddress(), SOCK_DGRAM);
