@@ -24,6 +24,11 @@ namespace LayerDetail {
 
 Core::ClassRegistration registration("Orvane::Layer", &Core::CreateInstance<Orvane::Layer>);
 
+ZelNet* Network() {
+    Game* game = Game::GetInstance();
+    return game != nullptr ? game->GetNetworkEngine() : nullptr;
+}
+
 Collision2D::CollisionEngine* Collision() {
     Game* game = Game::GetInstance();
     return game != nullptr ? game->GetCollisionEngine() : nullptr;
@@ -173,9 +178,16 @@ void Layer::ReadStaticCollisionText(std::string_view text) {
 
 // --- Population
 
-bool Layer::AddGameObject(GameObject* object, bool networked, ZelPlayer*) {
+bool Layer::AddGameObject(GameObject* object, bool networked, ZelPlayer* owner) {
     if (object == nullptr || object->GetLayer() != nullptr || object->IsDestroyed())
         return false;
+    // A networked object enters only once the network game has made it one
+    // (outside a network game, and on a client, it refuses).
+    if (networked) {
+        ZelNet* network = LayerDetail::Network();
+        if (network == nullptr || !network->AddNetObject(object, index, owner))
+            return false;
+    }
     if (Collision2D::CollisionEngine* collision = LayerDetail::Collision()) {
         const std::uint32_t collisionId = object->GetCollisionId();
         collision->SetObjectPosition(collisionId, object->GetPosition());
@@ -193,27 +205,37 @@ bool Layer::AddGameObject(GameObject* object, bool networked, ZelPlayer*) {
             }
         }
     }
-    // The network game announces networked objects; outside a network game
-    // it refuses them, and until it offers that announcement so does this.
-    if (networked)
-        return false;
     InsertGameObject(object);
     return true;
 }
 
-GameObject* Layer::AddNetworkGameObject(const Core::String&, ZelPlayer*) {
-    // Templates are registered with the network game; it has none to offer
-    // yet, as outside a network game.
-    return nullptr;
+GameObject* Layer::AddNetworkGameObject(const Core::String& templateName, ZelPlayer* owner) {
+    ZelNet* network = LayerDetail::Network();
+    if (network == nullptr || !network->IsNetworkGame() || !network->IsServer())
+        return nullptr;
+    GameObject* templateObject = network->FindNetworkGameObject(templateName);
+    if (templateObject == nullptr)
+        return nullptr;
+    Core::Ref<GameObject> copy = templateObject->Clone();
+    if (!copy)
+        return nullptr;
+    copy->SetNetworkTypeName(templateObject->GetNetworkTypeName());
+    if (!AddGameObject(copy.Get(), true, owner))
+        return nullptr;
+    // The layer holds it now.
+    return copy.Get();
 }
 
 void Layer::RemoveGameObject(GameObject* object) {
     if (object == nullptr || object->GetLayer() != this || object->IsDestroyed())
         return;
     // Only the server removes a network object, through the network game,
-    // which announces it; that announcement joins here with the network game.
-    if (object->IsNetworkObject())
-        return;
+    // which tells every player and forgets it first.
+    if (object->IsNetworkObject()) {
+        ZelNet* network = LayerDetail::Network();
+        if (network == nullptr || !network->IsServer() || !network->RemoveNetObject(object))
+            return;
+    }
     EraseGameObject(object);
 }
 

@@ -121,14 +121,18 @@ public:
     // --- Population.
     // Refused (false, nothing changed) for null, for an object in a layer
     // and for a destroyed one. Places the collision object where the object
-    // is, without a sweep, then enters it. A networked add needs the network
-    // game, which refuses it outside one: here it is refused.
+    // is, without a sweep, then enters it. A networked add first asks the
+    // network game to make the object networked (owner null: the local
+    // player) and is refused when it does not (outside a network game, on a
+    // client).
     bool AddGameObject(GameObject* object, bool networked = false, ZelPlayer* owner = nullptr);
-    // The network game's template clone; null outside a network game on the
-    // server (always, until the network game offers templates).
+    // On the server of a network game: a copy of the template registered
+    // under templateName, with that template name, added networked; null
+    // otherwise.
     GameObject* AddNetworkGameObject(const Core::String& templateName, ZelPlayer* owner);
     // Nothing for null, for an object of another layer or none, and for a
-    // destroyed object; network objects are left to the network game.
+    // destroyed object. A network object is removed only on the server and
+    // only once the network game has told every player.
     void RemoveGameObject(GameObject* object);
     // The unconditional filing steps under Add and Remove.
     void InsertGameObject(GameObject* object);

@@ -6,6 +6,7 @@
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
+#include "framework/Orvane_ZelPlayer.h"
 #include "math/Lua_MathValues.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
@@ -107,15 +108,17 @@ int AddGameObject(Layer& layer, lua_State* state) {
         return 0;
     GameObject* object = ScriptUserdata::To<GameObject>(state, 1);
     const bool networked = lua_gettop(state) >= 2 && lua_toboolean(state, 2) != 0;
-    // Players are the network game's; none is taken from a script yet.
-    layer.AddGameObject(object, networked, nullptr);
+    // An owner that is not a player counts as none: the local player.
+    ZelPlayer* owner = lua_gettop(state) >= 3 ? ScriptUserdata::To<ZelPlayer>(state, 3) : nullptr;
+    layer.AddGameObject(object, networked, owner);
     return 0;
 }
 
 int AddNetworkGameObject(Layer& layer, lua_State* state) {
     if (lua_gettop(state) < 1)
         return 0;
-    GameObject* object = layer.AddNetworkGameObject(luaL_checkstring(state, 1), nullptr);
+    ZelPlayer* owner = lua_gettop(state) >= 2 ? ScriptUserdata::To<ZelPlayer>(state, 2) : nullptr;
+    GameObject* object = layer.AddNetworkGameObject(luaL_checkstring(state, 1), owner);
     return object != nullptr ? object->PushToScript(state) : 0;
 }
 

@@ -220,8 +220,9 @@ bool NetworkGame::Stop() {
 }
 
 bool NetworkGame::StopNow() {
-    templates.clear();
-    netObjects.clear();
+    // The objects stay in their layers.
+    objectList.ClearTemplates();
+    objectList.Clear();
     // The closing events reach the handlers on this thread with this object
     // still running: the local player leaves and the application hears
     // PlayerDeparted and SessionLost.

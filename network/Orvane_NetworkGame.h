@@ -34,6 +34,7 @@
 #include "framework/Orvane_ZelNet.h"
 #include "network/Network_Address.h"
 #include "network/Network_Engine.h"
+#include "network/Orvane_NetObjectList.h"
 #include "network/Orvane_NetProtocol.h"
 #include "network/Orvane_ZelGroup.h"
 
@@ -144,8 +145,10 @@ public:
     void SendWorldState(ZelPlayer* player);
     // Host, once per tick: one ObjectUpdate per networked object.
     void SendObjectUpdates();
-    const Core::Vector<Core::Ref<GameObject>>& GetNetObjects() const { return netObjects; }
-    const Core::Vector<Core::Ref<GameObject>>& GetTemplates() const { return templates; }
+    const Core::Vector<Core::Ref<GameObject>>& GetNetObjects() const {
+        return objectList.GetObjects();
+    }
+    std::uint32_t GetTemplateCount() const { return objectList.GetTemplateCount(); }
 
     // --- Discovery.
     void AgeSessions(float dt);
@@ -198,6 +201,8 @@ private:
     void FinishDeferredStop();
     bool StopNow();
     void SendTick();
+    // Host: hostingOpen; client: connected.
+    bool IsSessionOpen() const { return isHost ? hostingOpen : connected; }
 
     Network::Zel_Network_Manager manager;
     Network::Zel_Session* session = nullptr;
@@ -222,8 +227,8 @@ private:
     Core::Vector<Core::Ref<ZelGroup>> groups;
     Core::Ref<ZelPlayer> localPlayer;
     Network::Address hostAddress;
-    Core::Vector<Core::Ref<GameObject>> netObjects;
-    Core::Vector<Core::Ref<GameObject>> templates;
+    // The networked objects and the templates of their copies.
+    NetObjectList objectList;
     Core::Vector<PingRecord> pingRecords;
     // The session's name and password flag for the announcements; the
     // password itself stays with the session and is never copied here.

@@ -9,10 +9,26 @@
 
 namespace Orvane {
 
+namespace NetworkGameHandlersDetail {
+
+// A message whose header claimed less than itself has no payload.
+std::uint32_t PayloadSize(const Network::SessionEvent& event) {
+    return event.payload != nullptr && event.payloadSize > 0
+               ? static_cast<std::uint32_t>(event.payloadSize)
+               : 0;
+}
+
+} // namespace NetworkGameHandlersDetail
+
 bool NetworkGame::HostPacketHandler(Network::SessionEvent* event) {
     NetworkGame* net = GetRunning();
-    if (net == nullptr)
+    if (net == nullptr) {
+        // The engine leaves a message to a handler that answers false: it
+        // is freed here, as nobody else would.
+        if (event != nullptr && event->kind == Network::MessageReceived)
+            event->FreeData();
         return false;
+    }
     if (event == nullptr)
         return true;
     switch (event->kind) {
@@ -32,7 +48,10 @@ bool NetworkGame::HostPacketHandler(Network::SessionEvent* event) {
             break;
         case NetPacketType::PingReply: {
             std::uint32_t id = 0;
-            if (NetProtocol::ReadId(event->payload, static_cast<std::uint32_t>(event->payloadSize), id))
+            // Only a player's own reply, from where that player is.
+            const ZelPlayer* sender = net->allPlayers->FindPlayer(event->address);
+            if (NetProtocol::ReadId(event->payload, NetworkGameHandlersDetail::PayloadSize(*event), id) &&
+                sender != nullptr && sender->GetID() == id)
                 net->UpdatePingTime(id, Core::GetTime());
             break;
         }
@@ -49,8 +68,13 @@ bool NetworkGame::HostPacketHandler(Network::SessionEvent* event) {
 
 bool NetworkGame::ClientPacketHandler(Network::SessionEvent* event) {
     NetworkGame* net = GetRunning();
-    if (net == nullptr)
+    if (net == nullptr) {
+        // The engine leaves a message to a handler that answers false: it
+        // is freed here, as nobody else would.
+        if (event != nullptr && event->kind == Network::MessageReceived)
+            event->FreeData();
         return false;
+    }
     if (event == nullptr)
         return true;
     switch (event->kind) {
@@ -59,7 +83,7 @@ bool NetworkGame::ClientPacketHandler(Network::SessionEvent* event) {
             net->RemovePlayer(net->localPlayer.Get());
         break;
     case Network::MessageReceived: {
-        const auto size = static_cast<std::uint32_t>(event->payloadSize);
+        const auto size = NetworkGameHandlersDetail::PayloadSize(*event);
         // Datagrams reach the game's socket from anyone: only the host's
         // count once joined (announcements come on the discovery socket).
         if (event->key == NetProtocol::ClientDatagramKey &&
@@ -67,7 +91,9 @@ bool NetworkGame::ClientPacketHandler(Network::SessionEvent* event) {
             break;
         switch (static_cast<NetPacketType>(event->type)) {
         case NetPacketType::Announcement:
-            if (!net->connected)
+            // Announcements are broadcast datagrams: only the discovery
+            // socket hears them.
+            if (!net->connected && event->key == Network::Zel_Session::DiscoveryKey)
                 net->HandleAnnouncement(*event);
             break;
         case NetPacketType::JoinReply:
@@ -90,7 +116,9 @@ bool NetworkGame::ClientPacketHandler(Network::SessionEvent* event) {
             break;
         }
         case NetPacketType::Ping:
-            net->SendPingReply();
+            // The host's pings only: the discovery socket hears anyone.
+            if (net->connected && event->key != Network::Zel_Session::DiscoveryKey)
+                net->SendPingReply();
             break;
         default:
             net->HandleClientPacket(*event);
@@ -106,7 +134,7 @@ bool NetworkGame::ClientPacketHandler(Network::SessionEvent* event) {
 
 void NetworkGame::HandleAnnouncement(Network::SessionEvent& event) {
     ZelBroadcast record;
-    if (NetProtocol::ReadAnnouncement(event.payload, static_cast<std::uint32_t>(event.payloadSize),
+    if (NetProtocol::ReadAnnouncement(event.payload, NetworkGameHandlersDetail::PayloadSize(event),
                                       record))
         AddOrUpdateSession(record);
 }
@@ -136,7 +164,7 @@ void NetworkGame::HandleJoinRequest(Network::SessionEvent& event) {
     bool accepted = false;
     {
         Core::String password;
-        if (!NetProtocol::ReadJoinRequest(event.payload, static_cast<std::uint32_t>(event.payloadSize),
+        if (!NetProtocol::ReadJoinRequest(event.payload, NetworkGameHandlersDetail::PayloadSize(event),
                                           password, *player)) {
             session->CloseConnection(event.key, event.address, false);
             return;
