@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <string>
 #include <vector>
@@ -169,7 +170,15 @@ TEST_F(NetworkSessionMessages, ALargeMessageLeavesWholeAndArrivesOnce) {
 
 TEST_F(NetworkSessionMessages, AConnectToADeadPortIsReportedWithItsErrorFlag) {
     ASSERT_NE(client.CreateSocket(3, Stream, Loopback(0), 0, Network::OptionNonBlocking), nullptr);
-    const Address dead = Loopback(NetworkTest::FreeUdpPort()); // nothing listens on it over TCP
+    // A stream socket bound to the port and never listening holds it: the
+    // connect is refused, and no test running beside this one can take the
+    // port in the meantime (a port merely found free could be).
+    const Sockets::Handle holder = Sockets::Open(Stream);
+    ASSERT_NE(holder, Sockets::InvalidHandle);
+    sockaddr_in held = Loopback(0).GetSockAddr();
+    ASSERT_TRUE(Sockets::Bind(holder, held));
+    ASSERT_TRUE(Sockets::GetLocalName(holder, held));
+    const Address dead = Loopback(ntohs(held.sin_port));
     ASSERT_TRUE(client.Connect(3, dead));
     ASSERT_TRUE(PumpUntil({&client}, [&] { return clientEvents.Count(Network::Connected) == 1; }));
     const Recorded failed = clientEvents.OfKind(Network::Connected)[0];
@@ -179,6 +188,7 @@ TEST_F(NetworkSessionMessages, AConnectToADeadPortIsReportedWithItsErrorFlag) {
     // A blocking connect fails too, at once.
     ASSERT_NE(client.CreateSocket(4, Stream, Loopback(0), 0, 0), nullptr);
     EXPECT_FALSE(client.Connect(4, dead));
+    Sockets::Close(holder);
 }
 
 TEST_F(NetworkSessionMessages, AClosedClientIsReportedAsAClosedConnection) {
