@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -495,9 +496,23 @@ bool Game::WriteSavedGame(const Core::String& path) {
 }
 
 bool Game::LoadSavedGame(const Core::String& path) {
-    auto file = std::make_unique<Core::DiskFile>(path.c_str(), Core::DiskFile::ReadMode);
-    if (!file->IsOpen())
+    Core::DiskFile file(path.c_str(), Core::DiskFile::ReadMode);
+    if (!file.IsOpen())
         return false;
+    // Read whole first: a refused record is put right only after its
+    // stream has let go of what it made.
+    const std::uint64_t size = file.GetRemaining();
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    Core::Vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.Read(bytes.data(), static_cast<std::uint32_t>(size));
+    if (file.Failed())
+        return false;
+    return LoadSavedGame(bytes.data(), static_cast<std::uint32_t>(size));
+}
+
+bool Game::LoadSavedGame(const void* bytes, std::uint32_t size) {
+    auto file = std::make_unique<Core::MemoryFile>(bytes, size);
     // The world as it is, to put back when the file is refused; a refused
     // load leaves the frame clock alone too.
     Core::MemoryFile before;
@@ -511,10 +526,14 @@ bool Game::LoadSavedGame(const Core::String& path) {
     if (loaded)
         return true;
     DiscardWorld();
-    // A stream of its own: the writing one names the objects it wrote.
-    Core::MemoryFile restore(before.GetBuffer().GetData(), before.GetBuffer().GetSize());
-    Load(restore);
-    if (restore.Failed()) {
+    bool restored = false;
+    {
+        // A stream of its own: the writing one names the objects it wrote.
+        Core::MemoryFile restore(before.GetBuffer().GetData(), before.GetBuffer().GetSize());
+        Load(restore);
+        restored = !restore.Failed();
+    }
+    if (!restored) {
         // The world's own record did not read back: start its level afresh
         // rather than run half a world.
         DiscardWorld();

@@ -340,6 +340,11 @@ protected:
     // assets, the factory's objects, object ids), no switch pending, and
     // lastTime from the frame clock.
     void ClearWorld();
+    // The load step on a saved game's bytes: the world cleared and the
+    // record read; a record that does not read whole is refused, the world
+    // put back as it was (or, should that fail, its level started afresh)
+    // and the frame clock left alone. True when the record loaded.
+    bool LoadSavedGame(const void* bytes, std::uint32_t size);
 
 private:
     void Notify(UpdateStep step) {
@@ -357,8 +362,7 @@ private:
     Core::String SavePath(const Core::String& name) const;
     bool InNetworkGame() const;
     // The file steps: write a saved game (false when it did not open or
-    // write whole); load one (false when it did not open or was refused, the
-    // world then as before).
+    // write whole); load one (false when it did not open or was refused).
     bool WriteSavedGame(const Core::String& path);
     bool LoadSavedGame(const Core::String& path);
     void WriteReplayData(const Core::String& path);
