@@ -362,6 +362,11 @@ void Game::RecordReplayFrame(float dt) {
 // --- The saved-game record
 
 Core::File& Game::Save(Core::File& file) {
+    // After OnExit there is no world to write.
+    if (exited || !hud) {
+        file.MarkFailed();
+        return file;
+    }
     file << static_cast<std::uint32_t>(collisionAssets.size());
     for (Collision2D::CollisionActor* actor : collisionAssets)
         actor->Save(file);
@@ -371,12 +376,7 @@ Core::File& Game::Save(Core::File& file) {
     file << resolutionWidth << resolutionHeight << currentLevelIndex << startingLevelIndex
          << requestedLevelIndex;
     file << levelSwitchPending << oneWayCollision << isRecording;
-    if (hud) {
-        hud->Save(file);
-    } else {
-        GUI::HUD empty;
-        empty.Save(file);
-    }
+    hud->Save(file);
     file << GetTitle();
     Camera::SaveActiveListener(file);
     file << GameObject::nextObjectId;
@@ -389,6 +389,10 @@ Core::File& Game::Save(Core::File& file) {
 }
 
 Core::File& Game::Load(Core::File& file) {
+    if (exited || !hud) {
+        file.MarkFailed();
+        return file;
+    }
     // Collision assets first: sprites of the level take theirs by index.
     // An actor's record is at least its animation count.
     const std::uint32_t assetCount = Core::ReadCount(file, 4);
@@ -416,8 +420,7 @@ Core::File& Game::Load(Core::File& file) {
         file >> flag;
     if (file.Failed())
         return file;
-    if (hud)
-        hud->Load(file);
+    hud->Load(file);
     Core::String title;
     file >> title;
     Camera::LoadActiveListener(file);
@@ -508,10 +511,10 @@ bool Game::LoadSavedGame(const Core::String& path) {
     file.Read(bytes.data(), static_cast<std::uint32_t>(size));
     if (file.Failed())
         return false;
-    return LoadSavedGame(bytes.data(), static_cast<std::uint32_t>(size));
+    return LoadSavedGameRecord(bytes.data(), static_cast<std::uint32_t>(size));
 }
 
-bool Game::LoadSavedGame(const void* bytes, std::uint32_t size) {
+bool Game::LoadSavedGameRecord(const void* bytes, std::uint32_t size) {
     auto file = std::make_unique<Core::MemoryFile>(bytes, size);
     // The world as it is, to put back when the file is refused; a refused
     // load leaves the frame clock alone too.

@@ -344,7 +344,7 @@ protected:
     // record read; a record that does not read whole is refused, the world
     // put back as it was (or, should that fail, its level started afresh)
     // and the frame clock left alone. True when the record loaded.
-    bool LoadSavedGame(const void* bytes, std::uint32_t size);
+    bool LoadSavedGameRecord(const void* bytes, std::uint32_t size);
 
 private:
     void Notify(UpdateStep step) {
