@@ -52,6 +52,8 @@ FuzzGame& TheGame() {
         // only records): the dummy video driver the fuzz runs set has no
         // OpenGL, the offscreen one does, without a display.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("ALSOFT_DRIVERS", "null", 0); // and runs silent
+
         auto* factory = new OrvaneTest::TestLevelFactory();
         OrvaneTest::AddCrowdLevel(*factory, "crowd", 4, true);
         factory->AddStandardLevel("plain", [](Orvane::Level& level, OrvaneTest::TestLevelFactory&) {
