@@ -474,10 +474,8 @@ void Game::RelinkLoadedObjects() {
             // own back while it loads, other objects get theirs here.
             Collision2D::MainCollisionObject* collision =
                 collisionEngine->GetObject(object->GetCollisionId());
-            if (collision != nullptr && collision->GetOwner() == nullptr) {
+            if (collision != nullptr && collision->GetOwner() == nullptr)
                 collision->SetOwner(static_cast<void*>(object));
-                collisionEngine->SetObjectOffset(object->GetCollisionId(), object->GetCenter());
-            }
         }
     }
 }

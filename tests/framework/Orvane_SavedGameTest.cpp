@@ -11,6 +11,8 @@
 #include "support/GameScenes.h"
 #include "support/TestLevelFactory.h"
 
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "engine/Engine_Node.h"
@@ -268,6 +270,34 @@ TEST_F(SavedGameTest, ARoundTripRestoresIdsPositionsTheIdCounterAndBodyLinks) {
     Frame();
     Frame();
     EXPECT_NE(first->GetPosition().y, before.y); // gravity through the reattached callbacks
+}
+
+TEST_F(SavedGameTest, APlainObjectsCollisionObjectComesBackOwnedByIt) {
+    Core::Ref<Orvane::GameObject> plain(new Orvane::GameObject());
+    auto* box = new Collision2D::DynamicObject();
+    box->AddCollisionData(game->GetCollisionAssets()[0], 0, 0);
+    plain->AddCollision(box, 0);
+    Layer1().AddGameObject(plain);
+    Frame();
+    const std::uint32_t id = plain->GetID();
+    const std::string name = names.Make("owned");
+    game->Save(name.c_str());
+    Frame();
+    game->Load(name.c_str());
+    Frame();
+    plain.Reset();
+
+    Core::Vector<Orvane::GameObject*> objects;
+    Layer1().GetGameObjects(objects);
+    Orvane::GameObject* loaded = nullptr;
+    for (Orvane::GameObject* object : objects)
+        if (object->GetID() == id)
+            loaded = object;
+    ASSERT_NE(loaded, nullptr);
+    Collision2D::MainCollisionObject* collision =
+        game->GetCollisionEngine()->GetObject(loaded->GetCollisionId());
+    ASSERT_NE(collision, nullptr);
+    EXPECT_EQ(collision->GetOwner(), static_cast<void*>(loaded));
 }
 
 TEST_F(SavedGameTest, TheGamesOwnFieldsComeBackFromTheRecord) {
