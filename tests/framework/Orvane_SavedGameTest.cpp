@@ -159,11 +159,16 @@ class ReplayLock {
 public:
     ReplayLock() {
         fs::create_directories(SavesFolder());
-        handle = ::open((SavesFolder() / ".replay_tests.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        // Beside the folder, not in it: the listings' tests want it clean.
+        handle = ::open((SavesFolder().parent_path() / ".replay_tests.lock").c_str(),
+                        O_RDWR | O_CREAT, 0644);
         if (handle >= 0)
             ::flock(handle, LOCK_EX);
     }
+    // The game's own start file goes too, while the lock is still held.
     ~ReplayLock() {
+        std::error_code ignored;
+        fs::remove(SavesFolder() / "gameSaved_OnReplayStart", ignored);
         if (handle >= 0)
             ::close(handle);
     }
