@@ -51,7 +51,7 @@ bool ReadFrame(Core::File& file, ReplayFrame& frame) {
 } // namespace ReplayFrameDetail
 
 void WriteReplayFile(Core::File& file, const ReplayFrames& frames) {
-    // The last recorded update is the one that stopped the recording.
+    // The last recorded update is left out of the file.
     const std::uint32_t count =
         frames.empty() ? 0 : static_cast<std::uint32_t>(frames.size() - 1);
     file << count;

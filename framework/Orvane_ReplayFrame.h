@@ -15,7 +15,7 @@
 //     u32 cursor x and u32 cursor y (signed values as bit patterns);
 //     float dt.
 // A recording of n updates writes n - 1 frames: the last recorded update is
-// left out (the update in which recording stopped). The first three values
+// left out, and files made so read back one frame short. The first three values
 // of the mouse block are not in the file and read back as 0.
 
 #include "core/Core_Allocator.h"
