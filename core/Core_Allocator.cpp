@@ -32,6 +32,10 @@ using Detail::ThreadCache;
 // link: 16-byte blocks, four to a line, were several times slower on 4
 // threads than on one.
 constexpr std::size_t CacheLine = 64;
+// Chunks hold whole batches, so a batch never spans two chunks.
+static_assert(Allocator::ChunkElements(Allocator::MaxPoolSize) % ThreadCache::Batch == 0 &&
+              Allocator::ChunkElements(1) % ThreadCache::Batch == 0 &&
+              Allocator::ChunkElements(1) >= ThreadCache::Batch);
 
 // Hands a finished thread's blocks back to the shared lists.
 struct CacheRetirer {
@@ -140,6 +144,7 @@ Allocator::SizeClass* Allocator::GetClass(std::size_t size) {
             return nullptr;
         sizeClass = new (record) SizeClass();
         sizeClass->elementSize = ElementSize(size);
+        sizeClass->elementsPerChunk = ChunkElements(size);
     }
     return sizeClass;
 }
@@ -227,6 +232,7 @@ Allocator::ClassStatistics Allocator::GetStatistics(std::size_t size) {
     if (sizeClass == nullptr)
         return statistics;
     statistics.elementSize = sizeClass->elementSize;
+    statistics.elementsPerChunk = sizeClass->elementsPerChunk;
     for (const ChunkNode* node = sizeClass->chunks; node != nullptr; node = node->next)
         ++statistics.chunks;
     statistics.freeElements = sizeClass->freeCount + Detail::threadCache.counts[size];

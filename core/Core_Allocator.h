@@ -3,7 +3,8 @@
 // The engine's allocation entries and its small-object pool.
 //
 // Requests of up to 4095 bytes come from one free list per exact request
-// size, fed by chunks of 256 elements; larger ones from the C heap. There is
+// size, fed by chunks of up to 256 elements (see ChunkElements); larger ones
+// from the C heap. There is
 // no per-block header: callers give the size back on release, which the
 // class-level sized delete and the standard allocator adapter below do for
 // them. Pool memory goes back to the system only with the process.
@@ -40,8 +41,25 @@ class Allocator {
 public:
     // Largest request served by the pool; larger ones go to the C heap.
     static constexpr std::size_t MaxPoolSize = 4095;
-    // Elements threaded into a size class's free list per chunk.
+    // The most elements a chunk holds (small sizes).
     static constexpr std::size_t ElementsPerChunk = 256;
+    // Elements threaded into a size class's free list per chunk: as many as
+    // fill 64 KiB, between 32 (one thread-cache batch) and 256, in whole
+    // batches. So requests of up to 256 bytes get 256 to a chunk, 1 KiB
+    // requests 64, and the largest 32. Chunks are never given back: with a
+    // flat 256 per chunk, a process that once asked for every size (a reader
+    // fed strings of every length) kept about 2.1 GB for good; this keeps it
+    // near a third of a gigabyte while small objects, the pool's real
+    // customers, still fill a chunk per 256. Raise the 64 KiB for fewer
+    // chunk allocations of mid-size blocks, at the cost of that bound.
+    static constexpr std::size_t ChunkBytes = 64 * 1024;
+    static constexpr std::size_t ChunkElements(std::size_t size) {
+        constexpr std::size_t batch = 32;
+        const std::size_t fitting = ChunkBytes / ElementSize(size);
+        const std::size_t clamped =
+            fitting < batch ? batch : (fitting > ElementsPerChunk ? ElementsPerChunk : fitting);
+        return clamped / batch * batch;
+    }
 
     // The process-wide pool. It is made on first use and never released: at
     // exit, statics destroyed after the pool's own would still hand blocks
@@ -65,6 +83,7 @@ public:
     // elements, shared ones plus the calling thread's own.
     struct ClassStatistics {
         std::size_t elementSize = 0;
+        std::size_t elementsPerChunk = 0;
         std::size_t chunks = 0;
         std::size_t freeElements = 0;
     };

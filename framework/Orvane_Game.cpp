@@ -3,18 +3,25 @@
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_Engine.h"
 #include "engine/Engine_SceneGraph.h"
+#include "core/Core_ReplacingFile.h"
+#include "framework/Orvane_Camera.h"
 #include "framework/Orvane_ContactGenerator.h"
 #include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_LevelFactory.h"
 #include "framework/Orvane_Sprite.h"
 #include "gui/Gui_HUD.h"
 #include "pal/PAL_FileSystem.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
 #include "sound/Sound_Engine.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <string_view>
 
 namespace Orvane {
@@ -36,17 +43,42 @@ bool EndsWithUpper(std::string_view name, std::string_view suffix) {
     return true;
 }
 
-// The regular files of "\Saves", in the listing's order.
+// Case-insensitive order, ties by bytes, so that a listing is the same on
+// every file system.
+bool ListingOrder(const Core::String& a, const Core::String& b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int left = std::tolower(static_cast<unsigned char>(a[i]));
+        const int right = std::tolower(static_cast<unsigned char>(b[i]));
+        if (left != right)
+            return left < right;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+// The regular files of "\Saves", sorted. Hidden names (".", "..", and the
+// temporary files of saves being written) are left out.
 void ListSaveFiles(const Core::String& folder, Core::Vector<Core::String>& names) {
     Core::Vector<Core::String> entries;
     PAL::ListDirectory(folder.c_str(), entries);
+    Core::Vector<Core::String> files;
     for (const Core::String& entry : entries) {
+        if (entry.empty() || entry[0] == '.')
+            continue;
         const Core::String path = folder + "\\" + entry;
         if (PAL::IsDirectory(path.c_str()) || PAL::IsSystemFile(path.c_str()))
             continue;
-        names.push_back(entry);
+        files.push_back(entry);
     }
+    std::sort(files.begin(), files.end(), &ListingOrder);
+    for (Core::String& file : files)
+        names.push_back(std::move(file));
 }
+
+// The largest window title a saved game may set.
+constexpr std::uint32_t MaxSavedTitleBytes = 4096;
 
 // A loaded sprite's collision actor: the running game's asset at index.
 Collision2D::CollisionActor* CollisionAsset(std::int32_t index) {
@@ -76,7 +108,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings,
             : 0;
     currentLevelIndex = startingLevelIndex;
     collisionEngine = std::make_unique<Collision2D::CollisionEngine>();
-    physicsEngine = std::make_unique<Physics2D::PhysicsEngine>();
+    physicsEngine = new Physics2D::PhysicsEngine();
     physicsEngine->SetContactListUpdate(&GenerateContacts);
     physicsEngine->SetContactListUpdateData(static_cast<void*>(this));
     // Without an output device the game runs silent.
@@ -102,8 +134,9 @@ Game::~Game() {
     levelFactory.Reset();
     network.reset();
     soundEngine.reset();
-    physicsEngine.reset();
+    physicsEngine.Reset();
     collisionEngine.reset();
+    replayFrames.clear();
     ReleaseManagedObjects();
     sceneGraph.Reset();
     if (GameDetail::instance == this)
@@ -237,24 +270,310 @@ void Game::Update(float dt) {
         hud->Render();
 }
 
-// The file work of saved games and replays; the saved-game format joins
-// here. Until then a request is dropped as one whose file did not open.
+// The file steps at the start of an update. A file that does not open is
+// skipped without a message.
 void Game::RunPendingFileWork() {
-    if (pendingOperation == StartReplay)
+    if (pendingOperation == WriteReplay)
+        WriteReplayData(replayFileName);
+    if (pendingOperation == StartReplay && !ReadReplayData(replayFileName)) {
+        pendingOperation = NoOperation;
         isReplaying = false;
-    if (pendingOperation == SaveGame || pendingOperation == StartReplay)
+    }
+    if (pendingOperation == StartReplay) {
+        // The world as it was, for the end of the replay; then its start.
+        WriteSavedGame(saveFileName);
+        if (LoadSavedGame(loadFileName)) {
+            isRecording = false;
+            lastTime = Now();
+        } else {
+            isReplaying = false;
+            replayFrames.clear();
+        }
+        pendingOperation = NoOperation;
         saveFileName.clear();
-    if (pendingOperation == LoadGame)
+    } else if (pendingOperation == SaveGame) {
+        WriteSavedGame(saveFileName);
+        pendingOperation = NoOperation;
+        saveFileName.clear();
+    } else if (pendingOperation == LoadGame) {
+        if (LoadSavedGame(loadFileName))
+            lastTime = Now();
         loadFileName.clear();
+    }
 }
 
-// No frames are read yet, so a replay that plays has none left: it stops
-// without applying one.
-void Game::PlayReplayFrame(float&) {
-    ReplayStop();
+void Game::PlayReplayFrame(float& dt) {
+    Input::Keyboard* keyboard = GetKeyboard();
+    if (keyboard != nullptr && keyboard->IsTriggered(keyboard->GetReplayAbortKey())) {
+        if (isReplaying) {
+            isReplaying = false;
+            Load("gameSaved_OnReplayStart");
+        }
+        // The abort key is not seen as pressed by the restored game.
+        keyboard->Clear();
+        keyboard->CancelReleaseWait();
+        return;
+    }
+    if (replayFrameIndex < 0 || static_cast<std::size_t>(replayFrameIndex) >= replayFrames.size()) {
+        ReplayStop();
+        return;
+    }
+    const ReplayFrame& frame = replayFrames[static_cast<std::size_t>(replayFrameIndex)];
+    if (keyboard != nullptr) {
+        if (frame.keyboardChanged != 0) {
+            keyboard->ApplyChanges(frame.keyboardChanges.indices, frame.keyboardChanges.states);
+        } else {
+            keyboard->Clear();
+            keyboard->CancelReleaseWait();
+        }
+    }
+    if (Input::Mouse* mouse = GetMouse()) {
+        if (frame.mouseChanged != 0)
+            mouse->ApplyChanges(frame.mouse, frame.mouseChanges.indices, frame.mouseChanges.states);
+        else
+            mouse->ApplyChanges(frame.mouse, {}, {});
+    }
+    dt = frame.dt;
+    ++replayFrameIndex;
+    if (static_cast<std::size_t>(replayFrameIndex) >= replayFrames.size())
+        ReplayStop();
 }
 
-void Game::RecordReplayFrame(float) {}
+void Game::RecordReplayFrame(float dt) {
+    ReplayFrame frame;
+    if (Input::Keyboard* keyboard = GetKeyboard())
+        frame.keyboardChanged =
+            keyboard->GetChanges(frame.keyboardChanges.indices, frame.keyboardChanges.states) ? 1
+                                                                                               : 0;
+    if (Input::Mouse* mouse = GetMouse())
+        frame.mouseChanged =
+            mouse->GetChanges(frame.mouse, frame.mouseChanges.indices, frame.mouseChanges.states)
+                ? 1
+                : 0;
+    // Only the change sets reported as changed are kept.
+    if (frame.keyboardChanged == 0)
+        frame.keyboardChanges = {};
+    if (frame.mouseChanged == 0)
+        frame.mouseChanges = {};
+    frame.dt = dt;
+    replayFrames.push_back(std::move(frame));
+}
+
+// --- The saved-game record
+
+Core::File& Game::Save(Core::File& file) {
+    // After OnExit there is no world to write.
+    if (exited || !hud) {
+        file.MarkFailed();
+        return file;
+    }
+    file << static_cast<std::uint32_t>(collisionAssets.size());
+    for (Collision2D::CollisionActor* actor : collisionAssets)
+        actor->Save(file);
+    collisionEngine->Save(file);
+    file.WriteObject(currentLevel.Get());
+    file << lastFrameDuration;
+    file << resolutionWidth << resolutionHeight << currentLevelIndex << startingLevelIndex
+         << requestedLevelIndex;
+    file << levelSwitchPending << oneWayCollision << isRecording;
+    hud->Save(file);
+    file << GetTitle();
+    Camera::SaveActiveListener(file);
+    file << GameObject::nextObjectId;
+    const Physics2D::ContactListUpdateCallback generator = &GenerateContacts;
+    file << static_cast<std::uint32_t>(physicsEngine->GetContactListUpdate() == generator ? 1 : 0);
+    file << static_cast<std::uint32_t>(
+        physicsEngine->GetContactListUpdateData() == static_cast<void*>(this) ? 1 : 0);
+    file.WriteObject(physicsEngine.Get());
+    return file;
+}
+
+Core::File& Game::Load(Core::File& file) {
+    if (exited || !hud) {
+        file.MarkFailed();
+        return file;
+    }
+    // Collision assets first: sprites of the level take theirs by index.
+    // An actor's record is at least its animation count.
+    const std::uint32_t assetCount = Core::ReadCount(file, 4);
+    for (std::uint32_t i = 0; i < assetCount && !file.Failed(); ++i) {
+        auto* actor = new Collision2D::CollisionActor();
+        collisionAssets.push_back(actor);
+        actor->Load(file);
+    }
+    if (file.Failed() || !collisionEngine->Load(file)) {
+        file.MarkFailed();
+        return file;
+    }
+
+    const Core::Ref<Level> level(file.ReadObjectAs<Level>());
+    // The level's objects reach the game through the running level.
+    currentLevel = level;
+    SetRunningLevel(currentLevel.Get());
+    double readFrameDuration = 0.0;
+    std::int32_t indexes[5] = {};
+    bool flags[3] = {};
+    file >> readFrameDuration;
+    for (std::int32_t& value : indexes)
+        file >> value;
+    for (bool& flag : flags)
+        file >> flag;
+    if (file.Failed())
+        return file;
+    hud->Load(file);
+    Core::String title;
+    file >> title;
+    Camera::LoadActiveListener(file);
+    std::uint32_t readNextObjectId = 0;
+    std::uint32_t contactGeneratorFlag = 0;
+    std::uint32_t gameDataFlag = 0;
+    file >> readNextObjectId >> contactGeneratorFlag >> gameDataFlag;
+    if (file.Failed())
+        return file;
+    Core::Ref<Physics2D::PhysicsEngine> physics(file.ReadObjectAs<Physics2D::PhysicsEngine>());
+    // The frame duration becomes a dt: a value no clock gives is damage.
+    const bool sound = !file.Failed() && physics && std::isfinite(readFrameDuration) &&
+                       readFrameDuration >= 0.0 && title.size() <= GameDetail::MaxSavedTitleBytes;
+    if (!sound) {
+        file.MarkFailed();
+        return file;
+    }
+
+    lastFrameDuration = readFrameDuration;
+    resolutionWidth = indexes[0];
+    resolutionHeight = indexes[1];
+    currentLevelIndex = indexes[2];
+    startingLevelIndex = indexes[3];
+    requestedLevelIndex = indexes[4];
+    levelSwitchPending = flags[0];
+    oneWayCollision = flags[1];
+    isRecording = flags[2];
+    SetTitle(title);
+    GameObject::nextObjectId = readNextObjectId;
+    physicsEngine = physics;
+    if (contactGeneratorFlag == 1)
+        physicsEngine->SetContactListUpdate(&GenerateContacts);
+    if (gameDataFlag == 1)
+        physicsEngine->SetContactListUpdateData(static_cast<void*>(this));
+    RelinkLoadedObjects();
+    return file;
+}
+
+void Game::RelinkLoadedObjects() {
+    GameObject::ReattachRigidBodyCallbacks();
+    if (!currentLevel)
+        return;
+    for (std::uint32_t i = 0; i < currentLevel->GetLayersCount(); ++i) {
+        const Layer* layer = currentLevel->GetLayer(i);
+        if (layer == nullptr)
+            continue;
+        for (GameObject* object : layer->ListedObjects()) {
+            if (Physics2D::RigidBody* body = physicsEngine->GetRigidBody(object->GetPhysicsId()))
+                body->SetData(static_cast<void*>(object));
+            // Owners are not in the collision record; a sprite takes its
+            // own back while it loads, other objects get theirs here.
+            Collision2D::MainCollisionObject* collision =
+                collisionEngine->GetObject(object->GetCollisionId());
+            if (collision != nullptr && collision->GetOwner() == nullptr)
+                collision->SetOwner(static_cast<void*>(object));
+        }
+    }
+}
+
+// --- The file steps
+
+bool Game::IsValidSaveName(std::string_view name) {
+    if (name.empty() || name.front() == '.')
+        return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool Game::WriteSavedGame(const Core::String& path) {
+    Core::ReplacingFile file(path.c_str());
+    if (!file.IsOpen())
+        return false;
+    Save(file);
+    return file.Commit();
+}
+
+bool Game::LoadSavedGame(const Core::String& path) {
+    Core::DiskFile file(path.c_str(), Core::DiskFile::ReadMode);
+    if (!file.IsOpen())
+        return false;
+    // Read whole first: a refused record is put right only after its
+    // stream has let go of what it made.
+    const std::uint64_t size = file.GetRemaining();
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    Core::Vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.Read(bytes.data(), static_cast<std::uint32_t>(size));
+    if (file.Failed())
+        return false;
+    return LoadSavedGameRecord(bytes.data(), static_cast<std::uint32_t>(size));
+}
+
+bool Game::LoadSavedGameRecord(const void* bytes, std::uint32_t size) {
+    auto file = std::make_unique<Core::MemoryFile>(bytes, size);
+    // The world as it is, to put back when the file is refused; a refused
+    // load leaves the frame clock alone too.
+    Core::MemoryFile before;
+    Save(before);
+    const double timeBefore = lastTime;
+    ClearWorld();
+    Load(*file);
+    const bool loaded = !file->Failed();
+    // Closing the stream lets go of what it made and nobody kept.
+    file.reset();
+    if (loaded)
+        return true;
+    DiscardWorld();
+    bool restored = false;
+    {
+        // A stream of its own: the writing one names the objects it wrote.
+        Core::MemoryFile restore(before.GetBuffer().GetData(), before.GetBuffer().GetSize());
+        Load(restore);
+        restored = !restore.Failed();
+    }
+    if (!restored) {
+        // The world's own record did not read back: start its level afresh
+        // rather than run half a world.
+        DiscardWorld();
+        GoToLevel(currentLevelIndex);
+        if (levelSwitchPending)
+            SwitchLevel();
+    }
+    lastTime = timeBefore;
+    return false;
+}
+
+void Game::DiscardWorld() {
+    if (currentLevel) {
+        Core::Ref<Level> level = currentLevel;
+        level->Unload();
+        if (GetRunningLevel() == level.Get())
+            SetRunningLevel(nullptr);
+        currentLevel.Reset();
+    }
+    if (hud)
+        hud->Clear();
+    collisionEngine->Clear();
+    physicsEngine->Reset();
+    DestroyCollisionAssets();
+    GameObject::nextObjectId = 0;
+}
+
+void Game::WriteReplayData(const Core::String& path) {
+    Core::ReplacingFile file(path.c_str());
+    if (!file.IsOpen())
+        return;
+    WriteReplayFile(file, replayFrames);
+    file.Commit();
+}
+
+bool Game::ReadReplayData(const Core::String& path) {
+    Core::DiskFile file(path.c_str(), Core::DiskFile::ReadMode);
+    return file.IsOpen() && ReadReplayFile(file, replayFrames);
+}
 
 // --- Level switch
 
@@ -364,9 +683,10 @@ void Game::OnExit() {
     levelFactory.Reset();
     network.reset();
     soundEngine.reset();
-    physicsEngine.reset();
+    physicsEngine.Reset();
     collisionEngine.reset();
-    // Replay frames join here with the replays.
+    replayFrames.clear();
+    replayFrames.shrink_to_fit();
     ReleaseManagedObjects();
 }
 
@@ -473,23 +793,24 @@ Core::String Game::SavePath(const Core::String& name) const {
 }
 
 void Game::Save(const Core::String& name) {
-    if (InNetworkGame())
+    if (InNetworkGame() || !IsValidSaveName(name))
         return;
     pendingOperation = SaveGame;
     saveFileName = SavePath(name);
 }
 
 void Game::Load(const Core::String& name) {
-    if (InNetworkGame())
+    if (InNetworkGame() || !IsValidSaveName(name))
         return;
     pendingOperation = LoadGame;
     loadFileName = SavePath(name);
 }
 
 void Game::ReplayRecordingStart(const Core::String& name) {
-    if (isReplaying)
+    if (isReplaying || !IsValidSaveName(name))
         return;
     isRecording = true;
+    replayFrames.clear();
     replayFileName = name;
     Save(name + "_gameSaved");
 }
@@ -506,7 +827,10 @@ void Game::ReplayRecordingStop() {
 }
 
 void Game::ReplayStart(const Core::String& name) {
+    if (!IsValidSaveName(name))
+        return;
     isReplaying = true;
+    replayFrames.clear();
     Save("gameSaved_OnReplayStart");
     Load(name + "_gameSaved");
     if (!InNetworkGame()) {

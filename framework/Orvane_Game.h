@@ -47,10 +47,12 @@
 #include "core/Lua_BindingTable.h"
 #include "engine/Engine_ApplicationSettings.h"
 #include "engine/Engine_RenderingApplication.h"
+#include "framework/Orvane_ReplayFrame.h"
 #include "framework/Orvane_ZelNet.h"
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class LuaScript;
 class SoundEngine;
@@ -184,7 +186,7 @@ public:
 
     // --- Engines (null only after OnExit).
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
-    Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine.get(); }
+    Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine.Get(); }
     SoundEngine* GetSoundEngine() const { return soundEngine.get(); }
     ZelNet* GetNetworkEngine() const { return network.get(); }
     GUI::HUD* GetHUD() const { return hud.get(); }
@@ -240,15 +242,31 @@ public:
     const Core::Vector<Core::Object*>& GetManagedObjects() const { return managedObjects; }
 
     // --- Saved games and replays: requests for the next update's file work.
-    // Not in a network game. (Save and Load of a Core::File stay the whole
-    // game's record.)
-    using Core::Object::Load;
-    using Core::Object::Save;
+    // Not in a network game. Files live in "\Saves" beside the executable,
+    // which must exist: a file that does not open drops its request quietly.
+    // A name is one file name inside that folder: empty names, names with a
+    // slash, a backslash or a zero byte, and names that begin with a dot
+    // ("..", hidden and temporary files) are refused, the request ignored.
+    static bool IsValidSaveName(std::string_view name);
+    // Written at the start of the next update, through a temporary file
+    // renamed over the old save once complete.
     void Save(const Core::String& name);
+    // Read at the start of the next update (a later Save in the same frame
+    // is dropped): the world is cleared and the saved game read. A save
+    // that does not load whole is refused and the world put back as it was
+    // before the request.
     void Load(const Core::String& name);
+    // Recording starts now: frames freed, the start saved as name +
+    // "_gameSaved". Nothing while a replay plays.
     void ReplayRecordingStart(const Core::String& name);
+    // While recording (not replaying): the replay file name + "_replayData"
+    // is written at the next update, without the last recorded update.
     void ReplayRecordingStop();
+    // The current world is saved as "gameSaved_OnReplayStart", the replay's
+    // start loaded and its frames read at the next update; a replay whose
+    // files do not open or load ends at once.
     void ReplayStart(const Core::String& name);
+    // Back to the world saved when the replay started.
     void ReplayStop();
     std::int32_t GetPendingOperation() const { return pendingOperation; }
     const Core::String& GetSaveFileName() const { return saveFileName; }
@@ -256,6 +274,28 @@ public:
     const Core::String& GetReplayFileName() const { return replayFileName; }
     bool IsRecording() const { return isRecording; }
     bool IsReplaying() const { return isReplaying; }
+    const ReplayFrames& GetReplayFrames() const { return replayFrames; }
+    std::int32_t GetReplayFrameIndex() const { return replayFrameIndex; }
+
+    // The saved-game record, in this order: the collision assets (u32 count,
+    // each actor's record), the collision world, the current level (object
+    // reference, its layers and objects inside), lastFrameDuration (double),
+    // the resolution and the current, starting and requested level indexes
+    // (five i32), levelSwitchPending, oneWayCollision and isRecording (three
+    // bytes), the HUD's record, the window title, the camera that is the
+    // sound listener (object reference), the object id counter (u32), whether
+    // the contact generator and this game are the physics engine's callback
+    // and data (two u32), the physics engine (object reference). No scene
+    // node is written: every node is made again by the object that owns it.
+    Core::File& Save(Core::File& file) override;
+    // Reads that record into a cleared world (see ClearWorld). Nothing is
+    // applied to the game's own fields, title, id counter or physics engine
+    // unless the whole record reads; the stream is marked failed otherwise,
+    // and what was read into the engines is left for the caller to clear.
+    // After a whole read every body gets its callbacks again and the object
+    // whose physics id names it as its data, and every collision object
+    // that came back without an owner gets the object that names it.
+    Core::File& Load(Core::File& file) override;
     // The names in "\Saves": saved games (neither "_gameSaved" nor
     // "_replayData" files), and replays (the "_replayData" files' names
     // without the suffix), in the listing's order.
@@ -301,6 +341,11 @@ protected:
     // assets, the factory's objects, object ids), no switch pending, and
     // lastTime from the frame clock.
     void ClearWorld();
+    // The load step on a saved game's bytes: the world cleared and the
+    // record read; a record that does not read whole is refused, the world
+    // put back as it was (or, should that fail, its level started afresh)
+    // and the frame clock left alone. True when the record loaded.
+    bool LoadSavedGameRecord(const void* bytes, std::uint32_t size);
 
 private:
     void Notify(UpdateStep step) {
@@ -317,6 +362,16 @@ private:
     // The request path: executable folder + "\Saves\" + name.
     Core::String SavePath(const Core::String& name) const;
     bool InNetworkGame() const;
+    // The file steps: write a saved game (false when it did not open or
+    // write whole); load one (false when it did not open or was refused).
+    bool WriteSavedGame(const Core::String& path);
+    bool LoadSavedGame(const Core::String& path);
+    void WriteReplayData(const Core::String& path);
+    bool ReadReplayData(const Core::String& path);
+    // A half-read world taken down without hooks, ready for another read.
+    void DiscardWorld();
+    // Bodies and collision objects linked to the loaded objects.
+    void RelinkLoadedObjects();
 
     LuaScript* script = nullptr;
     Core::Vector<Core::Object*> managedObjects;
@@ -325,7 +380,8 @@ private:
     Core::Vector<ZelBroadcast> onlineSessions;
     Core::Ref<Engine::SceneGraph> sceneGraph;
     std::unique_ptr<Collision2D::CollisionEngine> collisionEngine;
-    std::unique_ptr<Physics2D::PhysicsEngine> physicsEngine;
+    // Counted: a loaded engine comes out of an object graph.
+    Core::Ref<Physics2D::PhysicsEngine> physicsEngine;
     std::unique_ptr<SoundEngine> soundEngine;
     std::unique_ptr<ZelNet> network;
     Core::Ref<Level> currentLevel;
@@ -345,6 +401,7 @@ private:
     bool isReplaying = false;
     Core::String replayFileName;
     std::int32_t replayFrameIndex = 0;
+    ReplayFrames replayFrames;
     std::unique_ptr<GUI::HUD> hud;
     StepObserver stepObserver = nullptr;
     void* stepObserverData = nullptr;

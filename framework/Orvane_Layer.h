@@ -181,10 +181,12 @@ public:
 
     static const BindingTable scriptBindings;
 
+    // Every object the containers list (live, filed by name, pending
+    // additions and removals), once each.
+    Core::Vector<GameObject*> ListedObjects() const;
+
 private:
     void RefreshGroupTransform();
-    // Every object the containers list, once each.
-    Core::Vector<GameObject*> ListedObjects() const;
 
     Core::Ref<Engine::TransformationGroup> sceneGroup;
     Core::Vector<Core::Ref<GameObject>> pendingAdditions;

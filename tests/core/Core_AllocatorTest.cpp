@@ -41,6 +41,46 @@ TEST(CoreAllocator, EachThreadCountsItsOwnRequests) {
     EXPECT_EQ(Allocator::GetThreadAllocationCount() - before, 3u);
 }
 
+struct ChunkCase {
+    std::size_t size;
+    std::size_t elements;
+};
+
+TEST(CoreAllocator, ChunksHoldUpTo256ElementsAndAboutSixtyFourKilobytes) {
+    const ChunkCase cases[] = {
+        {.size = 1, .elements = 256},    // 8-byte elements
+        {.size = 256, .elements = 256},  // exactly 64 KiB
+        {.size = 257, .elements = 224},  // 264-byte elements: 248 fit, whole batches
+        {.size = 1024, .elements = 64},
+        {.size = 2048, .elements = 32},
+        {.size = 4095, .elements = 32},  // never fewer than one batch
+    };
+    for (const ChunkCase& c : cases)
+        EXPECT_EQ(Allocator::ChunkElements(c.size), c.elements) << c.size;
+}
+
+TEST(CoreAllocator, ARequestOfEverySizeKeepsAboutAThirdOfAGigabyteForGood) {
+    // Chunks never go back, so one chunk of each of the 4095 classes is
+    // what a process that once asked for every size keeps; 256 elements a
+    // chunk made it 2.1 GB.
+    std::size_t kept = 0;
+    for (std::size_t size = 1; size <= Allocator::MaxPoolSize; ++size)
+        kept += Allocator::ElementSize(size) * Allocator::ChunkElements(size);
+    EXPECT_LT(kept, std::size_t(350) << 20);
+    EXPECT_GT(kept, std::size_t(250) << 20);
+}
+
+TEST(CoreAllocator, ALargeRequestTakesAChunkOfOneBatch) {
+    Allocator& pool = Allocator::GetInstance();
+    constexpr std::size_t size = 3999; // no other test or engine code asks for it
+    void* block = pool.Allocate(size);
+    const auto statistics = pool.GetStatistics(size);
+    EXPECT_EQ(statistics.chunks, 1u);
+    EXPECT_EQ(statistics.elementsPerChunk, 32u);
+    EXPECT_EQ(statistics.freeElements, 31u);
+    pool.Deallocate(block, size);
+}
+
 TEST(CoreAllocator, TinySizesHaveClassesOfTheirOwn) {
     Allocator& pool = Allocator::GetInstance();
     void* blocks[4];
@@ -54,13 +94,15 @@ TEST(CoreAllocator, TinySizesHaveClassesOfTheirOwn) {
         pool.Deallocate(blocks[size - 1], size);
 }
 
-TEST(CoreAllocator, ChunksHold256ElementsAndFreeingIsLastInFirstOut) {
+TEST(CoreAllocator, AChunkFillsBeforeTheNextAndFreeingIsLastInFirstOut) {
     Allocator& pool = Allocator::GetInstance();
+    const std::size_t perChunk = Allocator::ChunkElements(Untouched);
     std::vector<void*> blocks;
-    for (int i = 0; i < 256; ++i)
+    for (std::size_t i = 0; i < perChunk; ++i)
         blocks.push_back(pool.Allocate(Untouched));
     EXPECT_EQ(pool.GetStatistics(Untouched).chunks, 1u);
     EXPECT_EQ(pool.GetStatistics(Untouched).freeElements, 0u);
+    EXPECT_EQ(pool.GetStatistics(Untouched).elementsPerChunk, perChunk);
     // Elements of a fresh chunk come in address order.
     EXPECT_EQ(static_cast<char*>(blocks[1]) - static_cast<char*>(blocks[0]),
               static_cast<std::ptrdiff_t>(UntouchedStride));
@@ -73,7 +115,7 @@ TEST(CoreAllocator, ChunksHold256ElementsAndFreeingIsLastInFirstOut) {
     EXPECT_EQ(pool.Allocate(Untouched), last);
     for (void* block : blocks)
         pool.Deallocate(block, Untouched);
-    EXPECT_EQ(pool.GetStatistics(Untouched).freeElements, 512u);
+    EXPECT_EQ(pool.GetStatistics(Untouched).freeElements, 2 * perChunk);
 }
 
 TEST(CoreAllocator, NullReleasesDoNothing) {
@@ -204,7 +246,7 @@ TEST(CoreAllocator, AThreadsOwnBlocksGoBackWhenItEnds) {
     // The main thread holds none of this class: every free element is back
     // in the shared list, where any thread can take it.
     const auto statistics = Allocator::GetInstance().GetStatistics(size);
-    EXPECT_EQ(statistics.chunks, 1u);
-    EXPECT_EQ(statistics.freeElements, 256u);
+    EXPECT_EQ(statistics.freeElements, statistics.chunks * statistics.elementsPerChunk);
+    EXPECT_EQ(statistics.chunks, (100 + statistics.elementsPerChunk - 1) / statistics.elementsPerChunk);
 }
 } // namespace

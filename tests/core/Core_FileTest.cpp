@@ -305,7 +305,7 @@ TEST(CoreFile, WhatNobodyCountsOrWasHandedGoesWithTheStream) {
     std::size_t before = 0;
     {
         const auto statistics = Core::Allocator::GetInstance().GetStatistics(sizeof(Pair));
-        before = statistics.chunks * Core::Allocator::ElementsPerChunk - statistics.freeElements;
+        before = statistics.chunks * statistics.elementsPerChunk - statistics.freeElements;
     }
     {
         Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -315,7 +315,7 @@ TEST(CoreFile, WhatNobodyCountsOrWasHandedGoesWithTheStream) {
     }
     EXPECT_EQ(Pair::loads, 2);
     const auto statistics = Core::Allocator::GetInstance().GetStatistics(sizeof(Pair));
-    EXPECT_EQ(statistics.chunks * Core::Allocator::ElementsPerChunk - statistics.freeElements,
+    EXPECT_EQ(statistics.chunks * statistics.elementsPerChunk - statistics.freeElements,
               before);
 }
 

@@ -35,7 +35,7 @@ std::vector<std::uint8_t> Regression(const char* name) {
 // Blocks of one pool size class that are handed out.
 std::size_t BlocksInUse(std::size_t size) {
     const auto statistics = Core::Allocator::GetInstance().GetStatistics(size);
-    return statistics.chunks * Core::Allocator::ElementsPerChunk - statistics.freeElements;
+    return statistics.chunks * statistics.elementsPerChunk - statistics.freeElements;
 }
 
 bool Holds(const Group& group, const Node* node) {

@@ -240,8 +240,11 @@ TEST_F(GameBindingsTest, CollisionAssetsAreKeptInOrderAndAnEmptySaveListGivesNoV
         std::filesystem::create_directories(saves);
         EXPECT_EQ(ResultCount(Lua(), "game:GetSavedGames()"), 0);
         EXPECT_EQ(ResultCount(Lua(), "game:GetReplayFiles()"), 0);
+        // Other test processes may have put files there meanwhile: then the
+        // folder stays.
+        std::error_code ignored;
         if (!existed)
-            std::filesystem::remove(saves);
+            std::filesystem::remove(saves, ignored);
     }
 }
 

@@ -1,0 +1,124 @@
+// Saved games on any bytes, through the game's own load step: the running
+// world (a crowd of falling boxes with bodies and collision objects) is put
+// back to a known record, the input is loaded over it, and the world that
+// results, loaded or put back, must update, save again and go on.
+
+#include "FuzzSupport.h"
+#include "support/GameScenes.h"
+#include "support/TestLevelFactory.h"
+
+#include "core/Core_File.h"
+#include "framework/Orvane_Circle.h"
+#include "framework/Orvane_Game.h"
+#include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_Layer.h"
+#include "framework/Orvane_Line.h"
+#include "renderer/Renderer_RecordingRenderer.h"
+
+#include <cstdlib>
+
+#include <stdlib.h>
+
+namespace {
+
+Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSettings& settings) {
+    return Renderer::RecordingRenderer::Create(settings);
+}
+
+Engine::ApplicationSettings SmallWindow() {
+    Engine::ApplicationSettings settings;
+    settings.width = 320;
+    settings.height = 240;
+    settings.refreshRate = 60;
+    settings.fullScreen = false;
+    settings.vsync = false;
+    return settings;
+}
+
+class FuzzGame : public Orvane::Game {
+public:
+    explicit FuzzGame(Orvane::LevelFactory* factory)
+        : Orvane::Game(factory, SmallWindow(), 0, &MakeRecordingRenderer) {}
+    using Orvane::Game::LoadSavedGameRecord;
+};
+
+double clockNow = 1000.0;
+
+// Levels: a crowd of four boxes with gravity; a plain level with a line, a
+// circle and an object carrying another.
+FuzzGame& TheGame() {
+    static FuzzGame* game = [] {
+        // The game opens a window with an OpenGL context (the renderer then
+        // only records): the dummy video driver the fuzz runs set has no
+        // OpenGL, the offscreen one does, without a display.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("ALSOFT_DRIVERS", "null", 0); // and runs silent
+
+        auto* factory = new OrvaneTest::TestLevelFactory();
+        OrvaneTest::AddCrowdLevel(*factory, "crowd", 4, true);
+        factory->AddStandardLevel("plain", [](Orvane::Level& level, OrvaneTest::TestLevelFactory&) {
+            Orvane::Layer* layer = level.FindLayer("layer1");
+            layer->AddGameObject(new Orvane::Line(Math::Point2D(0, 0), Math::Point2D(8, 3)));
+            layer->AddGameObject(new Orvane::Circle(5.0f));
+            Core::Ref<Orvane::GameObject> carrier(new Orvane::GameObject());
+            Core::Ref<Orvane::GameObject> rider(new Orvane::GameObject());
+            layer->AddGameObject(carrier);
+            layer->AddGameObject(rider);
+            carrier->Mount(rider);
+        });
+        // Kept for the whole run, like a game's one application object.
+        auto* made = new FuzzGame(factory);
+        made->AddReference();
+        made->SetFrameClock([] { return clockNow; });
+        for (int i = 0; i < 3; ++i) {
+            clockNow += 16.0;
+            made->Update();
+        }
+        return made;
+    }();
+    return *game;
+}
+
+Core::Vector<std::uint8_t> Record(FuzzGame& game) {
+    Core::MemoryFile file;
+    game.Save(file);
+    return file.GetBuffer().bytes;
+}
+
+// The record every input starts from: the crowd after a few updates.
+const Core::Vector<std::uint8_t>& BaseRecord() {
+    static const Core::Vector<std::uint8_t> base = Record(TheGame());
+    return base;
+}
+
+void WriteSeeds(Fuzz::Seeds& seeds) {
+    FuzzGame& game = TheGame();
+    const Core::Vector<std::uint8_t> crowd = Record(game);
+    seeds.Add("crowd", crowd.data(), crowd.size());
+    game.GoToLevel(1);
+    game.Update(0.016f);
+    game.Update(0.016f);
+    const Core::Vector<std::uint8_t> plain = Record(game);
+    seeds.Add("plain", plain.data(), plain.size());
+}
+ORVANE_FUZZ_SEEDS(WriteSeeds);
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > (1u << 16))
+        return 0;
+    FuzzGame& game = TheGame();
+    const Core::Vector<std::uint8_t>& base = BaseRecord();
+    if (!game.LoadSavedGameRecord(base.data(), static_cast<std::uint32_t>(base.size())))
+        std::abort(); // the game's own record must load
+    game.LoadSavedGameRecord(data, static_cast<std::uint32_t>(size));
+    // Whatever came of it runs, saves and loads again.
+    game.Update(0.016f);
+    game.Update(0.016f);
+    const Core::Vector<std::uint8_t> again = Record(game);
+    if (!game.LoadSavedGameRecord(again.data(), static_cast<std::uint32_t>(again.size())))
+        std::abort();
+    game.Update(0.016f);
+    return 0;
+}

@@ -1,0 +1,668 @@
+// Saved games and replays: the record's round trip, the file steps at the
+// start of an update, recording and playback, the listings, and refused
+// files.
+//
+// Every test binary runs from one build folder and shares its "Saves"
+// folder, so each test names its files with the process id and its own tag,
+// and removes them when it ends.
+
+#include "GameTestSupport.h"
+#include "support/FakeDeviceSource.h"
+#include "support/GameScenes.h"
+#include "support/TestLevelFactory.h"
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
+#include "core/Core_File.h"
+#include "core/Core_Path.h"
+#include "engine/Engine_Node.h"
+#include "framework/Orvane_Camera.h"
+#include "framework/Orvane_Circle.h"
+#include "framework/Orvane_ContactGenerator.h"
+#include "framework/Orvane_Game.h"
+#include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_Layer.h"
+#include "framework/Orvane_Level.h"
+#include "framework/Orvane_Line.h"
+#include "framework/Orvane_ReplayFrame.h"
+#include "framework/Orvane_Sprite.h"
+#include "gui/Gui_HUD.h"
+#include "input/Input_KeyCode.h"
+#include "input/Input_VirtualKey.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace SavedGameTests {
+
+namespace fs = std::filesystem;
+
+fs::path SavesFolder() {
+    return fs::path(std::string(Core::ToNativePath(PAL::GetExecutableDirectory()))) / "Saves";
+}
+
+// Names of this process and test in the shared folder; their files (with
+// the replay suffixes) go when the test ends. The folder itself stays: other
+// test processes may be using it.
+class SaveNames {
+public:
+    SaveNames() { fs::create_directories(SavesFolder()); }
+    ~SaveNames() {
+        std::error_code ignored;
+        for (const std::string& name : names)
+            for (const char* suffix : {"", "_gameSaved", "_replayData"})
+                fs::remove(SavesFolder() / (name + suffix), ignored);
+    }
+    std::string Make(const std::string& tag) {
+        const std::string name = "t" + std::to_string(::getpid()) + "_" + tag;
+        names.push_back(name);
+        return name;
+    }
+    static std::string Bytes(const std::string& file) {
+        std::ifstream in(SavesFolder() / file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Write(const std::string& file, const std::string& bytes) {
+        std::ofstream(SavesFolder() / file, std::ios::binary) << bytes;
+    }
+
+private:
+    std::vector<std::string> names;
+};
+
+// One object's pose, compared bit for bit.
+struct Pose {
+    std::uint32_t id = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f;
+    friend bool operator==(const Pose& a, const Pose& b) {
+        return a.id == b.id && std::memcmp(&a.x, &b.x, sizeof(float)) == 0 &&
+               std::memcmp(&a.y, &b.y, sizeof(float)) == 0 &&
+               std::memcmp(&a.angle, &b.angle, sizeof(float)) == 0;
+    }
+};
+
+std::vector<Pose> Poses(Orvane::Game& game) {
+    std::vector<Pose> poses;
+    Orvane::Level* level = game.GetCurrentLevel();
+    if (level == nullptr)
+        return poses;
+    for (std::uint32_t i = 0; i < level->GetLayersCount(); ++i) {
+        Core::Vector<Orvane::GameObject*> objects;
+        level->GetLayer(i)->GetGameObjects(objects);
+        for (Orvane::GameObject* object : objects)
+            poses.push_back({object->GetID(), object->GetPosition().x, object->GetPosition().y,
+                             object->GetRotationAngle()});
+    }
+    return poses;
+}
+
+// A game that logs the dt its frame used (after playback) and the poses
+// after every update; while the right arrow is held, PreUpdate pushes the
+// first sprite of "layer1" to the right.
+class ReplayGame : public GameTest::TestGame {
+public:
+    explicit ReplayGame(Orvane::LevelFactory* factory) : GameTest::TestGame(factory) {
+        SetStepObserver(&ObserveStep, this);
+    }
+    // The poses right after the file step of each update: what a load gave.
+    static void ObserveStep(UpdateStep step, void* data) {
+        if (step == UpdateStep::LevelSwitch) {
+            auto* game = static_cast<ReplayGame*>(data);
+            game->afterFileWork = Poses(*game);
+            game->levelAfterFileWork =
+                game->GetCurrentLevel() ? std::string(game->GetCurrentLevel()->GetName()) : "";
+        }
+    }
+    void ClearWorldNow() { ClearWorld(); }
+    void PreUpdate(float dt) override {
+        dts.push_back(dt);
+        if (!GetKeyboard() || !GetKeyboard()->IsPressed(Input::KeyRight) || !GetCurrentLevel())
+            return;
+        Core::Vector<Orvane::GameObject*> objects;
+        GetCurrentLevel()->FindLayer("layer1")->GetGameObjects(objects);
+        for (Orvane::GameObject* object : objects) {
+            if (dynamic_cast<Orvane::Sprite*>(object) != nullptr) {
+                object->SetVelocity({90.0f, 30.0f});
+                break;
+            }
+        }
+    }
+    void Update(float dt) override {
+        Orvane::Game::Update(dt);
+        poses.push_back(Poses(*this));
+    }
+    using Orvane::Game::Update;
+
+    std::vector<float> dts;
+    std::vector<std::vector<Pose>> poses;
+    std::vector<Pose> afterFileWork;
+    std::string levelAfterFileWork;
+};
+
+// Replays of every test process go through the one "gameSaved_OnReplayStart"
+// of the shared folder: a test that replays holds this lock throughout.
+class ReplayLock {
+public:
+    ReplayLock() {
+        fs::create_directories(SavesFolder());
+        // Beside the folder, not in it: the listings' tests want it clean.
+        handle = ::open((SavesFolder().parent_path() / ".replay_tests.lock").c_str(),
+                        O_RDWR | O_CREAT, 0644);
+        if (handle >= 0)
+            ::flock(handle, LOCK_EX);
+    }
+    // The game's own start file goes too, while the lock is still held.
+    ~ReplayLock() {
+        std::error_code ignored;
+        fs::remove(SavesFolder() / "gameSaved_OnReplayStart", ignored);
+        if (handle >= 0)
+            ::close(handle);
+    }
+    ReplayLock(const ReplayLock&) = delete;
+    ReplayLock& operator=(const ReplayLock&) = delete;
+
+private:
+    int handle = -1;
+};
+
+// A crowd of falling boxes with bodies and collision objects, the
+// keyboard on a scripted source, the clock the test's.
+class SavedGameTest : public ::testing::Test {
+protected:
+    SavedGameTest() {
+        OrvaneTest::KeepDisplayAdapter();
+        OrvaneTest::InstallPrintingMessageBox();
+        Input::SetDeviceSource(&source);
+        Orvane::GameObject::nextObjectId = 0;
+        auto* factory = new OrvaneTest::TestLevelFactory();
+        OrvaneTest::AddCrowdLevel(*factory, "crowd", 6, true);
+        factory->AddStandardLevel("plain");
+        game = new ReplayGame(factory);
+        game->SetFrameClock([this] { return now; });
+        Frame();
+        Frame();
+    }
+    ~SavedGameTest() override {
+        game.Reset();
+        Input::SetDeviceSource(nullptr);
+    }
+
+    // One frame step; the durations vary so that a replay must use the
+    // recorded ones.
+    void Frame() {
+        now += 14.0 + static_cast<double>(frameCount++ % 5);
+        game->Update();
+    }
+    Orvane::Layer& Layer1() { return *game->GetCurrentLevel()->FindLayer("layer1"); }
+    std::vector<Orvane::Sprite*> Sprites() {
+        Core::Vector<Orvane::GameObject*> objects;
+        Layer1().GetGameObjects(objects);
+        std::vector<Orvane::Sprite*> sprites;
+        for (Orvane::GameObject* object : objects)
+            if (auto* sprite = dynamic_cast<Orvane::Sprite*>(object))
+                sprites.push_back(sprite);
+        return sprites;
+    }
+
+    SaveNames names;
+    OrvaneTest::FakeDeviceSource source;
+    double now = 1000.0;
+    int frameCount = 0;
+    Core::Ref<ReplayGame> game;
+};
+
+// --- The record
+
+TEST_F(SavedGameTest, ARoundTripRestoresIdsPositionsTheIdCounterAndBodyLinks) {
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    const std::string name = names.Make("roundtrip");
+    game->Save(name.c_str());
+    Frame(); // written at the start of this update
+    ASSERT_TRUE(fs::exists(SavesFolder() / name));
+    // The poses as the save holds them: those the last update began with.
+    const std::vector<Pose> saved = game->afterFileWork;
+    const std::uint32_t savedNextId = Orvane::GameObject::nextObjectId;
+    const std::int32_t savedIndex = game->GetCurrentLevelIndex();
+
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    ASSERT_NE(Poses(*game), saved);
+    game->Load(name.c_str());
+    Frame();
+    EXPECT_EQ(game->afterFileWork, saved);
+
+    EXPECT_EQ(game->GetCurrentLevelIndex(), savedIndex);
+    EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("crowd"));
+    EXPECT_EQ(Orvane::GameObject::nextObjectId, savedNextId);
+    // Every object back under its id; each sprite's body is the engine's body
+    // of its physics id, points back to it and moves it.
+    const std::vector<Orvane::Sprite*> sprites = Sprites();
+    ASSERT_EQ(sprites.size(), 6u);
+    for (Orvane::Sprite* sprite : sprites) {
+        Physics2D::RigidBody* body =
+            game->GetPhysicsEngine()->GetRigidBody(sprite->GetPhysicsId());
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetData(), static_cast<void*>(static_cast<Orvane::GameObject*>(sprite)));
+        EXPECT_EQ(body->GetPosition().x, sprite->GetPosition().x);
+        EXPECT_EQ(body->GetPosition().y, sprite->GetPosition().y);
+    }
+    std::vector<std::uint32_t> savedIds, loadedIds;
+    for (const Pose& pose : saved)
+        savedIds.push_back(pose.id);
+    for (const Pose& pose : Poses(*game))
+        loadedIds.push_back(pose.id);
+    EXPECT_EQ(loadedIds, savedIds);
+
+    // The loaded bodies move their objects again. (A load restarts the
+    // frame clock: the next frame step measures no time and runs no update.)
+    Core::Ref<Orvane::Sprite> first(sprites[0]);
+    const Math::Point2D before = first->GetPosition();
+    Frame();
+    Frame();
+    EXPECT_NE(first->GetPosition().y, before.y); // gravity through the reattached callbacks
+}
+
+TEST_F(SavedGameTest, APlainObjectsCollisionObjectComesBackOwnedByIt) {
+    Core::Ref<Orvane::GameObject> plain(new Orvane::GameObject());
+    auto* box = new Collision2D::DynamicObject();
+    box->AddCollisionData(game->GetCollisionAssets()[0], 0, 0);
+    plain->AddCollision(box, 0);
+    Layer1().AddGameObject(plain);
+    Frame();
+    const std::uint32_t id = plain->GetID();
+    const std::string name = names.Make("owned");
+    game->Save(name.c_str());
+    Frame();
+    game->Load(name.c_str());
+    Frame();
+    plain.Reset();
+
+    Core::Vector<Orvane::GameObject*> objects;
+    Layer1().GetGameObjects(objects);
+    Orvane::GameObject* loaded = nullptr;
+    for (Orvane::GameObject* object : objects)
+        if (object->GetID() == id)
+            loaded = object;
+    ASSERT_NE(loaded, nullptr);
+    Collision2D::MainCollisionObject* collision =
+        game->GetCollisionEngine()->GetObject(loaded->GetCollisionId());
+    ASSERT_NE(collision, nullptr);
+    EXPECT_EQ(collision->GetOwner(), static_cast<void*>(loaded));
+}
+
+TEST_F(SavedGameTest, TheGamesOwnFieldsComeBackFromTheRecord) {
+    Orvane::oneWayCollision = true;
+    game->SetTitle("before");
+    Core::MemoryFile file;
+    game->Save(file);
+    Orvane::oneWayCollision = false;
+    game->SetTitle("after");
+
+    game->ClearWorldNow();
+    Core::MemoryFile read(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+    game->Load(read);
+    ASSERT_FALSE(read.Failed());
+    EXPECT_TRUE(Orvane::oneWayCollision);
+    EXPECT_EQ(game->GetTitle(), Core::String("before"));
+    EXPECT_FALSE(game->IsLevelSwitchPending());
+    EXPECT_FALSE(game->IsRecording());
+    EXPECT_EQ(game->GetResolutionWidth(), 320);
+    EXPECT_EQ(game->GetPhysicsEngine()->GetContactListUpdateData(), static_cast<void*>(game.Get()));
+    EXPECT_NE(game->GetPhysicsEngine()->GetContactListUpdate(), nullptr);
+    EXPECT_EQ(game->GetCollisionAssets().size(), 1u);
+    Orvane::oneWayCollision = false;
+}
+
+// A stream that refuses any scene node handed to it.
+class NodeCheckingFile : public Core::MemoryFile {
+public:
+    void WriteObject(Core::Object* object) override {
+        if (dynamic_cast<Engine::Node*>(object) != nullptr)
+            nodes.push_back(object->GetClassName());
+        if (object != nullptr)
+            classes.push_back(object->GetClassName());
+        Core::MemoryFile::WriteObject(object);
+    }
+    std::vector<std::string> nodes;
+    std::vector<std::string> classes;
+};
+
+TEST_F(SavedGameTest, NoSceneNodeIsEverWrittenIntoASavedGame) {
+    // Besides the sprites: a line, a circle and a plain object with a
+    // child mounted on it.
+    Layer1().AddGameObject(new Orvane::Line(Math::Point2D(0, 0), Math::Point2D(5, 5)));
+    game->GetCurrentLevel()->FindLayer("layer2")->AddGameObject(new Orvane::Circle(4.0f));
+    Core::Ref<Orvane::GameObject> carrier(new Orvane::GameObject());
+    Core::Ref<Orvane::GameObject> rider(new Orvane::GameObject());
+    Layer1().AddGameObject(carrier);
+    Layer1().AddGameObject(rider);
+    carrier->Mount(rider);
+    Frame();
+
+    NodeCheckingFile file;
+    game->Save(file);
+    EXPECT_TRUE(file.nodes.empty()) << file.nodes.front();
+    // The walk did reach the objects that own nodes.
+    EXPECT_NE(std::find(file.classes.begin(), file.classes.end(), "Orvane::Line"),
+              file.classes.end());
+    EXPECT_NE(std::find(file.classes.begin(), file.classes.end(), "Orvane::Sprite"),
+              file.classes.end());
+}
+
+// --- The file steps
+
+TEST_F(SavedGameTest, ASaveRequestedInAFrameIsWrittenBeforeThatFramesLevelSwitch) {
+    const std::string name = names.Make("beforeswitch");
+    game->Save(name.c_str());
+    game->GoToLevel(1);
+    Frame();
+    EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("plain"));
+    EXPECT_EQ(game->GetSaveFileName(), Core::String());
+    game->Load(name.c_str());
+    Frame(); // the switch restarted the frame clock: no update
+    Frame();
+    // The save holds the old level with its switch still pending, which
+    // runs again in the update that loaded it.
+    EXPECT_EQ(game->levelAfterFileWork, "crowd");
+    EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("plain"));
+    EXPECT_EQ(game->GetCurrentLevelIndex(), 1);
+}
+
+TEST_F(SavedGameTest, ASaveAndALoadInOneFrameRunOnlyTheLoad) {
+    const std::string kept = names.Make("kept");
+    const std::string dropped = names.Make("dropped");
+    game->Save(kept.c_str());
+    Frame();
+    game->Save(dropped.c_str());
+    game->Load(kept.c_str());
+    EXPECT_EQ(game->GetPendingOperation(), Orvane::Game::LoadGame);
+    Frame();
+    EXPECT_FALSE(fs::exists(SavesFolder() / dropped));
+    EXPECT_EQ(game->GetPendingOperation(), Orvane::Game::NoOperation);
+    EXPECT_EQ(game->GetLoadFileName(), Core::String());
+}
+
+TEST_F(SavedGameTest, ASaveReplacesTheOldFileWholeAndLeavesNoTemporaryFile) {
+    const std::string name = names.Make("replace");
+    SaveNames::Write(name, "an older save");
+    game->Save(name.c_str());
+    Frame();
+    EXPECT_NE(SaveNames::Bytes(name), "an older save");
+    for (const auto& entry : fs::directory_iterator(SavesFolder()))
+        EXPECT_EQ(entry.path().filename().string().find("." + name), std::string::npos);
+}
+
+struct NameCase {
+    const char* name;
+    bool valid;
+};
+
+TEST_F(SavedGameTest, ANameThatCouldLeaveTheSavesFolderIsRefused) {
+    const NameCase cases[] = {
+        {.name = "slot1", .valid = true},
+        {.name = "my save", .valid = true},
+        {.name = "", .valid = false},
+        {.name = "..", .valid = false},
+        {.name = ".", .valid = false},
+        {.name = "../escape", .valid = false},
+        {.name = "..\\escape", .valid = false},
+        {.name = "a/b", .valid = false},
+        {.name = "a\\b", .valid = false},
+        {.name = ".hidden", .valid = false},
+    };
+    const ReplayLock lock;
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Orvane::Game::IsValidSaveName(c.name), c.valid);
+        // Valid names are made this test's own: the requests below run.
+        const std::string name = c.valid ? names.Make(c.name) : std::string(c.name);
+        game->Save(name.c_str());
+        EXPECT_EQ(game->GetPendingOperation(),
+                  c.valid ? Orvane::Game::SaveGame : Orvane::Game::NoOperation);
+        game->Load(name.c_str());
+        EXPECT_EQ(game->GetPendingOperation(),
+                  c.valid ? Orvane::Game::LoadGame : Orvane::Game::NoOperation);
+        game->ReplayRecordingStart(name.c_str());
+        EXPECT_EQ(game->IsRecording(), c.valid);
+        game->ReplayStart(name.c_str());
+        EXPECT_EQ(game->IsReplaying(), c.valid);
+        // Back to no request, no recording, no replay.
+        game->ReplayStop();
+        game->ReplayRecordingStop();
+        Frame();
+        EXPECT_FALSE(game->IsRecording());
+        EXPECT_FALSE(game->IsReplaying());
+    }
+    EXPECT_FALSE(Orvane::Game::IsValidSaveName(std::string_view("a\0b", 3)));
+}
+
+// --- Refused saves
+
+TEST_F(SavedGameTest, TruncatedSavesAreRefusedAndTheWorldStaysAsItWas) {
+    const std::string name = names.Make("whole");
+    game->Save(name.c_str());
+    Frame();
+    const std::string whole = SaveNames::Bytes(name);
+    ASSERT_GT(whole.size(), 100u);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+
+    const std::string cut = names.Make("cut");
+    // Lengths across every part of the record, the last byte included.
+    for (const std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(40),
+                                     whole.size() / 3, whole.size() / 2, whole.size() - 60,
+                                     whole.size() - 1}) {
+        SCOPED_TRACE(length);
+        SaveNames::Write(cut, whole.substr(0, length));
+        const std::vector<Pose> before = Poses(*game);
+        const std::uint32_t nextId = Orvane::GameObject::nextObjectId;
+        game->Load(cut.c_str());
+        Frame();
+        EXPECT_EQ(game->afterFileWork, before);
+        EXPECT_EQ(Orvane::GameObject::nextObjectId, nextId);
+        ASSERT_EQ(Sprites().size(), 6u);
+        for (Orvane::Sprite* sprite : Sprites()) {
+            Physics2D::RigidBody* body =
+                game->GetPhysicsEngine()->GetRigidBody(sprite->GetPhysicsId());
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->GetData(), static_cast<void*>(static_cast<Orvane::GameObject*>(sprite)));
+        }
+        EXPECT_EQ(game->GetCollisionAssets().size(), 1u);
+    }
+    // And the world still runs.
+    for (int i = 0; i < 3; ++i)
+        Frame();
+}
+
+TEST_F(SavedGameTest, CorruptedSavesAreRefusedOrLoadWithoutHarm) {
+    const std::string name = names.Make("source");
+    game->Save(name.c_str());
+    Frame();
+    const std::string whole = SaveNames::Bytes(name);
+    const std::string bad = names.Make("bad");
+    // Every 97th byte in turn set to 0xFF: counts, indexes and class names
+    // go wrong all along the record.
+    for (std::size_t at = 0; at < whole.size(); at += 97) {
+        SCOPED_TRACE(at);
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(0xFF);
+        SaveNames::Write(bad, damaged);
+        game->Load(bad.c_str());
+        Frame();
+        ASSERT_NE(game->GetCurrentLevel(), nullptr);
+    }
+    for (int i = 0; i < 3; ++i)
+        Frame();
+}
+
+// --- Replays
+
+TEST_F(SavedGameTest, ARecordingOfAHundredUpdatesWritesNinetyNineFrames) {
+    const std::string name = names.Make("hundred");
+    game->ReplayRecordingStart(name.c_str());
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    EXPECT_EQ(game->GetReplayFrames().size(), 100u);
+    game->ReplayRecordingStop();
+    Frame();
+    EXPECT_EQ(game->GetReplayFrames().size(), 100u); // stopped: nothing more recorded
+    const std::string bytes = SaveNames::Bytes(name + "_replayData");
+    ASSERT_GE(bytes.size(), 4u);
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes.data(), 4);
+    EXPECT_EQ(count, 99u);
+    Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    Orvane::ReplayFrames frames;
+    ASSERT_TRUE(Orvane::ReadReplayFile(file, frames));
+    ASSERT_EQ(frames.size(), 99u);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i].dt, game->GetReplayFrames()[i].dt) << i;
+    EXPECT_EQ(file.GetRemaining(), 0u);
+    EXPECT_TRUE(fs::exists(SavesFolder() / (name + "_gameSaved")));
+}
+
+TEST_F(SavedGameTest, AReplayFeedsTheRecordedDtsAndInputAndReproducesEveryPose) {
+    const ReplayLock lock;
+    const std::string name = names.Make("exact");
+    game->ReplayRecordingStart(name.c_str());
+    game->dts.clear();
+    game->poses.clear();
+    for (int i = 0; i < 40; ++i) {
+        if (i == 5)
+            source.Hold(Input::VirtualKey::Right);
+        if (i == 12)
+            source.Release(Input::VirtualKey::Right);
+        Frame();
+    }
+    game->ReplayRecordingStop();
+    const std::vector<float> recordedDts = game->dts;
+    const std::vector<std::vector<Pose>> recordedPoses = game->poses;
+    for (int i = 0; i < 3; ++i)
+        Frame(); // the replay file written; the world moves on
+    const std::vector<Pose> beforeReplay = Poses(*game);
+
+    game->ReplayStart(name.c_str());
+    game->dts.clear();
+    game->poses.clear();
+    // The frame after the load measures no time and runs no update.
+    for (int i = 0; i < 80 && game->IsReplaying(); ++i)
+        Frame();
+    EXPECT_FALSE(game->IsReplaying()); // the 39 frames used up
+    ASSERT_EQ(game->dts.size(), 39u);
+    for (std::size_t i = 0; i < 39; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(game->dts[i], recordedDts[i]);
+        EXPECT_TRUE(game->poses[i] == recordedPoses[i]);
+    }
+    // The pushed sprite really went right: the input was replayed.
+    EXPECT_FALSE(recordedPoses[4] == recordedPoses[20]);
+
+    // The end of the replay loads the world saved when it started.
+    Frame();
+    EXPECT_EQ(game->afterFileWork, beforeReplay);
+    EXPECT_FALSE(game->IsRecording());
+}
+
+TEST_F(SavedGameTest, TheAbortKeyEndsAReplayAndRestoresTheStartState) {
+    const ReplayLock lock;
+    const std::string name = names.Make("abort");
+    game->ReplayRecordingStart(name.c_str());
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    game->ReplayRecordingStop();
+    Frame();
+    for (int i = 0; i < 7; ++i)
+        Frame();
+
+    // The state the replay will restore: the one its first update saves.
+    game->ReplayStart(name.c_str());
+    const std::vector<Pose> start = Poses(*game);
+    Frame();
+    Frame();
+    ASSERT_TRUE(game->IsReplaying());
+    EXPECT_NE(Poses(*game), start);
+
+    source.Hold(Input::VirtualKey::Escape);
+    Frame(); // the abort key: the replay ends, the start is requested
+    EXPECT_FALSE(game->IsReplaying());
+    EXPECT_EQ(game->GetPendingOperation(), Orvane::Game::LoadGame);
+    source.Release(Input::VirtualKey::Escape);
+    Frame();
+    EXPECT_EQ(game->afterFileWork, start);
+    EXPECT_FALSE(game->GetKeyboard()->IsPressed(Input::KeyEscape));
+}
+
+TEST_F(SavedGameTest, ADamagedReplayFileEndsTheReplayAtOnceAndLeavesTheWorld) {
+    const ReplayLock lock;
+    const std::string name = names.Make("damaged");
+    game->ReplayRecordingStart(name.c_str());
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    game->ReplayRecordingStop();
+    Frame();
+    const std::string whole = SaveNames::Bytes(name + "_replayData");
+    ASSERT_GT(whole.size(), 20u);
+    SaveNames::Write(name + "_replayData", whole.substr(0, whole.size() - 3));
+
+    const std::vector<Pose> before = Poses(*game);
+    game->ReplayStart(name.c_str());
+    Frame();
+    EXPECT_FALSE(game->IsReplaying());
+    EXPECT_TRUE(game->GetReplayFrames().empty());
+    EXPECT_EQ(game->afterFileWork, before);
+}
+
+TEST_F(SavedGameTest, AReplayWithoutFilesEndsAtOnce) {
+    const ReplayLock lock;
+    game->ReplayStart(names.Make("missing").c_str());
+    EXPECT_TRUE(game->IsReplaying());
+    Frame();
+    EXPECT_FALSE(game->IsReplaying());
+    EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("crowd"));
+}
+
+// --- Listings
+
+TEST_F(SavedGameTest, ListingsSeparateSavesFromReplaysInCaseInsensitiveOrder) {
+    const std::string first = names.Make("First");
+    const std::string second = names.Make("second");
+    const std::string run = names.Make("run");
+    for (const std::string& file : {second, first, run + "_gameSaved", run + "_replayData"})
+        SaveNames::Write(file, "x");
+    SaveNames::Write("." + first + ".partial", "x"); // a save being written
+
+    Core::Vector<Core::String> saves;
+    game->GetSavedGames(saves);
+    std::vector<std::string> mine;
+    const std::string prefix = "t" + std::to_string(::getpid()) + "_";
+    for (const Core::String& save : saves)
+        if (std::string(save).rfind(prefix, 0) == 0)
+            mine.push_back(std::string(save));
+    EXPECT_EQ(mine, (std::vector<std::string>{first, second}));
+    for (const Core::String& save : saves)
+        EXPECT_NE(save.front(), '.');
+
+    Core::Vector<Core::String> replays;
+    game->GetReplayFiles(replays);
+    EXPECT_NE(std::find(replays.begin(), replays.end(), Core::String(run)), replays.end());
+    EXPECT_EQ(std::find(saves.begin(), saves.end(), Core::String(run + "_gameSaved")), saves.end());
+    std::error_code ignored;
+    fs::remove(SavesFolder() / ("." + first + ".partial"), ignored);
+}
+
+} // namespace SavedGameTests
