@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -134,6 +135,23 @@ BENCHMARK(FrameParticles)
 
 // --- Frames per second on llvmpipe.
 
+// The processor time of the whole process (every rasteriser thread
+// included), in seconds: on a shared machine the work a frame costs moves
+// less than its wall-clock time.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The frame rate and the processor milliseconds per frame of a loop that
+// started at startSeconds.
+void CountFrames(benchmark::State& state, double startSeconds) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(iterations, benchmark::Counter::kIsRate);
+    state.counters["work_ms"] = 1000.0 * (ProcessSeconds() - startSeconds) / iterations;
+}
+
 std::filesystem::path FixtureFolder() {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvane-bench-engine";
     std::filesystem::create_directories(folder);
@@ -180,13 +198,13 @@ void OpenGLFrames(benchmark::State& state, SceneKind kind) {
         drawables.Frame(FrameTime);
         renderer->Present();
         glFinish();
+        const double start = ProcessSeconds();
         for (auto _ : state) {
             drawables.Frame(FrameTime);
             renderer->Present();
             glFinish();
         }
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+        CountFrames(state, start);
     }
     renderer.Reset();
 }
@@ -262,10 +280,10 @@ void SDLRendererFrames(benchmark::State& state, bool rotated, int size) {
         ++frame;
     };
     draw();
+    const double start = ProcessSeconds();
     for (auto _ : state)
         draw();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrames(state, start);
 
     SDL_DestroyTexture(sheet);
     SDL_DestroyRenderer(renderer);
