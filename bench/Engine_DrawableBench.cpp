@@ -11,6 +11,12 @@
 // own 2D renderer (SDL_RenderCopy, and SDL_RenderCopyEx for turned
 // particles, on its OpenGL backend) drawing the same number of 32 x 32
 // quads. Each frame ends with glFinish, so the rasteriser's work counts.
+// SDL's textures filter as the engine's do: linearly (the sprite and
+// particle effects) or nearest (tile maps); SDLRenderer/QuadsNearest is
+// SDL's default filtering for sprites, for reference. Both sides run in one
+// process, so they see the same environment (LP_NUM_THREADS included).
+// work_ms is the processor time of the whole process per frame, every
+// rasteriser thread included.
 //
 // Run: SDL_VIDEODRIVER=offscreen build/release/bin/bench_engine
 
@@ -221,8 +227,8 @@ void OpenGLParticles(benchmark::State& state) {
 
 // SDL2's renderer drawing count quads of size x size pixels, each a 32 x 32
 // cell of a sheet, over the window, turned when rotated (SDL_RenderCopyEx),
-// each frame cleared and presented.
-void SDLRendererFrames(benchmark::State& state, bool rotated, int size) {
+// each frame cleared and presented; the sheet filters linearly or nearest.
+void SDLRendererFrames(benchmark::State& state, bool rotated, int size, bool linear) {
     const int count = static_cast<int>(state.range(0));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError(SDL_GetError());
@@ -245,6 +251,8 @@ void SDLRendererFrames(benchmark::State& state, bool rotated, int size) {
         return;
     }
 
+    // Read when a texture is made.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "linear" : "nearest");
     std::vector<std::uint32_t> pixels(128 * 128, 0xFF2840C8u);
     for (int i = 0; i < 128 * 128; ++i)
         if (i % 32 == 0 || (i / 128) % 32 == 0)
@@ -291,16 +299,19 @@ void SDLRendererFrames(benchmark::State& state, bool rotated, int size) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// As the engine's sprites (32 pixels), tiles (16) and particles (8 to 24,
-// turned).
+// As the engine's sprites (32 pixels, linear), tiles (16, nearest) and
+// particles (8 to 24, turned, linear).
 void SDLQuads(benchmark::State& state) {
-    SDLRendererFrames(state, false, 32);
+    SDLRendererFrames(state, false, 32, true);
+}
+void SDLQuadsNearest(benchmark::State& state) {
+    SDLRendererFrames(state, false, 32, false);
 }
 void SDLTileQuads(benchmark::State& state) {
-    SDLRendererFrames(state, false, 16);
+    SDLRendererFrames(state, false, 16, false);
 }
 void SDLTurnedQuads(benchmark::State& state) {
-    SDLRendererFrames(state, true, 16);
+    SDLRendererFrames(state, true, 16, true);
 }
 
 BENCHMARK(OpenGLSprites)
@@ -311,6 +322,12 @@ BENCHMARK(OpenGLSprites)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SDLQuads)
     ->Name("SDLRenderer/Quads")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SDLQuadsNearest)
+    ->Name("SDLRenderer/QuadsNearest")
     ->Arg(1000)
     ->Arg(10000)
     ->UseRealTime()
