@@ -182,7 +182,9 @@ std::string WriteImage(const char* name, int width, int height, std::uint8_t r, 
     return path;
 }
 
-void OpenGLFrames(benchmark::State& state, SceneKind kind) {
+// shortcuts: whether the renderer may leave off per-pixel work that cannot
+// change a pixel (its default); off shows what that work costs.
+void OpenGLFrames(benchmark::State& state, SceneKind kind, bool shortcuts = true) {
     OrvaneTest::KeepDisplayAdapter();
     PAL::Window window(Width, Height);
     if (window.GetHandle() == nullptr) {
@@ -192,6 +194,7 @@ void OpenGLFrames(benchmark::State& state, SceneKind kind) {
     Renderer::RendererSettings settings(Width, Height);
     settings.window = &window;
     Core::Ref<Renderer::OGLRenderer> renderer = Renderer::OGLRenderer::Create(settings);
+    renderer->SetFragmentShortcuts(shortcuts);
     {
         const Textures textures{Renderer::TextureRegistry::GetTexture(
                                     WriteImage("sheet.png", 128, 128, 200, 60, 40), true),
@@ -217,6 +220,9 @@ void OpenGLFrames(benchmark::State& state, SceneKind kind) {
 
 void OpenGLSprites(benchmark::State& state) {
     OpenGLFrames(state, SceneKind::Sprites);
+}
+void OpenGLSpritesAllFragmentWork(benchmark::State& state) {
+    OpenGLFrames(state, SceneKind::Sprites, false);
 }
 void OpenGLTileMap(benchmark::State& state) {
     OpenGLFrames(state, SceneKind::TileMap);
@@ -322,6 +328,12 @@ BENCHMARK(OpenGLSprites)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SDLQuads)
     ->Name("SDLRenderer/Quads")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenGLSpritesAllFragmentWork)
+    ->Name("OpenGL/SpritesAllFragmentWork")
     ->Arg(1000)
     ->Arg(10000)
     ->UseRealTime()

@@ -549,8 +549,14 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     GLenum mode = GL_TRIANGLES;
     if (!ToGLPrimitiveMode(kind, mode))
         return;
-    ApplySwitches(fragmentShortcuts ? SwitchesForDraw(kind, first, count, indices, indices16)
-                                    : KeptSwitches());
+    const FragmentSwitches kept = KeptSwitches();
+    const FragmentSwitches wanted =
+        fragmentShortcuts ? SwitchesForDraw(kind, first, count, indices, indices16) : kept;
+    ++shortcutCounts.draws;
+    shortcutCounts.depthTestsLeftOff += kept.depthTest && !wanted.depthTest ? 1 : 0;
+    shortcutCounts.alphaTestsLeftOff += kept.alphaTest && !wanted.alphaTest ? 1 : 0;
+    shortcutCounts.blendsLeftOff += kept.blending && !wanted.blending ? 1 : 0;
+    ApplySwitches(wanted);
     if (indices != nullptr) {
         const std::size_t size = indices16 ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
         const auto* firstIndex =

@@ -108,6 +108,15 @@ public:
     // what the kept state asks for, as a reference.
     void SetFragmentShortcuts(bool on);
     bool GetFragmentShortcuts() const { return fragmentShortcuts; }
+    // Draws made, and how many of them left each switch off, since the
+    // renderer was made.
+    struct ShortcutCounts {
+        std::uint64_t draws = 0;
+        std::uint64_t depthTestsLeftOff = 0;
+        std::uint64_t alphaTestsLeftOff = 0;
+        std::uint64_t blendsLeftOff = 0;
+    };
+    const ShortcutCounts& GetShortcutCounts() const { return shortcutCounts; }
 
     // The first step of Present: runs the queued raster commands over a
     // projection of the viewport's pixels with the depth test off, then
@@ -190,6 +199,7 @@ private:
     std::int32_t clientTextureUnit = -1;
     Core::Vector<Core::Ref<RasterCommand>> rasterCommands;
     bool fragmentShortcuts = true;
+    ShortcutCounts shortcutCounts;
     // What OpenGL has on now: the kept switches, except right after a draw
     // that left some off.
     FragmentSwitches glSwitches;

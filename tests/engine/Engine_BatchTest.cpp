@@ -213,7 +213,19 @@ TEST_F(EngineBatchOnOpenGL, FramesWithAndWithoutFragmentShortcutsAgreePixelForPi
         renderer->SetFragmentShortcuts(false);
         const std::vector<std::uint8_t> reference = DrawAndRead(drawables, true);
         renderer->SetFragmentShortcuts(true);
+        const Renderer::OGLRenderer::ShortcutCounts before = renderer->GetShortcutCounts();
         const std::vector<std::uint8_t> shortcut = DrawAndRead(drawables, true);
+        const Renderer::OGLRenderer::ShortcutCounts after = renderer->GetShortcutCounts();
+        // The frame took the shortcuts it may: no depth is written, alpha 0
+        // blends to nothing, and only opaque sheets need no blending.
+        const std::uint64_t draws = after.draws - before.draws;
+        EXPECT_GT(draws, 0u);
+        EXPECT_EQ(after.depthTestsLeftOff - before.depthTestsLeftOff, draws);
+        EXPECT_EQ(after.alphaTestsLeftOff - before.alphaTestsLeftOff, draws);
+        if (opaqueSheets)
+            EXPECT_GT(after.blendsLeftOff - before.blendsLeftOff, 0u);
+        else
+            EXPECT_EQ(after.blendsLeftOff - before.blendsLeftOff, 0u);
         ASSERT_EQ(reference.size(), shortcut.size());
         std::size_t differing = 0;
         std::size_t firstDifference = 0;
