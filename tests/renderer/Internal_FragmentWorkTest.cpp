@@ -57,10 +57,8 @@ TEST(FragmentWork, TheDepthSpanIsTheVerticesOwnInsideTheClipVolume) {
     };
     for (const Case& c : cases) {
         const QuadAt quad(c.z);
-        const DrawnVertices vertices{.positions = quad.positions,
-                                     .count = 6,
-                                     .indices = QuadIndices,
-                                     .indices16 = true};
+        const DrawnVertices vertices{
+            .positions = quad.positions, .count = 6, .indices = QuadIndices, .indices16 = true};
         DepthSpan span;
         EXPECT_EQ(DrawnDepthSpan(vertices, identity, projection, 0.0f, 1.0f, span), c.bounded)
             << c.name;
@@ -93,22 +91,87 @@ TEST(FragmentWork, ADepthTestPassesEverywhereOnlyWithRoomForTheBuffersSteps) {
         bool passes;
     };
     const Case cases[] = {
-        {.compare = CompareLess, .low = 0.2, .high = 0.9, .buffer = 1.0f, .bits = 24, .passes = true},
-        {.compare = CompareLessOrEqual, .low = 0.2, .high = 0.9, .buffer = 1.0f, .bits = 24, .passes = true},
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = true},
+        {.compare = CompareLessOrEqual,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = true},
         // Within a few steps of the cleared depth: the rasteriser's own
         // rounding could fail it.
-        {.compare = CompareLess, .low = 0.2, .high = 1.0 - 1e-6, .buffer = 1.0f, .bits = 24, .passes = false},
-        {.compare = CompareLess, .low = 0.2, .high = 1.0 - 5e-5, .buffer = 1.0f, .bits = 16, .passes = false},
-        {.compare = CompareLess, .low = 0.2, .high = 1.0 - 5e-5, .buffer = 1.0f, .bits = 24, .passes = true},
-        {.compare = CompareLess, .low = 0.2, .high = 0.9, .buffer = 0.5f, .bits = 24, .passes = false},
-        {.compare = CompareGreater, .low = 0.2, .high = 0.9, .buffer = 0.0f, .bits = 24, .passes = true},
-        {.compare = CompareGreaterOrEqual, .low = 0.0, .high = 0.9, .buffer = 0.0f, .bits = 24, .passes = false},
-        {.compare = CompareEqual, .low = 0.2, .high = 0.9, .buffer = 1.0f, .bits = 24, .passes = false},
-        {.compare = CompareNotEqual, .low = 0.2, .high = 0.9, .buffer = 1.0f, .bits = 24, .passes = false},
-        {.compare = CompareNever, .low = 0.2, .high = 0.9, .buffer = 1.0f, .bits = 24, .passes = false},
-        {.compare = CompareAlways, .low = 0.2, .high = 1.0, .buffer = 0.0f, .bits = 24, .passes = true},
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 1.0 - 1e-6,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 1.0 - 5e-5,
+         .buffer = 1.0f,
+         .bits = 16,
+         .passes = false},
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 1.0 - 5e-5,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = true},
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 0.5f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareGreater,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 0.0f,
+         .bits = 24,
+         .passes = true},
+        {.compare = CompareGreaterOrEqual,
+         .low = 0.0,
+         .high = 0.9,
+         .buffer = 0.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareEqual,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareNotEqual,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareNever,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareAlways,
+         .low = 0.2,
+         .high = 1.0,
+         .buffer = 0.0f,
+         .bits = 24,
+         .passes = true},
         // Without a depth buffer there is no test.
-        {.compare = CompareNever, .low = 0.2, .high = 0.9, .buffer = 1.0f, .bits = 0, .passes = true},
+        {.compare = CompareNever,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 0,
+         .passes = true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DepthTestPassesEverywhere(c.compare, {c.low, c.high}, c.buffer, c.bits), c.passes)
@@ -140,12 +203,24 @@ TEST(FragmentWork, AlphaTestsAndBlendsAreJudgedByWhatTheyDoToAlphaZeroAndOne) {
         bool keepsAtZero, writesAtOne;
     };
     const BlendCase blendCases[] = {
-        {.source = BlendSourceAlpha, .destination = BlendOneMinusSourceAlpha, .keepsAtZero = true, .writesAtOne = true},
+        {.source = BlendSourceAlpha,
+         .destination = BlendOneMinusSourceAlpha,
+         .keepsAtZero = true,
+         .writesAtOne = true},
         {.source = BlendOne, .destination = BlendZero, .keepsAtZero = false, .writesAtOne = true},
-        {.source = BlendOne, .destination = BlendOneMinusSourceAlpha, .keepsAtZero = false, .writesAtOne = true},
-        {.source = BlendSourceAlpha, .destination = BlendOne, .keepsAtZero = true, .writesAtOne = false},
+        {.source = BlendOne,
+         .destination = BlendOneMinusSourceAlpha,
+         .keepsAtZero = false,
+         .writesAtOne = true},
+        {.source = BlendSourceAlpha,
+         .destination = BlendOne,
+         .keepsAtZero = true,
+         .writesAtOne = false},
         {.source = BlendOne, .destination = BlendOne, .keepsAtZero = false, .writesAtOne = false},
-        {.source = BlendDestinationColor, .destination = BlendZero, .keepsAtZero = false, .writesAtOne = false},
+        {.source = BlendDestinationColor,
+         .destination = BlendZero,
+         .keepsAtZero = false,
+         .writesAtOne = false},
     };
     for (const BlendCase& c : blendCases) {
         AlphaBlendingState blending;
@@ -288,7 +363,9 @@ TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
     const Case cases[] = {
         {.name = "no clear since the renderer was made",
          .before = [](FragmentShortcuts&) {},
-         .color = {1, 1, 1, 0.5f}, .z = 0.0f, .expected = {true, false, true}},
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {true, false, true}},
         {.name = "depth written since the clear",
          .before =
              [](FragmentShortcuts& t) {
@@ -299,7 +376,9 @@ TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
                  t.depth.isWriteEnabled = false;
                  t.ApplyStates();
              },
-         .color = {1, 1, 1, 0.5f}, .z = -1.0f, .expected = {true, false, true}},
+         .color = {1, 1, 1, 0.5f},
+         .z = -1.0f,
+         .expected = {true, false, true}},
         {.name = "a clear inside a scissor box",
          .before =
              [](FragmentShortcuts& t) {
@@ -312,16 +391,22 @@ TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
                  scissor.isEnabled = false;
                  t.Target().SetScissor(scissor);
              },
-         .color = {1, 1, 1, 0.5f}, .z = 0.0f, .expected = {true, false, true}},
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {true, false, true}},
         {.name = "a clear without the depth mask clears no depth",
          .before =
              [](FragmentShortcuts& t) {
                  t.Target().ClearBuffers({0.1f, 0.2f, 0.3f, 1.0f}, 1.0f, 0);
              },
-         .color = {1, 1, 1, 0.5f}, .z = 0.0f, .expected = {true, false, true}},
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {true, false, true}},
         {.name = "a vertex beyond the far plane",
          .before = [](FragmentShortcuts& t) { t.Clear(); },
-         .color = {1, 1, 1, 0.5f}, .z = -95.0f, .expected = {true, false, true}},
+         .color = {1, 1, 1, 0.5f},
+         .z = -95.0f,
+         .expected = {true, false, true}},
         {.name = "an alpha test of 0.5",
          .before =
              [](FragmentShortcuts& t) {
@@ -330,7 +415,9 @@ TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
                  t.alpha.reference = 0.5f;
                  t.ApplyStates();
              },
-         .color = {1, 1, 1, 1}, .z = 0.0f, .expected = {false, true, false}},
+         .color = {1, 1, 1, 1},
+         .z = 0.0f,
+         .expected = {false, true, false}},
         {.name = "additive blending shows what the alpha test drops",
          .before =
              [](FragmentShortcuts& t) {
@@ -339,7 +426,9 @@ TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
                  t.blending.destinationFactor = BlendOne;
                  t.ApplyStates();
              },
-         .color = {1, 1, 1, 0.5f}, .z = 0.0f, .expected = {false, true, true}},
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {false, true, true}},
         {.name = "a stencil test hears of both tests",
          .before =
              [](FragmentShortcuts& t) {
@@ -348,7 +437,9 @@ TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
                  stencil.isEnabled = true;
                  t.Target().SetStencilBuffer(stencil);
              },
-         .color = {1, 1, 1, 1}, .z = 0.0f, .expected = {true, true, true}},
+         .color = {1, 1, 1, 1},
+         .z = 0.0f,
+         .expected = {true, true, true}},
         {.name = "depth writes keep the alpha test",
          .before =
              [](FragmentShortcuts& t) {
@@ -356,7 +447,9 @@ TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
                  t.depth.isWriteEnabled = true;
                  t.ApplyStates();
              },
-         .color = {1, 1, 1, 0.5f}, .z = 0.0f, .expected = {true, true, true}},
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
