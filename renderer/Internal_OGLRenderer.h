@@ -12,7 +12,11 @@
 // The kept state lives in RendererBase; this class only turns its changes
 // into OpenGL calls. Construction sends the whole kept state once, so
 // OpenGL holds what the getters answer from the start, and a value equal to
-// the kept one is never sent again. Texture units
+// the kept one is never sent again. A draw may leave the depth test, the
+// alpha test or blending off where they provably change none of its pixels
+// (renderer/Internal_FragmentWork.h); OpenGL holds the kept switches again
+// at the next change of their state, at any other drawing and at Present,
+// and the getters never see the difference. Texture units
 // are switched only with "GL_ARB_multitexture"; without it every unit's
 // state and texture land on unit 0. Surface copies (DrawSurface) queue until
 // Present, which draws them over a pixel projection and then swaps.
