@@ -11,6 +11,12 @@
 // own 2D renderer (SDL_RenderCopy, and SDL_RenderCopyEx for turned
 // particles, on its OpenGL backend) drawing the same number of 32 x 32
 // quads. Each frame ends with glFinish, so the rasteriser's work counts.
+// SDL's textures filter as the engine's do: linearly (the sprite and
+// particle effects) or nearest (tile maps); SDLRenderer/QuadsNearest is
+// SDL's default filtering for sprites, for reference. Both sides run in one
+// process, so they see the same environment (LP_NUM_THREADS included).
+// work_ms is the processor time of the whole process per frame, every
+// rasteriser thread included.
 //
 // Run: SDL_VIDEODRIVER=offscreen build/release/bin/bench_engine
 
@@ -30,6 +36,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -134,6 +141,23 @@ BENCHMARK(FrameParticles)
 
 // --- Frames per second on llvmpipe.
 
+// The processor time of the whole process (every rasteriser thread
+// included), in seconds: on a shared machine the work a frame costs moves
+// less than its wall-clock time.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The frame rate and the processor milliseconds per frame of a loop that
+// started at startSeconds.
+void CountFrames(benchmark::State& state, double startSeconds) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(iterations, benchmark::Counter::kIsRate);
+    state.counters["work_ms"] = 1000.0 * (ProcessSeconds() - startSeconds) / iterations;
+}
+
 std::filesystem::path FixtureFolder() {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvane-bench-engine";
     std::filesystem::create_directories(folder);
@@ -158,7 +182,9 @@ std::string WriteImage(const char* name, int width, int height, std::uint8_t r, 
     return path;
 }
 
-void OpenGLFrames(benchmark::State& state, SceneKind kind) {
+// shortcuts: whether the renderer may leave off per-pixel work that cannot
+// change a pixel (its default); off shows what that work costs.
+void OpenGLFrames(benchmark::State& state, SceneKind kind, bool shortcuts = true) {
     OrvaneTest::KeepDisplayAdapter();
     PAL::Window window(Width, Height);
     if (window.GetHandle() == nullptr) {
@@ -168,6 +194,7 @@ void OpenGLFrames(benchmark::State& state, SceneKind kind) {
     Renderer::RendererSettings settings(Width, Height);
     settings.window = &window;
     Core::Ref<Renderer::OGLRenderer> renderer = Renderer::OGLRenderer::Create(settings);
+    renderer->SetFragmentShortcuts(shortcuts);
     {
         const Textures textures{Renderer::TextureRegistry::GetTexture(
                                     WriteImage("sheet.png", 128, 128, 200, 60, 40), true),
@@ -180,19 +207,22 @@ void OpenGLFrames(benchmark::State& state, SceneKind kind) {
         drawables.Frame(FrameTime);
         renderer->Present();
         glFinish();
+        const double start = ProcessSeconds();
         for (auto _ : state) {
             drawables.Frame(FrameTime);
             renderer->Present();
             glFinish();
         }
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+        CountFrames(state, start);
     }
     renderer.Reset();
 }
 
 void OpenGLSprites(benchmark::State& state) {
     OpenGLFrames(state, SceneKind::Sprites);
+}
+void OpenGLSpritesAllFragmentWork(benchmark::State& state) {
+    OpenGLFrames(state, SceneKind::Sprites, false);
 }
 void OpenGLTileMap(benchmark::State& state) {
     OpenGLFrames(state, SceneKind::TileMap);
@@ -203,8 +233,8 @@ void OpenGLParticles(benchmark::State& state) {
 
 // SDL2's renderer drawing count quads of size x size pixels, each a 32 x 32
 // cell of a sheet, over the window, turned when rotated (SDL_RenderCopyEx),
-// each frame cleared and presented.
-void SDLRendererFrames(benchmark::State& state, bool rotated, int size) {
+// each frame cleared and presented; the sheet filters linearly or nearest.
+void SDLRendererFrames(benchmark::State& state, bool rotated, int size, bool linear) {
     const int count = static_cast<int>(state.range(0));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError(SDL_GetError());
@@ -227,6 +257,8 @@ void SDLRendererFrames(benchmark::State& state, bool rotated, int size) {
         return;
     }
 
+    // Read when a texture is made.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "linear" : "nearest");
     std::vector<std::uint32_t> pixels(128 * 128, 0xFF2840C8u);
     for (int i = 0; i < 128 * 128; ++i)
         if (i % 32 == 0 || (i / 128) % 32 == 0)
@@ -262,10 +294,10 @@ void SDLRendererFrames(benchmark::State& state, bool rotated, int size) {
         ++frame;
     };
     draw();
+    const double start = ProcessSeconds();
     for (auto _ : state)
         draw();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrames(state, start);
 
     SDL_DestroyTexture(sheet);
     SDL_DestroyRenderer(renderer);
@@ -273,16 +305,19 @@ void SDLRendererFrames(benchmark::State& state, bool rotated, int size) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// As the engine's sprites (32 pixels), tiles (16) and particles (8 to 24,
-// turned).
+// As the engine's sprites (32 pixels, linear), tiles (16, nearest) and
+// particles (8 to 24, turned, linear).
 void SDLQuads(benchmark::State& state) {
-    SDLRendererFrames(state, false, 32);
+    SDLRendererFrames(state, false, 32, true);
+}
+void SDLQuadsNearest(benchmark::State& state) {
+    SDLRendererFrames(state, false, 32, false);
 }
 void SDLTileQuads(benchmark::State& state) {
-    SDLRendererFrames(state, false, 16);
+    SDLRendererFrames(state, false, 16, false);
 }
 void SDLTurnedQuads(benchmark::State& state) {
-    SDLRendererFrames(state, true, 16);
+    SDLRendererFrames(state, true, 16, true);
 }
 
 BENCHMARK(OpenGLSprites)
@@ -293,6 +328,18 @@ BENCHMARK(OpenGLSprites)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SDLQuads)
     ->Name("SDLRenderer/Quads")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenGLSpritesAllFragmentWork)
+    ->Name("OpenGL/SpritesAllFragmentWork")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SDLQuadsNearest)
+    ->Name("SDLRenderer/QuadsNearest")
     ->Arg(1000)
     ->Arg(10000)
     ->UseRealTime()

@@ -3,6 +3,7 @@
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_GLCodeTables.h"
 #include "renderer/Internal_GLExtensions.h"
+#include "renderer/Internal_TextureOGL.h"
 #include "renderer/Renderer_Diagnostics.h"
 
 #include <GL/gl.h>
@@ -156,6 +157,10 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POINT_SMOOTH);
 
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    depthBits = bits;
+
     // OpenGL takes every kept value once, the default render states, the
     // identity matrices and the whole viewport among them: from here on a
     // value equal to the kept one is never sent again.
@@ -292,6 +297,7 @@ void OGLRenderer::SendState(StateKind kind) {
     case StateKind::DepthBuffer: {
         const DepthBufferState& state = states.depthBuffer;
         Enable(GL_DEPTH_TEST, state.isEnabled);
+        glSwitches.depthTest = state.isEnabled;
         glDepthMask(state.isWriteEnabled ? GL_TRUE : GL_FALSE);
         glDepthFunc(ToGLCompareFunction(state.compareFunction));
         break;
@@ -320,11 +326,13 @@ void OGLRenderer::SendState(StateKind kind) {
         break;
     case StateKind::AlphaTesting:
         Enable(GL_ALPHA_TEST, states.alphaTesting.isEnabled);
+        glSwitches.alphaTest = states.alphaTesting.isEnabled;
         glAlphaFunc(ToGLCompareFunction(states.alphaTesting.compareFunction),
                     states.alphaTesting.reference);
         break;
     case StateKind::AlphaBlending:
         Enable(GL_BLEND, states.alphaBlending.isEnabled);
+        glSwitches.blending = states.alphaBlending.isEnabled;
         glBlendFunc(ToGLBlendFactor(states.alphaBlending.sourceFactor),
                     ToGLBlendFactor(states.alphaBlending.destinationFactor));
         break;
@@ -541,6 +549,14 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     GLenum mode = GL_TRIANGLES;
     if (!ToGLPrimitiveMode(kind, mode))
         return;
+    const FragmentSwitches kept = KeptSwitches();
+    const FragmentSwitches wanted =
+        fragmentShortcuts ? SwitchesForDraw(kind, first, count, indices, indices16) : kept;
+    ++shortcutCounts.draws;
+    shortcutCounts.depthTestsLeftOff += kept.depthTest && !wanted.depthTest ? 1 : 0;
+    shortcutCounts.alphaTestsLeftOff += kept.alphaTest && !wanted.alphaTest ? 1 : 0;
+    shortcutCounts.blendsLeftOff += kept.blending && !wanted.blending ? 1 : 0;
+    ApplySwitches(wanted);
     if (indices != nullptr) {
         const std::size_t size = indices16 ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
         const auto* firstIndex =
@@ -549,6 +565,135 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     } else {
         glDrawArrays(mode, first, count);
     }
+    NoteDrawn();
+}
+
+// --- Fragment work that cannot change a pixel
+
+void OGLRenderer::SetFragmentShortcuts(bool on) {
+    fragmentShortcuts = on;
+    if (!on)
+        ApplySwitches(KeptSwitches());
+}
+
+OGLRenderer::FragmentSwitches OGLRenderer::KeptSwitches() const {
+    const RenderStates& states = GetStates();
+    return {states.depthBuffer.isEnabled, states.alphaTesting.isEnabled,
+            states.alphaBlending.isEnabled};
+}
+
+void OGLRenderer::ApplySwitches(const FragmentSwitches& wanted) {
+    if (glSwitches.depthTest != wanted.depthTest)
+        Enable(GL_DEPTH_TEST, wanted.depthTest);
+    if (glSwitches.alphaTest != wanted.alphaTest)
+        Enable(GL_ALPHA_TEST, wanted.alphaTest);
+    if (glSwitches.blending != wanted.blending)
+        Enable(GL_BLEND, wanted.blending);
+    glSwitches = wanted;
+}
+
+void OGLRenderer::NoteDrawn() {
+    // OpenGL writes depth only with the depth test on; a draw switches the
+    // test off only when writes are off.
+    const DepthBufferState& depth = GetStates().depthBuffer;
+    if (depth.isEnabled && depth.isWriteEnabled)
+        depthPristine = false;
+}
+
+OGLRenderer::FragmentSwitches OGLRenderer::SwitchesForDraw(PrimitiveKind kind, std::int32_t first,
+                                                           std::int32_t count,
+                                                           const void* indices,
+                                                           bool indices16) const {
+    const FragmentSwitches kept = KeptSwitches();
+    FragmentSwitches wanted = kept;
+    if (!kept.depthTest && !kept.alphaTest && !kept.blending)
+        return wanted;
+    const RenderStates& states = GetStates();
+    // With a bound vertex buffer the arrays are offsets into it; stencil
+    // operations hear of both tests; samples of a multisampled pixel are
+    // not the pixel.
+    for (std::int32_t slot = 0; slot < VertexBufferCount; ++slot)
+        if (GetVertexBuffer(slot))
+            return wanted;
+    if (states.stencilBuffer.isEnabled || settings.multisampleSamples != 0)
+        return wanted;
+
+    const DrawnVertices vertices{GetVertexArray(), GetColorArray(), first, count, indices,
+                                 indices16};
+    const bool opaque = (kept.alphaTest || kept.blending) && EveryFragmentOpaque(kind, vertices);
+    const DepthBufferState& depth = states.depthBuffer;
+    const bool writesDepth = depth.isEnabled && depth.isWriteEnabled;
+
+    if (kept.blending && opaque && BlendWritesSourceAtFullAlpha(states.alphaBlending))
+        wanted.blending = false;
+
+    // A test that drops only fragments of alpha 0 changes nothing when there
+    // are none, or when blending leaves their pixels as they were and they
+    // would write no depth.
+    const AlphaTestingState& alpha = states.alphaTesting;
+    if (kept.alphaTest && alpha.compareFunction == CompareAlways)
+        wanted.alphaTest = false;
+    else if (kept.alphaTest &&
+             AlphaTestDropsOnlyTransparent(alpha.compareFunction, alpha.reference) &&
+             (opaque || (kept.blending && !writesDepth &&
+                         BlendKeepsDestinationAtZeroAlpha(states.alphaBlending))))
+        wanted.alphaTest = false;
+
+    // A depth test without writes that every fragment passes: the buffer
+    // holds one depth everywhere and every vertex is in front of it.
+    if (kept.depthTest && !depth.isWriteEnabled && !states.triangleOffset.isEnabled) {
+        if (depth.compareFunction == CompareAlways) {
+            wanted.depthTest = false;
+        } else if (depthPristine) {
+            const ViewportRect rect = GetKeptViewport();
+            DepthSpan span;
+            if (DrawnDepthSpan(vertices, GetModelviewMatrix(), KeptProjection(), rect.nearDepth,
+                               rect.farDepth, span) &&
+                DepthTestPassesEverywhere(depth.compareFunction, span, pristineDepth, depthBits))
+                wanted.depthTest = false;
+        }
+    }
+    return wanted;
+}
+
+bool OGLRenderer::EveryFragmentOpaque(PrimitiveKind kind, const DrawnVertices& vertices) const {
+    const RenderStates& states = GetStates();
+    // Smoothed points and lines (and polygons drawn as them) carry their
+    // coverage in alpha; lighting makes its own colours.
+    const bool filled = kind == PrimitiveTriangles || kind == PrimitiveTriangleStrip ||
+                        kind == PrimitiveTriangleFan;
+    if (!filled || states.filling.fillMode == FillPoints || states.filling.fillMode == FillLines ||
+        states.lighting.isEnabled)
+        return false;
+
+    // Every unit but 0 off, as the device holds it.
+    if (!multitextureSupported)
+        return false;
+    const std::int32_t deviceUnits = std::min(GetTextureUnitCount(), TextureMatrixCount);
+    for (std::int32_t unit = 1; unit < TextureMatrixCount; ++unit) {
+        if (states.TextureUnit(unit).isEnabled)
+            return false;
+        if (unit < deviceUnits && !IsUnitStateOnDevice(UnitStateKind(unit), unit))
+            return false;
+    }
+    // Unit 0 off, or sampling only texels of an opaque texture (every
+    // environment keeps alpha 1 from alpha-1 inputs).
+    const TexturingState& unit0 = states.TextureUnit(0);
+    if (!IsUnitStateOnDevice(StateKind::TextureUnit0, 0))
+        return false;
+    if (unit0.isEnabled) {
+        const auto* texture = dynamic_cast<const TextureOGL*>(DeviceTexture(0));
+        const auto insideImage = [](std::int32_t wrap) {
+            return wrap == WrapRepeat || wrap == WrapClampToEdge;
+        };
+        if (texture == nullptr || unit0.isOneDimensional || !texture->IsOpaque() ||
+            !insideImage(unit0.wrapS) || !insideImage(unit0.wrapT))
+            return false;
+    }
+
+    if (vertices.colors != nullptr)
+        return EveryColorAlphaIsOne(vertices);
+    return IsCurrentColorHeld() && KeptCurrentColor().a >= 1.0f;
 }
 
 void OGLRenderer::QueueSurface(const DrawSurfaceParameters& parameters) {
@@ -556,7 +701,9 @@ void OGLRenderer::QueueSurface(const DrawSurfaceParameters& parameters) {
 }
 
 void OGLRenderer::SendRectangle(float x1, float y1, float x2, float y2) {
+    ApplySwitches(KeptSwitches());
     glRectf(x1, y1, x2, y2);
+    NoteDrawn();
 }
 
 void OGLRenderer::SendLineStipple() {
@@ -567,8 +714,11 @@ void OGLRenderer::SendLineStipple() {
 // --- Frame
 
 void OGLRenderer::RunRasterPass() {
+    ApplySwitches(KeptSwitches());
     if (rasterCommands.empty())
         return;
+    // Pixel copies are not followed into the depth buffer.
+    depthPristine = false;
     // A view without area has no pixels to copy to (and no projection).
     if (GetKeptViewport().width <= 0 || GetKeptViewport().height <= 0) {
         rasterCommands.clear();
@@ -610,6 +760,8 @@ void OGLRenderer::SendPresent() {
         GetRenderingContext() != nullptr ? GetRenderingContext()->GetWindow() : nullptr;
     if (window != nullptr && window->GetHandle() != nullptr)
         SDL_GL_SwapWindow(window->GetHandle());
+    // What the buffers hold after a swap is the window system's business.
+    depthPristine = false;
 }
 
 void OGLRenderer::SendViewport() {
@@ -674,12 +826,33 @@ void OGLRenderer::SendClear(bool color, bool depth, bool stencil, const Math::Co
     if (depth) {
         glClearDepth(depthValue);
         mask |= GL_DEPTH_BUFFER_BIT;
+        NoteDepthClear(depthValue);
     }
     if (stencil) {
         glClearStencil(stencilValue);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(mask);
+}
+
+void OGLRenderer::NoteDepthClear(float depthValue) {
+    // A clear writes depth only through the depth mask, and only inside the
+    // scissor box when the scissor test is on.
+    const RenderStates& states = GetStates();
+    if (!states.depthBuffer.isWriteEnabled)
+        return;
+    const float value = std::clamp(depthValue, 0.0f, 1.0f);
+    const ScissorState& scissor = states.scissor;
+    const bool whole = !scissor.isEnabled ||
+                       (scissor.x <= 0 && scissor.y <= 0 &&
+                        static_cast<std::int64_t>(scissor.x) + scissor.width >= settings.width &&
+                        static_cast<std::int64_t>(scissor.y) + scissor.height >= settings.height);
+    if (whole) {
+        depthPristine = true;
+        pristineDepth = value;
+    } else if (depthPristine && pristineDepth != value) {
+        depthPristine = false;
+    }
 }
 
 void OGLRenderer::ReadBackPixels(std::uint8_t* out) const {
@@ -738,6 +911,7 @@ void OGLRenderer::SwitchFullScreen() {
     matrixMode = 0;
     clientTextureUnit = -1;
     ResendKeptState();
+    depthPristine = false;
     SendVSync();
 }
 

@@ -12,7 +12,11 @@
 // The kept state lives in RendererBase; this class only turns its changes
 // into OpenGL calls. Construction sends the whole kept state once, so
 // OpenGL holds what the getters answer from the start, and a value equal to
-// the kept one is never sent again. Texture units
+// the kept one is never sent again. A draw may leave the depth test, the
+// alpha test or blending off where they provably change none of its pixels
+// (renderer/Internal_FragmentWork.h); OpenGL holds the kept switches again
+// at the next change of their state, at any other drawing and at Present,
+// and the getters never see the difference. Texture units
 // are switched only with "GL_ARB_multitexture"; without it every unit's
 // state and texture land on unit 0. Surface copies (DrawSurface) queue until
 // Present, which draws them over a pixel projection and then swaps.
@@ -20,6 +24,7 @@
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
+#include "renderer/Internal_FragmentWork.h"
 #include "renderer/Internal_RasterCommand.h"
 #include "renderer/Renderer_AdapterInformation.h"
 #include "renderer/Renderer_RenderStates.h"
@@ -101,6 +106,22 @@ public:
     RenderingContext* GetRenderingContext() const { return context.Get(); }
     std::size_t GetQueuedRasterCommandCount() const { return rasterCommands.size(); }
 
+    // Whether a draw may switch off the depth test, the alpha test or
+    // blending where they provably change none of its pixels (on by
+    // default; see renderer/Internal_FragmentWork.h). Off, every draw runs
+    // what the kept state asks for, as a reference.
+    void SetFragmentShortcuts(bool on);
+    bool GetFragmentShortcuts() const { return fragmentShortcuts; }
+    // Draws made, and how many of them left each switch off, since the
+    // renderer was made.
+    struct ShortcutCounts {
+        std::uint64_t draws = 0;
+        std::uint64_t depthTestsLeftOff = 0;
+        std::uint64_t alphaTestsLeftOff = 0;
+        std::uint64_t blendsLeftOff = 0;
+    };
+    const ShortcutCounts& GetShortcutCounts() const { return shortcutCounts; }
+
     // The first step of Present: runs the queued raster commands over a
     // projection of the viewport's pixels with the depth test off, then
     // empties the queue. A viewport without area shows nothing: its commands
@@ -151,6 +172,27 @@ private:
     void ApplyLight(std::int32_t index, const LightParameters& parameters);
     void SelectMatrixMode(GLenumValue mode);
 
+    // Which of the depth test, the alpha test and blending OpenGL has on.
+    struct FragmentSwitches {
+        bool depthTest = false;
+        bool alphaTest = false;
+        bool blending = false;
+    };
+    // What the kept state asks for.
+    FragmentSwitches KeptSwitches() const;
+    // What a draw needs of it: a switch the kept state has on stays off when
+    // it cannot change a pixel of that draw.
+    FragmentSwitches SwitchesForDraw(PrimitiveKind kind, std::int32_t first, std::int32_t count,
+                                     const void* indices, bool indices16) const;
+    // Whether every fragment of the draw comes out with alpha 1.
+    bool EveryFragmentOpaque(PrimitiveKind kind, const DrawnVertices& vertices) const;
+    void ApplySwitches(const FragmentSwitches& wanted);
+    // After anything drawn with the kept switches: depth written or not.
+    void NoteDrawn();
+    // A clear of the depth buffer to depthValue (under the kept mask and
+    // scissor).
+    void NoteDepthClear(float depthValue);
+
     // Held first, released last: the adapter outlives everything below.
     AdapterReference adapter;
     bool multitextureSupported = false;
@@ -160,6 +202,17 @@ private:
     GLenumValue matrixMode = 0;
     std::int32_t clientTextureUnit = -1;
     Core::Vector<Core::Ref<RasterCommand>> rasterCommands;
+    bool fragmentShortcuts = true;
+    ShortcutCounts shortcutCounts;
+    // What OpenGL has on now: the kept switches, except right after a draw
+    // that left some off.
+    FragmentSwitches glSwitches;
+    // The whole depth buffer holds pristineDepth: it was cleared whole and
+    // nothing wrote depth since.
+    bool depthPristine = false;
+    float pristineDepth = 1.0f;
+    // The depth buffer's bits as OpenGL reports them.
+    std::int32_t depthBits = 0;
     std::int32_t savedWindowX = 0;
     std::int32_t savedWindowY = 0;
     Core::Vector<Core::String> glExtensions;

@@ -52,6 +52,49 @@ private:
 
 } // namespace
 
+namespace textureOpacity {
+
+// Whether every pixel of surface has alpha 255.
+bool OpaqueSurface(const Surface& surface) {
+    const std::size_t count =
+        static_cast<std::size_t>(std::max(surface.width, 0)) * std::max(surface.height, 0);
+    if (count == 0 || surface.pixels.size() < count * 4)
+        return false;
+    const std::uint8_t* pixels = surface.GetPixels();
+    for (std::size_t i = 0; i < count; ++i)
+        if (pixels[4 * i + 3] != 255)
+            return false;
+    return true;
+}
+
+// Whether every level of the texture bound to GL_TEXTURE_2D has alpha 255
+// everywhere, as OpenGL holds it (levels GLU made included).
+bool BoundLevelsOpaque() {
+    GLint savedAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &savedAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    Core::Vector<std::uint8_t> alpha;
+    bool opaque = true;
+    GLint level = 0;
+    for (; opaque && level < 32; ++level) {
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        if (width <= 0 || height <= 0)
+            break;
+        alpha.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+        opaque = std::all_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a == 255; });
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, savedAlignment);
+    return opaque && level > 0;
+}
+
+} // namespace textureOpacity
+
+using textureOpacity::BoundLevelsOpaque;
+using textureOpacity::OpaqueSurface;
+
 std::int32_t QueryMaxTextureSize() {
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
@@ -97,6 +140,7 @@ void TextureOGL::Release() {
 }
 
 void TextureOGL::DeleteHandle() {
+    opaque = false;
     if (!ownsHandle)
         return;
     const GLuint name = handle;
@@ -129,9 +173,13 @@ void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) 
     const KeepTextureBinding binding;
     GenerateAndBind();
     GLint level = 0;
-    for (const Core::Ref<Surface>& surface : surfaces)
+    bool sourceOpaque = !surfaces.empty();
+    for (const Core::Ref<Surface>& surface : surfaces) {
         glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA, surface->width, surface->height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, surface->GetPixels());
+        sourceOpaque = sourceOpaque && OpaqueSurface(*surface);
+    }
+    opaque = sourceOpaque && BoundLevelsOpaque();
 }
 
 void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
@@ -142,10 +190,12 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
     const KeepTextureBinding binding;
     GenerateAndBind();
 
+    const bool sourceOpaque = OpaqueSurface(surface);
     if (mipmaps) {
         hasMipmaps = true;
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                           surface.GetPixels());
+        opaque = sourceOpaque && BoundLevelsOpaque();
         return;
     }
     hasMipmaps = false;
@@ -157,6 +207,7 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
     if (!tooLarge && !needsPowerOfTwo) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      surface.GetPixels());
+        opaque = sourceOpaque && BoundLevelsOpaque();
         return;
     }
     // Rescaled to powers of two (whatever npot says), each side limited to
@@ -167,6 +218,7 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
                   target.height, GL_UNSIGNED_BYTE, scaled.data());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.width, target.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, scaled.data());
+    opaque = sourceOpaque && BoundLevelsOpaque();
 }
 
 } // namespace Renderer

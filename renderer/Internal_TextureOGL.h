@@ -42,6 +42,9 @@ public:
     void Release() override;
     bool HasMipmaps() const override { return hasMipmaps; }
     const Core::String& GetFileName() const override { return fileName; }
+    // Whether every texel of every level OpenGL holds has alpha 255, as read
+    // back after the upload.
+    bool IsOpaque() const { return opaque; }
 
     // The decoder path: decodes an image file, makes its level surfaces and
     // uploads them. False when the name is no image or the file cannot be
@@ -70,6 +73,7 @@ private:
     Core::String fileName;
     bool mipmapsRequested = false;
     bool hasMipmaps = false;
+    bool opaque = false;
     // The handle names a texture this object still has to delete.
     bool ownsHandle = false;
 };

@@ -73,6 +73,10 @@ constexpr std::int32_t UnitOf(StateKind kind) {
 constexpr bool IsTextureUnitState(StateKind kind) {
     return kind >= StateKind::TextureUnit7 && kind <= StateKind::TextureUnit0;
 }
+// The texture-unit state kind of unit (0 to 7).
+constexpr StateKind UnitStateKind(std::int32_t unit) {
+    return static_cast<StateKind>(static_cast<std::int32_t>(StateKind::TextureUnit0) - unit);
+}
 
 // The client arrays a renderer takes pointers to.
 enum class ClientArray : std::uint8_t { Vertex, Normal, Color, SecondaryColor, TexCoord };
@@ -244,6 +248,17 @@ protected:
     // The texture slot of unit (0 to 31).
     const Core::Ref<ITexture>& TextureSlot(std::int32_t unit) const { return textures[unit]; }
     const Math::Color& KeptCurrentColor() const { return currentColor; }
+    // False while the device's current colour is undefined (after a draw
+    // with a colour array, until the next SetCurrentColor).
+    bool IsCurrentColorHeld() const { return currentColorHeld; }
+    // What the device has bound on deviceUnit (0 to 31), and whether the
+    // texture-unit state of kind is the one it last took, on that texture.
+    const ITexture* DeviceTexture(std::int32_t deviceUnit) const {
+        return boundTextures[deviceUnit];
+    }
+    bool IsUnitStateOnDevice(StateKind kind, std::int32_t deviceUnit) const {
+        return appliedUnitState[deviceUnit] == static_cast<std::int8_t>(kind);
+    }
     const Core::Ref<Light>& KeptLight(std::int32_t index) const { return lights[index]; }
     const Math::Matrix4& KeptWorld() const { return world; }
     const Math::Matrix4& KeptView() const { return view; }

@@ -112,8 +112,9 @@ void BuildMixedScene(DrawableScene& drawables, const Core::Ref<Renderer::ITextur
 
 // A 128 x 128 sheet of 16 cells, each its own colour with a lighter border,
 // a clear hole and a half-transparent stripe, so that blending, alpha
-// testing and filtering all show.
-void WriteSheet(const std::string& path, int hue) {
+// testing and filtering all show; an opaque sheet has neither hole nor
+// stripe.
+void WriteSheet(const std::string& path, int hue, bool opaque = false) {
     std::vector<std::uint8_t> pixels(128 * 128 * 4);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
@@ -124,7 +125,8 @@ void WriteSheet(const std::string& path, int hue) {
             p[0] = static_cast<std::uint8_t>(border ? 255 : (cell * 37 + hue) % 256);
             p[1] = static_cast<std::uint8_t>(border ? 255 : (cell * 71 + 2 * hue) % 256);
             p[2] = static_cast<std::uint8_t>(border ? 255 : (cell * 13 + 3 * hue) % 256);
-            p[3] = static_cast<std::uint8_t>(u > 12 && u < 18 && v > 12 && v < 18 ? 0
+            p[3] = static_cast<std::uint8_t>(opaque                               ? 255
+                                             : u > 12 && u < 18 && v > 12 && v < 18 ? 0
                                              : v > 22 && v < 26                   ? 128
                                                                                   : 255);
         }
@@ -148,9 +150,9 @@ protected:
         window.reset();
     }
 
-    Core::Ref<Renderer::ITexture> Sheet(const char* name, int hue) {
+    Core::Ref<Renderer::ITexture> Sheet(const char* name, int hue, bool opaque = false) {
         const std::string path = (fixtures / name).string();
-        WriteSheet(path, hue);
+        WriteSheet(path, hue, opaque);
         return Renderer::TextureRegistry::GetTexture(path, true);
     }
 
@@ -190,6 +192,48 @@ TEST_F(EngineBatchOnOpenGL, BatchedAndOneByOneFramesAgreePixelForPixel) {
     for (std::size_t i = 0; i + 2 < batched.size(); i += 3)
         background += batched[i] == 51 && batched[i + 1] == 51 && batched[i + 2] == 102 ? 1 : 0;
     EXPECT_LT(background, static_cast<std::size_t>(Width * Height / 2));
+}
+
+// The renderer leaves off the depth test, alpha test and blending where they
+// cannot change a pixel (the depth buffer untouched since its clear, alpha 0
+// blended to nothing, opaque sheets): the frame is the same without that.
+TEST_F(EngineBatchOnOpenGL, FramesWithAndWithoutFragmentShortcutsAgreePixelForPixel) {
+    for (const bool opaqueSheets : {false, true}) {
+        SCOPED_TRACE(opaqueSheets ? "opaque sheets" : "sheets with holes");
+        const Core::Ref<Renderer::ITexture> sheetA =
+            Sheet(opaqueSheets ? "opaque-a.png" : "sheet-a.png", 40, opaqueSheets);
+        const Core::Ref<Renderer::ITexture> sheetB =
+            Sheet(opaqueSheets ? "opaque-b.png" : "sheet-b.png", 160, opaqueSheets);
+        ASSERT_TRUE(sheetA && sheetB);
+        DrawableScene drawables(renderer.Get());
+        drawables.AddView(drawables.camera, 0, 0, Width, Height, {0.2f, 0.2f, 0.4f, 1.0f});
+        BuildMixedScene(drawables, sheetA, sheetB);
+        drawables.scene->UpdateRoot(0.0f);
+
+        renderer->SetFragmentShortcuts(false);
+        const std::vector<std::uint8_t> reference = DrawAndRead(drawables, true);
+        renderer->SetFragmentShortcuts(true);
+        const Renderer::OGLRenderer::ShortcutCounts before = renderer->GetShortcutCounts();
+        const std::vector<std::uint8_t> shortcut = DrawAndRead(drawables, true);
+        const Renderer::OGLRenderer::ShortcutCounts after = renderer->GetShortcutCounts();
+        // The frame took the shortcuts it may: no depth is written, alpha 0
+        // blends to nothing, and only opaque sheets need no blending.
+        const std::uint64_t draws = after.draws - before.draws;
+        EXPECT_GT(draws, 0u);
+        EXPECT_EQ(after.depthTestsLeftOff - before.depthTestsLeftOff, draws);
+        EXPECT_EQ(after.alphaTestsLeftOff - before.alphaTestsLeftOff, draws);
+        if (opaqueSheets)
+            EXPECT_GT(after.blendsLeftOff - before.blendsLeftOff, 0u);
+        else
+            EXPECT_EQ(after.blendsLeftOff - before.blendsLeftOff, 0u);
+        ASSERT_EQ(reference.size(), shortcut.size());
+        std::size_t differing = 0;
+        std::size_t firstDifference = 0;
+        for (std::size_t i = 0; i < shortcut.size(); ++i)
+            if (shortcut[i] != reference[i] && differing++ == 0)
+                firstDifference = i;
+        EXPECT_EQ(differing, 0u) << "first at byte " << firstDifference;
+    }
 }
 
 // --- What reaches the renderer, on the recording renderer.

@@ -1,0 +1,86 @@
+#pragma once
+
+// Renderer::FragmentWork: which per-pixel work of a draw cannot change a
+// pixel, so that the OpenGL renderer may switch it off for that draw.
+//
+// A software rasteriser pays for the depth test, the alpha test and blending
+// on every pixel a draw covers, whether or not they change the outcome. For
+// a batch of sprites they often cannot:
+// - the depth test, when no draw wrote depth since the whole buffer was
+//   cleared and every vertex of the draw lies in front of the cleared depth
+//   by more than the buffer's resolution (the test then passes everywhere);
+// - the alpha test that drops fully transparent fragments, when blending by
+//   source alpha would leave their pixels as they were anyway, or when every
+//   fragment is opaque;
+// - blending by source alpha, when every fragment is opaque (the texture's
+//   every texel and every vertex colour).
+// Each answer here errs on the side of "it may change a pixel": a case it
+// cannot prove keeps the work.
+
+#include "math/Math_Matrix4.h"
+#include "renderer/Renderer_RenderStates.h"
+
+#include <cstdint>
+
+namespace Renderer {
+
+// The vertices one draw reads: count of them from first, through indices
+// (16- or 32-bit, advanced by first) when indices is not null. positions
+// has three floats a vertex, colors (may be null) four.
+struct DrawnVertices {
+    const float* positions = nullptr;
+    const float* colors = nullptr;
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+    const void* indices = nullptr;
+    bool indices16 = false;
+
+    // The array index of the i-th vertex drawn (0 <= i < count).
+    std::uint32_t IndexOf(std::int32_t i) const {
+        const auto at = static_cast<std::size_t>(first) + static_cast<std::size_t>(i);
+        if (indices == nullptr)
+            return static_cast<std::uint32_t>(at);
+        return indices16 ? static_cast<const std::uint16_t*>(indices)[at]
+                         : static_cast<const std::uint32_t*>(indices)[at];
+    }
+};
+
+// Window depths (after the viewport's depth range) of the drawn vertices.
+struct DepthSpan {
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// The span of window depths the draw's fragments take, or false when it
+// cannot be bounded by the vertices' own: a vertex on or behind the eye
+// plane, outside the near or far plane (clipping would make new vertices),
+// or not finite. Inside the clip volume a fragment's depth is an affine
+// mix of its triangle's (or line's) vertex depths.
+bool DrawnDepthSpan(const DrawnVertices& vertices, const Math::Matrix4& modelview,
+                    const Math::Matrix4& projection, float nearDepth, float farDepth,
+                    DepthSpan& span);
+
+// Whether a depth test by compareFunction against a buffer that holds
+// bufferDepth everywhere passes for every depth in span, with room for the
+// buffer's resolution (depthBits; 0: no depth buffer, the test never runs)
+// and for rounding.
+bool DepthTestPassesEverywhere(std::int32_t compareFunction, const DepthSpan& span,
+                               float bufferDepth, std::int32_t depthBits);
+
+// Whether every drawn vertex colour has alpha 1 (colours are clamped, so
+// anything at or above 1 is 1).
+bool EveryColorAlphaIsOne(const DrawnVertices& vertices);
+
+// Whether an alpha test by compareFunction against reference keeps every
+// fragment whose alpha is not 0 and drops at most those with alpha 0.
+bool AlphaTestDropsOnlyTransparent(std::int32_t compareFunction, float reference);
+
+// Whether blending with these factors leaves the destination as it was for
+// a fragment of alpha 0 (source alpha, one minus source alpha).
+bool BlendKeepsDestinationAtZeroAlpha(const AlphaBlendingState& blending);
+
+// Whether blending with these factors writes the source as it is for a
+// fragment of alpha 1.
+bool BlendWritesSourceAtFullAlpha(const AlphaBlendingState& blending);
+
+} // namespace Renderer

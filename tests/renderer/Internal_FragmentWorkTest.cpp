@@ -1,0 +1,527 @@
+// Fragment work a draw may leave off: the rules on tables of cases, then on
+// a real context what OpenGL has on after a draw, and that a frame drawn
+// with the shortcuts and without them is the same to the byte.
+
+#include "OGLTestSupport.h"
+#include "RendererTestSupport.h"
+
+#include "renderer/Internal_FragmentWork.h"
+#include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_CodeTables.h"
+#include "renderer/Renderer_States.h"
+#include "renderer/Renderer_TextureRegistry.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace fragmentWorkTest {
+
+using namespace Renderer;
+
+// --- The rules
+
+// Two triangles of a quad at depth z in eye space, seen through a
+// perspective projection from 1 to 100.
+struct QuadAt {
+    float positions[4 * 3];
+    explicit QuadAt(float z) {
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            positions[3 * i] = corners[i][0];
+            positions[3 * i + 1] = corners[i][1];
+            positions[3 * i + 2] = z;
+        }
+    }
+};
+
+const std::uint16_t QuadIndices[6] = {0, 1, 2, 2, 3, 0};
+
+TEST(FragmentWork, TheDepthSpanIsTheVerticesOwnInsideTheClipVolume) {
+    const Math::Matrix4 projection = Math::Matrix4::Perspective(45.0f, 1.0f, 1.0f, 100.0f);
+    const Math::Matrix4 identity;
+    struct Case {
+        const char* name;
+        float z;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {.name = "between the planes", .z = -10.0f, .bounded = true},
+        {.name = "on the far plane's near side", .z = -99.0f, .bounded = true},
+        {.name = "beyond the far plane", .z = -101.0f, .bounded = false},
+        {.name = "before the near plane", .z = -0.5f, .bounded = false},
+        {.name = "behind the eye", .z = 3.0f, .bounded = false},
+    };
+    for (const Case& c : cases) {
+        const QuadAt quad(c.z);
+        const DrawnVertices vertices{
+            .positions = quad.positions, .count = 6, .indices = QuadIndices, .indices16 = true};
+        DepthSpan span;
+        EXPECT_EQ(DrawnDepthSpan(vertices, identity, projection, 0.0f, 1.0f, span), c.bounded)
+            << c.name;
+        if (c.bounded) {
+            // The window depth of an eye depth z: (f + n + 2fn / z) / (2 (f - n)) + 1/2.
+            const double expected = (101.0 + 200.0 / c.z) / 198.0 + 0.5;
+            EXPECT_NEAR(span.low, expected, 1e-6) << c.name;
+            EXPECT_NEAR(span.high, expected, 1e-6) << c.name;
+        }
+    }
+    // A depth range narrows the span; a NaN position bounds nothing.
+    const QuadAt quad(-10.0f);
+    DepthSpan whole, narrowed;
+    const DrawnVertices vertices{.positions = quad.positions, .count = 4};
+    ASSERT_TRUE(DrawnDepthSpan(vertices, identity, projection, 0.0f, 1.0f, whole));
+    ASSERT_TRUE(DrawnDepthSpan(vertices, identity, projection, 0.25f, 0.75f, narrowed));
+    EXPECT_NEAR(narrowed.high, 0.25 + 0.5 * whole.high, 1e-9);
+    QuadAt broken(-10.0f);
+    broken.positions[4] = std::numeric_limits<float>::quiet_NaN();
+    const DrawnVertices brokenVertices{.positions = broken.positions, .count = 4};
+    EXPECT_FALSE(DrawnDepthSpan(brokenVertices, identity, projection, 0.0f, 1.0f, whole));
+}
+
+TEST(FragmentWork, ADepthTestPassesEverywhereOnlyWithRoomForTheBuffersSteps) {
+    struct Case {
+        std::int32_t compare;
+        double low, high;
+        float buffer;
+        std::int32_t bits;
+        bool passes;
+    };
+    const Case cases[] = {
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = true},
+        {.compare = CompareLessOrEqual,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = true},
+        // Within a few steps of the cleared depth: the rasteriser's own
+        // rounding could fail it.
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 1.0 - 1e-6,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 1.0 - 5e-5,
+         .buffer = 1.0f,
+         .bits = 16,
+         .passes = false},
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 1.0 - 5e-5,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = true},
+        {.compare = CompareLess,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 0.5f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareGreater,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 0.0f,
+         .bits = 24,
+         .passes = true},
+        {.compare = CompareGreaterOrEqual,
+         .low = 0.0,
+         .high = 0.9,
+         .buffer = 0.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareEqual,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareNotEqual,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareNever,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 24,
+         .passes = false},
+        {.compare = CompareAlways,
+         .low = 0.2,
+         .high = 1.0,
+         .buffer = 0.0f,
+         .bits = 24,
+         .passes = true},
+        // Without a depth buffer there is no test.
+        {.compare = CompareNever,
+         .low = 0.2,
+         .high = 0.9,
+         .buffer = 1.0f,
+         .bits = 0,
+         .passes = true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DepthTestPassesEverywhere(c.compare, {c.low, c.high}, c.buffer, c.bits), c.passes)
+            << "compare " << c.compare << " span " << c.low << ".." << c.high << " buffer "
+            << c.buffer << " bits " << c.bits;
+}
+
+TEST(FragmentWork, AlphaTestsAndBlendsAreJudgedByWhatTheyDoToAlphaZeroAndOne) {
+    struct AlphaCase {
+        std::int32_t compare;
+        float reference;
+        bool dropsOnlyTransparent;
+    };
+    const AlphaCase alphaCases[] = {
+        {.compare = CompareNotEqual, .reference = 0.0f, .dropsOnlyTransparent = true},
+        {.compare = CompareGreater, .reference = 0.0f, .dropsOnlyTransparent = true},
+        {.compare = CompareGreater, .reference = -1.0f, .dropsOnlyTransparent = true},
+        {.compare = CompareAlways, .reference = 0.5f, .dropsOnlyTransparent = true},
+        {.compare = CompareGreater, .reference = 0.5f, .dropsOnlyTransparent = false},
+        {.compare = CompareGreaterOrEqual, .reference = 0.0f, .dropsOnlyTransparent = false},
+        {.compare = CompareLess, .reference = 1.0f, .dropsOnlyTransparent = false},
+    };
+    for (const AlphaCase& c : alphaCases)
+        EXPECT_EQ(AlphaTestDropsOnlyTransparent(c.compare, c.reference), c.dropsOnlyTransparent)
+            << c.compare << " " << c.reference;
+
+    struct BlendCase {
+        std::int32_t source, destination;
+        bool keepsAtZero, writesAtOne;
+    };
+    const BlendCase blendCases[] = {
+        {.source = BlendSourceAlpha,
+         .destination = BlendOneMinusSourceAlpha,
+         .keepsAtZero = true,
+         .writesAtOne = true},
+        {.source = BlendOne, .destination = BlendZero, .keepsAtZero = false, .writesAtOne = true},
+        {.source = BlendOne,
+         .destination = BlendOneMinusSourceAlpha,
+         .keepsAtZero = false,
+         .writesAtOne = true},
+        {.source = BlendSourceAlpha,
+         .destination = BlendOne,
+         .keepsAtZero = true,
+         .writesAtOne = false},
+        {.source = BlendOne, .destination = BlendOne, .keepsAtZero = false, .writesAtOne = false},
+        {.source = BlendDestinationColor,
+         .destination = BlendZero,
+         .keepsAtZero = false,
+         .writesAtOne = false},
+    };
+    for (const BlendCase& c : blendCases) {
+        AlphaBlendingState blending;
+        blending.sourceFactor = c.source;
+        blending.destinationFactor = c.destination;
+        EXPECT_EQ(BlendKeepsDestinationAtZeroAlpha(blending), c.keepsAtZero)
+            << c.source << " " << c.destination;
+        EXPECT_EQ(BlendWritesSourceAtFullAlpha(blending), c.writesAtOne)
+            << c.source << " " << c.destination;
+    }
+}
+
+TEST(FragmentWork, ColourAlphaIsReadThroughTheIndicesDrawn) {
+    const float colors[3 * 4] = {1, 1, 1, 1, 1, 1, 1, 0.5f, 0, 0, 0, 1};
+    const std::uint32_t skipHalf[3] = {0, 2, 0};
+    const std::uint32_t withHalf[3] = {0, 1, 2};
+    EXPECT_TRUE(EveryColorAlphaIsOne({.colors = colors, .count = 3, .indices = skipHalf}));
+    EXPECT_FALSE(EveryColorAlphaIsOne({.colors = colors, .count = 3, .indices = withHalf}));
+    EXPECT_TRUE(EveryColorAlphaIsOne({.colors = colors, .first = 2, .count = 1}));
+    EXPECT_FALSE(EveryColorAlphaIsOne({.colors = colors, .first = 0, .count = 2}));
+    EXPECT_FALSE(EveryColorAlphaIsOne({.colors = nullptr, .count = 1}));
+}
+
+// --- On a real context
+
+bool Enabled(GLenum capability) {
+    return glIsEnabled(capability) == GL_TRUE;
+}
+
+// What OpenGL had on after a draw.
+struct Switches {
+    bool depthTest, alphaTest, blending;
+    bool operator==(const Switches&) const = default;
+};
+void PrintTo(const Switches& s, std::ostream* out) {
+    *out << "depth " << s.depthTest << " alpha " << s.alphaTest << " blend " << s.blending;
+}
+Switches OnNow() {
+    return {Enabled(GL_DEPTH_TEST), Enabled(GL_ALPHA_TEST), Enabled(GL_BLEND)};
+}
+
+// The sprite effect's states: depth test without writes, alpha test of
+// alpha 0, blending by source alpha, no culling; a perspective camera 10
+// units from z = 0.
+class FragmentShortcuts : public RendererTest::WithOpenGLRenderer {
+protected:
+    void SetUp() override {
+        WithOpenGLRenderer::SetUp();
+        renderer->SetProjectionMatrix(Math::Matrix4::Perspective(45.0f, 1.0f, 1.0f, 100.0f));
+        renderer->SetViewMatrix(Math::Matrix4::Translation(0.0f, 0.0f, -10.0f));
+        depth.isEnabled = true;
+        depth.isWriteEnabled = false;
+        depth.compareFunction = CompareLess;
+        alpha.isEnabled = true;
+        alpha.compareFunction = CompareNotEqual;
+        alpha.reference = 0.0f;
+        blending.isEnabled = true;
+        blending.sourceFactor = BlendSourceAlpha;
+        blending.destinationFactor = BlendOneMinusSourceAlpha;
+        CullingState culling;
+        culling.isEnabled = false;
+        renderer->SetCulling(culling);
+        ApplyStates();
+    }
+
+public:
+    // The fixture's renderer, for the cases' set-ups.
+    OGLRenderer& Target() { return *renderer; }
+
+    void ApplyStates() {
+        renderer->SetDepthBuffer(depth);
+        renderer->SetAlphaTesting(alpha);
+        renderer->SetAlphaBlending(blending);
+    }
+
+    // A quad of side 2 centred on (x, y, z), in colour (through a colour
+    // array of four floats a vertex), as two indexed triangles.
+    void DrawQuad(float x, float y, float z, const Math::Color& color) {
+        const QuadAt unit(0.0f);
+        for (int i = 0; i < 4; ++i) {
+            positions[3 * i] = unit.positions[3 * i] + x;
+            positions[3 * i + 1] = unit.positions[3 * i + 1] + y;
+            positions[3 * i + 2] = z;
+            colors[4 * i] = color.r;
+            colors[4 * i + 1] = color.g;
+            colors[4 * i + 2] = color.b;
+            colors[4 * i + 3] = color.a;
+            texCoords[2 * i] = unit.positions[3 * i] * 0.5f + 0.5f;
+            texCoords[2 * i + 1] = unit.positions[3 * i + 1] * 0.5f + 0.5f;
+        }
+        renderer->SetVertexArray(positions);
+        renderer->SetColorArray(colors);
+        renderer->SetTexCoordArray(0, texCoords);
+        renderer->SetIndexArray16(QuadIndices);
+        renderer->SetPrimitiveKind(PrimitiveTriangles);
+        renderer->Draw(6);
+    }
+
+    // Depth is cleared only through the depth mask: it is opened for the clear.
+    void Clear() {
+        DepthBufferState writable = depth;
+        writable.isWriteEnabled = true;
+        renderer->SetDepthBuffer(writable);
+        renderer->ClearBuffers({0.1f, 0.2f, 0.3f, 1.0f}, 1.0f, 0);
+        renderer->SetDepthBuffer(depth);
+    }
+
+    DepthBufferState depth;
+    AlphaTestingState alpha;
+    AlphaBlendingState blending;
+    float positions[4 * 3] = {};
+    float colors[4 * 4] = {};
+    float texCoords[4 * 2] = {};
+};
+
+TEST_F(FragmentShortcuts, ADrawLeavesOffOnlyWhatCannotChangeItsPixels) {
+    Clear();
+    DrawQuad(0.0f, 0.0f, 0.0f, {1.0f, 0.0f, 0.0f, 0.5f});
+    // Translucent: blending stays; the depth test passes everywhere on a
+    // fresh buffer; alpha 0 would blend to nothing.
+    EXPECT_EQ(OnNow(), (Switches{false, false, true}));
+    DrawQuad(0.5f, 0.0f, -1.0f, {0.0f, 1.0f, 0.0f, 1.0f});
+    EXPECT_EQ(OnNow(), (Switches{false, false, false}));
+    // The kept state never changed, and OpenGL is back to it after Present.
+    DepthBufferState kept;
+    renderer->GetDepthBuffer(kept);
+    EXPECT_TRUE(kept.isEnabled);
+    renderer->Present();
+    EXPECT_EQ(OnNow(), (Switches{true, true, true}));
+}
+
+TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
+    struct Case {
+        const char* name;
+        std::function<void(FragmentShortcuts&)> before;
+        Math::Color color;
+        float z;
+        Switches expected;
+    };
+    const Case cases[] = {
+        {.name = "no clear since the renderer was made",
+         .before = [](FragmentShortcuts&) {},
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {true, false, true}},
+        {.name = "depth written since the clear",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.Clear();
+                 t.depth.isWriteEnabled = true;
+                 t.ApplyStates();
+                 t.DrawQuad(0.0f, 0.0f, 0.0f, {1, 1, 1, 1});
+                 t.depth.isWriteEnabled = false;
+                 t.ApplyStates();
+             },
+         .color = {1, 1, 1, 0.5f},
+         .z = -1.0f,
+         .expected = {true, false, true}},
+        {.name = "a clear inside a scissor box",
+         .before =
+             [](FragmentShortcuts& t) {
+                 ScissorState scissor;
+                 scissor.isEnabled = true;
+                 scissor.width = 10;
+                 scissor.height = 10;
+                 t.Target().SetScissor(scissor);
+                 t.Clear();
+                 scissor.isEnabled = false;
+                 t.Target().SetScissor(scissor);
+             },
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {true, false, true}},
+        {.name = "a clear without the depth mask clears no depth",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.Target().ClearBuffers({0.1f, 0.2f, 0.3f, 1.0f}, 1.0f, 0);
+             },
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {true, false, true}},
+        {.name = "a vertex beyond the far plane",
+         .before = [](FragmentShortcuts& t) { t.Clear(); },
+         .color = {1, 1, 1, 0.5f},
+         .z = -95.0f,
+         .expected = {true, false, true}},
+        {.name = "an alpha test of 0.5",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.Clear();
+                 t.alpha.compareFunction = CompareGreater;
+                 t.alpha.reference = 0.5f;
+                 t.ApplyStates();
+             },
+         .color = {1, 1, 1, 1},
+         .z = 0.0f,
+         .expected = {false, true, false}},
+        {.name = "additive blending shows what the alpha test drops",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.Clear();
+                 t.blending.sourceFactor = BlendOne;
+                 t.blending.destinationFactor = BlendOne;
+                 t.ApplyStates();
+             },
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {false, true, true}},
+        {.name = "a stencil test hears of both tests",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.Clear();
+                 StencilBufferState stencil;
+                 stencil.isEnabled = true;
+                 t.Target().SetStencilBuffer(stencil);
+             },
+         .color = {1, 1, 1, 1},
+         .z = 0.0f,
+         .expected = {true, true, true}},
+        {.name = "depth writes keep the alpha test",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.Clear();
+                 t.depth.isWriteEnabled = true;
+                 t.ApplyStates();
+             },
+         .color = {1, 1, 1, 0.5f},
+         .z = 0.0f,
+         .expected = {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.before(*this);
+        DrawQuad(0.0f, 0.0f, c.z, c.color);
+        EXPECT_EQ(OnNow(), c.expected);
+    }
+}
+
+// Opaque and holed textures, mipmapped; quads at several depths, some
+// translucent, with a depth-writing quad in the middle that hides a later
+// one behind it: the same bytes with the shortcuts and without.
+TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::Image opaqueImage(32, 32), holedImage(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const auto shade = static_cast<std::uint8_t>(x * 8);
+            opaqueImage.Set(x, y, shade, static_cast<std::uint8_t>(y * 8), 90, 255);
+            const bool hole = (x / 4 + y / 4) % 3 == 0;
+            holedImage.Set(x, y, 200, shade, 40, hole ? 0 : (x < 16 ? 255 : 120));
+        }
+    RendererTest::WritePng(folder.Path("opaque.png"), opaqueImage);
+    RendererTest::WritePng(folder.Path("holed.png"), holedImage);
+    const Core::Ref<ITexture> opaqueTexture =
+        TextureRegistry::GetTexture(folder.Path("opaque.png"), true);
+    const Core::Ref<ITexture> holedTexture =
+        TextureRegistry::GetTexture(folder.Path("holed.png"), true);
+    ASSERT_TRUE(opaqueTexture && holedTexture);
+    TextureUnit0State unit;
+    unit.isEnabled = true;
+    unit.environment = EnvironmentModulate;
+    unit.filter = FilterLinear;
+    unit.wrapS = unit.wrapT = WrapClampToEdge;
+
+    const auto frame = [&](bool shortcuts) {
+        renderer->SetFragmentShortcuts(shortcuts);
+        Clear();
+        for (int i = 0; i < 24; ++i) {
+            renderer->SetTexture(0, i % 3 == 0 ? holedTexture : opaqueTexture);
+            renderer->SetTextureUnit0(unit);
+            if (i == 12) {
+                depth.isWriteEnabled = true;
+                ApplyStates();
+            }
+            const float x = -3.0f + 0.25f * static_cast<float>(i);
+            const float z = i == 13 ? -2.0f : -0.1f * static_cast<float>(i % 5);
+            const float a = i % 4 == 0 ? 0.6f : 1.0f;
+            DrawQuad(x, 0.3f * static_cast<float>(i % 3) - 0.3f, z,
+                     {1.0f, 0.8f + 0.01f * static_cast<float>(i), 0.9f, a});
+            if (i == 12) {
+                depth.isWriteEnabled = false;
+                ApplyStates();
+            }
+        }
+        return ReadBack();
+    };
+    const std::vector<std::uint8_t> reference = frame(false);
+    const std::vector<std::uint8_t> shortcut = frame(true);
+    ASSERT_EQ(reference.size(), shortcut.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        differing += reference[i] != shortcut[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    // Both kinds of texture were drawn: the opaque one without blending.
+    const auto* opaque = dynamic_cast<const TextureOGL*>(opaqueTexture.Get());
+    const auto* holed = dynamic_cast<const TextureOGL*>(holedTexture.Get());
+    ASSERT_TRUE(opaque != nullptr && holed != nullptr);
+    EXPECT_TRUE(opaque->IsOpaque());
+    EXPECT_FALSE(holed->IsOpaque());
+}
+
+} // namespace fragmentWorkTest
