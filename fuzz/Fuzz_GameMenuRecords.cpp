@@ -22,9 +22,17 @@
 
 namespace {
 
-enum Kind : std::uint8_t { MenuKind, BoxKind, ButtonKind, SignKind, MouseGuiKind, MouseKind, KindCount };
+enum Kind : std::uint8_t {
+    MenuKind,
+    BoxKind,
+    ButtonKind,
+    SignKind,
+    MouseGuiKind,
+    MouseKind,
+    KindCount
+};
 
-constexpr const char* ClassNames[KindCount] = {"MenuLevel_Class", "BoxClass",  "ButtonClass",
+constexpr const char* ClassNames[KindCount] = {"MenuLevel_Class", "BoxClass", "ButtonClass",
                                                "SignClass",       "MouseGUI", "MouseSprite"};
 
 // What the stream writes before a fresh object's own record (present

@@ -28,10 +28,10 @@ struct Placed {
 // The buttons, each 100 x 40 with two frames; with the camera at (400,
 // 300) the world mouse is the client pixel.
 inline constexpr Placed Buttons[] = {
-    {"start", {400, 500}},     {"options", {400, 420}}, {"credits", {400, 340}},
-    {"exit", {400, 260}},      {"tutorial", {200, 500}}, {"one", {200, 420}},
-    {"two", {200, 340}},       {"three", {200, 260}},   {"back", {200, 100}},
-    {"mutebox", {600, 500}},   {"fullscrbox", {600, 420}}, {"creditsback", {600, 100}},
+    {"start", {400, 500}},   {"options", {400, 420}},    {"credits", {400, 340}},
+    {"exit", {400, 260}},    {"tutorial", {200, 500}},   {"one", {200, 420}},
+    {"two", {200, 340}},     {"three", {200, 260}},      {"back", {200, 100}},
+    {"mutebox", {600, 500}}, {"fullscrbox", {600, 420}}, {"creditsback", {600, 100}},
 };
 inline constexpr const char* Sprites[] = {"menu",     "fullscreen",  "mute",
                                           "mutetick", "fullscrtick", "creditspage"};
@@ -55,7 +55,8 @@ protected:
         AddLevelOf<MenuLevel_Class>("levelMenu", [extra](LevelBuilder& level) {
             level.Camera().SetPosition(400.0f, 300.0f);
             for (const Placed& button : Buttons) {
-                auto* added = level.Add(new ButtonClass(ButtonAnimations()), button.name, button.at);
+                auto* added =
+                    level.Add(new ButtonClass(ButtonAnimations()), button.name, button.at);
                 added->Play(false);
             }
             for (const char* name : Sprites)
@@ -138,7 +139,7 @@ TEST_F(MenuLevelTest, TheRegistryMakesTheMenuWithItsMachine) {
     auto& menu = static_cast<MenuLevel_Class&>(*object);
     ASSERT_TRUE(menu.level_SM);
     EXPECT_EQ(menu.level_SM->name, Core::String("level_SM"));
-    const char* byIndex[] = {"EXIT", "INITIALISATION", "CREDITS", "START",
+    const char* byIndex[] = {"EXIT", "INITIALISATION", "CREDITS",    "START",
                              "MAIN", "LEVEL",          "TRANSITION", "OPTIONS"};
     for (std::int32_t index = 0; index < 8; ++index) {
         ASSERT_NE(menu.level_SM->StateAt(index), nullptr);
@@ -194,9 +195,7 @@ TEST_F(MenuLevelTest, TheArrowsSelectFromMouseModeAndWrap) {
     const Case cases[] = {
         {.what = "Down from mouse mode", .keys = {Input::KeyDown}, .selected = "options"},
         {.what = "Up from mouse mode", .keys = {Input::KeyUp}, .selected = "exit"},
-        {.what = "Down on exit wraps",
-         .keys = {Input::KeyUp, Input::KeyDown},
-         .selected = "start"},
+        {.what = "Down on exit wraps", .keys = {Input::KeyUp, Input::KeyDown}, .selected = "start"},
         {.what = "Up on start wraps",
          .keys = {Input::KeyDown, Input::KeyUp, Input::KeyUp},
          .selected = "exit"},
