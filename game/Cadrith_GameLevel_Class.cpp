@@ -3,14 +3,17 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Orvane_Sprite.h"
+#include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_FadeClass.h"
+#include "game/Cadrith_MenuActions.h"
+#include "game/Cadrith_MouseGUI.h"
+#include "game/Cadrith_MouseSprite.h"
 #include "game/Cadrith_MyGame.h"
 #include "game/Cadrith_SelectionBox.h"
 #include "gui/Gui_HUD.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
-#include "sound/Orvane_JukeBox.h"
 
 #include <algorithm>
 
@@ -40,20 +43,24 @@ void ShowMenuFrame(std::int32_t frame) {
         menu->SetCurrentFrameIndex(frame, true);
 }
 
-bool EscapeTriggered() {
-    const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
-    return keyboard != nullptr && keyboard->IsTriggered(GameLevel_Class::EscapeKey);
-}
-
 bool LeftTriggered() {
     const Input::Mouse* mouse = Input::Mouse::GetInstance();
     return mouse != nullptr && mouse->IsTriggered(GameLevel_Class::LeftButton);
 }
 
-// The button of that name was clicked in this update.
+// The button of that name was clicked in this update: the mouse over it on
+// screen (tested first, so its hover frame follows the mouse) and the left
+// button gone down.
 bool Clicked(const char* name) {
-    (void)name;
-    return false;
+    ButtonClass* button = FindButtonByName(name);
+    return button != nullptr && button->IsMouseOverOnScreen() && LeftTriggered();
+}
+
+void SetCursorVisible(bool inWorld) {
+    if (MouseGUI* screenCursor = FindMouseGUIByName("mouse_gui"))
+        screenCursor->SetVisible(!inWorld);
+    if (MouseSprite* worldCursor = FindMouseSpriteByName("mouse"))
+        worldCursor->SetVisible(inWorld);
 }
 
 void FreezeCharacter(bool frozen) {
@@ -140,6 +147,14 @@ SelectionBox* GameLevel_Class::GetSelectionBox(std::size_t index) const {
 }
 
 void GameLevel_Class::SetUpMouse() {
+    const Orvane::Game* game = GetGame();
+    // The index as a signed byte, as the level's count has it.
+    const auto index = static_cast<std::int8_t>(game != nullptr ? game->GetCurrentLevelIndex() : 0);
+    const bool show = index > LastLevelWithoutSeasonIcons;
+    if (MouseSprite* cursor = FindMouseSpriteByName("mouse")) {
+        cursor->FindSeasonIcons();
+        cursor->showSeasonIcons = show ? 1 : 0;
+    }
 }
 
 // --- The machine's callbacks.
@@ -150,8 +165,7 @@ void GameLevel_Class::EnterGame(float) {
     if (Orvane::Game* game = GetGame())
         if (game->GetMasterVolume() != 0.0f)
             game->SetMasterVolume(PlayVolume);
-    SetVisible("mouse_gui", false);
-    SetVisible("mouse", true);
+    SetCursorVisible(true);
     SetVisible("menu", false);
     SetVisible(PausePageNames, false);
     SetVisible(TickNames, false);
@@ -164,8 +178,7 @@ void GameLevel_Class::EnterPause(float) {
     if (Orvane::Game* game = GetGame())
         if (game->GetMasterVolume() != 0.0f)
             game->SetMasterVolume(PausedVolume);
-    SetVisible("mouse_gui", true);
-    SetVisible("mouse", false);
+    SetCursorVisible(false);
     ShowMenuFrame(PausePage);
     SetVisible("menu", true);
     SetVisible(PausePageNames, true);
@@ -228,12 +241,7 @@ void GameLevel_Class::EnterExitConfirm(float) {
 }
 
 void GameLevel_Class::FadeOutToMenu(float) {
-    if (FadeClass* fade = FindFadeByName("fade"))
-        fade->StartFadeOut();
-    if (auto* jukeBox = dynamic_cast<Orvane::JukeBox*>(GetJukeBox())) {
-        jukeBox->SetFadeTime(TransitionTime);
-        jukeBox->StopMusic();
-    }
+    StartFadeOut();
 }
 
 void GameLevel_Class::GoToMainMenu(float) {
@@ -244,21 +252,21 @@ void GameLevel_Class::GoToMainMenu(float) {
 // --- The machine's conditions.
 
 bool GameLevel_Class::PauseOnEscape(float) {
-    if (!GameLevelDetail::EscapeTriggered())
+    if (!IsEscapeTriggered())
         return false;
     GameLevelDetail::FreezeCharacter(true);
     return true;
 }
 
 bool GameLevel_Class::ResumeOnEscape(float) {
-    if (!GameLevelDetail::EscapeTriggered())
+    if (!IsEscapeTriggered())
         return false;
     GameLevelDetail::FreezeCharacter(false);
     return true;
 }
 
 bool GameLevel_Class::EscapePressed(float) {
-    return GameLevelDetail::EscapeTriggered();
+    return IsEscapeTriggered();
 }
 
 bool GameLevel_Class::PauseOptionsClicked(float) {

@@ -84,7 +84,6 @@ public:
     static constexpr std::int32_t MainMenuLevel = 1;
     // The season icons beside the cursor show from this level index on.
     static constexpr std::int8_t LastLevelWithoutSeasonIcons = 3;
-    static constexpr int EscapeKey = 22;
     static constexpr int LeftButton = 0;
 
     // The level, an empty box list and pauseTM (for the level builders and
