@@ -123,8 +123,9 @@ void GameLevel_Class::AddSelectionBox(SelectionBox* box) {
 
 void GameLevel_Class::RemoveSelectionBox(SelectionBox* box) {
     --selectionsUsed;
-    const auto found = std::find_if(selectionBoxes.begin(), selectionBoxes.end(),
-                                    [box](const Core::Ref<SelectionBox>& entry) { return entry.Get() == box; });
+    const auto found =
+        std::find_if(selectionBoxes.begin(), selectionBoxes.end(),
+                     [box](const Core::Ref<SelectionBox>& entry) { return entry.Get() == box; });
     if (found != selectionBoxes.end())
         selectionBoxes.erase(found);
 }

@@ -183,7 +183,8 @@ void SelectionBox::Drag(float) {
         const float right = std::max(cornerA.x, cornerB.x);
         const float bottom = std::min(cornerA.y, cornerB.y);
         const float top = std::max(cornerA.y, cornerB.y);
-        const Math::Point2D places[4] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+        const Math::Point2D places[4] = {
+            {left, top}, {right, top}, {left, bottom}, {right, bottom}};
         for (int i = 0; i < 4; ++i)
             if (corners[i])
                 corners[i]->SetPosition(places[i]);
@@ -230,7 +231,8 @@ bool SelectionBox::OverlapsTileMap(const BaseObject& object) const {
     const float selectionBottom = std::min(cornerA.y, cornerB.y);
     const float selectionTop = std::max(cornerA.y, cornerB.y);
     const Math::Point2D& mapMin = object.GetPosition();
-    const float mapRight = mapMin.x + static_cast<float>(BaseObject::TileSize * object.columnsCount);
+    const float mapRight =
+        mapMin.x + static_cast<float>(BaseObject::TileSize * object.columnsCount);
     const float mapTop = mapMin.y + static_cast<float>(BaseObject::TileSize * object.rowsCount);
     return selectionLeft <= mapRight && selectionRight >= mapMin.x && selectionBottom <= mapTop &&
            selectionTop >= mapMin.y;
@@ -253,7 +255,8 @@ void SelectionBox::Activate() {
         layer->GetGameObjects(BoxName, boxes);
         // Only selection boxes take part, whatever else bears the name.
         for (Orvane::GameObject* object : boxes)
-            if (auto* box = dynamic_cast<SelectionBox*>(object); box != nullptr && box->isActive != 0)
+            if (auto* box = dynamic_cast<SelectionBox*>(object);
+                box != nullptr && box->isActive != 0)
                 box->ToggleActive();
     }
     ToggleActive();

@@ -207,7 +207,16 @@ private:
     // The four corner sprites, in the order of CornerNames.
     enum Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     // The seven sounds, in the order of SoundNames.
-    enum SoundSlot { SliceClick, SliceRelease, SliceRemove, Spring, Summer, Fall, Winter, SoundSlots };
+    enum SoundSlot {
+        SliceClick,
+        SliceRelease,
+        SliceRemove,
+        Spring,
+        Summer,
+        Fall,
+        Winter,
+        SoundSlots
+    };
     static constexpr const char* SoundNames[SoundSlots] = {
         "slice_click", "slice_release", "slice_remove", "spring", "summer", "fall", "winter"};
 

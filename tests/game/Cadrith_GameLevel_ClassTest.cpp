@@ -35,9 +35,9 @@ TEST_F(GameLevelTest, TheLevelStartsPlayingWithTheMenuHiddenAndTheOverlayFadingI
     EXPECT_EQ(Play().selectionsUsed, 0);
     EXPECT_FALSE(game->GetHUD()->IsCursorVisible()) << "the system cursor is hidden";
     EXPECT_EQ(FindFadeByName("fade")->isFadingIn, 1);
-    for (const char* name : {"menu", "resume", "exittomain", "pauseoptions", "restartlevel", "back",
-                             "mutebox", "fullscrbox", "fullscreen", "mute", "mutetick",
-                             "fullscrtick", "yes", "no", "mouse_gui"})
+    for (const char* name :
+         {"menu", "resume", "exittomain", "pauseoptions", "restartlevel", "back", "mutebox",
+          "fullscrbox", "fullscreen", "mute", "mutetick", "fullscrtick", "yes", "no", "mouse_gui"})
         EXPECT_FALSE(Visible(name)) << name;
     EXPECT_TRUE(Visible("mouse"));
     EXPECT_EQ(game->GetMasterVolume(), 1.0f);

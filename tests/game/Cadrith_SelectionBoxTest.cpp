@@ -189,9 +189,9 @@ TEST_F(SelectionBoxTest, TouchingEdgesCountAsOverlapping) {
         bool overlaps;
     };
     const Case cases[] = {
-        {.a = {-300, 0}, .b = {-200, 64}, .overlaps = true},   // left edge
+        {.a = {-300, 0}, .b = {-200, 64}, .overlaps = true}, // left edge
         {.a = {-300, 0}, .b = {-201, 64}, .overlaps = false},
-        {.a = {120, 120}, .b = {200, 200}, .overlaps = true},  // top-right corner
+        {.a = {120, 120}, .b = {200, 200}, .overlaps = true}, // top-right corner
         {.a = {121, 0}, .b = {200, 64}, .overlaps = false},
         {.a = {0, -300}, .b = {64, -200.5f}, .overlaps = false},
     };
@@ -280,7 +280,9 @@ TEST_F(SelectionBoxTest, ASeasonKeyAndARightClickInOneUpdateCountTheBoxOffOnce) 
 
 TEST_F(SelectionBoxTest, TenPlacedBoxesRefuseAnEleventhUntilOneIsRemoved) {
     StartPlay();
-    auto place = [](int i) { return Math::Point2D(-380.0f + 70.0f * static_cast<float>(i), -250.0f); };
+    auto place = [](int i) {
+        return Math::Point2D(-380.0f + 70.0f * static_cast<float>(i), -250.0f);
+    };
     for (int i = 0; i < 10; ++i)
         Drag(place(i), place(i) + Math::Vector2D(50, 50));
     EXPECT_EQ(Play().selectionsUsed, 10);

@@ -39,9 +39,8 @@ inline const ButtonPlace MenuButtons[] = {
     {.name = "fullscrbox", .at = {200, 0}},
 };
 inline const char* const MenuLabels[] = {"fullscreen", "mute", "mutetick", "fullscrtick"};
-inline const char* const SelectionSounds[] = {"slice_click", "slice_release", "slice_remove",
-                                              "spring",      "summer",        "fall",
-                                              "winter"};
+inline const char* const SelectionSounds[] = {
+    "slice_click", "slice_release", "slice_remove", "spring", "summer", "fall", "winter"};
 
 class PlayFixture : public SeasonTest::SeasonFixture {
 protected:
@@ -134,7 +133,8 @@ protected:
         Layer1().GetGameObjects(SelectionBox::BoxName, found);
         std::vector<SelectionBox*> boxes;
         for (Orvane::GameObject* object : found)
-            if (auto* box = dynamic_cast<SelectionBox*>(object); box && !box->IsPendingDestruction())
+            if (auto* box = dynamic_cast<SelectionBox*>(object);
+                box && !box->IsPendingDestruction())
                 boxes.push_back(box);
         return boxes;
     }
