@@ -258,11 +258,12 @@ TEST_F(SelectionBoxTest, ASecondDragDimsTheFirstBoxAndItsCorners) {
 TEST_F(SelectionBoxTest, ARightClickInsideTheActiveBoxRemovesIt) {
     StartPlay();
     Drag({-300, -200}, {-200, -100});
-    SelectionBox* box = Boxes().front();
+    // Held here: the layer lets the removed box go.
+    const Core::Ref<SelectionBox> box(Boxes().front());
     Click({-100, -150}, 2); // outside
     EXPECT_FALSE(box->IsPendingDestruction());
     Click({-250, -150}, 2);
-    EXPECT_TRUE(box->IsPendingDestruction() || box->IsDestroyed());
+    EXPECT_TRUE(box->IsDestroyed()) << "taken out in the update after the click";
     EXPECT_EQ(Play().selectionsUsed, 0);
     EXPECT_EQ(Play().GetSelectionBoxesCount(), 0u);
 }
