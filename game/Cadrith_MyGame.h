@@ -52,8 +52,8 @@ public:
 
     // The quit chord, in engine key codes: Left Alt held, F4 gone down in
     // this update.
-    static constexpr int QuitHeldKey = 135;     // Left Alt
-    static constexpr int QuitTriggerKey = 102;  // F4
+    static constexpr int QuitHeldKey = 135;    // Left Alt
+    static constexpr int QuitTriggerKey = 102; // F4
 
     // The Orvane::Game with the factory, the start-up record and the index
     // of the first level (0, the splash screen, for the program), then the

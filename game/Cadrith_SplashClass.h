@@ -35,11 +35,11 @@ public:
 
     // The states of "splash", by index.
     enum SplashState : std::int32_t {
-        OrvaneLogoState = 0, // "orvane"
-        NextLevelState = 1,  // "level"
-        LogoState = 2,       // "logo"
+        OrvaneLogoState = 0,  // "orvane"
+        NextLevelState = 1,   // "level"
+        LogoState = 2,        // "logo"
         LorvastLogoState = 3, // "lorvast"
-        StartState = 4,      // "START"
+        StartState = 4,       // "START"
     };
     // The skip keys in engine key codes, tested in this order after the
     // machine; then the mouse buttons left, right and middle.

@@ -11,15 +11,24 @@
 //         AddLevel("play", [](CadrithTest::LevelBuilder& level) {
 //             level.AddFloor({-400, -200}, {400, -200});
 //             level.AddSprite("box", {0, 0});
-//             level.Add(new FadeClass(level.Animations()), "fade", level.Hud());
+//             level.AddSound("spring");
+//             level.AddTileMap("tree", 4, 3, {64, 32});
+//             level.Add(new FadeClass(LevelBuilder::Animations()), "fade", level.Hud());
 //         });
+//         AddLevelOf<End_Game>("end", ...); // a level of the game's own class
 //         Start();             // the first level is built and started
+//         Frame();             // the first update: the objects start
 //         HoldKey(Input::KeySpace);
 //         Frame();             // one update of dt = 1/60 s sees Space go down
 //     }
 //
+// Every fixture writes the curves' key files the game's classes read
+// (FadeInKeys and the others below) under the executable's folder.
+//
 // Frames: Start runs the game's first frame (the level built, the game's
 // BeforeLevelStart, the level's OnStart) and the zero-length step after it;
+// the objects of the level start (OnStart) in the first update, when their
+// layers take them in;
 // from then on every Frame is one game update with dt = 1/60 s, except the
 // frame right after a level switch, which the game times from the switch
 // and so runs no update (dt 0). Input goes into the devices at the start of
@@ -99,9 +108,7 @@ public:
     Orvane::Layer& Hud() { return *level.GetLayer(0); }
     Orvane::Layer& Layer1() { return *level.FindLayer("layer1"); }
     Orvane::Layer& Layer2() { return *level.FindLayer("layer2"); }
-    Orvane::Camera& Camera() {
-        return *level.GetViewport(0)->GetCamera();
-    }
+    Orvane::Camera& Camera() { return *level.GetViewport(0)->GetCamera(); }
 
     // The fixture sheet as one animation of frames frames (0.1 s each).
     static Core::Ref<Orvane::SpriteAnimation> Animation(int frames = 1) {
@@ -110,8 +117,8 @@ public:
             SheetPath, 4, 4, Core::Vector<float>(static_cast<std::size_t>(frames), 0.1f)));
     }
     // The list a sprite constructor takes: counts[i] frames in animation i.
-    static Core::Vector<Core::Ref<Orvane::SpriteAnimation>> Animations(
-        std::initializer_list<int> counts = {1}) {
+    static Core::Vector<Core::Ref<Orvane::SpriteAnimation>>
+    Animations(std::initializer_list<int> counts = {1}) {
         Core::Vector<Core::Ref<Orvane::SpriteAnimation>> list;
         for (int frames : counts)
             list.push_back(Animation(frames));
@@ -190,12 +197,12 @@ inline std::vector<std::uint8_t> ToneWave(std::uint32_t frames = 2205) {
     tag("WAVE");
     tag("fmt ");
     u32(16);
-    u16(1);          // PCM
-    u16(1);          // mono
-    u32(22050);      // rate
-    u32(22050 * 2);  // bytes a second
-    u16(2);          // block
-    u16(16);         // bits
+    u16(1);         // PCM
+    u16(1);         // mono
+    u32(22050);     // rate
+    u32(22050 * 2); // bytes a second
+    u16(2);         // block
+    u16(16);        // bits
     tag("data");
     u32(dataSize);
     for (std::uint32_t i = 0; i < frames; ++i) {
@@ -232,7 +239,8 @@ inline void WriteFileAtomically(const std::filesystem::path& path,
 inline Orvane::Sound* LevelBuilder::AddSound(const char* name, const char* file) {
     const std::string fileName = file != nullptr ? file : std::string(name) + ".wav";
     WriteFileAtomically(ResourcesFolder("Sounds") / fileName, ToneWave());
-    const Core::String path = GetGame()->GetDirectory() + "\\Resources\\Sounds\\" + fileName.c_str();
+    const Core::String path =
+        GetGame()->GetDirectory() + "\\Resources\\Sounds\\" + fileName.c_str();
     return Add(new Orvane::Sound(path, Orvane::Sound::AtListener, 10.0f, false, 0.0f, true), name,
                Layer1());
 }
@@ -330,11 +338,12 @@ protected:
                   OrvaneTest::TestLevelFactory::LevelMaker make = {}) {
         factory->makers.resize(static_cast<std::size_t>(factory->GetLevelsCount()));
         factory->makers.push_back(std::move(make));
-        factory->AddStandardLevel(name, [fill](Orvane::Level& level, OrvaneTest::TestLevelFactory&) {
-            LevelBuilder builder(level);
-            if (fill)
-                fill(builder);
-        });
+        factory->AddStandardLevel(name,
+                                  [fill](Orvane::Level& level, OrvaneTest::TestLevelFactory&) {
+                                      LevelBuilder builder(level);
+                                      if (fill)
+                                          fill(builder);
+                                  });
     }
 
     // The same with a level of class T (default-constructed).
@@ -353,8 +362,9 @@ protected:
         return *game;
     }
     // Only the game, on the fixture's clock: no frame has run.
-    MyGame& Create(std::uint32_t startingLevel = 0,
-                   Engine::RenderingApplication::RendererFactory renderer = &MakeRecordingRenderer) {
+    MyGame&
+    Create(std::uint32_t startingLevel = 0,
+           Engine::RenderingApplication::RendererFactory renderer = &MakeRecordingRenderer) {
         game = new MyGame(factory.Get(), MakeStartupSettings(), startingLevel, renderer);
         game->SetFrameClock([this] { return static_cast<double>(frameCount) * FrameMilliseconds; });
         return *game;
@@ -419,8 +429,8 @@ protected:
         return static_cast<Renderer::RecordingRenderer&>(*game->GetRenderer());
     }
 
-    static Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(
-        const Renderer::RendererSettings& settings) {
+    static Core::Ref<Renderer::IRenderer>
+    MakeRecordingRenderer(const Renderer::RendererSettings& settings) {
         return Renderer::RecordingRenderer::Create(settings);
     }
 

@@ -115,10 +115,22 @@ TEST_F(MyGameTest, LeftAltHeldWithF4GoingDownQuitsAndNothingElseDoes) {
         bool quits;
     };
     const Case cases[] = {
-        {.what = "Alt held, then F4", .first = {Input::KeyLeftAlt}, .then = {Input::KeyF4}, .quits = true},
-        {.what = "Alt and F4 at once", .first = {}, .then = {Input::KeyLeftAlt, Input::KeyF4}, .quits = true},
-        {.what = "F4 held, then Alt", .first = {Input::KeyF4}, .then = {Input::KeyLeftAlt}, .quits = false},
-        {.what = "Right Alt, then F4", .first = {Input::KeyRightAlt}, .then = {Input::KeyF4}, .quits = false},
+        {.what = "Alt held, then F4",
+         .first = {Input::KeyLeftAlt},
+         .then = {Input::KeyF4},
+         .quits = true},
+        {.what = "Alt and F4 at once",
+         .first = {},
+         .then = {Input::KeyLeftAlt, Input::KeyF4},
+         .quits = true},
+        {.what = "F4 held, then Alt",
+         .first = {Input::KeyF4},
+         .then = {Input::KeyLeftAlt},
+         .quits = false},
+        {.what = "Right Alt, then F4",
+         .first = {Input::KeyRightAlt},
+         .then = {Input::KeyF4},
+         .quits = false},
         {.what = "F4 alone", .first = {}, .then = {Input::KeyF4}, .quits = false},
         {.what = "Left Alt alone", .first = {Input::KeyLeftAlt}, .then = {}, .quits = false},
     };

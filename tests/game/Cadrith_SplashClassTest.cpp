@@ -174,7 +174,8 @@ TEST_F(SplashClassTest, TheRegisteredNameCreatesTheWholeSplash) {
     CadrithTest::ExpectCreatedByRegisteredName<SplashClass>("SplashClass");
     const Core::Ref<Core::Object> object(Core::CreateObject("SplashClass"));
     auto& splash = static_cast<SplashClass&>(*object);
-    EXPECT_EQ(splash.fade.GetKeys().size(), CadrithTest::SplashFadeKeys.size()); // the key file read
+    EXPECT_EQ(splash.fade.GetKeys().size(),
+              CadrithTest::SplashFadeKeys.size()); // the key file read
     ASSERT_EQ(splash.splash->states.size(), 5u);
     EXPECT_EQ(splash.splash->initialState, SplashClass::StartState);
     EXPECT_EQ(splash.splash->owner, &splash);
