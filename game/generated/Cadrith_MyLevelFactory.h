@@ -27,6 +27,14 @@ class CollisionActor;
 namespace CollisionActorData {
 struct Actor;
 }
+namespace LevelContent {
+struct SpriteRow;
+}
+namespace Orvane {
+class GameObject;
+class Layer;
+class Sprite;
+} // namespace Orvane
 
 class MyLevelFactory : public Orvane::LevelFactory {
 public:
@@ -113,6 +121,19 @@ public:
     void CreateCollisionActor61();
     void CreateCollisionActor62();
     void CreateCollisionActor63();
+
+    // The level content's sprite creator: makes the object of row (its
+    // animations, its class, its body unless this side is a network
+    // client, its settings, its physics, its HUD mark) into slot and adds
+    // it to layer. The row type and the order of the calls are in
+    // Cadrith_SpriteRow.h; the rows stand in the level files
+    // Cadrith_MyLevelFactory_N_M.cpp. The object belongs to the layer;
+    // the slot only names it.
+    Orvane::Sprite* CreateSprite(const LevelContent::SpriteRow& row, Orvane::Layer& layer,
+                                 Orvane::GameObject*& slot);
+    // The player: a CharacterClass row, made as any sprite row.
+    Orvane::Sprite* CreateCharacter(const LevelContent::SpriteRow& row, Orvane::Layer& layer,
+                                    Orvane::GameObject*& slot);
 
     // Entry k: actor k of the current level, owned by the game's collision
     // assets; null before the first build.
