@@ -445,7 +445,7 @@ TEST_F(CreateSpriteTest, TheCharacterHasTheSixAnimationsInOrderAndATorqueNeverTu
     EXPECT_EQ(ForceCount(RigidBody(tutorial)), 0u);
 
     ASSERT_TRUE(character->AddForce(Core::Ref<Physics2D::Force>(
-        new Physics2D::ConstantForce({0.0f, 500.0f}, 0.0f, Physics2D::ConstantForce::PureTorque))));
+        new Physics2D::ConstantForce({500.0f, 0.0f}, 0.0f, Physics2D::ConstantForce::PureTorque))));
     Frames(30);
     EXPECT_FLOAT_EQ(character->GetRotationAngle(), 0.0f);
     EXPECT_FLOAT_EQ(character->GetAngularVelocity(), 0.0f);
