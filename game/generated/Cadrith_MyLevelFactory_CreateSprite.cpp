@@ -155,9 +155,20 @@ Orvane::Sprite* MyLevelFactory::CreateSprite(const LevelContent::SpriteRow& row,
     return sprite;
 }
 
-Orvane::Sprite* MyLevelFactory::CreateCharacter(const LevelContent::SpriteRow& row,
-                                                Orvane::Layer& layer, Orvane::GameObject*& slot) {
-    return CreateSprite(row, layer, slot);
+Orvane::Sprite* MyLevelFactory::CreateSprite(const LevelContent::SpriteRow& row) {
+    Orvane::Layer* layer = row.IsHud() ? hudLayer : layer1;
+    if (layer == nullptr || row.slot < 0 || row.slot >= LevelObjectSlotCount)
+        return nullptr;
+    return CreateSprite(row, *layer, levelObjectPointers[row.slot]);
+}
+
+void MyLevelFactory::CreateSprites(std::span<const LevelContent::SpriteRow> rows) {
+    for (const LevelContent::SpriteRow& row : rows)
+        CreateSprite(row);
+}
+
+Orvane::Sprite* MyLevelFactory::CreateCharacter(const LevelContent::SpriteRow& row) {
+    return CreateSprite(row);
 }
 
 LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) {

@@ -41,16 +41,6 @@ using LevelContent::SpriteClass;
 using LevelContent::SpriteRow;
 using LevelContent::StepOrder;
 
-// The factory as the content sees it: its actors and its creator. The
-// levels themselves come from the game fixture.
-class ContentFactory : public MyLevelFactory {
-public:
-    std::int32_t GetLevelsCount() override { return 0; }
-    Orvane::Level* CreateLevel(std::uint32_t) override { return nullptr; }
-    void ClearLevelObjects() override {}
-    bool GetLevelIndex(const Core::String&, std::int32_t&) override { return false; }
-};
-
 constexpr ContentFile hudFile{"Cadrith_MyLevelFactory_5_0", 5, LayerGroup::Hud};
 constexpr ContentFile worldFile{"Cadrith_MyLevelFactory_5_1", 5, LayerGroup::World};
 constexpr ContentFile mainHudFile{"Cadrith_MyLevelFactory_7_0", 7, LayerGroup::Hud};
@@ -163,27 +153,28 @@ constexpr SpriteRow level8CharacterRow = [] {
     return row;
 }();
 
-constexpr std::size_t SlotCount = 16;
-
 class CreateSpriteTest : public CadrithTest::GameFixture {
 protected:
-    CreateSpriteTest() : content(new ContentFactory()) {}
+    CreateSpriteTest() : content(new MyLevelFactory()) { content->Reset(); }
+    ~CreateSpriteTest() override { content->Reset(); }
 
-    // A scratch level whose HUD layer and layer1 receive rows (each row to
-    // the layer its file names), made after the actors as in every build.
+    // A scratch level of the game fixture whose HUD layer and layer1 stand
+    // in for the factory's: each row goes to the layer its file names, made
+    // after the actors as in every build.
+    void Fill(CadrithTest::LevelBuilder& level, const std::vector<const SpriteRow*>& rows) {
+        content->LoadCollisionActors();
+        content->hudLayer = &level.Hud();
+        content->layer1 = &level.Layer1();
+        for (const SpriteRow* row : rows)
+            EXPECT_NE(content->CreateSprite(*row), nullptr) << row->name;
+    }
     void StartWith(std::vector<const SpriteRow*> rows) {
-        AddLevel("scratch", [this, rows](CadrithTest::LevelBuilder& level) {
-            content->LoadCollisionActors();
-            for (const SpriteRow* row : rows) {
-                Orvane::Layer& layer = row->IsHud() ? level.Hud() : level.Layer1();
-                content->CreateSprite(*row, layer, slots[static_cast<std::size_t>(row->slot)]);
-            }
-        });
+        AddLevel("scratch", [this, rows](CadrithTest::LevelBuilder& level) { Fill(level, rows); });
         Start();
     }
 
-    Orvane::Sprite* Slot(const SpriteRow& row) const {
-        return dynamic_cast<Orvane::Sprite*>(slots[static_cast<std::size_t>(row.slot)]);
+    static Orvane::Sprite* Slot(const SpriteRow& row) {
+        return dynamic_cast<Orvane::Sprite*>(levelObjectPointers[row.slot]);
     }
     Collision2D::DynamicObject* Body(const SpriteRow& row) const {
         return Slot(row)->GetDynamicObject();
@@ -203,8 +194,7 @@ protected:
         return false;
     }
 
-    Core::Ref<ContentFactory> content;
-    std::array<Orvane::GameObject*, SlotCount> slots{};
+    Core::Ref<MyLevelFactory> content;
 };
 
 // The forces on a rigid body, and its gravity force if it has one.
@@ -370,11 +360,7 @@ TEST_F(CreateSpriteTest, ANetworkClientMakesTheSameObjectsWithoutBodiesOrRigidBo
         Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
             2, "client", Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()))));
     AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) {
-        content->LoadCollisionActors();
-        for (const SpriteRow* row : {&plainRow, &boxLevel3Row, &hudButtonRow}) {
-            Orvane::Layer& layer = row->IsHud() ? level.Hud() : level.Layer1();
-            content->CreateSprite(*row, layer, slots[static_cast<std::size_t>(row->slot)]);
-        }
+        Fill(level, {&plainRow, &boxLevel3Row, &hudButtonRow});
     });
     Frame();
     Frame();
@@ -398,10 +384,8 @@ TEST_F(CreateSpriteTest, TheServerOfANetworkGameMakesTheBodies) {
         Orvane::ZelNet::Role::Server,
         Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
             1, "server", Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()))));
-    AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) {
-        content->LoadCollisionActors();
-        content->CreateSprite(boxLevel3Row, level.Layer1(), slots[2]);
-    });
+    AddLevel("scratch",
+             [this](CadrithTest::LevelBuilder& level) { Fill(level, {&boxLevel3Row}); });
     Frame();
     Frame();
     EXPECT_NE(Slot(boxLevel3Row)->GetDynamicObject(), nullptr);
@@ -506,8 +490,8 @@ TEST_F(CreateSpriteTest, EveryClassOfTheRowsIsMadeWithItsOwnClass) {
         pointers.push_back(&row);
     StartWith(pointers);
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        ASSERT_NE(slots[i], nullptr) << cases[i].className;
-        EXPECT_STREQ(slots[i]->GetClassName(), cases[i].className);
+        ASSERT_NE(levelObjectPointers[i], nullptr) << cases[i].className;
+        EXPECT_STREQ(levelObjectPointers[i]->GetClassName(), cases[i].className);
     }
 }
 
