@@ -495,6 +495,59 @@ TEST_F(CreateSpriteTest, EveryClassOfTheRowsIsMadeWithItsOwnClass) {
     }
 }
 
+// --- The tutorial levels, built by the game's own factory
+
+class TutorialPlayerTest : public CadrithTest::GameFixture {
+protected:
+    // The game on the real factory, starting at level.
+    void StartAt(std::int32_t level) {
+        game = new MyGame(levels.Get(), MakeStartupSettings(), static_cast<std::uint32_t>(level),
+                          &MakeRecordingRenderer);
+        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        Frame();
+        Frame();
+    }
+    Core::Ref<MyLevelFactory> levels{new MyLevelFactory()};
+};
+
+TEST_F(TutorialPlayerTest, EachTutorialBuildPutsThePlayerOnItsStartInItsSlotAndLayer1) {
+    struct Case {
+        std::int32_t level;
+        std::int32_t slot;
+        Math::Point2D start;
+    };
+    const std::array<Case, 4> cases{{
+        {LevelIndex::Tutorial1, 57, {176.0f, 193.0f}},
+        {LevelIndex::Tutorial2, 107, {77.0f, 129.0f}},
+        {LevelIndex::Tutorial3, 148, {136.0f, 769.0f}},
+        {LevelIndex::Tutorial4, 188, {204.0f, 417.0f}},
+    }};
+    StartAt(cases[0].level);
+    for (const Case& c : cases) {
+        if (c.level != cases[0].level) {
+            game->GoToLevel(c.level);
+            Frame();
+            Frame();
+        }
+        ASSERT_EQ(game->GetCurrentLevelIndex(), c.level);
+        auto* character = dynamic_cast<CharacterClass*>(levelObjectPointers[c.slot]);
+        ASSERT_NE(character, nullptr) << c.level;
+        EXPECT_EQ(FindCharacterByName("character"), character) << c.level;
+        EXPECT_EQ(character->GetLayer(), CurrentLevel()->FindLayer("layer1")) << c.level;
+        // On its start, give or take the one update of its own gravity.
+        EXPECT_NEAR(character->GetPosition().x, c.start.x, 0.05f) << c.level;
+        EXPECT_NEAR(character->GetPosition().y, c.start.y, 0.05f) << c.level;
+        EXPECT_EQ(character->GetCurrentAnimationIndex(), 0u);
+        EXPECT_NE(character->GetDynamicObject(), nullptr);
+        EXPECT_NE(character->GetPhysicsId(), 0u);
+        for (std::int32_t other : {57, 107, 148, 188}) {
+            if (other != c.slot) {
+                EXPECT_EQ(levelObjectPointers[other], nullptr) << c.level << " slot " << other;
+            }
+        }
+    }
+}
+
 // --- The tables
 
 TEST(SpriteRowsTest, TheFourTutorialPlayersStandOnTheirStartsInTheirSlots) {
