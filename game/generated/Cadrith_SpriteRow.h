@@ -45,9 +45,10 @@
 //   5. the HUD mark on the objects of a HUD-layer file;
 //   6. the object into its layer (the HUD layer for a HUD-layer file,
 //      layer1 otherwise), not networked, no owner.
-// StepOrder::MainLevel (levels 6 to 9) sets the HUD mark before the physics
-// and starts the physics with SetCenter(0, 0). No row has both a HUD mark
-// and a mass, so the two orders differ only in what the calls see.
+// StepOrder::MainLevel (the rows of levels 6 to 9, by default) sets the HUD
+// mark before the physics and starts the physics with SetCenter(0, 0), so a
+// main-level object with a mass ends with its centre at (0, 0). No row has
+// both a HUD mark and a mass.
 //
 // The body exists before the position, rotation and centre are set, so
 // they move it too; the rigid body comes after them and starts at the
@@ -128,9 +129,16 @@ enum class SpriteClass : std::uint8_t {
 };
 
 // Where the HUD mark and the physics start: the tutorial and menu levels
-// mark after the physics, the main levels before it and begin their
-// physics by clearing the centre.
+// (0 to 5) mark after the physics, the main levels (6 to 9) before it and
+// begin their physics by clearing the centre.
 enum class StepOrder : std::uint8_t { Tutorial, MainLevel };
+inline constexpr int FirstMainLevel = 6;
+
+// The order of a file's rows unless a row says otherwise.
+constexpr StepOrder StepOrderOf(const ContentFile* file) {
+    return file != nullptr && file->level >= FirstMainLevel ? StepOrder::MainLevel
+                                                             : StepOrder::Tutorial;
+}
 
 struct Point {
     float x = 0.0f;
@@ -182,7 +190,8 @@ struct SpriteRow {
     float mass = 0.0f;
     bool gravity = false;
 
-    StepOrder steps = StepOrder::Tutorial;
+    // The file's order by default (its level); a row may set its own.
+    StepOrder steps = StepOrderOf(file);
 
     constexpr std::span<const Sheet> Animations() const {
         return sheets.empty() ? std::span<const Sheet>(&sheet, 1) : sheets;

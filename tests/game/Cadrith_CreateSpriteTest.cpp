@@ -144,6 +144,30 @@ constexpr SpriteRow endFigureRow{.file = &endFile,
                                  .steps = StepOrder::MainLevel};
 
 // The level-8 player: flipped, further back, the extra can-collide level.
+// The same bar in a main level's file: its physics starts by clearing the
+// centre the row set.
+constexpr ContentFile level7File{"Cadrith_MyLevelFactory_7_1", 7, LayerGroup::World};
+constexpr SpriteRow centredBarRow{.file = &worldFile,
+                                  .line = __LINE__,
+                                  .slot = 8,
+                                  .name = "colli1",
+                                  .spriteClass = SpriteClass::BasicSprite,
+                                  .sheet = {"COLLI1.png", "COLLI1"},
+                                  .actor = 53,
+                                  .position = {40.0f, 40.0f},
+                                  .centre = {16.0f, 16.0f},
+                                  .mass = 1.0f};
+constexpr SpriteRow mainCentredBarRow = [] {
+    SpriteRow row = centredBarRow;
+    row.file = &level7File;
+    row.slot = 9;
+    row.steps = LevelContent::StepOrderOf(&level7File);
+    return row;
+}();
+static_assert(centredBarRow.steps == StepOrder::Tutorial);
+static_assert(mainCentredBarRow.steps == StepOrder::MainLevel);
+static_assert(endFigureRow.steps == StepOrder::MainLevel);
+
 constexpr SpriteRow level8CharacterRow = [] {
     SpriteRow row = CharacterRow(&worldFile, __LINE__, 40, 7, {-4300.0f, 1700.0f});
     row.flipHorizontal = true;
@@ -459,6 +483,19 @@ TEST_F(CreateSpriteTest, TheLevelEightPlayerIsFlippedFurtherBackAndCollidesAtLev
     EXPECT_FLOAT_EQ(character->GetZOrder(), 0.51f);
     EXPECT_TRUE(Body(level8CharacterRow)->GetCanCollid(5));
     ExpectNear(RigidBody(level8CharacterRow)->GetPosition(), {-4300.0f, 1700.0f}, "rigid body");
+}
+
+TEST_F(CreateSpriteTest, AMainLevelPhysicsObjectEndsWithItsCentreClearedATutorialOneKeepsIt) {
+    StartWith({&centredBarRow, &mainCentredBarRow});
+    ExpectNear(Slot(centredBarRow)->GetCenter(), {16.0f, 16.0f}, "tutorial centre");
+    ExpectNear(Slot(mainCentredBarRow)->GetCenter(), {0.0f, 0.0f}, "main-level centre");
+    for (const SpriteRow* row : {&centredBarRow, &mainCentredBarRow}) {
+        // The body's own centre of mass is its origin: the world one is the
+        // object's position.
+        Math::Point2D centreOfMass;
+        ASSERT_TRUE(Slot(*row)->GetCenterOfMass(centreOfMass));
+        ExpectNear(centreOfMass, {40.0f, 40.0f}, "centre of mass");
+    }
 }
 
 TEST_F(CreateSpriteTest, EveryClassOfTheRowsIsMadeWithItsOwnClass) {
