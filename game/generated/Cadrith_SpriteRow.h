@@ -137,7 +137,7 @@ inline constexpr int FirstMainLevel = 6;
 // The order of a file's rows unless a row says otherwise.
 constexpr StepOrder StepOrderOf(const ContentFile* file) {
     return file != nullptr && file->level >= FirstMainLevel ? StepOrder::MainLevel
-                                                             : StepOrder::Tutorial;
+                                                            : StepOrder::Tutorial;
 }
 
 struct Point {

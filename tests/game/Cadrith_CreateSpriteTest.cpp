@@ -408,8 +408,7 @@ TEST_F(CreateSpriteTest, TheServerOfANetworkGameMakesTheBodies) {
         Orvane::ZelNet::Role::Server,
         Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
             1, "server", Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()))));
-    AddLevel("scratch",
-             [this](CadrithTest::LevelBuilder& level) { Fill(level, {&boxLevel3Row}); });
+    AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) { Fill(level, {&boxLevel3Row}); });
     Frame();
     Frame();
     EXPECT_NE(Slot(boxLevel3Row)->GetDynamicObject(), nullptr);
@@ -540,7 +539,8 @@ protected:
     void StartAt(std::int32_t level) {
         game = new MyGame(levels.Get(), MakeStartupSettings(), static_cast<std::uint32_t>(level),
                           &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        game->SetFrameClock(
+            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
         Frame();
         Frame();
     }
@@ -602,7 +602,8 @@ TEST(SpriteRowsTest, TheFourTutorialPlayersStandOnTheirStartsInTheirSlots) {
         {5, 30, 188, 204.0f, 417.0f},
     }};
     for (const Case& c : cases) {
-        const LevelContent::SpriteTable table = LevelContent::SpriteRows(c.level, LayerGroup::World);
+        const LevelContent::SpriteTable table =
+            LevelContent::SpriteRows(c.level, LayerGroup::World);
         ASSERT_NE(table.file, nullptr) << c.level;
         EXPECT_EQ(table.file->level, c.level);
         EXPECT_FALSE(table.file->IsHud());
