@@ -87,8 +87,7 @@ protected:
     // Starts the game on a level of the pausable class filled by fill, then
     // runs the frame in which the level's objects start.
     void StartLevel(Fill fill) {
-        factory->makeLevel = [] { return new PausableTestLevel(); };
-        AddLevel("season", std::move(fill));
+        AddLevelOf<PausableTestLevel>("season", std::move(fill));
         Start();
         Frame();
     }
