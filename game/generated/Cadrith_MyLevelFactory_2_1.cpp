@@ -3,30 +3,44 @@
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
+#include "game/generated/Cadrith_SpriteRow.h"
 
-namespace Level2Rows {
-// One row per object (kept one to a line).
+// The scenery and sprite rows of level_Tutorial1's layer1, in creation order.
+namespace LevelContent {
+
+namespace Content_2_1 {
+
+constexpr ContentFile file{"Cadrith_MyLevelFactory_2_1", 2, LayerGroup::World};
+
+// One row per object, in creation order.
 // clang-format off
-// Tile maps, in creation order: the first objects of "layer1".
 constexpr TileMapRow tileMaps[] = {
-    {.level = 2, .line = __LINE__, .slot = 42, .name = "ground", .folder = "ground270",
-     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .x = 0.0f, .y = 0.0f},
+    {.file = &file, .line = __LINE__, .order = 1, .slot = 42, .name = "ground", .folder = "ground270",
+     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .position = {0.0f, 0.0f}},
 };
 
-// Sounds, in creation order, right after the tile maps.
 constexpr SoundRow sounds[] = {
-    {.level = 2, .line = __LINE__, .slot = 41, .name = "jump", .file = "jump.wav", .volume = 0.78f},
+    {.file = &file, .line = __LINE__, .order = 2, .slot = 41, .name = "jump", .wave = "jump.wav", .volume = 0.78f},
 };
 // clang-format on
-} // namespace Level2Rows
 
-constinit const SceneryRows level2SceneryRows{.tileMaps = Level2Rows::tileMaps,
-                                              .sounds = Level2Rows::sounds};
+constexpr SpriteRow character = CharacterRow(&file, __LINE__, 9, 57, {176, 193});
+
+constexpr SpriteRow sprites[] = {character};
+
+} // namespace Content_2_1
+
+constexpr SceneryTable SceneryTable_2_1{
+    .file = &Content_2_1::file, .tileMaps = Content_2_1::tileMaps, .sounds = Content_2_1::sounds};
+
+constexpr SpriteTable SpriteTable_2_1{&Content_2_1::file, Content_2_1::sprites};
+
+} // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel2Layer1() {
-    CreateTileMaps(level2SceneryRows.tileMaps);
-    CreateSounds(level2SceneryRows.sounds);
-    CreateParticleSystems(level2SceneryRows.particleSystems);
+    CreateTileMaps(LevelContent::Content_2_1::tileMaps);
+    CreateSounds(LevelContent::Content_2_1::sounds);
+    CreateCharacter(LevelContent::Content_2_1::character);
     LoadLevel2Layer1Collision();
 }
 
