@@ -17,7 +17,7 @@ constexpr ContentFile file{"Cadrith_MyLevelFactory_6_1", 6, LayerGroup::World};
 constexpr ParticleSystemRow leavesParticle{.file = &file,
                                            .line = __LINE__,
                                            .order = 51,
-                                           .slot = 369,
+                                           .slot = 279,
                                            .name = "leavesParticle",
                                            .image = "leaf_particle0.png",
                                            .pointA = {-224.0f, 0.0f},

@@ -17,7 +17,7 @@ constexpr ContentFile file{"Cadrith_MyLevelFactory_8_1", 8, LayerGroup::World};
 constexpr ParticleSystemRow rain{.file = &file,
                                  .line = __LINE__,
                                  .order = 65,
-                                 .slot = 370,
+                                 .slot = 396,
                                  .name = "rain",
                                  .image = "Rain_particle0.png",
                                  .pointA = {128.0f, 0.0f},

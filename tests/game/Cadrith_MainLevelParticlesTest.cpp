@@ -87,10 +87,10 @@ constexpr SystemCase RainOf(std::int32_t level, std::int32_t slot, const char* t
             .local = false};
 }
 
-const SystemCase level6Leaves = LeavesOf(6, 369, "leaf_particle0.png", {188.0f, -224.0f});
+const SystemCase level6Leaves = LeavesOf(6, 279, "leaf_particle0.png", {188.0f, -224.0f});
 const SystemCase level7Rain = RainOf(7, 351, "Rain_particle.png", {770.0f, 1761.0f});
 const SystemCase level7Leaves = LeavesOf(7, 352, "leaf_particle1.png", {-12.0f, -365.0f});
-const SystemCase level8Rain = RainOf(8, 370, "Rain_particle0.png", {2167.0f, 1855.0f});
+const SystemCase level8Rain = RainOf(8, 396, "Rain_particle0.png", {2167.0f, 1855.0f});
 
 std::size_t Alive(const Orvane::ParticleSystem& system) {
     std::size_t count = 0;
