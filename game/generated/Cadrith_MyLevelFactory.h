@@ -55,10 +55,16 @@ namespace CollisionActorData {
 struct Actor;
 }
 namespace LevelContent {
+struct ParticleSystemRow;
+struct SoundRow;
 struct SpriteRow;
+struct TileMapRow;
 }
 namespace Orvane {
+class ParticleSystem;
+class Sound;
 class Sprite;
+class TileMap;
 }
 
 // The numbering of the ten levels.
@@ -311,6 +317,22 @@ public:
     // The same into a layer and a slot of the caller's (a tool's, a test's).
     Orvane::Sprite* CreateSprite(const LevelContent::SpriteRow& row, Orvane::Layer& layer,
                                  Orvane::GameObject*& slot);
+
+    // --- The level content's scenery: tile maps, sounds and particle
+    // systems (the row types and what each creator does with a row are in
+    // Cadrith_TileMapRow.h, Cadrith_SoundRow.h and
+    // Cadrith_ParticleSystemRow.h). Each creator makes the object of one
+    // row, keeps it in levelObjectPointers[row.slot], sets it up through the
+    // slot and adds it to layer1, local and without owner; none asks about
+    // the network, every side of a network game builds them alike. The
+    // layer owns the object. Null, and nothing made, while layer1 is not
+    // set, the row has no file or its slot is outside 0 to 449.
+    Orvane::TileMap* CreateTileMap(const LevelContent::TileMapRow& row);
+    Orvane::Sound* CreateSound(const LevelContent::SoundRow& row);
+    Orvane::ParticleSystem* CreateParticleSystem(const LevelContent::ParticleSystemRow& row);
+    // The rows in order.
+    void CreateTileMaps(std::span<const LevelContent::TileMapRow> rows);
+    void CreateSounds(std::span<const LevelContent::SoundRow> rows);
 
     // Entry k: actor k of the current level, owned by the game's collision
     // assets; null before the first build.

@@ -377,12 +377,32 @@ TEST_F(CreateSpriteTest, AStoppedButtonStaysOnItsFirstOfThreeFramesCutRowByRow) 
 
 // --- The network rule
 
+// A network game of one side, without sockets: the game asks its network
+// engine only whether it is a network game and whether it serves.
+class RoleZelNet : public Orvane::ZelNet {
+public:
+    explicit RoleZelNet(bool serving) : serving(serving) {}
+    bool IsNetworkGame() const override { return true; }
+    bool IsServer() const override { return serving; }
+    static Orvane::ZelNet* CreateClient() { return new RoleZelNet(false); }
+    static Orvane::ZelNet* CreateServer() { return new RoleZelNet(true); }
+
+private:
+    bool serving;
+};
+
+// The next game's network engine for the scope.
+class NetworkRole {
+public:
+    explicit NetworkRole(Orvane::ZelNet::Creator creator) { Orvane::ZelNet::SetCreator(creator); }
+    ~NetworkRole() { Orvane::ZelNet::SetCreator(nullptr); }
+};
+
 TEST_F(CreateSpriteTest, ANetworkClientMakesTheSameObjectsWithoutBodiesOrRigidBodies) {
+    const NetworkRole role(&RoleZelNet::CreateClient);
     Create();
-    ASSERT_TRUE(game->GetNetworkEngine()->Begin(
-        Orvane::ZelNet::Role::Client,
-        Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
-            2, "client", Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()))));
+    ASSERT_TRUE(game->GetNetworkEngine()->IsNetworkGame());
+    ASSERT_FALSE(game->GetNetworkEngine()->IsServer());
     AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) {
         Fill(level, {&plainRow, &boxLevel3Row, &hudButtonRow});
     });
@@ -403,11 +423,9 @@ TEST_F(CreateSpriteTest, ANetworkClientMakesTheSameObjectsWithoutBodiesOrRigidBo
 }
 
 TEST_F(CreateSpriteTest, TheServerOfANetworkGameMakesTheBodies) {
+    const NetworkRole role(&RoleZelNet::CreateServer);
     Create();
-    ASSERT_TRUE(game->GetNetworkEngine()->Begin(
-        Orvane::ZelNet::Role::Server,
-        Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
-            1, "server", Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()))));
+    ASSERT_TRUE(game->GetNetworkEngine()->IsServer());
     AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) { Fill(level, {&boxLevel3Row}); });
     Frame();
     Frame();
