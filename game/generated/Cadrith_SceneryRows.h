@@ -27,6 +27,7 @@ extern const SceneryTable SceneryTable_2_1;
 extern const SceneryTable SceneryTable_3_1;
 extern const SceneryTable SceneryTable_4_1;
 extern const SceneryTable SceneryTable_5_1;
+extern const SceneryTable SceneryTable_6_1;
 
 // The table of level `level`'s layer1 file; an empty one (no file, no
 // rows) for a level without scenery.
