@@ -6,7 +6,9 @@
 
 #include "CadrithTestSupport.h"
 
+#include "collision/Collision_ObjectId.h"
 #include "collision/Collision_TileMap.h"
+#include "framework/Orvane_ZelNet.h"
 #include "framework/Orvane_TileMapRenderingFile.h"
 #include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_BasicSpriteClass.h"
@@ -100,10 +102,19 @@ const std::vector<Expected> layer1 = {
 };
 // clang-format on
 
+// A network game seen from a client, without sockets.
+class ClientZelNet : public Orvane::ZelNet {
+public:
+    bool IsNetworkGame() const override { return true; }
+    bool IsServer() const override { return false; }
+    static Orvane::ZelNet* Create() { return new ClientZelNet(); }
+};
+
 class Level1ContentTest : public CadrithTest::GameFixture {
 protected:
     ~Level1ContentTest() override {
         game.Reset();
+        Orvane::ZelNet::SetCreator(nullptr);
         for (Orvane::GameObject*& slot : levelObjectPointers)
             slot = nullptr;
     }
@@ -369,6 +380,67 @@ TEST_F(Level1ContentTest, TheFramesAndArrowsAreOneImageTurnedByScaleRotationAndC
         EXPECT_EQ(sprite->GetRotationAngle(), t.rotation);
         EXPECT_EQ(sprite->GetCenter(), t.centre);
     }
+}
+
+TEST_F(Level1ContentTest, TheHudLayerHoldsThePauseMenusSixteenObjectsMarkedForTheScreen) {
+    StartLevel1();
+    const std::vector<Orvane::GameObject*> hud = Objects(0);
+    if (hud.empty())
+        GTEST_SKIP() << "this build has no pause-menu rows";
+    const std::pair<const char*, const char*> expected[] = {
+        {"menu", Sprite},          {"resume", "ButtonClass"},     {"restartlevel", "ButtonClass"},
+        {"exittomain", "ButtonClass"}, {"pauseoptions", "ButtonClass"}, {"yes", "ButtonClass"},
+        {"no", "ButtonClass"},     {"back", "ButtonClass"},       {"mutebox", "ButtonClass"},
+        {"fullscrbox", "ButtonClass"}, {"fullscreen", Sprite},    {"mute", Sprite},
+        {"mutetick", Sprite},      {"fullscrtick", Sprite},       {"mouse_gui", "MouseGUI"},
+        {"fade", "FadeClass"},
+    };
+    ASSERT_EQ(hud.size(), std::size(expected));
+    EXPECT_EQ(CurrentLevel()->GetLayer(0)->GetName(), Core::String("level1_HUD"));
+    for (std::size_t i = 0; i < hud.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "#" << i + 1);
+        EXPECT_EQ(hud[i]->GetName(), Core::String(expected[i].first));
+        EXPECT_STREQ(hud[i]->GetClassName(), expected[i].second);
+        auto* sprite = dynamic_cast<Orvane::Sprite*>(hud[i]);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->IsHUDObject());
+        EXPECT_EQ(RigidBody(sprite), nullptr);
+        // Each HUD object has a slot of its own, outside level 6's world
+        // slots.
+        bool slotted = false;
+        for (std::int32_t slot = 0; slot < LevelObjectSlotCount; ++slot) {
+            if (levelObjectPointers[slot] == hud[i]) {
+                slotted = true;
+                EXPECT_TRUE(slot < 229 || slot > 300) << slot;
+            }
+        }
+        EXPECT_TRUE(slotted);
+    }
+    // No world object is marked for the screen.
+    for (const Orvane::GameObject* object : Objects(1)) {
+        if (auto* sprite = dynamic_cast<const Orvane::Sprite*>(object)) {
+            EXPECT_FALSE(sprite->IsHUDObject()) << object->GetName().c_str();
+        }
+    }
+}
+
+TEST_F(Level1ContentTest, ANetworkClientMakesEveryObjectButNoSpriteBodies) {
+    Orvane::ZelNet::SetCreator(&ClientZelNet::Create);
+    StartLevel1();
+    ASSERT_TRUE(game->GetNetworkEngine()->IsNetworkGame());
+    for (const Expected& row : layer1) {
+        SCOPED_TRACE(testing::Message() << row.name << " in slot " << row.slot);
+        Orvane::GameObject* object = levelObjectPointers[row.slot];
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(RigidBody(object), nullptr);
+        if (auto* map = dynamic_cast<Orvane::TileMap*>(object)) {
+            EXPECT_NE(map->GetTileMapCollisionObject(), nullptr);
+        } else if (auto* sprite = dynamic_cast<Orvane::Sprite*>(object)) {
+            EXPECT_EQ(sprite->GetDynamicObject(), nullptr);
+            EXPECT_GE(sprite->GetCollisionActorIndex(), 0);
+        }
+    }
+    EXPECT_EQ(levelObjectPointers[EButtonSlot]->GetMountSupport(), levelObjectPointers[CharacterSlot]);
 }
 
 } // namespace Level1ContentTest
