@@ -186,6 +186,8 @@ LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) 
             return SpriteTable_4_1;
         case 5:
             return SpriteTable_5_1;
+        case 6:
+            return SpriteTable_6_1;
         case 7:
             return SpriteTable_7_1;
         default:
