@@ -45,6 +45,7 @@ constexpr const char* Map = "Orvane::TileMap";
 constexpr const char* Sound = "Orvane::Sound";
 
 // "layer1" in creation order; object #n stands in slot 300 + n.
+// clang-format off
 const std::vector<Expected> layer1 = {
     {"tree", Season},
     {"ground", Map},
@@ -99,6 +100,7 @@ const std::vector<Expected> layer1 = {
     {"rain", "Orvane::ParticleSystem"},
     {"leavesParticle", "Orvane::ParticleSystem"},
 };
+// clang-format on
 
 constexpr std::int32_t SlotOf(int order) {
     return 300 + order;
@@ -115,6 +117,7 @@ struct MapCase {
     Collision2D::ZelRect rectangle; // top, left, right, bottom
 };
 
+// clang-format off
 const MapCase maps[] = {
     {.order = 1, .folder = "tree27", .columns = 15, .rows = 15, .position = {352, 1216}, .z = 0.0f,
      .opacity = 1.0f, .rectangle = {480, 0, 480, 0}},
@@ -135,6 +138,7 @@ const MapCase maps[] = {
     {.order = 9, .folder = "ground90", .columns = 10, .rows = 17, .position = {192, 672}, .z = 0.5f,
      .opacity = 1.0f, .rectangle = {544, 0, 320, 0}},
 };
+// clang-format on
 
 struct SoundCase {
     int order;
@@ -147,6 +151,7 @@ struct SoundCase {
     bool looping;
 };
 
+// clang-format off
 const SoundCase sounds[] = {
     {10, "slice_click", "slice_click_0_1.wav", 1.0f, {0, 389}, 0, 10.0f, false},
     {11, "slice_release", "slice_release_0_1.wav", 1.0f, {0, 389}, 0, 10.0f, false},
@@ -157,6 +162,7 @@ const SoundCase sounds[] = {
     {16, "fall", "fall_2.wav", 1.0f, {0, 389}, 0, 10.0f, false},
     {17, "rain", "rain_amb_0_0.wav", 0.98f, {772, 1732}, 1, 100.0f, true},
 };
+// clang-format on
 
 // A sprite's values right after the build (before any update). Physics
 // objects have had their centre cleared.
@@ -177,6 +183,7 @@ struct SpriteCase {
     bool visible = true;
 };
 
+// clang-format off
 const SpriteCase spriteCases[] = {
     {.order = 18, .position = {1600, 1500}, .z = -100, .actor = 4, .scale = {2, 3}},
     {.order = 19, .position = {320, 129}, .z = 0, .actor = 34},
@@ -213,6 +220,7 @@ const SpriteCase spriteCases[] = {
     {.order = 49, .position = {-500, 282}, .z = 10, .actor = 40, .scale = {-1, 1}},
     {.order = 50, .position = {-500, 166}, .z = 10, .actor = 40, .scale = {1, -1}, .rotation = -90},
 };
+// clang-format on
 
 // --- Fixture files: each map's folder, each sound
 
@@ -496,10 +504,10 @@ TEST_F(Level7ContentTest, AfterTheFirstUpdateTheWaterHoldsTheFloatingBarAtItsBas
 TEST_F(Level7ContentTest, EveryNameTheGameLooksUpIsThereWithItsClass) {
     Build();
     FirstUpdate();
-    for (const char* name : {"background1", "start", "end", "upperLeftFrame", "upperRightFrame",
-                             "lowerLeftFrame", "lowerRightFrame", "springIcon", "summerIcon",
-                             "fallIcon", "winterIcon", "arrowleft", "arrowright", "arrowup",
-                             "arrowdown"})
+    for (const char* name :
+         {"background1", "start", "end", "upperLeftFrame", "upperRightFrame", "lowerLeftFrame",
+          "lowerRightFrame", "springIcon", "summerIcon", "fallIcon", "winterIcon", "arrowleft",
+          "arrowright", "arrowup", "arrowdown"})
         EXPECT_NE(FindSpriteByName(name), nullptr) << name;
     // The ice and the leaf piles copy the first of their name.
     EXPECT_EQ(FindBasicSpriteByName("colli1"), At<BasicSpriteClass>(21));

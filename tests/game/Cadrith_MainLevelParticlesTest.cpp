@@ -150,7 +150,8 @@ protected:
         const Core::Ref<Renderer::ITexture> texture = system->GetDrawable()->GetTexture();
         ASSERT_TRUE(texture);
         const std::string file = texture->GetFileName().c_str();
-        EXPECT_TRUE(file.ends_with(std::string("\\Resources\\ParticleSystems\\") + expected.texture))
+        EXPECT_TRUE(
+            file.ends_with(std::string("\\Resources\\ParticleSystems\\") + expected.texture))
             << file;
 
         EXPECT_EQ(system->GetMaxParticles(), expected.pool);
@@ -243,8 +244,8 @@ TEST_F(MainLevelParticlesTest, Level2sHiddenRainLeavesUpwardInTheLevelFromUnderT
         EXPECT_GE(drop.lifeTime, 15.0f);
         EXPECT_LE(drop.lifeTime, 20.0f);
         // Gravity pulls it down in the level's frame.
-        const float y = drop.emitPosition.y + drop.velocity.y * drop.age -
-                        0.5f * 49.0f * drop.age * drop.age;
+        const float y =
+            drop.emitPosition.y + drop.velocity.y * drop.age - 0.5f * 49.0f * drop.age * drop.age;
         EXPECT_NEAR(drop.position.y, y, 1e-2f);
     }
 }
