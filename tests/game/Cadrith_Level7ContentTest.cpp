@@ -15,11 +15,15 @@
 #include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_BoxClass.h"
+#include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_CharacterClass.h"
+#include "game/Cadrith_FadeClass.h"
+#include "game/Cadrith_MouseGUI.h"
 #include "game/Cadrith_MouseSprite.h"
 #include "game/Cadrith_SeasonHandlers.h"
 #include "game/Cadrith_SelectionBox.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
+#include "game/generated/Cadrith_SpriteRow.h"
 #include "physics/Physics_GravityForce.h"
 #include "physics/Physics_MassProperties.h"
 #include "sound/Orvane_Sound.h"
@@ -357,6 +361,51 @@ TEST_F(Level7ContentTest, Layer2HoldsOnlyTheCamera) {
     const std::vector<Orvane::GameObject*> objects = Objects(2);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->GetName(), Core::String("camera0"));
+}
+
+// The pause menu's rows come with the HUD content; until they are in, the
+// level's HUD layer is empty and this test has nothing to check.
+TEST_F(Level7ContentTest, TheHudLayerHoldsThePauseMenuMarkedForTheScreenInItsSlots) {
+    if (LevelContent::SpriteRows(LevelIndex::Level2, LevelContent::LayerGroup::Hud).rows.empty())
+        GTEST_SKIP() << "no HUD rows for level 7 in this build";
+    Build();
+    FirstUpdate();
+    const std::vector<Expected> hud = {
+        {"menu", Sprite},
+        {"resume", "ButtonClass"},
+        {"restartlevel", "ButtonClass"},
+        {"exittomain", "ButtonClass"},
+        {"pauseoptions", "ButtonClass"},
+        {"yes", "ButtonClass"},
+        {"no", "ButtonClass"},
+        {"back", "ButtonClass"},
+        {"mutebox", "ButtonClass"},
+        {"fullscrbox", "ButtonClass"},
+        {"fullscreen", Sprite},
+        {"mute", Sprite},
+        {"mutetick", Sprite},
+        {"fullscrtick", Sprite},
+        {"mouse_gui", "MouseGUI"},
+        {"fade", "FadeClass"},
+    };
+    const std::vector<Orvane::GameObject*> objects = Objects(0);
+    ASSERT_EQ(objects.size(), hud.size());
+    EXPECT_EQ(CurrentLevel()->GetLayer(0)->GetName(), Core::String("level2_HUD"));
+    for (std::size_t i = 0; i < hud.size(); ++i) {
+        SCOPED_TRACE(hud[i].name);
+        EXPECT_EQ(objects[i]->GetName(), Core::String(hud[i].name));
+        EXPECT_STREQ(objects[i]->GetClassName(), hud[i].className);
+        // Level 7's pause menu keeps the slots 418 to 433, in creation order.
+        EXPECT_EQ(levelObjectPointers[418 + static_cast<std::int32_t>(i)], objects[i]);
+        auto* sprite = dynamic_cast<Orvane::Sprite*>(objects[i]);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->IsHUDObject());
+    }
+    EXPECT_NE(FindFadeByName("fade"), nullptr);
+    EXPECT_NE(FindMouseGUIByName("mouse_gui"), nullptr);
+    for (const char* name : {"resume", "restartlevel", "exittomain", "pauseoptions", "yes", "no",
+                             "back", "mutebox", "fullscrbox"})
+        EXPECT_NE(FindButtonByName(name), nullptr) << name;
 }
 
 // --- Scenery and sounds
