@@ -192,10 +192,10 @@ constexpr SpriteTable SpriteTable_6_1{&Content_6_1::file, Content_6_1::sprites};
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel6Layer1() {
-    CreateTileMaps(LevelContent::Content_6_1::tileMaps);             // #1 to #8
-    CreateSounds(LevelContent::Content_6_1::sounds);                 // #9 to #15
-    CreateSprites(LevelContent::Content_6_1::sprites);               // #16 to #50
-    CreateParticleSystem(LevelContent::Content_6_1::leavesParticle); // #51
+    CreateTileMaps(LevelContent::Content_6_1::tileMaps);               // #1 to #8
+    CreateSounds(LevelContent::Content_6_1::sounds);                   // #9 to #15
+    CreateSprites(LevelContent::Content_6_1::sprites);                 // #16 to #50
+    CreateParticleSystems(LevelContent::Content_6_1::particleSystems); // #51
     LoadLevel6Layer1Collision();
 }
 

@@ -207,8 +207,7 @@ void MyLevelFactory::PopulateLevel7Layer1() {
     CreateTileMaps(LevelContent::Content_7_1::tileMaps);
     CreateSounds(LevelContent::Content_7_1::sounds);
     CreateSprites(LevelContent::Content_7_1::sprites);
-    CreateParticleSystem(LevelContent::Content_7_1::rain);
-    CreateParticleSystem(LevelContent::Content_7_1::leavesParticle);
+    CreateParticleSystems(LevelContent::Content_7_1::particleSystems);
     LoadLevel7Layer1Collision();
 }
 

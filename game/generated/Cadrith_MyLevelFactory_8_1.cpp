@@ -46,7 +46,7 @@ constexpr SceneryTable SceneryTable_8_1{.file = &Content_8_1::file,
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel8Layer1() {
-    CreateParticleSystem(LevelContent::Content_8_1::rain);
+    CreateParticleSystems(LevelContent::Content_8_1::particleSystems);
     LoadLevel8Layer1Collision();
 }
 
