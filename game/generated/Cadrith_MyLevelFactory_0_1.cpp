@@ -2,6 +2,9 @@
 // files.
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
+#include "game/generated/Cadrith_SceneryRows.h"
+
+constinit const SceneryRows level0SceneryRows{};
 
 void MyLevelFactory::PopulateLevel0Layer1() {
     LoadLevel0Layer1Collision();
