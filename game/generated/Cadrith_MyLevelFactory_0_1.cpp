@@ -34,7 +34,7 @@ constexpr SpriteTable SpriteTable_0_1{&Content_0_1::file, Content_0_1::sprites};
 constinit const SceneryRows level0SceneryRows{};
 
 void MyLevelFactory::PopulateLevel0Layer1() {
-    CreateSprites(LevelContent::SpriteTable_0_1, *layer1);
+    CreateSprites(LevelContent::SpriteTable_0_1.rows);
     LoadLevel0Layer1Collision();
 }
 

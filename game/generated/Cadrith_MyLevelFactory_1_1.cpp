@@ -110,7 +110,7 @@ constinit const SceneryRows level1SceneryRows{.tileMaps = Level1Rows::tileMaps};
 void MyLevelFactory::PopulateLevel1Layer1() {
     CreateTileMaps(level1SceneryRows.tileMaps);
     CreateSounds(level1SceneryRows.sounds);
-    CreateSprites(LevelContent::SpriteTable_1_1, *layer1);
+    CreateSprites(LevelContent::SpriteTable_1_1.rows);
     CreateParticleSystems(level1SceneryRows.particleSystems);
     LoadLevel1Layer1Collision();
 }

@@ -98,7 +98,7 @@ constinit const SceneryRows level2SceneryRows{.tileMaps = Level2Rows::tileMaps,
 void MyLevelFactory::PopulateLevel2Layer1() {
     CreateTileMaps(level2SceneryRows.tileMaps);
     CreateSounds(level2SceneryRows.sounds);
-    CreateSprites(LevelContent::SpriteTable_2_1, *layer1);
+    CreateSprites(LevelContent::SpriteTable_2_1.rows);
     CreateParticleSystems(level2SceneryRows.particleSystems);
     LoadLevel2Layer1Collision();
 }

@@ -3,6 +3,7 @@
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
+#include "game/generated/Cadrith_SpriteRow.h"
 
 namespace Level3Rows {
 // One row per object (kept one to a line).
@@ -29,9 +30,27 @@ constexpr SoundRow sounds[] = {
 constinit const SceneryRows level3SceneryRows{.tileMaps = Level3Rows::tileMaps,
                                               .sounds = Level3Rows::sounds};
 
+// The sprite rows of level_Tutorial2's layer1, in creation order.
+namespace LevelContent {
+
+namespace Content_3_1 {
+
+constexpr ContentFile file{"Cadrith_MyLevelFactory_3_1", 3, LayerGroup::World};
+
+constexpr SpriteRow character = CharacterRow(&file, __LINE__, 14, 107, {77, 129});
+
+constexpr SpriteRow sprites[] = {character};
+
+} // namespace Content_3_1
+
+constexpr SpriteTable SpriteTable_3_1{&Content_3_1::file, Content_3_1::sprites};
+
+} // namespace LevelContent
+
 void MyLevelFactory::PopulateLevel3Layer1() {
     CreateTileMaps(level3SceneryRows.tileMaps);
     CreateSounds(level3SceneryRows.sounds);
+    CreateCharacter(LevelContent::Content_3_1::character);
     CreateParticleSystems(level3SceneryRows.particleSystems);
     LoadLevel3Layer1Collision();
 }

@@ -3,6 +3,7 @@
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
+#include "game/generated/Cadrith_SpriteRow.h"
 
 namespace Level4Rows {
 // One row per object (kept one to a line).
@@ -46,9 +47,27 @@ constinit const SceneryRows level4SceneryRows{.tileMaps = Level4Rows::tileMaps,
                                               .sounds = Level4Rows::sounds,
                                               .particleSystems = Level4Rows::particleSystems};
 
+// The sprite rows of level_Tutorial3's layer1, in creation order.
+namespace LevelContent {
+
+namespace Content_4_1 {
+
+constexpr ContentFile file{"Cadrith_MyLevelFactory_4_1", 4, LayerGroup::World};
+
+constexpr SpriteRow character = CharacterRow(&file, __LINE__, 20, 148, {136, 769});
+
+constexpr SpriteRow sprites[] = {character};
+
+} // namespace Content_4_1
+
+constexpr SpriteTable SpriteTable_4_1{&Content_4_1::file, Content_4_1::sprites};
+
+} // namespace LevelContent
+
 void MyLevelFactory::PopulateLevel4Layer1() {
     CreateTileMaps(level4SceneryRows.tileMaps);
     CreateSounds(level4SceneryRows.sounds);
+    CreateCharacter(LevelContent::Content_4_1::character);
     CreateParticleSystems(level4SceneryRows.particleSystems);
     LoadLevel4Layer1Collision();
 }

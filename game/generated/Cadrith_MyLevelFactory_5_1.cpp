@@ -3,6 +3,7 @@
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
+#include "game/generated/Cadrith_SpriteRow.h"
 
 namespace Level5Rows {
 // One row per object (kept one to a line).
@@ -48,9 +49,27 @@ constinit const SceneryRows level5SceneryRows{.tileMaps = Level5Rows::tileMaps,
                                               .sounds = Level5Rows::sounds,
                                               .particleSystems = Level5Rows::particleSystems};
 
+// The sprite rows of level_Tutorial4's layer1, in creation order.
+namespace LevelContent {
+
+namespace Content_5_1 {
+
+constexpr ContentFile file{"Cadrith_MyLevelFactory_5_1", 5, LayerGroup::World};
+
+constexpr SpriteRow character = CharacterRow(&file, __LINE__, 30, 188, {204, 417});
+
+constexpr SpriteRow sprites[] = {character};
+
+} // namespace Content_5_1
+
+constexpr SpriteTable SpriteTable_5_1{&Content_5_1::file, Content_5_1::sprites};
+
+} // namespace LevelContent
+
 void MyLevelFactory::PopulateLevel5Layer1() {
     CreateTileMaps(level5SceneryRows.tileMaps);
     CreateSounds(level5SceneryRows.sounds);
+    CreateCharacter(LevelContent::Content_5_1::character);
     CreateParticleSystems(level5SceneryRows.particleSystems);
     LoadLevel5Layer1Collision();
 }
