@@ -6,7 +6,9 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "framework/Orvane_LocalZelNet.h"
 #include "framework/Orvane_ZelNet.h"
+#include "framework/Orvane_ZelPlayer.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_BoxClass.h"
 #include "game/Cadrith_ButtonClass.h"
@@ -353,12 +355,17 @@ TEST_F(CreateSpriteTest, AStoppedButtonStaysOnItsFirstOfThreeFramesCutRowByRow) 
 
 // --- The network rule
 
+// This side's player of a network game.
+Core::Ref<Orvane::ZelPlayer> MakePlayer(std::uint32_t id, const char* name) {
+    Core::Ref<Orvane::ZelPlayer> player(new Orvane::ZelPlayer(name, true, false, Network::Address()));
+    player->SetID(id);
+    return player;
+}
+
 TEST_F(CreateSpriteTest, ANetworkClientMakesTheSameObjectsWithoutBodiesOrRigidBodies) {
     Create();
-    ASSERT_TRUE(game->GetNetworkEngine()->Begin(
-        Orvane::ZelNet::Role::Client,
-        Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
-            2, "client", Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()))));
+    ASSERT_TRUE(static_cast<Orvane::LocalZelNet*>(game->GetNetworkEngine())
+                    ->Begin(Orvane::LocalZelNet::Role::Client, MakePlayer(2, "client")));
     AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) {
         Fill(level, {&plainRow, &boxLevel3Row, &hudButtonRow});
     });
@@ -380,10 +387,8 @@ TEST_F(CreateSpriteTest, ANetworkClientMakesTheSameObjectsWithoutBodiesOrRigidBo
 
 TEST_F(CreateSpriteTest, TheServerOfANetworkGameMakesTheBodies) {
     Create();
-    ASSERT_TRUE(game->GetNetworkEngine()->Begin(
-        Orvane::ZelNet::Role::Server,
-        Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
-            1, "server", Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()))));
+    ASSERT_TRUE(static_cast<Orvane::LocalZelNet*>(game->GetNetworkEngine())
+                    ->Begin(Orvane::LocalZelNet::Role::Server, MakePlayer(1, "server")));
     AddLevel("scratch",
              [this](CadrithTest::LevelBuilder& level) { Fill(level, {&boxLevel3Row}); });
     Frame();

@@ -161,20 +161,25 @@ const Table tutorial1Layer1 = {
 
 class MenuAndPauseContentTest : public CadrithTest::GameFixture {
 protected:
-    MenuAndPauseContentTest() : levels(new RecordingLevels()) {}
     ~MenuAndPauseContentTest() override {
         game.Reset();
         Orvane::ZelNet::SetCreator(nullptr);
     }
 
-    // The game on its own factory, level index built and started.
+    // The game on its own factory, level index built and started, and its
+    // first update run: the layers have taken their objects in.
     void StartLevel(std::uint32_t index) {
         CreateGame(index);
+        Frame();
         Frame();
         Frame();
         ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
     }
     void CreateGame(std::uint32_t index) {
+        // A fresh factory and no slot left over from an earlier game: the
+        // record lists only what this build made.
+        levels = new RecordingLevels();
+        levels->Reset();
         game = new MyGame(levels.Get(), MakeStartupSettings(), index, &MakeRecordingRenderer);
         game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
     }
@@ -220,15 +225,19 @@ protected:
             const std::string name = object->GetName().c_str();
             const Made& made = MadeAs(object);
             EXPECT_EQ(made.visible, hidden.count(name) == 0) << name;
-            if (dynamic_cast<const Orvane::Sprite*>(object) != nullptr)
+            if (dynamic_cast<const Orvane::Sprite*>(object) != nullptr) {
                 EXPECT_EQ(made.hud, layer == 0) << name;
+            }
         }
     }
     void ExpectBodiesOnEverySprite(bool bodies) const {
-        for (std::uint32_t layer = 0; layer < 3; ++layer)
-            for (const Orvane::GameObject* object : Objects(layer))
-                if (dynamic_cast<const Orvane::Sprite*>(object) != nullptr)
+        for (std::uint32_t layer = 0; layer < 3; ++layer) {
+            for (const Orvane::GameObject* object : Objects(layer)) {
+                if (dynamic_cast<const Orvane::Sprite*>(object) != nullptr) {
                     EXPECT_EQ(MadeAs(object).body, bodies) << object->GetName().c_str();
+                }
+            }
+        }
     }
 
     Core::Ref<RecordingLevels> levels;
