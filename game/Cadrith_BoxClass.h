@@ -28,10 +28,10 @@
 class BoxClass : public Orvane::Sprite {
 public:
     // Engine key codes.
-    static constexpr int GrabKey = 57;     // E
-    static constexpr int ReleaseKey = 27;  // Space
-    static constexpr int RightKey = 56;    // D
-    static constexpr int LeftKey = 53;     // A
+    static constexpr int GrabKey = 57;    // E
+    static constexpr int ReleaseKey = 27; // Space
+    static constexpr int RightKey = 56;   // D
+    static constexpr int LeftKey = 53;    // A
     // Distances between the centres, in world units.
     static constexpr float GrabReach = 60.0f;
     static constexpr float GrabHeight = 30.0f;

@@ -328,8 +328,8 @@ void MenuLevel_Class::EnterStart(float) {
 
 void MenuLevel_Class::EnterCredits(float) {
     MenuLevelDetail::StartOverlayFadeIn();
-    MenuLevelDetail::SetVisible({"start", "exit", "options", "credits", "fullscreen", "mute", "back",
-                                 "mutetick", "fullscrtick"},
+    MenuLevelDetail::SetVisible({"start", "exit", "options", "credits", "fullscreen", "mute",
+                                 "back", "mutetick", "fullscrtick"},
                                 false);
     MenuLevelDetail::SetVisible({"creditspage", "creditsback"}, true);
     enterGuard = 1;

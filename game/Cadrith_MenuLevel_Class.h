@@ -19,7 +19,7 @@
 // in keyboard mode (Up and Down move the selection on the main and level
 // pages, wrapping; Enter chooses). An arrow key switches to keyboard mode;
 // moving the mouse switches back. Escape quits on the main page and
-// returns to it from every other page. The level page's buttons choose
+// returns to it from the level, options and credits pages. The level page's buttons choose
 // levels 2 ("tutorial"), 6 ("one"), 7 ("two") and 8 ("three"), loaded
 // after a 1.0 s fade-out with the music fading.
 //

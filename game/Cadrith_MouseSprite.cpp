@@ -71,8 +71,10 @@ void MouseSprite::ShowAllowedSeasons() {
                 if (season == nullptr)
                     continue;
                 const Math::Point2D& corner = season->GetPosition();
-                const float width = static_cast<float>(season->GetColumnsCount()) * MouseSpriteDetail::CellSize;
-                const float height = static_cast<float>(season->GetRowsCount()) * MouseSpriteDetail::CellSize;
+                const float width =
+                    static_cast<float>(season->GetColumnsCount()) * MouseSpriteDetail::CellSize;
+                const float height =
+                    static_cast<float>(season->GetRowsCount()) * MouseSpriteDetail::CellSize;
                 if (mouse.x < corner.x || mouse.x > corner.x + width || mouse.y < corner.y ||
                     mouse.y > corner.y + height)
                     continue;

@@ -24,9 +24,11 @@
 class MouseSprite : public Orvane::Sprite {
 public:
     // The season object names asked, in this order, for the allowed seasons.
-    static constexpr const char* SeasonObjectNames[] = {"mushroom", "tree", "water", "vine", "cloud"};
+    static constexpr const char* SeasonObjectNames[] = {"mushroom", "tree", "water", "vine",
+                                                        "cloud"};
     // The icons' names, in season order (spring, summer, fall, winter).
-    static constexpr const char* IconNames[] = {"springIcon", "summerIcon", "fallIcon", "winterIcon"};
+    static constexpr const char* IconNames[] = {"springIcon", "summerIcon", "fallIcon",
+                                                "winterIcon"};
 
     MouseSprite() = default;
     explicit MouseSprite(const Core::Vector<Core::Ref<Orvane::SpriteAnimation>>& animations)

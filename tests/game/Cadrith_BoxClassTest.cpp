@@ -177,7 +177,9 @@ TEST_F(BoxClassTest, AFreeBoxHigherThanThirtyLetsTheCharacterPass) {
 }
 
 TEST_F(BoxClassTest, WithoutACharacterTheBoxDoesNothing) {
-    AddLevel("play", [](LevelBuilder& level) { level.Add(new BoxClass(LevelBuilder::Animations()), "box"); });
+    AddLevel("play", [](LevelBuilder& level) {
+        level.Add(new BoxClass(LevelBuilder::Animations()), "box");
+    });
     Start();
     HoldKey(Input::KeyE);
     Frame();

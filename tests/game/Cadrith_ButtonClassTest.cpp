@@ -64,12 +64,10 @@ TEST_F(ButtonClassTest, TheAreaIsHalfTheFrameEitherSideBordersIncluded) {
         bool over;
     };
     const Case cases[] = {
-        {.mouse = {450.0f, 320.0f}, .over = true},  // the top right corner
-        {.mouse = {350.0f, 280.0f}, .over = true},  // the bottom left corner
-        {.mouse = {400.0f, 300.0f}, .over = true},
-        {.mouse = {451.0f, 300.0f}, .over = false},
-        {.mouse = {349.0f, 300.0f}, .over = false},
-        {.mouse = {400.0f, 321.0f}, .over = false},
+        {.mouse = {450.0f, 320.0f}, .over = true}, // the top right corner
+        {.mouse = {350.0f, 280.0f}, .over = true}, // the bottom left corner
+        {.mouse = {400.0f, 300.0f}, .over = true},  {.mouse = {451.0f, 300.0f}, .over = false},
+        {.mouse = {349.0f, 300.0f}, .over = false}, {.mouse = {400.0f, 321.0f}, .over = false},
         {.mouse = {400.0f, 279.0f}, .over = false},
     };
     for (const Case& c : cases)
