@@ -100,8 +100,9 @@ Orvane::Sprite* MyLevelFactory::CreateSprite(const LevelContent::SpriteRow& row,
 
     if (MakesBodies()) {
         auto* body = new (file, line) Collision2D::DynamicObject();
-        Collision2D::CollisionActor* actor =
-            row.actor >= 0 && row.actor < CollisionActorCount ? collisionActors[row.actor] : nullptr;
+        Collision2D::CollisionActor* actor = row.actor >= 0 && row.actor < CollisionActorCount
+                                                 ? collisionActors[row.actor]
+                                                 : nullptr;
         body->AddCollisionData(actor, 0, 0);
         body->SetCollisionType(row.collisionType);
         body->SetCollisionThickness(row.thickness);

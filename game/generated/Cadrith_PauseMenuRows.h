@@ -211,7 +211,7 @@ constexpr SpriteRow PauseMenuRow(const ContentFile* file, std::int32_t line, int
     row.line = line;
     row.order = static_cast<std::int16_t>(order);
     row.slot = static_cast<std::int16_t>(slot);
-    row.steps = file != nullptr && file->level >= 6 ? StepOrder::MainLevel : StepOrder::Tutorial;
+    row.steps = StepOrderOf(file);
     return row;
 }
 

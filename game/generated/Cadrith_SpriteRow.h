@@ -9,14 +9,31 @@
 //     Cadrith_MyLevelFactory_N_0.cpp   the HUD layer of level N
 //     Cadrith_MyLevelFactory_N_1.cpp   layer1 (and layer2) of level N
 //
-// each with its ContentFile and its rows in creation order:
+// each with its ContentFile, its rows and its table in creation order, and
+// its populate functions calling the creators in that order:
 //
-//     namespace Content_2_1 {
+//     namespace LevelContent::Content_2_1 {
 //     constexpr ContentFile file{"Cadrith_MyLevelFactory_2_1", 2, LayerGroup::World};
 //     constexpr SpriteRow start{.file = &file, .line = __LINE__, .order = 5, .slot = 49,
 //                               .name = "start", .sheet = {"START.png", "START"}, .actor = 34,
 //                               .position = {176, 193}};
+//     constexpr SpriteRow character = CharacterRow(&file, __LINE__, 9, 57, {176, 193});
+//     constexpr SpriteRow sprites[] = {start, character};
 //     }
+//     constexpr SpriteTable SpriteTable_2_1{&Content_2_1::file, Content_2_1::sprites};
+//
+//     void MyLevelFactory::PopulateLevel2Layer1() {
+//         ...                                           // #1 to #4
+//         CreateSprite(LevelContent::Content_2_1::start);
+//         ...
+//         CreateCharacter(LevelContent::Content_2_1::character);
+//         ...
+//         LoadLevel2Layer1Collision();
+//     }
+//
+// SpriteRows(level, group) hands out each file's table (the census tests
+// and the content tool read every row through it): a new file's table is
+// declared below and added to its switch.
 //
 // A row names only what differs from the defaults below: a row with just
 // file, line, order, slot, name, sheet, actor and position is a plain,
@@ -45,9 +62,10 @@
 //   5. the HUD mark on the objects of a HUD-layer file;
 //   6. the object into its layer (the HUD layer for a HUD-layer file,
 //      layer1 otherwise), not networked, no owner.
-// StepOrder::MainLevel (levels 6 to 9) sets the HUD mark before the physics
-// and starts the physics with SetCenter(0, 0). No row has both a HUD mark
-// and a mass, so the two orders differ only in what the calls see.
+// StepOrder::MainLevel (the rows of levels 6 to 9, by default) sets the HUD
+// mark before the physics and starts the physics with SetCenter(0, 0), so a
+// main-level object with a mass ends with its centre at (0, 0). No row has
+// both a HUD mark and a mass.
 //
 // The body exists before the position, rotation and centre are set, so
 // they move it too; the rigid body comes after them and starts at the
@@ -128,9 +146,16 @@ enum class SpriteClass : std::uint8_t {
 };
 
 // Where the HUD mark and the physics start: the tutorial and menu levels
-// mark after the physics, the main levels before it and begin their
-// physics by clearing the centre.
+// (0 to 5) mark after the physics, the main levels (6 to 9) before it and
+// begin their physics by clearing the centre.
 enum class StepOrder : std::uint8_t { Tutorial, MainLevel };
+inline constexpr int FirstMainLevel = 6;
+
+// The order of a file's rows unless a row says otherwise.
+constexpr StepOrder StepOrderOf(const ContentFile* file) {
+    return file != nullptr && file->level >= FirstMainLevel ? StepOrder::MainLevel
+                                                            : StepOrder::Tutorial;
+}
 
 struct Point {
     float x = 0.0f;
@@ -182,7 +207,8 @@ struct SpriteRow {
     float mass = 0.0f;
     bool gravity = false;
 
-    StepOrder steps = StepOrder::Tutorial;
+    // The file's order by default (its level); a row may set its own.
+    StepOrder steps = StepOrderOf(file);
 
     constexpr std::span<const Sheet> Animations() const {
         return sheets.empty() ? std::span<const Sheet>(&sheet, 1) : sheets;

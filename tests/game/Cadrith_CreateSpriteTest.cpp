@@ -146,6 +146,30 @@ constexpr SpriteRow endFigureRow{.file = &endFile,
                                  .steps = StepOrder::MainLevel};
 
 // The level-8 player: flipped, further back, the extra can-collide level.
+// The same bar in a main level's file: its physics starts by clearing the
+// centre the row set.
+constexpr ContentFile level7File{"Cadrith_MyLevelFactory_7_1", 7, LayerGroup::World};
+constexpr SpriteRow centredBarRow{.file = &worldFile,
+                                  .line = __LINE__,
+                                  .slot = 8,
+                                  .name = "colli1",
+                                  .spriteClass = SpriteClass::BasicSprite,
+                                  .sheet = {"COLLI1.png", "COLLI1"},
+                                  .actor = 53,
+                                  .position = {40.0f, 40.0f},
+                                  .centre = {16.0f, 16.0f},
+                                  .mass = 1.0f};
+constexpr SpriteRow mainCentredBarRow = [] {
+    SpriteRow row = centredBarRow;
+    row.file = &level7File;
+    row.slot = 9;
+    row.steps = LevelContent::StepOrderOf(&level7File);
+    return row;
+}();
+static_assert(centredBarRow.steps == StepOrder::Tutorial);
+static_assert(mainCentredBarRow.steps == StepOrder::MainLevel);
+static_assert(endFigureRow.steps == StepOrder::MainLevel);
+
 constexpr SpriteRow level8CharacterRow = [] {
     SpriteRow row = CharacterRow(&worldFile, __LINE__, 40, 7, {-4300.0f, 1700.0f});
     row.flipHorizontal = true;
@@ -466,6 +490,19 @@ TEST_F(CreateSpriteTest, TheLevelEightPlayerIsFlippedFurtherBackAndCollidesAtLev
     ExpectNear(RigidBody(level8CharacterRow)->GetPosition(), {-4300.0f, 1700.0f}, "rigid body");
 }
 
+TEST_F(CreateSpriteTest, AMainLevelPhysicsObjectEndsWithItsCentreClearedATutorialOneKeepsIt) {
+    StartWith({&centredBarRow, &mainCentredBarRow});
+    ExpectNear(Slot(centredBarRow)->GetCenter(), {16.0f, 16.0f}, "tutorial centre");
+    ExpectNear(Slot(mainCentredBarRow)->GetCenter(), {0.0f, 0.0f}, "main-level centre");
+    for (const SpriteRow* row : {&centredBarRow, &mainCentredBarRow}) {
+        // The body's own centre of mass is its origin: the world one is the
+        // object's position.
+        Math::Point2D centreOfMass;
+        ASSERT_TRUE(Slot(*row)->GetCenterOfMass(centreOfMass));
+        ExpectNear(centreOfMass, {40.0f, 40.0f}, "centre of mass");
+    }
+}
+
 TEST_F(CreateSpriteTest, EveryClassOfTheRowsIsMadeWithItsOwnClass) {
     struct Case {
         SpriteClass spriteClass;
@@ -508,7 +545,8 @@ protected:
     void StartAt(std::int32_t level) {
         game = new MyGame(levels.Get(), MakeStartupSettings(), static_cast<std::uint32_t>(level),
                           &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        game->SetFrameClock(
+            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
         Frame();
         Frame();
     }
@@ -570,7 +608,8 @@ TEST(SpriteRowsTest, TheFourTutorialPlayersStandOnTheirStartsInTheirSlots) {
         {5, 30, 188, 204.0f, 417.0f},
     }};
     for (const Case& c : cases) {
-        const LevelContent::SpriteTable table = LevelContent::SpriteRows(c.level, LayerGroup::World);
+        const LevelContent::SpriteTable table =
+            LevelContent::SpriteRows(c.level, LayerGroup::World);
         ASSERT_NE(table.file, nullptr) << c.level;
         EXPECT_EQ(table.file->level, c.level);
         EXPECT_FALSE(table.file->IsHud());
