@@ -11,7 +11,13 @@
 #include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_CreateGame.h"
 #include "game/Cadrith_End_Game.h"
+#include "game/Cadrith_BoxClass.h"
+#include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_FadeClass.h"
+#include "game/Cadrith_MenuLevel_Class.h"
+#include "game/Cadrith_MouseGUI.h"
+#include "game/Cadrith_MouseSprite.h"
+#include "game/Cadrith_SignClass.h"
 #include "game/Cadrith_SplashClass.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 
@@ -148,7 +154,7 @@ bool IsOfKind(Orvane::Level* level, LevelKind kind) {
     switch (kind) {
     case LevelKind::Splash: return dynamic_cast<SplashClass*>(level) != nullptr;
     case LevelKind::End: return dynamic_cast<End_Game*>(level) != nullptr;
-    case LevelKind::Menu:
+    case LevelKind::Menu: return dynamic_cast<MenuLevel_Class*>(level) != nullptr;
     case LevelKind::Play: return level != nullptr;
     }
     return false;
@@ -402,10 +408,16 @@ TEST_F(MyLevelFactoryTest, AMountWithAnEmptySlotIsLeftOut) {
 TEST(CadrithClassRegistry, EveryGameClassIsCreatedByItsName) {
     CadrithTest::ExpectCreatedByRegisteredName<BaseObject>("BaseObject");
     CadrithTest::ExpectCreatedByRegisteredName<BasicSpriteClass>("BasicSpriteClass");
+    CadrithTest::ExpectCreatedByRegisteredName<BoxClass>("BoxClass");
+    CadrithTest::ExpectCreatedByRegisteredName<ButtonClass>("ButtonClass");
     CadrithTest::ExpectCreatedByRegisteredName<CameraClass>("CameraClass");
     CadrithTest::ExpectCreatedByRegisteredName<CharacterClass>("CharacterClass");
     CadrithTest::ExpectCreatedByRegisteredName<End_Game>("End_Game");
     CadrithTest::ExpectCreatedByRegisteredName<FadeClass>("FadeClass");
+    CadrithTest::ExpectCreatedByRegisteredName<MenuLevel_Class>("MenuLevel_Class");
+    CadrithTest::ExpectCreatedByRegisteredName<MouseGUI>("MouseGUI");
+    CadrithTest::ExpectCreatedByRegisteredName<MouseSprite>("MouseSprite");
+    CadrithTest::ExpectCreatedByRegisteredName<SignClass>("SignClass");
     CadrithTest::ExpectCreatedByRegisteredName<SplashClass>("SplashClass");
 }
 
