@@ -645,7 +645,8 @@ TEST(SpriteRowsTest, TheFourTutorialPlayersStandOnTheirStartsInTheirSlots) {
         EXPECT_FALSE(character->gravity);
         EXPECT_EQ(character->steps, StepOrder::Tutorial);
     }
-    EXPECT_EQ(LevelContent::SpriteRows(2, LayerGroup::Hud).file, nullptr);
+    // The splash screen's HUD layer holds no sprite.
+    EXPECT_EQ(LevelContent::SpriteRows(0, LayerGroup::Hud).file, nullptr);
     EXPECT_TRUE(LevelContent::SpriteRows(11, LayerGroup::World).rows.empty());
 }
 
