@@ -1,0 +1,79 @@
+#pragma once
+
+// MouseSprite: the in-world cursor. Each update puts it at the world mouse
+// (MyGame::GetMouseWorldPosition); it and its four season icons are shown
+// only while the mouse is inside the window. While showSeasonIcons is set
+// (by the level classes), the icons tell which seasons the season object
+// under the cursor allows: frame 1 allowed, frame 0 not.
+//
+// The icons are the sprites "springIcon", "summerIcon", "fallIcon" and
+// "winterIcon", found and mounted on the cursor by FindSeasonIcons (so they
+// move with it); the pointers are plain links into the level, not counted.
+//
+// Nothing of its own is saved (the level classes set showSeasonIcons and
+// find the icons again when a level starts). Registered as "MouseSprite".
+// Main thread only.
+
+#include "core/Core_Ref.h"
+#include "framework/Orvane_Sprite.h"
+#include "framework/Orvane_SpriteAnimation.h"
+#include "game/Cadrith_MyGame.h"
+
+#include <cstdint>
+
+class MouseSprite : public Orvane::Sprite {
+public:
+    // The season object names asked, in this order, for the allowed seasons.
+    static constexpr const char* SeasonObjectNames[] = {"mushroom", "tree", "water", "vine",
+                                                        "cloud"};
+    // The icons' names, in season order (spring, summer, fall, winter).
+    static constexpr const char* IconNames[] = {"springIcon", "summerIcon", "fallIcon",
+                                                "winterIcon"};
+
+    MouseSprite() = default;
+    explicit MouseSprite(const Core::Vector<Core::Ref<Orvane::SpriteAnimation>>& animations)
+        : Orvane::Sprite(animations) {}
+
+    // A copy of the sprite part; no icons, showSeasonIcons cleared.
+    MouseSprite* Clone() override;
+    const char* GetClassName() const override { return "MouseSprite"; }
+    std::uint32_t GetSize() const override { return sizeof(MouseSprite); }
+
+    // Nothing to start. No script hook runs.
+    void OnStart() override {}
+    void OnEnd() override {}
+    // Follows the world mouse, shows or hides itself and the icons by
+    // whether the mouse is in the window, then, while showSeasonIcons,
+    // ShowAllowedSeasons.
+    void Update(float dt) override;
+
+    // Looks the four icon sprites up by name (a missing one stays null) and
+    // mounts each found one on the cursor.
+    void FindSeasonIcons();
+    // Sets that frame, forced, on each icon found.
+    void SetSeasonIconsFrame(std::int32_t frame);
+    // Each icon's frame (forced) from the allowed seasons of the first
+    // season objects of the cursor's layer under the world mouse: objects
+    // named "mushroom", then "tree", "water", "vine", "cloud"; a season
+    // flag is taken from the first visible cell under the mouse that has
+    // not yet set it. Objects of those names that are not season objects
+    // (BaseObject) are skipped.
+    void ShowAllowedSeasons();
+
+    Orvane::Sprite* springIcon = nullptr;
+    Orvane::Sprite* summerIcon = nullptr;
+    Orvane::Sprite* fallIcon = nullptr;
+    Orvane::Sprite* winterIcon = nullptr;
+    std::uint8_t showSeasonIcons = 0;
+
+protected:
+    MouseSprite(const MouseSprite& source) : Orvane::Sprite(source) {}
+
+private:
+    Orvane::Sprite** Icons(std::uint32_t index);
+};
+
+// The first MouseSprite of that name in the current level, or null.
+inline MouseSprite* FindMouseSpriteByName(const Core::String& name) {
+    return FindObjectByName<MouseSprite>(name);
+}
