@@ -1,0 +1,21 @@
+// Level 2: the creators of "layer1" and "layer2" and their collision
+// files.
+
+#include "game/generated/Cadrith_MyLevelFactory.h"
+
+void MyLevelFactory::PopulateLevel2Layer1() {
+    LoadLevel2Layer1Collision();
+}
+
+void MyLevelFactory::PopulateLevel2Layer2() {
+    // "layer2" holds only the camera, which the builder adds.
+    LoadLevel2Layer2Collision();
+}
+
+void MyLevelFactory::LoadLevel2Layer1Collision() {
+    LoadLayerCollision(layer1, 2, 1);
+}
+
+void MyLevelFactory::LoadLevel2Layer2Collision() {
+    LoadLayerCollision(layer2, 2, 2);
+}
