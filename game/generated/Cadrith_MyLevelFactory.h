@@ -38,6 +38,7 @@
 #include "framework/Orvane_LevelFactory.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Collision2D {
 class CollisionActor;
@@ -52,6 +53,12 @@ class Viewport;
 } // namespace Orvane
 namespace CollisionActorData {
 struct Actor;
+}
+namespace LevelContent {
+struct SpriteRow;
+}
+namespace Orvane {
+class Sprite;
 }
 
 // The numbering of the ten levels.
@@ -286,6 +293,24 @@ public:
     void CreateCollisionActor61();
     void CreateCollisionActor62();
     void CreateCollisionActor63();
+
+    // --- The level content's sprites. One creator makes every sprite row
+    // (the row type, its defaults and the order of the calls are in
+    // Cadrith_SpriteRow.h; the rows stand in the level files
+    // Cadrith_MyLevelFactory_N_M): the row's animations and object, its
+    // body unless this side is a network client, its settings, its physics,
+    // its HUD mark; the object goes into levelObjectPointers[row.slot] and
+    // into hudLayer (a row of a HUD-layer file) or layer1. The layer owns
+    // the object; the slot only names it. Null, and nothing made, while
+    // that layer is not set or the slot is outside 0 to 449.
+    Orvane::Sprite* CreateSprite(const LevelContent::SpriteRow& row);
+    // The rows in order.
+    void CreateSprites(std::span<const LevelContent::SpriteRow> rows);
+    // The player of a level: a CharacterClass row, made as any row.
+    Orvane::Sprite* CreateCharacter(const LevelContent::SpriteRow& row);
+    // The same into a layer and a slot of the caller's (a tool's, a test's).
+    Orvane::Sprite* CreateSprite(const LevelContent::SpriteRow& row, Orvane::Layer& layer,
+                                 Orvane::GameObject*& slot);
 
     // Entry k: actor k of the current level, owned by the game's collision
     // assets; null before the first build.
