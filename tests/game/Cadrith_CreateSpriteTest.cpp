@@ -6,7 +6,9 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "framework/Orvane_LocalZelNet.h"
 #include "framework/Orvane_ZelNet.h"
+#include "framework/Orvane_ZelPlayer.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_BoxClass.h"
 #include "game/Cadrith_ButtonClass.h"
@@ -377,12 +379,17 @@ TEST_F(CreateSpriteTest, AStoppedButtonStaysOnItsFirstOfThreeFramesCutRowByRow) 
 
 // --- The network rule
 
+// This side's player of a network game.
+Core::Ref<Orvane::ZelPlayer> MakePlayer(std::uint32_t id, const char* name) {
+    Core::Ref<Orvane::ZelPlayer> player(new Orvane::ZelPlayer(name, true, false, Network::Address()));
+    player->SetID(id);
+    return player;
+}
+
 TEST_F(CreateSpriteTest, ANetworkClientMakesTheSameObjectsWithoutBodiesOrRigidBodies) {
     Create();
-    ASSERT_TRUE(game->GetNetworkEngine()->Begin(
-        Orvane::ZelNet::Role::Client,
-        Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
-            2, "client", Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()))));
+    ASSERT_TRUE(static_cast<Orvane::LocalZelNet*>(game->GetNetworkEngine())
+                    ->Begin(Orvane::LocalZelNet::Role::Client, MakePlayer(2, "client")));
     AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) {
         Fill(level, {&plainRow, &boxLevel3Row, &hudButtonRow});
     });
@@ -404,11 +411,10 @@ TEST_F(CreateSpriteTest, ANetworkClientMakesTheSameObjectsWithoutBodiesOrRigidBo
 
 TEST_F(CreateSpriteTest, TheServerOfANetworkGameMakesTheBodies) {
     Create();
-    ASSERT_TRUE(game->GetNetworkEngine()->Begin(
-        Orvane::ZelNet::Role::Server,
-        Core::Ref<Orvane::ZelPlayer>(new Orvane::ZelPlayer(
-            1, "server", Input::Keyboard::CreateRemote(), Input::Mouse::CreateRemote()))));
-    AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) { Fill(level, {&boxLevel3Row}); });
+    ASSERT_TRUE(static_cast<Orvane::LocalZelNet*>(game->GetNetworkEngine())
+                    ->Begin(Orvane::LocalZelNet::Role::Server, MakePlayer(1, "server")));
+    AddLevel("scratch",
+             [this](CadrithTest::LevelBuilder& level) { Fill(level, {&boxLevel3Row}); });
     Frame();
     Frame();
     EXPECT_NE(Slot(boxLevel3Row)->GetDynamicObject(), nullptr);
@@ -627,7 +633,8 @@ TEST(SpriteRowsTest, TheFourTutorialPlayersStandOnTheirStartsInTheirSlots) {
         EXPECT_FALSE(character->gravity);
         EXPECT_EQ(character->steps, StepOrder::Tutorial);
     }
-    EXPECT_EQ(LevelContent::SpriteRows(2, LayerGroup::Hud).file, nullptr);
+    // The splash screen's HUD layer holds no sprite.
+    EXPECT_EQ(LevelContent::SpriteRows(0, LayerGroup::Hud).file, nullptr);
     EXPECT_TRUE(LevelContent::SpriteRows(11, LayerGroup::World).rows.empty());
 }
 
