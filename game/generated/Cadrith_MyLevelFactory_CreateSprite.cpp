@@ -19,6 +19,7 @@
 #include "game/Cadrith_MouseGUI.h"
 #include "game/Cadrith_MouseSprite.h"
 #include "game/Cadrith_MyGame.h"
+#include "game/Cadrith_SelectionBox.h"
 #include "game/Cadrith_SignClass.h"
 #include "physics/Physics_GravityForce.h"
 #include "physics/Physics_MassProperties.h"
@@ -48,6 +49,8 @@ Orvane::Sprite* NewSprite(LevelContent::SpriteClass spriteClass, const Animation
         return new (file, line) MouseGUI(animations);
     case SpriteClass::MouseSprite:
         return new (file, line) MouseSprite(animations);
+    case SpriteClass::SelectionBox:
+        return new (file, line) SelectionBox(animations);
     case SpriteClass::Sign:
         return new (file, line) SignClass(animations);
     }

@@ -125,6 +125,7 @@ enum class SpriteClass : std::uint8_t {
     Fade,
     MouseGUI,
     MouseSprite,
+    SelectionBox,
     Sign,
 };
 
