@@ -257,7 +257,8 @@ TEST_F(TutorialContentTest, Layer1HoldsTheTableInOrderClassAndSlotAndLayer2OnlyT
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const Expected& row = (*level.layer1)[i];
             EXPECT_STREQ(objects[i]->GetClassName(), row.className) << "row " << i + 1;
-            EXPECT_EQ(levelObjectPointers[row.slot], objects[i]) << row.name << " in slot " << row.slot;
+            EXPECT_EQ(levelObjectPointers[row.slot], objects[i])
+                << row.name << " in slot " << row.slot;
         }
         const std::vector<Orvane::GameObject*> layer2 = Objects(2);
         ASSERT_EQ(layer2.size(), 1u);
@@ -293,17 +294,23 @@ TEST_F(TutorialContentTest, ThePlayerStartsOnStartAndCarriesTheKeyPromptAtItsOff
 TEST_F(TutorialContentTest, ThePlayerIsMadeExactlyOnStart) {
     for (const LevelCase& level : levelCases) {
         SCOPED_TRACE(level.level);
-        bool found = false;
-        for (const LevelContent::SpriteRow& row : LevelContent::SpriteRows(
-                 static_cast<int>(level.level), LevelContent::LayerGroup::World).rows) {
-            if (row.spriteClass != LevelContent::SpriteClass::Character)
-                continue;
-            found = true;
-            EXPECT_EQ(row.slot, level.characterSlot);
-            EXPECT_EQ(row.position.x, level.start.x);
-            EXPECT_EQ(row.position.y, level.start.y);
+        const LevelContent::SpriteTable table = LevelContent::SpriteRows(
+            static_cast<int>(level.level), LevelContent::LayerGroup::World);
+        const LevelContent::SpriteRow* player = nullptr;
+        const LevelContent::SpriteRow* start = nullptr;
+        for (const LevelContent::SpriteRow& row : table.rows) {
+            if (row.spriteClass == LevelContent::SpriteClass::Character)
+                player = &row;
+            if (std::string(row.name) == "start")
+                start = &row;
         }
-        EXPECT_TRUE(found);
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(player->slot, level.characterSlot);
+        EXPECT_EQ(player->position.x, start->position.x);
+        EXPECT_EQ(player->position.y, start->position.y);
+        EXPECT_EQ(start->position.x, level.start.x);
+        EXPECT_EQ(start->position.y, level.start.y);
     }
 }
 
@@ -425,10 +432,10 @@ TEST_F(TutorialContentTest, ThePopUpsAreCutRowByRowAndOnlySomePlay) {
         bool playing;
     };
     const Case cases[] = {
-        {LevelIndex::Tutorial2, 84, 7, true},  // "box" 3 x 3
-        {LevelIndex::Tutorial2, 80, 5, true},  // "pit" 3 x 2
+        {LevelIndex::Tutorial2, 84, 7, true},   // "box" 3 x 3
+        {LevelIndex::Tutorial2, 80, 5, true},   // "pit" 3 x 2
         {LevelIndex::Tutorial3, 166, 6, false}, // "high" 3 x 2
-        {LevelIndex::Tutorial3, 127, 5, true}, // "season" 3 x 2
+        {LevelIndex::Tutorial3, 127, 5, true},  // "season" 3 x 2
         {LevelIndex::Tutorial3, 149, 4, false}, // "mushroom_tutorial" 2 x 2
         {LevelIndex::Tutorial4, 215, 1, false}, // "rain"
     };
@@ -497,16 +504,26 @@ void ExpectFound(const std::vector<Wanted>& wanted) {
 TEST_F(TutorialContentTest, Tutorial2HasEveryNameItsClassesLookUp) {
     StartLevel(LevelIndex::Tutorial2);
     ExpectFound({
-        {"character", "CharacterClass", AsCharacter, 107}, {"jump", "sound", AsSound, 88},
-        {"start", "sprite", AsSprite, 99},                 {"end", "sprite", AsSprite, 108},
-        {"eButton", "sprite", AsSprite, 73},               {"pit", "SignClass", AsSign, 75},
-        {"pit", "FadeClass", AsFade, 80},                  {"box", "SignClass", AsSign, 85},
-        {"box", "FadeClass", AsFade, 84},                  {"box", "BoxClass", AsBox, 87},
-        {"mouse", "MouseSprite", AsMouse, 110},            {"springIcon", "sprite", AsSprite, 81},
-        {"summerIcon", "sprite", AsSprite, 76},            {"fallIcon", "sprite", AsSprite, 72},
-        {"winterIcon", "sprite", AsSprite, 86},            {"arrowleft", "sprite", AsSprite, 74},
-        {"arrowright", "sprite", AsSprite, 83},            {"arrowup", "sprite", AsSprite, 106},
-        {"arrowdown", "sprite", AsSprite, 111},            {"vine", "object", AsObject, 71},
+        {"character", "CharacterClass", AsCharacter, 107},
+        {"jump", "sound", AsSound, 88},
+        {"start", "sprite", AsSprite, 99},
+        {"end", "sprite", AsSprite, 108},
+        {"eButton", "sprite", AsSprite, 73},
+        {"pit", "SignClass", AsSign, 75},
+        {"pit", "FadeClass", AsFade, 80},
+        {"box", "SignClass", AsSign, 85},
+        {"box", "FadeClass", AsFade, 84},
+        {"box", "BoxClass", AsBox, 87},
+        {"mouse", "MouseSprite", AsMouse, 110},
+        {"springIcon", "sprite", AsSprite, 81},
+        {"summerIcon", "sprite", AsSprite, 76},
+        {"fallIcon", "sprite", AsSprite, 72},
+        {"winterIcon", "sprite", AsSprite, 86},
+        {"arrowleft", "sprite", AsSprite, 74},
+        {"arrowright", "sprite", AsSprite, 83},
+        {"arrowup", "sprite", AsSprite, 106},
+        {"arrowdown", "sprite", AsSprite, 111},
+        {"vine", "object", AsObject, 71},
     });
 }
 
@@ -670,9 +687,10 @@ TEST(SpriteCensusTest, TheSpriteCreatorsOfLevels0To5AddUpAsTheirRecipeSays) {
         EXPECT_EQ(row.Animations().size(), 1u) << row.name;
 
     using Grid = std::tuple<int, int, int>;
-    EXPECT_EQ(Tally<Grid>(rows, [](const Row& r) {
-                  return Grid{r.sheet.columns, r.sheet.rows, r.sheet.frameCount};
-              }),
+    EXPECT_EQ(Tally<Grid>(rows,
+                          [](const Row& r) {
+                              return Grid{r.sheet.columns, r.sheet.rows, r.sheet.frameCount};
+                          }),
               (std::vector<int>{123, 39, 20, 5, 2, 1, 1}));
     EXPECT_EQ(Count(rows, [](const Row& r) { return r.play; }), 104);
     EXPECT_EQ(Count(rows, [](const Row& r) { return !r.play; }), 87);
