@@ -26,6 +26,7 @@
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_RigidBody.h"
 #include "sound/Orvane_Sound.h"
+#include "sound/Sound_Source.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,9 @@ public:
             if (auto* sprite = dynamic_cast<Orvane::Sprite*>(object)) {
                 state.playing = sprite->GetDrawable()->IsPlaying();
                 state.looping = sprite->GetDrawable()->GetLoop();
+            } else if (auto* sound = dynamic_cast<Orvane::Sound*>(object)) {
+                state.playing = sound->IsPlaying();
+                state.looping = sound->GetLooping();
             }
             made[object] = state;
         }
@@ -391,10 +395,19 @@ TEST_F(TutorialContentTest, TheCaveAmbiencePlaysAtTwoTenthsOnceTutorial4IsBuilt)
     auto* cave = dynamic_cast<Orvane::Sound*>(levelObjectPointers[198]);
     ASSERT_NE(cave, nullptr);
     EXPECT_EQ(FindSoundByName("cave"), cave);
-    EXPECT_TRUE(cave->IsPlaying());
+    // Playing when the build returns, looping, at 0.2 on its source too.
+    EXPECT_TRUE(MadeAs(cave).playing);
+    EXPECT_TRUE(MadeAs(cave).looping);
     EXPECT_EQ(cave->GetVolume(), 0.2f);
-    // The other ambience waits for the rain season.
-    EXPECT_FALSE(FindSoundByName("rain")->IsPlaying());
+    ASSERT_NE(cave->GetSource(), nullptr);
+    EXPECT_EQ(cave->GetSource()->GetGain(), 0.2f);
+    // No other sound of the level starts by itself; the rain ambience waits
+    // for the rain season.
+    for (const Orvane::GameObject* object : Built(1)) {
+        if (dynamic_cast<const Orvane::Sound*>(object) != nullptr && object != cave) {
+            EXPECT_FALSE(MadeAs(object).playing) << object->GetName().c_str();
+        }
+    }
 }
 
 // --- The state each object was made in
