@@ -70,62 +70,131 @@ constexpr SpriteRow Values(PauseMenuItem item) {
     case PauseMenuItem::Menu:
         return {.name = "menu",
                 .sheet = Sheet("PauseMenu.png", 2, 2, {1.0f, 1.0f, 1.0f, 1.0f}, "PauseMenu"),
-                .actor = 26, .position = {175, 0}, .play = false, .loop = false, .visible = false};
+                .actor = 26,
+                .position = {175, 0},
+                .play = false,
+                .loop = false,
+                .visible = false};
     case PauseMenuItem::Resume:
-        return {.name = "resume", .spriteClass = SpriteClass::Button,
-                .sheet = Button("RESUME.png", "RESUME"), .actor = 27, .position = {177, -52},
-                .scale = ButtonScale, .play = false, .loop = false};
+        return {.name = "resume",
+                .spriteClass = SpriteClass::Button,
+                .sheet = Button("RESUME.png", "RESUME"),
+                .actor = 27,
+                .position = {177, -52},
+                .scale = ButtonScale,
+                .play = false,
+                .loop = false};
     case PauseMenuItem::RestartLevel:
-        return {.name = "restartlevel", .spriteClass = SpriteClass::Button,
-                .sheet = Button("RESTARTLEVEL.png", "RESTARTLEVEL"), .actor = 28,
-                .position = {176, -116}, .scale = ButtonScale, .play = false, .loop = false};
+        return {.name = "restartlevel",
+                .spriteClass = SpriteClass::Button,
+                .sheet = Button("RESTARTLEVEL.png", "RESTARTLEVEL"),
+                .actor = 28,
+                .position = {176, -116},
+                .scale = ButtonScale,
+                .play = false,
+                .loop = false};
     case PauseMenuItem::ExitToMain:
-        return {.name = "exittomain", .spriteClass = SpriteClass::Button,
-                .sheet = Button("EXITTOMAIN.png", "EXITTOMAIN"), .actor = 29,
-                .position = {176, -244}, .scale = ButtonScale, .play = false, .loop = false};
+        return {.name = "exittomain",
+                .spriteClass = SpriteClass::Button,
+                .sheet = Button("EXITTOMAIN.png", "EXITTOMAIN"),
+                .actor = 29,
+                .position = {176, -244},
+                .scale = ButtonScale,
+                .play = false,
+                .loop = false};
     case PauseMenuItem::PauseOptions:
-        return {.name = "pauseoptions", .spriteClass = SpriteClass::Button,
-                .sheet = Button("PAUSEOPTIONS.png", "PAUSEOPTIONS"), .actor = 30,
-                .position = {176, -180}, .scale = ButtonScale, .play = false, .loop = false};
+        return {.name = "pauseoptions",
+                .spriteClass = SpriteClass::Button,
+                .sheet = Button("PAUSEOPTIONS.png", "PAUSEOPTIONS"),
+                .actor = 30,
+                .position = {176, -180},
+                .scale = ButtonScale,
+                .play = false,
+                .loop = false};
     case PauseMenuItem::Yes:
-        return {.name = "yes", .spriteClass = SpriteClass::Button, .sheet = Button("YES.png", "YES"),
-                .actor = 31, .position = {176, -180}, .scale = ButtonScale, .play = false,
+        return {.name = "yes",
+                .spriteClass = SpriteClass::Button,
+                .sheet = Button("YES.png", "YES"),
+                .actor = 31,
+                .position = {176, -180},
+                .scale = ButtonScale,
+                .play = false,
                 .loop = false};
     case PauseMenuItem::No:
-        return {.name = "no", .spriteClass = SpriteClass::Button, .sheet = Button("NO.png", "NO"),
-                .actor = 32, .position = {176, -244}, .scale = ButtonScale, .play = false,
+        return {.name = "no",
+                .spriteClass = SpriteClass::Button,
+                .sheet = Button("NO.png", "NO"),
+                .actor = 32,
+                .position = {176, -244},
+                .scale = ButtonScale,
+                .play = false,
                 .loop = false};
     case PauseMenuItem::Back:
-        return {.name = "back", .spriteClass = SpriteClass::Button,
-                .sheet = Button("BACK.png", "BACK"), .actor = 7, .position = {178, -242},
-                .scale = ButtonScale, .play = false, .loop = false};
+        return {.name = "back",
+                .spriteClass = SpriteClass::Button,
+                .sheet = Button("BACK.png", "BACK"),
+                .actor = 7,
+                .position = {178, -242},
+                .scale = ButtonScale,
+                .play = false,
+                .loop = false};
     case PauseMenuItem::MuteBox:
-        return {.name = "mutebox", .spriteClass = SpriteClass::Button,
-                .sheet = Sheet("checkbox.png", "checkbox"), .actor = 13, .position = {80, -114},
-                .play = false, .loop = false};
+        return {.name = "mutebox",
+                .spriteClass = SpriteClass::Button,
+                .sheet = Sheet("checkbox.png", "checkbox"),
+                .actor = 13,
+                .position = {80, -114},
+                .play = false,
+                .loop = false};
     case PauseMenuItem::FullScreenBox:
-        return {.name = "fullscrbox", .spriteClass = SpriteClass::Button,
-                .sheet = Sheet("checkbox.png", "checkbox"), .actor = 13, .position = {80, -66},
-                .play = false, .loop = false};
+        return {.name = "fullscrbox",
+                .spriteClass = SpriteClass::Button,
+                .sheet = Sheet("checkbox.png", "checkbox"),
+                .actor = 13,
+                .position = {80, -66},
+                .play = false,
+                .loop = false};
     case PauseMenuItem::FullScreen:
-        return {.name = "fullscreen", .sheet = Sheet("FULLSCREEN.png", "FULLSCREEN"), .actor = 14,
-                .position = {197, -67}, .play = false, .loop = false};
+        return {.name = "fullscreen",
+                .sheet = Sheet("FULLSCREEN.png", "FULLSCREEN"),
+                .actor = 14,
+                .position = {197, -67},
+                .play = false,
+                .loop = false};
     case PauseMenuItem::Mute:
-        return {.name = "mute", .sheet = Sheet("MUTE.png", "MUTE"), .actor = 15,
-                .position = {200, -112}, .play = false, .loop = false};
+        return {.name = "mute",
+                .sheet = Sheet("MUTE.png", "MUTE"),
+                .actor = 15,
+                .position = {200, -112},
+                .play = false,
+                .loop = false};
     case PauseMenuItem::MuteTick:
-        return {.name = "mutetick", .sheet = Sheet("tick.png", "tick"), .actor = 18,
+        return {.name = "mutetick",
+                .sheet = Sheet("tick.png", "tick"),
+                .actor = 18,
                 .position = {90, -104}};
     case PauseMenuItem::FullScreenTick:
-        return {.name = "fullscrtick", .sheet = Sheet("tick.png", "tick"), .actor = 18,
+        return {.name = "fullscrtick",
+                .sheet = Sheet("tick.png", "tick"),
+                .actor = 18,
                 .position = {90, -56}};
     case PauseMenuItem::MouseGui:
-        return {.name = "mouse_gui", .spriteClass = SpriteClass::MouseGUI,
-                .sheet = Sheet("base.png", "base"), .actor = 21, .position = {-550, -100}, .z = 2,
-                .visible = false, .centre = {-16, 16}};
+        return {.name = "mouse_gui",
+                .spriteClass = SpriteClass::MouseGUI,
+                .sheet = Sheet("base.png", "base"),
+                .actor = 21,
+                .position = {-550, -100},
+                .z = 2,
+                .visible = false,
+                .centre = {-16, 16}};
     case PauseMenuItem::Fade:
-        return {.name = "fade", .spriteClass = SpriteClass::Fade, .sheet = Sheet("FADE.png", "FADE"),
-                .actor = 3, .position = {0, 0}, .scale = {800, 600}, .z = 5};
+        return {.name = "fade",
+                .spriteClass = SpriteClass::Fade,
+                .sheet = Sheet("FADE.png", "FADE"),
+                .actor = 3,
+                .position = {0, 0},
+                .scale = {800, 600},
+                .z = 5};
     }
     return {};
 }
@@ -142,7 +211,7 @@ constexpr SpriteRow PauseMenuRow(const ContentFile* file, std::int32_t line, int
     row.line = line;
     row.order = static_cast<std::int16_t>(order);
     row.slot = static_cast<std::int16_t>(slot);
-    row.steps = file != nullptr && file->level >= 6 ? StepOrder::MainLevel : StepOrder::Tutorial;
+    row.steps = StepOrderOf(file);
     return row;
 }
 

@@ -9,14 +9,31 @@
 //     Cadrith_MyLevelFactory_N_0.cpp   the HUD layer of level N
 //     Cadrith_MyLevelFactory_N_1.cpp   layer1 (and layer2) of level N
 //
-// each with its ContentFile and its rows in creation order:
+// each with its ContentFile, its rows and its table in creation order, and
+// its populate functions calling the creators in that order:
 //
-//     namespace Content_2_1 {
+//     namespace LevelContent::Content_2_1 {
 //     constexpr ContentFile file{"Cadrith_MyLevelFactory_2_1", 2, LayerGroup::World};
 //     constexpr SpriteRow start{.file = &file, .line = __LINE__, .order = 5, .slot = 49,
 //                               .name = "start", .sheet = {"START.png", "START"}, .actor = 34,
 //                               .position = {176, 193}};
+//     constexpr SpriteRow character = CharacterRow(&file, __LINE__, 9, 57, {176, 193});
+//     constexpr SpriteRow sprites[] = {start, character};
 //     }
+//     constexpr SpriteTable SpriteTable_2_1{&Content_2_1::file, Content_2_1::sprites};
+//
+//     void MyLevelFactory::PopulateLevel2Layer1() {
+//         ...                                           // #1 to #4
+//         CreateSprite(LevelContent::Content_2_1::start);
+//         ...
+//         CreateCharacter(LevelContent::Content_2_1::character);
+//         ...
+//         LoadLevel2Layer1Collision();
+//     }
+//
+// SpriteRows(level, group) hands out each file's table (the census tests
+// and the content tool read every row through it): a new file's table is
+// declared below and added to its switch.
 //
 // A row names only what differs from the defaults below: a row with just
 // file, line, order, slot, name, sheet, actor and position is a plain,

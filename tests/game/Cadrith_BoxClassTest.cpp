@@ -76,6 +76,25 @@ TEST_F(BoxClassTest, EGrabsABoxLessThanSixtyUnitsAwayAndShowsTheWalk) {
     EXPECT_EQ(box->isGrabbed, 0);
 }
 
+TEST_F(BoxClassTest, AGrabbedBoxHoldsTheCharacterStillForThePhysicsStep) {
+    StartGrabbed();
+    struct Seen {
+        CharacterClass* character;
+        Math::Vector2D velocity;
+    } seen{character, {1000.0f, 1000.0f}};
+    game->SetStepObserver(
+        [](Orvane::Game::UpdateStep step, void* data) {
+            auto* s = static_cast<Seen*>(data);
+            if (step == Orvane::Game::UpdateStep::Physics)
+                s->character->GetVelocity(s->velocity);
+        },
+        &seen);
+    Frame();
+    game->SetStepObserver(nullptr, nullptr);
+    EXPECT_FLOAT_EQ(seen.velocity.x, 0.02f);
+    EXPECT_FLOAT_EQ(seen.velocity.y, 0.0f);
+}
+
 TEST_F(BoxClassTest, DPushesTheBoxRightAtFiveWithThePushAnimation) {
     StartGrabbed();
     HoldKey(Input::KeyD);

@@ -6,9 +6,9 @@
 
 #include "CadrithTestSupport.h"
 
+#include "engine/Engine_Sprite.h"
 #include "framework/Orvane_LocalZelNet.h"
 #include "framework/Orvane_ZelPlayer.h"
-#include "engine/Engine_Sprite.h"
 #include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_FadeClass.h"
@@ -83,11 +83,11 @@ constexpr const char* Button = "ButtonClass";
 // one level (in that same order).
 Table PauseMenu(const std::vector<std::int32_t>& slots) {
     const Table names = {
-        {"menu", Sprite, 0},         {"resume", Button, 0},      {"restartlevel", Button, 0},
-        {"exittomain", Button, 0},   {"pauseoptions", Button, 0}, {"yes", Button, 0},
-        {"no", Button, 0},           {"back", Button, 0},        {"mutebox", Button, 0},
-        {"fullscrbox", Button, 0},   {"fullscreen", Sprite, 0},  {"mute", Sprite, 0},
-        {"mutetick", Sprite, 0},     {"fullscrtick", Sprite, 0}, {"mouse_gui", "MouseGUI", 0},
+        {"menu", Sprite, 0},       {"resume", Button, 0},       {"restartlevel", Button, 0},
+        {"exittomain", Button, 0}, {"pauseoptions", Button, 0}, {"yes", Button, 0},
+        {"no", Button, 0},         {"back", Button, 0},         {"mutebox", Button, 0},
+        {"fullscrbox", Button, 0}, {"fullscreen", Sprite, 0},   {"mute", Sprite, 0},
+        {"mutetick", Sprite, 0},   {"fullscrtick", Sprite, 0},  {"mouse_gui", "MouseGUI", 0},
         {"fade", "FadeClass", 0},
     };
     Table table;
@@ -119,19 +119,32 @@ const Table splashLayer1 = {
 const Table menuHud = {{"fade", "FadeClass", 26}};
 
 const Table menuLayer1 = {
-    {"ground", "Orvane::TileMap", 21}, {"tree", "Orvane::TileMap", 15},
-    {"background", Sprite, 7},         {"menu", Sprite, 18},
-    {"options", Button, 24},           {"back", Button, 5},
-    {"tutorial", Button, 12},          {"one", Button, 29},
-    {"two", Button, 6},                {"three", Button, 13},
-    {"credits", Button, 14},           {"mutebox", Button, 23},
-    {"fullscrbox", Button, 10},        {"fullscreen", Sprite, 16},
-    {"mute", Sprite, 11},              {"creditspage", Sprite, 20},
-    {"creditsback", Button, 8},        {"mutetick", Sprite, 25},
-    {"fullscrtick", Sprite, 9},        {"start", Button, 28},
-    {"exit", Button, 3},               {"mouse", "MouseSprite", 22},
-    {"springIcon", Sprite, 27},        {"summerIcon", Sprite, 17},
-    {"fallIcon", Sprite, 4},           {"winterIcon", Sprite, 19},
+    {"ground", "Orvane::TileMap", 21},
+    {"tree", "Orvane::TileMap", 15},
+    {"background", Sprite, 7},
+    {"menu", Sprite, 18},
+    {"options", Button, 24},
+    {"back", Button, 5},
+    {"tutorial", Button, 12},
+    {"one", Button, 29},
+    {"two", Button, 6},
+    {"three", Button, 13},
+    {"credits", Button, 14},
+    {"mutebox", Button, 23},
+    {"fullscrbox", Button, 10},
+    {"fullscreen", Sprite, 16},
+    {"mute", Sprite, 11},
+    {"creditspage", Sprite, 20},
+    {"creditsback", Button, 8},
+    {"mutetick", Sprite, 25},
+    {"fullscrtick", Sprite, 9},
+    {"start", Button, 28},
+    {"exit", Button, 3},
+    {"mouse", "MouseSprite", 22},
+    {"springIcon", Sprite, 27},
+    {"summerIcon", Sprite, 17},
+    {"fallIcon", Sprite, 4},
+    {"winterIcon", Sprite, 19},
 };
 
 const Table tutorial1Layer1 = {
@@ -181,7 +194,8 @@ protected:
         levels = new RecordingLevels();
         levels->Reset();
         game = new MyGame(levels.Get(), MakeStartupSettings(), index, &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        game->SetFrameClock(
+            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
     }
 
     Orvane::Layer& Layer(std::uint32_t index) const { return *CurrentLevel()->GetLayer(index); }
@@ -334,7 +348,8 @@ TEST_F(MenuAndPauseContentTest, OnlyTheMenusStartAndExitHaveThickBodies) {
             continue;
         ASSERT_NE(body, nullptr) << object->GetName().c_str();
         const std::string name = object->GetName().c_str();
-        EXPECT_FLOAT_EQ(body->GetCollisionThickness(), name == "start" || name == "exit" ? 8.0f : 4.0f)
+        EXPECT_FLOAT_EQ(body->GetCollisionThickness(),
+                        name == "start" || name == "exit" ? 8.0f : 4.0f)
             << name;
     }
     // One actor per sheet: both check boxes, both ticks.
@@ -369,7 +384,8 @@ TEST_F(MenuAndPauseContentTest, Tutorial1MakesItsFadeStoppedWhereTheMainLevelsPl
 
 TEST_F(MenuAndPauseContentTest, TheConfirmationButtonsStandOnThePausePageButtons) {
     StartLevel(LevelIndex::Level1);
-    EXPECT_EQ(FindButtonByName("yes")->GetPosition(), FindButtonByName("pauseoptions")->GetPosition());
+    EXPECT_EQ(FindButtonByName("yes")->GetPosition(),
+              FindButtonByName("pauseoptions")->GetPosition());
     EXPECT_EQ(FindButtonByName("no")->GetPosition(), FindButtonByName("exittomain")->GetPosition());
     EXPECT_EQ(FindButtonByName("yes")->GetPosition(), Math::Point2D(176, -180));
     EXPECT_EQ(FindButtonByName("no")->GetPosition(), Math::Point2D(176, -244));
@@ -420,7 +436,9 @@ const Lookup AsSprite = [](const char* name) { return FindSpriteByName(name) != 
 const Lookup AsObject = [](const char* name) { return FindGameObjectByName(name) != nullptr; };
 const Lookup AsButton = [](const char* name) { return FindButtonByName(name) != nullptr; };
 const Lookup AsFade = [](const char* name) { return FindFadeByName(name) != nullptr; };
-const Lookup AsMouseSprite = [](const char* name) { return FindMouseSpriteByName(name) != nullptr; };
+const Lookup AsMouseSprite = [](const char* name) {
+    return FindMouseSpriteByName(name) != nullptr;
+};
 const Lookup AsMouseGUI = [](const char* name) { return FindMouseGUIByName(name) != nullptr; };
 const Lookup AsCharacter = [](const char* name) { return FindCharacterByName(name) != nullptr; };
 const Lookup AsSound = [](const char* name) { return FindSoundByName(name) != nullptr; };
@@ -453,7 +471,8 @@ TEST_F(MenuAndPauseContentTest, TheSplashScreenFindsItsLogos) {
 TEST_F(MenuAndPauseContentTest, TheMainMenuFindsEveryNameItDrives) {
     StartLevel(LevelIndex::LevelMenu);
     std::vector<Wanted> wanted = {
-        {"menu", "sprite", AsSprite},       {"fade", "FadeClass", AsFade},
+        {"menu", "sprite", AsSprite},
+        {"fade", "FadeClass", AsFade},
         {"mouse", "MouseSprite", AsMouseSprite},
     };
     for (const char* name : {"start", "options", "credits", "exit", "tutorial", "one", "two",

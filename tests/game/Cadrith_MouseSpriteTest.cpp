@@ -145,7 +145,9 @@ TEST_F(MouseSpriteTest, FlagsGatherOverObjectsInNameOrder) {
 
 TEST_F(MouseSpriteTest, APlainTileMapNamedLikeASeasonObjectIsSkipped) {
     StartCursor([](LevelBuilder& level) {
-        // Filed under "mushroom" before the tree is asked, every cell visible.
+        // As the main menu's decoration: a plain "tree" after the season
+        // object, and a "mushroom", asked first; every cell visible.
+        level.AddTileMap("tree", 8, 8, {-100.0f, -100.0f});
         level.AddTileMap("mushroom", 8, 8, {-100.0f, -100.0f});
     });
     cursor->showSeasonIcons = 1;
