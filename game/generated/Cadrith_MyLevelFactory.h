@@ -54,14 +54,17 @@ class Viewport;
 namespace CollisionActorData {
 struct Actor;
 }
+namespace LevelContent {
 struct ParticleSystemRow;
 struct SoundRow;
-struct TileMapRow;
-namespace LevelContent {
 struct SpriteRow;
+struct TileMapRow;
 }
 namespace Orvane {
+class ParticleSystem;
+class Sound;
 class Sprite;
+class TileMap;
 }
 
 // The numbering of the ten levels.
@@ -147,8 +150,7 @@ public:
     void BuildJukeBox8();
     void BuildJukeBox9();
     // The music files, under the game's folder.
-    static constexpr const char* MainMenuMusic =
-        "\\Resources\\JukeBoxes\\main_menu\\mainMenuBGM.wav";
+    static constexpr const char* MainMenuMusic = "\\Resources\\JukeBoxes\\main_menu\\mainMenuBGM.wav";
     static constexpr const char* LevelMusic = "\\Resources\\JukeBoxes\\level\\general_amb.wav";
 
     // --- The populate functions: layer M of level N, its creators in their
@@ -218,28 +220,6 @@ public:
     void LoadLevel9Layer2Collision();
     // The path the loader of level N, layer M reads (an engine path).
     static Core::String GetLayerCollisionPath(std::int32_t level, std::int32_t layer);
-
-    // --- The scenery recipes (rows: Cadrith_TileMapRow.h, Cadrith_SoundRow.h,
-    // Cadrith_ParticleSystemRow.h). Each makes the object of one row, keeps
-    // it in the row's slot of levelObjectPointers, sets it up through the
-    // slot and adds it to layer1, local and without owner. None asks about
-    // the network: every side of a network game builds them alike.
-    //
-    // A tile map with its collision map (z-collision level 0, layer1's
-    // collision layer), read from its folder's three files; a missing file
-    // leaves the map as built from its counts or the collision map empty.
-    // The bank made for it goes when the creator returns (the map's engine
-    // tile map keeps the engine bank).
-    void CreateTileMap(const TileMapRow& row);
-    // A sound object, silent unless the row plays it at creation; a missing
-    // WAV file leaves it without data.
-    void CreateSound(const SoundRow& row);
-    // A particle system over a line emitter, no particle alive.
-    void CreateParticleSystem(const ParticleSystemRow& row);
-    // The rows' objects in order.
-    void CreateTileMaps(std::span<const TileMapRow> rows);
-    void CreateSounds(std::span<const SoundRow> rows);
-    void CreateParticleSystems(std::span<const ParticleSystemRow> rows);
 
     // Builds and registers all 64 actors: LoadCollisionActors0 to 5, then
     // actors 60 to 63. Without a running game nothing is built and every
@@ -338,6 +318,22 @@ public:
     Orvane::Sprite* CreateSprite(const LevelContent::SpriteRow& row, Orvane::Layer& layer,
                                  Orvane::GameObject*& slot);
 
+    // --- The level content's scenery: tile maps, sounds and particle
+    // systems (the row types and what each creator does with a row are in
+    // Cadrith_TileMapRow.h, Cadrith_SoundRow.h and
+    // Cadrith_ParticleSystemRow.h). Each creator makes the object of one
+    // row, keeps it in levelObjectPointers[row.slot], sets it up through the
+    // slot and adds it to layer1, local and without owner; none asks about
+    // the network, every side of a network game builds them alike. The
+    // layer owns the object. Null, and nothing made, while layer1 is not
+    // set, the row has no file or its slot is outside 0 to 449.
+    Orvane::TileMap* CreateTileMap(const LevelContent::TileMapRow& row);
+    Orvane::Sound* CreateSound(const LevelContent::SoundRow& row);
+    Orvane::ParticleSystem* CreateParticleSystem(const LevelContent::ParticleSystemRow& row);
+    // The rows in order.
+    void CreateTileMaps(std::span<const LevelContent::TileMapRow> rows);
+    void CreateSounds(std::span<const LevelContent::SoundRow> rows);
+
     // Entry k: actor k of the current level, owned by the game's collision
     // assets; null before the first build.
     Collision2D::CollisionActor* collisionActors[CollisionActorCount] = {};
@@ -366,8 +362,7 @@ private:
     // A jukebox playing music (under the game's folder) from now on.
     Orvane::JukeBox* BuildJukeBox(const char* music);
     // Layer M of level N reads its collision file.
-    static void LoadLayerCollision(Orvane::Layer* layer, std::int32_t level,
-                                   std::int32_t layerIndex);
+    static void LoadLayerCollision(Orvane::Layer* layer, std::int32_t level, std::int32_t layerIndex);
 
     // The one builder: actor index from its row, its objects allocated
     // under the name of the file that holds the row.

@@ -2,7 +2,6 @@
 // files.
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
-#include "game/generated/Cadrith_SceneryRows.h"
 #include "game/generated/Cadrith_SpriteRow.h"
 
 namespace LevelContent {
@@ -31,10 +30,8 @@ constexpr SpriteTable SpriteTable_0_1{&Content_0_1::file, Content_0_1::sprites};
 
 } // namespace LevelContent
 
-constinit const SceneryRows level0SceneryRows{};
-
 void MyLevelFactory::PopulateLevel0Layer1() {
-    CreateSprites(LevelContent::SpriteTable_0_1.rows);
+    CreateSprites(LevelContent::Content_0_1::sprites);
     LoadLevel0Layer1Collision();
 }
 

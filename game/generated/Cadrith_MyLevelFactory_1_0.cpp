@@ -25,7 +25,7 @@ constexpr SpriteTable SpriteTable_1_0{&Content_1_0::file, Content_1_0::sprites};
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel1Layer0() {
-    CreateSprites(LevelContent::SpriteTable_1_0.rows);
+    CreateSprites(LevelContent::Content_1_0::sprites);
     LoadLevel1Layer0Collision();
 }
 

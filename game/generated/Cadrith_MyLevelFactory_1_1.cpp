@@ -5,24 +5,22 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 #include "game/generated/Cadrith_SpriteRow.h"
 
-namespace Level1Rows {
-// One row per object (kept one to a line).
-// clang-format off
-// Tile maps, in creation order: the first objects of "layer1".
-constexpr TileMapRow tileMaps[] = {
-    {.level = 1, .line = __LINE__, .slot = 21, .name = "ground", .folder = "ground1271",
-     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .x = -402.0f, .y = -301.0f, .z = -3.0f},
-    {.level = 1, .line = __LINE__, .slot = 15, .name = "tree", .folder = "tree1274",
-     .mapClass = TileMapClass::Plain, .columns = 15, .rows = 15, .x = -418.0f, .y = -173.0f, .z = -2.0f},
-};
-// clang-format on
-} // namespace Level1Rows
-
+// The scenery and sprite rows of levelMenu's layer1, in creation order.
 namespace LevelContent {
 
 namespace Content_1_1 {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_1_1", 1, LayerGroup::World};
+
+// One row per object, in creation order.
+// clang-format off
+constexpr TileMapRow tileMaps[] = {
+    {.file = &file, .line = __LINE__, .order = 1, .slot = 21, .name = "ground", .folder = "ground1271",
+     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .position = {-402.0f, -301.0f}, .z = -3.0f},
+    {.file = &file, .line = __LINE__, .order = 2, .slot = 15, .name = "tree", .folder = "tree1274",
+     .mapClass = TileMapClass::Plain, .columns = 15, .rows = 15, .position = {-418.0f, -173.0f}, .z = -2.0f},
+};
+// clang-format on
 
 // The menu's objects stand in the world layer, the camera at (0, 0).
 // MenuLevel_Class finds them by name and shows, hides and sets their frames
@@ -101,17 +99,16 @@ constexpr SpriteRow sprites[] = {
 
 } // namespace Content_1_1
 
+constexpr SceneryTable SceneryTable_1_1{.file = &Content_1_1::file,
+                                        .tileMaps = Content_1_1::tileMaps};
+
 constexpr SpriteTable SpriteTable_1_1{&Content_1_1::file, Content_1_1::sprites};
 
 } // namespace LevelContent
 
-constinit const SceneryRows level1SceneryRows{.tileMaps = Level1Rows::tileMaps};
-
 void MyLevelFactory::PopulateLevel1Layer1() {
-    CreateTileMaps(level1SceneryRows.tileMaps);
-    CreateSounds(level1SceneryRows.sounds);
-    CreateSprites(LevelContent::SpriteTable_1_1.rows);
-    CreateParticleSystems(level1SceneryRows.particleSystems);
+    CreateTileMaps(LevelContent::Content_1_1::tileMaps);
+    CreateSprites(LevelContent::Content_1_1::sprites);
     LoadLevel1Layer1Collision();
 }
 

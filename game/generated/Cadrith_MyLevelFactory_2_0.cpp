@@ -40,7 +40,7 @@ constexpr SpriteTable SpriteTable_2_0{&Content_2_0::file, Content_2_0::sprites};
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel2Layer0() {
-    CreateSprites(LevelContent::SpriteTable_2_0.rows);
+    CreateSprites(LevelContent::Content_2_0::sprites);
     LoadLevel2Layer0Collision();
 }
 

@@ -5,27 +5,26 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 #include "game/generated/Cadrith_SpriteRow.h"
 
-namespace Level2Rows {
-// One row per object (kept one to a line).
-// clang-format off
-// Tile maps, in creation order: the first objects of "layer1".
-constexpr TileMapRow tileMaps[] = {
-    {.level = 2, .line = __LINE__, .slot = 42, .name = "ground", .folder = "ground270",
-     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .x = 0.0f, .y = 0.0f},
-};
-
-// Sounds, in creation order, right after the tile maps.
-constexpr SoundRow sounds[] = {
-    {.level = 2, .line = __LINE__, .slot = 41, .name = "jump", .file = "jump.wav", .volume = 0.78f},
-};
-// clang-format on
-} // namespace Level2Rows
-
+// The scenery and sprite rows of level_Tutorial1's layer1, in creation order.
 namespace LevelContent {
 
 namespace Content_2_1 {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_2_1", 2, LayerGroup::World};
+
+// One row per object, in creation order.
+// clang-format off
+constexpr TileMapRow tileMaps[] = {
+    {.file = &file, .line = __LINE__, .order = 1, .slot = 42, .name = "ground", .folder = "ground270",
+     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .position = {0.0f, 0.0f}},
+};
+
+constexpr SoundRow sounds[] = {
+    {.file = &file, .line = __LINE__, .order = 2, .slot = 41, .name = "jump", .wave = "jump.wav", .volume = 0.78f},
+};
+// clang-format on
+
+constexpr SpriteRow character = CharacterRow(&file, __LINE__, 9, 57, {176, 193});
 
 // After the ground (1) and the jump sound (2). The character starts on
 // "start" and its movement watches for "end"; the camera (CameraClass)
@@ -48,7 +47,7 @@ constexpr SpriteRow sprites[] = {
      .sheet = {"D.png", "D"}, .actor = 36, .position = {210, 110}},
     {.file = &file, .line = __LINE__, .order = 8, .slot = 66, .name = "sprite2",
      .sheet = {"A.png", "A"}, .actor = 37, .position = {151, 110}},
-    CharacterRow(&file, __LINE__, 9, 57, {176, 193}),
+    character,
     {.file = &file, .line = __LINE__, .order = 10, .slot = 45, .name = "upperRightFrame",
      .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {-1, 1}, .z = 1.1f,
      .centre = {16, 16}},
@@ -88,18 +87,17 @@ constexpr SpriteRow sprites[] = {
 
 } // namespace Content_2_1
 
+constexpr SceneryTable SceneryTable_2_1{
+    .file = &Content_2_1::file, .tileMaps = Content_2_1::tileMaps, .sounds = Content_2_1::sounds};
+
 constexpr SpriteTable SpriteTable_2_1{&Content_2_1::file, Content_2_1::sprites};
 
 } // namespace LevelContent
 
-constinit const SceneryRows level2SceneryRows{.tileMaps = Level2Rows::tileMaps,
-                                              .sounds = Level2Rows::sounds};
-
 void MyLevelFactory::PopulateLevel2Layer1() {
-    CreateTileMaps(level2SceneryRows.tileMaps);
-    CreateSounds(level2SceneryRows.sounds);
-    CreateSprites(LevelContent::SpriteTable_2_1.rows);
-    CreateParticleSystems(level2SceneryRows.particleSystems);
+    CreateTileMaps(LevelContent::Content_2_1::tileMaps);
+    CreateSounds(LevelContent::Content_2_1::sounds);
+    CreateSprites(LevelContent::Content_2_1::sprites);
     LoadLevel2Layer1Collision();
 }
 

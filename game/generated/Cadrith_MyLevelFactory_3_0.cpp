@@ -37,7 +37,7 @@ constexpr SpriteTable SpriteTable_3_0{&Content_3_0::file, Content_3_0::sprites};
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel3Layer0() {
-    CreateSprites(LevelContent::SpriteTable_3_0.rows);
+    CreateSprites(LevelContent::Content_3_0::sprites);
     LoadLevel3Layer0Collision();
 }
 

@@ -5,37 +5,30 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 #include "game/generated/Cadrith_SpriteRow.h"
 
-namespace Level3Rows {
-// One row per object (kept one to a line).
-// clang-format off
-// Tile maps, in creation order: the first objects of "layer1".
-constexpr TileMapRow tileMaps[] = {
-    {.level = 3, .line = __LINE__, .slot = 104, .name = "ground", .folder = "ground313",
-     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .x = 0.0f, .y = 0.0f},
-    {.level = 3, .line = __LINE__, .slot = 100, .name = "spikes", .folder = "spikes321",
-     .mapClass = TileMapClass::Plain, .columns = 7, .rows = 6, .x = 1696.0f, .y = 0.0f},
-    {.level = 3, .line = __LINE__, .slot = 71, .name = "vine", .folder = "vine868",
-     .mapClass = TileMapClass::Season, .columns = 1, .rows = 12, .x = 2745.0f, .y = 500.0f},
-    {.level = 3, .line = __LINE__, .slot = 79, .name = "vine", .folder = "vine836",
-     .mapClass = TileMapClass::Season, .columns = 1, .rows = 15, .x = 2603.0f, .y = 609.0f, .z = 0.1f},
-};
-
-// Sounds, in creation order, right after the tile maps.
-constexpr SoundRow sounds[] = {
-    {.level = 3, .line = __LINE__, .slot = 88, .name = "jump", .file = "jump_0.wav", .volume = 0.78f, .x = -340.0f, .y = 0.0f},
-};
-// clang-format on
-} // namespace Level3Rows
-
-constinit const SceneryRows level3SceneryRows{.tileMaps = Level3Rows::tileMaps,
-                                              .sounds = Level3Rows::sounds};
-
-// The sprite rows of level_Tutorial2's layer1, in creation order.
+// The scenery and sprite rows of level_Tutorial2's layer1, in creation order.
 namespace LevelContent {
 
 namespace Content_3_1 {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_3_1", 3, LayerGroup::World};
+
+// One row per object, in creation order.
+// clang-format off
+constexpr TileMapRow tileMaps[] = {
+    {.file = &file, .line = __LINE__, .order = 1, .slot = 104, .name = "ground", .folder = "ground313",
+     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .position = {0.0f, 0.0f}},
+    {.file = &file, .line = __LINE__, .order = 2, .slot = 100, .name = "spikes", .folder = "spikes321",
+     .mapClass = TileMapClass::Plain, .columns = 7, .rows = 6, .position = {1696.0f, 0.0f}},
+    {.file = &file, .line = __LINE__, .order = 3, .slot = 71, .name = "vine", .folder = "vine868",
+     .mapClass = TileMapClass::Season, .columns = 1, .rows = 12, .position = {2745.0f, 500.0f}},
+    {.file = &file, .line = __LINE__, .order = 4, .slot = 79, .name = "vine", .folder = "vine836",
+     .mapClass = TileMapClass::Season, .columns = 1, .rows = 15, .position = {2603.0f, 609.0f}, .z = 0.1f},
+};
+
+constexpr SoundRow sounds[] = {
+    {.file = &file, .line = __LINE__, .order = 5, .slot = 88, .name = "jump", .wave = "jump_0.wav", .volume = 0.78f, .position = {-340.0f, 0.0f}},
+};
+// clang-format on
 
 // After the four tile maps (1 to 4) and the jump sound (5). Each sign finds
 // its pop-up, the FadeClass of its own name, and shows "eButton", which the
@@ -110,15 +103,17 @@ constexpr SpriteRow sprites[] = {
 
 } // namespace Content_3_1
 
+constexpr SceneryTable SceneryTable_3_1{
+    .file = &Content_3_1::file, .tileMaps = Content_3_1::tileMaps, .sounds = Content_3_1::sounds};
+
 constexpr SpriteTable SpriteTable_3_1{&Content_3_1::file, Content_3_1::sprites};
 
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel3Layer1() {
-    CreateTileMaps(level3SceneryRows.tileMaps);
-    CreateSounds(level3SceneryRows.sounds);
+    CreateTileMaps(LevelContent::Content_3_1::tileMaps);
+    CreateSounds(LevelContent::Content_3_1::sounds);
     CreateSprites(LevelContent::SpriteTable_3_1.rows);
-    CreateParticleSystems(level3SceneryRows.particleSystems);
     LoadLevel3Layer1Collision();
 }
 

@@ -37,7 +37,7 @@ constexpr SpriteTable SpriteTable_4_0{&Content_4_0::file, Content_4_0::sprites};
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel4Layer0() {
-    CreateSprites(LevelContent::SpriteTable_4_0.rows);
+    CreateSprites(LevelContent::Content_4_0::sprites);
     LoadLevel4Layer0Collision();
 }
 

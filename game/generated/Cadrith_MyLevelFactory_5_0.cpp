@@ -37,7 +37,7 @@ constexpr SpriteTable SpriteTable_5_0{&Content_5_0::file, Content_5_0::sprites};
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel5Layer0() {
-    CreateSprites(LevelContent::SpriteTable_5_0.rows);
+    CreateSprites(LevelContent::Content_5_0::sprites);
     LoadLevel5Layer0Collision();
 }
 

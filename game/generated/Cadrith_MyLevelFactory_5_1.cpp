@@ -5,56 +5,62 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 #include "game/generated/Cadrith_SpriteRow.h"
 
-namespace Level5Rows {
-// One row per object (kept one to a line).
-// clang-format off
-// Tile maps, in creation order: the first objects of "layer1".
-constexpr TileMapRow tileMaps[] = {
-    {.level = 5, .line = __LINE__, .slot = 223, .name = "ground", .folder = "ground566",
-     .mapClass = TileMapClass::Plain, .columns = 150, .rows = 50, .x = 0.0f, .y = 0.0f},
-    {.level = 5, .line = __LINE__, .slot = 206, .name = "cloud", .folder = "cloud569",
-     .mapClass = TileMapClass::Season, .columns = 7, .rows = 2, .x = 776.0f, .y = 705.0f},
-    {.level = 5, .line = __LINE__, .slot = 186, .name = "water", .folder = "water652",
-     .mapClass = TileMapClass::Season, .columns = 8, .rows = 10, .x = 768.0f, .y = 0.0f, .z = 0.31f, .opacity = 0.5f},
-};
-
-// Sounds, in creation order, right after the tile maps.
-constexpr SoundRow sounds[] = {
-    {.level = 5, .line = __LINE__, .slot = 211, .name = "slice_click", .file = "slice_click_0.wav"},
-    {.level = 5, .line = __LINE__, .slot = 205, .name = "slice_release", .file = "slice_release_0.wav"},
-    {.level = 5, .line = __LINE__, .slot = 198, .name = "cave", .file = "cave_amb.wav", .volume = 0.2f, .x = 127.0f, .y = 419.0f,
-     .mode = 1, .intensity = 5.0f, .looping = true, .playAtCreation = true},
-    {.level = 5, .line = __LINE__, .slot = 220, .name = "jump", .file = "jump_2.wav", .volume = 0.78f},
-    {.level = 5, .line = __LINE__, .slot = 172, .name = "winter", .file = "winter_0.wav"},
-    {.level = 5, .line = __LINE__, .slot = 182, .name = "summer", .file = "summer_0.wav"},
-    {.level = 5, .line = __LINE__, .slot = 168, .name = "spring", .file = "spring_0.wav"},
-    {.level = 5, .line = __LINE__, .slot = 185, .name = "fall", .file = "fall_0.wav"},
-    {.level = 5, .line = __LINE__, .slot = 191, .name = "rain", .file = "rain_amb_0_2.wav", .volume = 0.98f, .x = 888.0f, .y = 731.0f,
-     .mode = 1, .intensity = 100.0f, .looping = true},
-};
-
-// Particle systems: the last objects of "layer1".
-constexpr ParticleSystemRow particleSystems[] = {
-    {.level = 5, .line = __LINE__, .slot = 169, .name = "rain", .image = "Rain_particle00.png",
-     .pointAX = 96.0f, .pointAY = 0.0f, .pointBX = -96.0f, .pointBY = 0.0f,
-     .count = 250, .boundingSize = 3072.0f, .gravityX = 0.0f, .gravityY = -49.0f,
-     .z = -0.5f, .x = 887.0f, .y = 737.0f, .visible = false,
-     .rateMin = 10.0f, .rateMax = 20.0f, .lifeMin = 15.0f, .lifeMax = 20.0f,
-     .speedMin = 10.0f, .speedMax = 32.0f, .localCoordinates = false},
-};
-// clang-format on
-} // namespace Level5Rows
-
-constinit const SceneryRows level5SceneryRows{.tileMaps = Level5Rows::tileMaps,
-                                              .sounds = Level5Rows::sounds,
-                                              .particleSystems = Level5Rows::particleSystems};
-
-// The sprite rows of level_Tutorial4's layer1, in creation order.
+// The scenery and sprite rows of level_Tutorial4's layer1, in creation order.
 namespace LevelContent {
 
 namespace Content_5_1 {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_5_1", 5, LayerGroup::World};
+
+// One row per object, in creation order.
+// clang-format off
+constexpr TileMapRow tileMaps[] = {
+    {.file = &file, .line = __LINE__, .order = 1, .slot = 223, .name = "ground", .folder = "ground566",
+     .mapClass = TileMapClass::Plain, .columns = 150, .rows = 50, .position = {0.0f, 0.0f}},
+    {.file = &file, .line = __LINE__, .order = 2, .slot = 206, .name = "cloud", .folder = "cloud569",
+     .mapClass = TileMapClass::Season, .columns = 7, .rows = 2, .position = {776.0f, 705.0f}},
+    {.file = &file, .line = __LINE__, .order = 3, .slot = 186, .name = "water", .folder = "water652",
+     .mapClass = TileMapClass::Season, .columns = 8, .rows = 10, .position = {768.0f, 0.0f}, .z = 0.31f, .opacity = 0.5f},
+};
+
+constexpr SoundRow sounds[] = {
+    {.file = &file, .line = __LINE__, .order = 4, .slot = 211, .name = "slice_click", .wave = "slice_click_0.wav"},
+    {.file = &file, .line = __LINE__, .order = 5, .slot = 205, .name = "slice_release", .wave = "slice_release_0.wav"},
+    {.file = &file, .line = __LINE__, .order = 6, .slot = 198, .name = "cave", .wave = "cave_amb.wav", .volume = 0.2f, .position = {127.0f, 419.0f},
+     .mode = 1, .intensity = 5.0f, .looping = true, .playAtCreation = true},
+    {.file = &file, .line = __LINE__, .order = 7, .slot = 220, .name = "jump", .wave = "jump_2.wav", .volume = 0.78f},
+    {.file = &file, .line = __LINE__, .order = 8, .slot = 172, .name = "winter", .wave = "winter_0.wav"},
+    {.file = &file, .line = __LINE__, .order = 9, .slot = 182, .name = "summer", .wave = "summer_0.wav"},
+    {.file = &file, .line = __LINE__, .order = 10, .slot = 168, .name = "spring", .wave = "spring_0.wav"},
+    {.file = &file, .line = __LINE__, .order = 11, .slot = 185, .name = "fall", .wave = "fall_0.wav"},
+    {.file = &file, .line = __LINE__, .order = 12, .slot = 191, .name = "rain", .wave = "rain_amb_0_2.wav", .volume = 0.98f, .position = {888.0f, 731.0f},
+     .mode = 1, .intensity = 100.0f, .looping = true},
+};
+// clang-format on
+
+constexpr ParticleSystemRow rain{.file = &file,
+                                 .line = __LINE__,
+                                 .order = 46,
+                                 .slot = 169,
+                                 .name = "rain",
+                                 .image = "Rain_particle00.png",
+                                 .pointA = {96.0f, 0.0f},
+                                 .pointB = {-96.0f, 0.0f},
+                                 .count = 250,
+                                 .boundingSize = 3072.0f,
+                                 .gravity = {0.0f, -49.0f},
+                                 .z = -0.5f,
+                                 .position = {887.0f, 737.0f},
+                                 .visible = false,
+                                 .rateMin = 10.0f,
+                                 .rateMax = 20.0f,
+                                 .lifeMin = 15.0f,
+                                 .lifeMax = 20.0f,
+                                 .speedMin = 10.0f,
+                                 .speedMax = 32.0f,
+                                 .localCoordinates = false};
+
+constexpr ParticleSystemRow particleSystems[] = {rain};
 
 // After the three tile maps (1 to 3) and the nine sounds (4 to 12); the
 // hidden "rain" particle system (46) comes last. Four objects are named
@@ -159,15 +165,20 @@ constexpr SpriteRow sprites[] = {
 
 } // namespace Content_5_1
 
+constexpr SceneryTable SceneryTable_5_1{.file = &Content_5_1::file,
+                                        .tileMaps = Content_5_1::tileMaps,
+                                        .sounds = Content_5_1::sounds,
+                                        .particleSystems = Content_5_1::particleSystems};
+
 constexpr SpriteTable SpriteTable_5_1{&Content_5_1::file, Content_5_1::sprites};
 
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel5Layer1() {
-    CreateTileMaps(level5SceneryRows.tileMaps);
-    CreateSounds(level5SceneryRows.sounds);
+    CreateTileMaps(LevelContent::Content_5_1::tileMaps);
+    CreateSounds(LevelContent::Content_5_1::sounds);
     CreateSprites(LevelContent::SpriteTable_5_1.rows);
-    CreateParticleSystems(level5SceneryRows.particleSystems);
+    CreateParticleSystem(LevelContent::Content_5_1::rain);
     LoadLevel5Layer1Collision();
 }
 

@@ -39,7 +39,7 @@ constexpr SpriteTable SpriteTable_6_0{&Content_6_0::file, Content_6_0::sprites};
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel6Layer0() {
-    CreateSprites(LevelContent::SpriteTable_6_0.rows);
+    CreateSprites(LevelContent::Content_6_0::sprites);
     LoadLevel6Layer0Collision();
 }
 

@@ -2,14 +2,8 @@
 // files.
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
-#include "game/generated/Cadrith_SceneryRows.h"
-
-constinit const SceneryRows level6SceneryRows{};
 
 void MyLevelFactory::PopulateLevel6Layer1() {
-    CreateTileMaps(level6SceneryRows.tileMaps);
-    CreateSounds(level6SceneryRows.sounds);
-    CreateParticleSystems(level6SceneryRows.particleSystems);
     LoadLevel6Layer1Collision();
 }
 

@@ -39,7 +39,7 @@ constexpr SpriteTable SpriteTable_7_0{&Content_7_0::file, Content_7_0::sprites};
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel7Layer0() {
-    CreateSprites(LevelContent::SpriteTable_7_0.rows);
+    CreateSprites(LevelContent::Content_7_0::sprites);
     LoadLevel7Layer0Collision();
 }
 

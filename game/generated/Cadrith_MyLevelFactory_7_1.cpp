@@ -2,14 +2,8 @@
 // files.
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
-#include "game/generated/Cadrith_SceneryRows.h"
-
-constinit const SceneryRows level7SceneryRows{};
 
 void MyLevelFactory::PopulateLevel7Layer1() {
-    CreateTileMaps(level7SceneryRows.tileMaps);
-    CreateSounds(level7SceneryRows.sounds);
-    CreateParticleSystems(level7SceneryRows.particleSystems);
     LoadLevel7Layer1Collision();
 }
 

@@ -39,7 +39,7 @@ constexpr SpriteTable SpriteTable_8_0{&Content_8_0::file, Content_8_0::sprites};
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel8Layer0() {
-    CreateSprites(LevelContent::SpriteTable_8_0.rows);
+    CreateSprites(LevelContent::Content_8_0::sprites);
     LoadLevel8Layer0Collision();
 }
 

@@ -2,14 +2,8 @@
 // files.
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
-#include "game/generated/Cadrith_SceneryRows.h"
-
-constinit const SceneryRows level8SceneryRows{};
 
 void MyLevelFactory::PopulateLevel8Layer1() {
-    CreateTileMaps(level8SceneryRows.tileMaps);
-    CreateSounds(level8SceneryRows.sounds);
-    CreateParticleSystems(level8SceneryRows.particleSystems);
     LoadLevel8Layer1Collision();
 }
 

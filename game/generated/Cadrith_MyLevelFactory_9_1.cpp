@@ -2,14 +2,8 @@
 // files.
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
-#include "game/generated/Cadrith_SceneryRows.h"
-
-constinit const SceneryRows level9SceneryRows{};
 
 void MyLevelFactory::PopulateLevel9Layer1() {
-    CreateTileMaps(level9SceneryRows.tileMaps);
-    CreateSounds(level9SceneryRows.sounds);
-    CreateParticleSystems(level9SceneryRows.particleSystems);
     LoadLevel9Layer1Collision();
 }
 

@@ -1,43 +1,12 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
-#include "game/generated/Cadrith_MyLevelFactory.h"
-
-const SceneryRows& GetSceneryRows(std::int32_t level) {
-    static constexpr SceneryRows none{};
+LevelContent::SceneryTable LevelContent::SceneryRows(int level) {
     switch (level) {
-    case 0:
-        return level0SceneryRows;
-    case 1:
-        return level1SceneryRows;
-    case 2:
-        return level2SceneryRows;
-    case 3:
-        return level3SceneryRows;
-    case 4:
-        return level4SceneryRows;
-    case 5:
-        return level5SceneryRows;
-    case 6:
-        return level6SceneryRows;
-    case 7:
-        return level7SceneryRows;
-    case 8:
-        return level8SceneryRows;
-    case 9:
-        return level9SceneryRows;
-    default:
-        return none;
+    case 1: return SceneryTable_1_1;
+    case 2: return SceneryTable_2_1;
+    case 3: return SceneryTable_3_1;
+    case 4: return SceneryTable_4_1;
+    case 5: return SceneryTable_5_1;
+    default: return {};
     }
-}
-
-const char* GetLayer1SourceName(std::int32_t level) {
-    static constexpr const char* names[MyLevelFactory::LevelCount] = {
-        "Cadrith_MyLevelFactory_0_1", "Cadrith_MyLevelFactory_1_1", "Cadrith_MyLevelFactory_2_1",
-        "Cadrith_MyLevelFactory_3_1", "Cadrith_MyLevelFactory_4_1", "Cadrith_MyLevelFactory_5_1",
-        "Cadrith_MyLevelFactory_6_1", "Cadrith_MyLevelFactory_7_1", "Cadrith_MyLevelFactory_8_1",
-        "Cadrith_MyLevelFactory_9_1",
-    };
-    if (level < 0 || level >= MyLevelFactory::LevelCount)
-        return MyLevelFactory::SourceName;
-    return names[level];
 }

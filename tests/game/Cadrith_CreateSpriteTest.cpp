@@ -6,9 +6,7 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
-#include "framework/Orvane_LocalZelNet.h"
 #include "framework/Orvane_ZelNet.h"
-#include "framework/Orvane_ZelPlayer.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_BoxClass.h"
 #include "game/Cadrith_ButtonClass.h"
@@ -379,17 +377,32 @@ TEST_F(CreateSpriteTest, AStoppedButtonStaysOnItsFirstOfThreeFramesCutRowByRow) 
 
 // --- The network rule
 
-// This side's player of a network game.
-Core::Ref<Orvane::ZelPlayer> MakePlayer(std::uint32_t id, const char* name) {
-    Core::Ref<Orvane::ZelPlayer> player(new Orvane::ZelPlayer(name, true, false, Network::Address()));
-    player->SetID(id);
-    return player;
-}
+// A network game of one side, without sockets: the game asks its network
+// engine only whether it is a network game and whether it serves.
+class RoleZelNet : public Orvane::ZelNet {
+public:
+    explicit RoleZelNet(bool serving) : serving(serving) {}
+    bool IsNetworkGame() const override { return true; }
+    bool IsServer() const override { return serving; }
+    static Orvane::ZelNet* CreateClient() { return new RoleZelNet(false); }
+    static Orvane::ZelNet* CreateServer() { return new RoleZelNet(true); }
+
+private:
+    bool serving;
+};
+
+// The next game's network engine for the scope.
+class NetworkRole {
+public:
+    explicit NetworkRole(Orvane::ZelNet::Creator creator) { Orvane::ZelNet::SetCreator(creator); }
+    ~NetworkRole() { Orvane::ZelNet::SetCreator(nullptr); }
+};
 
 TEST_F(CreateSpriteTest, ANetworkClientMakesTheSameObjectsWithoutBodiesOrRigidBodies) {
+    const NetworkRole role(&RoleZelNet::CreateClient);
     Create();
-    ASSERT_TRUE(static_cast<Orvane::LocalZelNet*>(game->GetNetworkEngine())
-                    ->Begin(Orvane::LocalZelNet::Role::Client, MakePlayer(2, "client")));
+    ASSERT_TRUE(game->GetNetworkEngine()->IsNetworkGame());
+    ASSERT_FALSE(game->GetNetworkEngine()->IsServer());
     AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) {
         Fill(level, {&plainRow, &boxLevel3Row, &hudButtonRow});
     });
@@ -410,11 +423,10 @@ TEST_F(CreateSpriteTest, ANetworkClientMakesTheSameObjectsWithoutBodiesOrRigidBo
 }
 
 TEST_F(CreateSpriteTest, TheServerOfANetworkGameMakesTheBodies) {
+    const NetworkRole role(&RoleZelNet::CreateServer);
     Create();
-    ASSERT_TRUE(static_cast<Orvane::LocalZelNet*>(game->GetNetworkEngine())
-                    ->Begin(Orvane::LocalZelNet::Role::Server, MakePlayer(1, "server")));
-    AddLevel("scratch",
-             [this](CadrithTest::LevelBuilder& level) { Fill(level, {&boxLevel3Row}); });
+    ASSERT_TRUE(game->GetNetworkEngine()->IsServer());
+    AddLevel("scratch", [this](CadrithTest::LevelBuilder& level) { Fill(level, {&boxLevel3Row}); });
     Frame();
     Frame();
     EXPECT_NE(Slot(boxLevel3Row)->GetDynamicObject(), nullptr);

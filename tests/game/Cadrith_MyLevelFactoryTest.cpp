@@ -11,7 +11,13 @@
 #include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_CreateGame.h"
 #include "game/Cadrith_End_Game.h"
+#include "game/Cadrith_BoxClass.h"
+#include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_FadeClass.h"
+#include "game/Cadrith_MenuLevel_Class.h"
+#include "game/Cadrith_MouseGUI.h"
+#include "game/Cadrith_MouseSprite.h"
+#include "game/Cadrith_SignClass.h"
 #include "game/Cadrith_SplashClass.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 
@@ -148,7 +154,7 @@ bool IsOfKind(Orvane::Level* level, LevelKind kind) {
     switch (kind) {
     case LevelKind::Splash: return dynamic_cast<SplashClass*>(level) != nullptr;
     case LevelKind::End: return dynamic_cast<End_Game*>(level) != nullptr;
-    case LevelKind::Menu:
+    case LevelKind::Menu: return dynamic_cast<MenuLevel_Class*>(level) != nullptr;
     case LevelKind::Play: return level != nullptr;
     }
     return false;
@@ -365,16 +371,20 @@ TEST_F(MyLevelFactoryTest, TheCharacterCarriesTheButtonPromptInLevelsThreeToSix)
         }
         Core::Ref<Orvane::Level> level(levels->CreateLevel(static_cast<std::uint32_t>(n)));
         ASSERT_TRUE(level);
-        int mounted = 0;
+        // The level's content may have put its own player and prompt into
+        // the pair's slots: the builder mounts whatever the slots hold then,
+        // and no other pair's figure.
+        Orvane::GameObject* carried =
+            mounts[n].carried < 0 ? nullptr : levelObjectPointers[mounts[n].carried];
+        int strayMounts = 0;
         for (const auto& figure : figures)
-            mounted += figure->IsMounted() ? 1 : 0;
-        if (mounts[n].carrier < 0) {
-            EXPECT_EQ(mounted, 0) << n;
+            strayMounts += figure->IsMounted() && figure.Get() != carried ? 1 : 0;
+        EXPECT_EQ(strayMounts, 0) << n;
+        if (mounts[n].carrier < 0)
             continue;
-        }
-        EXPECT_EQ(mounted, 1) << n;
         Orvane::GameObject* carrier = levelObjectPointers[mounts[n].carrier];
-        Orvane::GameObject* carried = levelObjectPointers[mounts[n].carried];
+        ASSERT_NE(carried, nullptr) << n;
+        EXPECT_TRUE(carried->IsMounted()) << n;
         EXPECT_EQ(carried->GetMountSupport(), carrier) << n;
         // The carried object keeps its offset from the carrier (the level's
         // own player, made by the content, may stand elsewhere than the
@@ -402,10 +412,16 @@ TEST_F(MyLevelFactoryTest, AMountWithAnEmptySlotIsLeftOut) {
 TEST(CadrithClassRegistry, EveryGameClassIsCreatedByItsName) {
     CadrithTest::ExpectCreatedByRegisteredName<BaseObject>("BaseObject");
     CadrithTest::ExpectCreatedByRegisteredName<BasicSpriteClass>("BasicSpriteClass");
+    CadrithTest::ExpectCreatedByRegisteredName<BoxClass>("BoxClass");
+    CadrithTest::ExpectCreatedByRegisteredName<ButtonClass>("ButtonClass");
     CadrithTest::ExpectCreatedByRegisteredName<CameraClass>("CameraClass");
     CadrithTest::ExpectCreatedByRegisteredName<CharacterClass>("CharacterClass");
     CadrithTest::ExpectCreatedByRegisteredName<End_Game>("End_Game");
     CadrithTest::ExpectCreatedByRegisteredName<FadeClass>("FadeClass");
+    CadrithTest::ExpectCreatedByRegisteredName<MenuLevel_Class>("MenuLevel_Class");
+    CadrithTest::ExpectCreatedByRegisteredName<MouseGUI>("MouseGUI");
+    CadrithTest::ExpectCreatedByRegisteredName<MouseSprite>("MouseSprite");
+    CadrithTest::ExpectCreatedByRegisteredName<SignClass>("SignClass");
     CadrithTest::ExpectCreatedByRegisteredName<SplashClass>("SplashClass");
 }
 

@@ -15,6 +15,7 @@
 #include "game/Cadrith_StartupSettings.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
+#include "game/generated/Cadrith_SpriteRow.h"
 #include "sound/Orvane_Sound.h"
 #include "sound/Sound_Source.h"
 
@@ -28,6 +29,21 @@
 namespace SceneryRecipesTest {
 
 using CadrithTest::FrameSeconds;
+using LevelContent::ContentFile;
+using LevelContent::IsSeasonObjectName;
+using LevelContent::LayerGroup;
+using LevelContent::ParticleSystemRow;
+using LevelContent::SceneryRows;
+using LevelContent::SceneryTable;
+using LevelContent::SoundRow;
+using LevelContent::TileMapClass;
+using LevelContent::TileMapClassOfName;
+using LevelContent::TileMapCollisionRectangle;
+using LevelContent::TileMapRow;
+
+// The file the tests' own rows claim to stand in.
+constexpr ContentFile TestFile{"Cadrith_SceneryRecipesTest", LevelIndex::Tutorial3,
+                               LayerGroup::World};
 
 // The tile the fixture's rendering files put into cell (0, 0).
 constexpr Orvane::TileBankEntry WrittenTile(3, 1);
@@ -36,7 +52,7 @@ constexpr Orvane::TileBankEntry WrittenTile(3, 1);
 // (0, 0) drawn with WrittenTile and the only used collision cell.
 void WriteTileMapFiles(const TileMapRow& row) {
     const std::filesystem::path folder = CadrithTest::ResourcesFolder("TileMaps") /
-                                         MyLevelFactory::GetLevelName(row.level) / row.folder;
+                                         MyLevelFactory::GetLevelName(row.file->level) / row.folder;
     std::filesystem::create_directories(folder);
     const Core::String rendering = Orvane::TileMapRenderingFile::Write(
         static_cast<std::int32_t>(row.columns), static_cast<std::int32_t>(row.rows), 32, {},
@@ -54,14 +70,14 @@ void WriteTileMapFiles(const TileMapRow& row) {
 }
 
 void WriteSoundFile(const SoundRow& row) {
-    CadrithTest::WriteFileAtomically(CadrithTest::ResourcesFolder("Sounds") / row.file,
+    CadrithTest::WriteFileAtomically(CadrithTest::ResourcesFolder("Sounds") / row.wave,
                                      CadrithTest::ToneWave());
 }
 
 void WriteSceneryFiles(std::int32_t level) {
-    for (const TileMapRow& row : GetSceneryRows(level).tileMaps)
+    for (const TileMapRow& row : SceneryRows(level).tileMaps)
         WriteTileMapFiles(row);
-    for (const SoundRow& row : GetSceneryRows(level).sounds)
+    for (const SoundRow& row : SceneryRows(level).sounds)
         WriteSoundFile(row);
 }
 
@@ -109,39 +125,79 @@ TEST(SceneryRowsTest, TheTutorialLevelsHoldFourteenMapsEighteenSoundsAndTwoParti
         {.level = 5, .tileMaps = 3, .sounds = 9, .particleSystems = 1},
     };
     for (const Case& c : cases) {
-        const SceneryRows& rows = GetSceneryRows(c.level);
+        const SceneryTable rows = SceneryRows(c.level);
         EXPECT_EQ(rows.tileMaps.size(), c.tileMaps) << "level " << c.level;
         EXPECT_EQ(rows.sounds.size(), c.sounds) << "level " << c.level;
         EXPECT_EQ(rows.particleSystems.size(), c.particleSystems) << "level " << c.level;
     }
-    EXPECT_TRUE(GetSceneryRows(-1).tileMaps.empty());
-    EXPECT_TRUE(GetSceneryRows(10).sounds.empty());
+    EXPECT_TRUE(SceneryRows(-1).tileMaps.empty());
+    EXPECT_TRUE(SceneryRows(10).sounds.empty());
 }
 
-TEST(SceneryRowsTest, EveryRowHasItsOwnSlotAndNamesItsOwnLevel) {
-    std::set<std::int32_t> slots;
-    auto claim = [&slots](std::int32_t slot, std::int32_t rowLevel, std::int32_t level,
-                          std::int32_t line) {
-        EXPECT_EQ(rowLevel, level) << "slot " << slot;
-        EXPECT_GT(line, 0) << "slot " << slot;
+TEST(SceneryRowsTest, EveryRowStandsInItsLevelsFileInCreationOrder) {
+    for (int level = 0; level < MyLevelFactory::LevelCount; ++level) {
+        const SceneryTable table = SceneryRows(level);
+        if (table.file == nullptr)
+            continue;
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(table.file->level, level);
+        EXPECT_EQ(std::string(table.file->name),
+                  "Cadrith_MyLevelFactory_" + std::to_string(level) + "_1");
+        // Maps from #1, the sounds right after them, the particle systems
+        // after every other object of the layer (sprites included).
+        std::set<int> orders;
+        int next = 1;
+        auto take = [&](const ContentFile* file, int order, int line) {
+            EXPECT_EQ(file, table.file) << "#" << order;
+            EXPECT_GT(line, 0) << "#" << order;
+            EXPECT_TRUE(orders.insert(order).second) << "#" << order << " twice";
+        };
+        for (const TileMapRow& row : table.tileMaps) {
+            take(row.file, row.order, row.line);
+            EXPECT_EQ(row.order, next++);
+        }
+        for (const SoundRow& row : table.sounds) {
+            take(row.file, row.order, row.line);
+            EXPECT_EQ(row.order, next++);
+        }
+        int lastOther = next - 1;
+        for (const LevelContent::SpriteRow& row :
+             LevelContent::SpriteRows(level, LayerGroup::World).rows) {
+            EXPECT_TRUE(orders.insert(row.order).second) << "#" << row.order << " twice";
+            EXPECT_GE(row.order, next) << "a sprite before the scenery";
+            lastOther = std::max<int>(lastOther, row.order);
+        }
+        for (const ParticleSystemRow& row : table.particleSystems) {
+            take(row.file, row.order, row.line);
+            EXPECT_GT(row.order, lastOther);
+        }
+    }
+}
+
+TEST(SceneryRowsTest, EverySlotIsUsedOnceOverTheScenery) {
+    std::set<int> slots;
+    auto claim = [&slots](int slot) {
         EXPECT_GE(slot, 0);
         EXPECT_LT(slot, LevelObjectSlotCount);
         EXPECT_TRUE(slots.insert(slot).second) << "slot " << slot << " used twice";
     };
-    for (std::int32_t level = 0; level < MyLevelFactory::LevelCount; ++level) {
-        const SceneryRows& rows = GetSceneryRows(level);
-        for (const TileMapRow& row : rows.tileMaps)
-            claim(row.slot, row.level, level, row.line);
-        for (const SoundRow& row : rows.sounds)
-            claim(row.slot, row.level, level, row.line);
-        for (const ParticleSystemRow& row : rows.particleSystems)
-            claim(row.slot, row.level, level, row.line);
+    for (int level = 0; level < MyLevelFactory::LevelCount; ++level) {
+        const SceneryTable table = SceneryRows(level);
+        for (const TileMapRow& row : table.tileMaps)
+            claim(row.slot);
+        for (const SoundRow& row : table.sounds)
+            claim(row.slot);
+        for (const ParticleSystemRow& row : table.particleSystems)
+            claim(row.slot);
+        for (LayerGroup group : {LayerGroup::Hud, LayerGroup::World})
+            for (const LevelContent::SpriteRow& row : LevelContent::SpriteRows(level, group).rows)
+                claim(row.slot);
     }
 }
 
 TEST(SceneryRowsTest, OnlySeasonNamesMakeSeasonObjectsAndOutsideTheMenuTheNameDecides) {
     for (std::int32_t level = 0; level < MyLevelFactory::LevelCount; ++level) {
-        for (const TileMapRow& row : GetSceneryRows(level).tileMaps) {
+        for (const TileMapRow& row : SceneryRows(level).tileMaps) {
             SCOPED_TRACE(std::string(row.name) + " in slot " + std::to_string(row.slot));
             EXPECT_GT(row.columns, 0u);
             EXPECT_GT(row.rows, 0u);
@@ -162,7 +218,7 @@ TEST(SceneryRowsTest, OnlySeasonNamesMakeSeasonObjectsAndOutsideTheMenuTheNameDe
 TEST(SceneryRowsTest, SoundNamesAreUniquePerLevelWithTheGamesVolumes) {
     for (std::int32_t level = 0; level < MyLevelFactory::LevelCount; ++level) {
         std::set<std::string_view> names;
-        for (const SoundRow& row : GetSceneryRows(level).sounds) {
+        for (const SoundRow& row : SceneryRows(level).sounds) {
             SCOPED_TRACE(std::string(row.name) + " of level " + std::to_string(level));
             EXPECT_TRUE(names.insert(row.name).second);
             const std::string_view name = row.name;
@@ -175,12 +231,6 @@ TEST(SceneryRowsTest, SoundNamesAreUniquePerLevelWithTheGamesVolumes) {
             EXPECT_EQ(row.playAtCreation, name == "cave");
         }
     }
-}
-
-TEST(SceneryRowsTest, AllocationsAreFiledUnderTheLevelsLayer1File) {
-    EXPECT_STREQ(GetLayer1SourceName(2), "Cadrith_MyLevelFactory_2_1");
-    EXPECT_STREQ(GetLayer1SourceName(9), "Cadrith_MyLevelFactory_9_1");
-    EXPECT_STREQ(GetLayer1SourceName(10), "Cadrith_MyLevelFactory");
 }
 
 // --- Levels built by the game's own factory
@@ -221,13 +271,13 @@ TEST_F(FactoryLevelTest, EachBuiltMapHasItsCollisionMapInLayer1AndItsCellsFromIt
     Build(LevelIndex::Tutorial4);
     ASSERT_NE(levels->layer1, nullptr);
     const std::uint8_t layerId = levels->layer1->GetCollisionId();
-    for (const TileMapRow& row : GetSceneryRows(LevelIndex::Tutorial4).tileMaps) {
+    for (const TileMapRow& row : SceneryRows(LevelIndex::Tutorial4).tileMaps) {
         SCOPED_TRACE(row.name);
         auto* map = Slot<Orvane::TileMap>(row.slot);
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(dynamic_cast<BaseObject*>(map) != nullptr, row.mapClass == TileMapClass::Season);
         EXPECT_EQ(map->GetName(), row.name);
-        EXPECT_EQ(map->GetPosition(), Math::Point2D(row.x, row.y));
+        EXPECT_EQ(map->GetPosition(), Math::Point2D(row.position.x, row.position.y));
         EXPECT_EQ(map->GetZOrder(), row.z);
         EXPECT_EQ(map->GetOpacity(), row.opacity);
         EXPECT_EQ(map->GetColumnsCount(), row.columns);
@@ -284,7 +334,7 @@ TEST_F(FactoryLevelTest, ANetworkClientBuildsEveryMapWithItsCollisionMap) {
     Orvane::ZelNet::SetCreator(&ClientZelNet::Create);
     Build(LevelIndex::Tutorial3);
     ASSERT_TRUE(game->GetNetworkEngine()->IsNetworkGame());
-    for (const TileMapRow& row : GetSceneryRows(LevelIndex::Tutorial3).tileMaps) {
+    for (const TileMapRow& row : SceneryRows(LevelIndex::Tutorial3).tileMaps) {
         SCOPED_TRACE(std::to_string(row.slot));
         auto* map = Slot<Orvane::TileMap>(row.slot);
         ASSERT_NE(map, nullptr);
@@ -326,7 +376,7 @@ TEST_F(FactoryLevelTest, TheCavePlaysFromTheBuildWhileTheRainWaitsSilent) {
 TEST_F(FactoryLevelTest, EverySoundOfTheLevelStandsInLayer1UnderItsName) {
     Build(LevelIndex::Tutorial3);
     FirstUpdate();
-    for (const SoundRow& row : GetSceneryRows(LevelIndex::Tutorial3).sounds) {
+    for (const SoundRow& row : SceneryRows(LevelIndex::Tutorial3).sounds) {
         SCOPED_TRACE(row.name);
         Orvane::Sound* sound = FindSoundByName(row.name);
         ASSERT_NE(sound, nullptr);
@@ -363,7 +413,7 @@ protected:
 };
 
 TEST_F(RecipeTest, AMapWithoutFilesIsStillBuiltPlacedAndAdded) {
-    const TileMapRow row{.level = LevelIndex::Tutorial3,
+    const TileMapRow row{.file = &TestFile,
                          .line = __LINE__,
                          .slot = 300,
                          .name = "vine",
@@ -371,8 +421,7 @@ TEST_F(RecipeTest, AMapWithoutFilesIsStillBuiltPlacedAndAdded) {
                          .mapClass = TileMapClass::Season,
                          .columns = 1,
                          .rows = 12,
-                         .x = 64.0f,
-                         .y = 96.0f};
+                         .position = {64.0f, 96.0f}};
     StartWith([&row](MyLevelFactory& recipes) { recipes.CreateTileMap(row); });
     auto* vine = dynamic_cast<BaseObject*>(levelObjectPointers[300]);
     ASSERT_NE(vine, nullptr);
@@ -386,11 +435,11 @@ TEST_F(RecipeTest, AMapWithoutFilesIsStillBuiltPlacedAndAdded) {
 }
 
 TEST_F(RecipeTest, ASoundWithoutItsFileExistsUnderItsNameAndStaysSilent) {
-    const SoundRow row{.level = LevelIndex::Tutorial1,
+    const SoundRow row{.file = &TestFile,
                        .line = __LINE__,
                        .slot = 301,
                        .name = "jump",
-                       .file = "no_such_sound.wav",
+                       .wave = "no_such_sound.wav",
                        .volume = 0.78f};
     StartWith([&row](MyLevelFactory& recipes) { recipes.CreateSound(row); });
     Orvane::Sound* jump = FindSoundByName("jump");
@@ -400,7 +449,7 @@ TEST_F(RecipeTest, ASoundWithoutItsFileExistsUnderItsNameAndStaysSilent) {
 }
 
 TEST_F(RecipeTest, AScaledMapKeepsItsUnscaledCollisionRectangle) {
-    const TileMapRow row{.level = LevelIndex::Level3,
+    const TileMapRow row{.file = &TestFile,
                          .line = __LINE__,
                          .slot = 302,
                          .name = "spikes",
@@ -408,8 +457,7 @@ TEST_F(RecipeTest, AScaledMapKeepsItsUnscaledCollisionRectangle) {
                          .mapClass = TileMapClass::Plain,
                          .columns = 4,
                          .rows = 2,
-                         .scaleX = 1.0f,
-                         .scaleY = 0.9f};
+                         .scale = {1.0f, 0.9f}};
     StartWith([&row](MyLevelFactory& recipes) { recipes.CreateTileMap(row); });
     auto* spikes = dynamic_cast<Orvane::TileMap*>(levelObjectPointers[302]);
     ASSERT_NE(spikes, nullptr);
@@ -419,10 +467,10 @@ TEST_F(RecipeTest, AScaledMapKeepsItsUnscaledCollisionRectangle) {
 }
 
 const ParticleSystemRow& Leaves() {
-    return GetSceneryRows(LevelIndex::Tutorial3).particleSystems[0];
+    return SceneryRows(LevelIndex::Tutorial3).particleSystems[0];
 }
 const ParticleSystemRow& Rain() {
-    return GetSceneryRows(LevelIndex::Tutorial4).particleSystems[0];
+    return SceneryRows(LevelIndex::Tutorial4).particleSystems[0];
 }
 
 Orvane::ParticleSystem* System(const ParticleSystemRow& row) {
@@ -434,6 +482,24 @@ std::size_t Alive(const Orvane::ParticleSystem& system) {
     for (const Orvane::ParticleState& particle : system.GetParticles())
         count += particle.alive != 0;
     return count;
+}
+
+TEST_F(RecipeTest, ARowWithoutFileOrWithASlotOutOfRangeMakesNothing) {
+    const TileMapRow noFile{.slot = 303, .name = "ground", .folder = "ground_none"};
+    const TileMapRow farSlot{.file = &TestFile, .slot = LevelObjectSlotCount, .name = "ground"};
+    const SoundRow negativeSlot{.file = &TestFile, .slot = -1, .name = "jump"};
+    StartWith([&](MyLevelFactory& recipes) {
+        EXPECT_EQ(recipes.CreateTileMap(noFile), nullptr);
+        EXPECT_EQ(recipes.CreateTileMap(farSlot), nullptr);
+        EXPECT_EQ(recipes.CreateSound(negativeSlot), nullptr);
+    });
+    EXPECT_EQ(levelObjectPointers[303], nullptr);
+    EXPECT_EQ(FindObjectByName<Orvane::GameObject>("ground"), nullptr);
+    EXPECT_EQ(FindSoundByName("jump"), nullptr);
+
+    MyLevelFactory unbuilt;
+    EXPECT_EQ(unbuilt.CreateParticleSystem(Leaves()), nullptr);
+    EXPECT_EQ(levelObjectPointers[Leaves().slot], nullptr);
 }
 
 TEST_F(RecipeTest, ParticleSystemsStartEmptyOnTheirLineEmitter) {
@@ -448,11 +514,11 @@ TEST_F(RecipeTest, ParticleSystemsStartEmptyOnTheirLineEmitter) {
         EXPECT_EQ(FindObjectByName<Orvane::ParticleSystem>(row->name), system);
         auto* emitter = dynamic_cast<Orvane::LineEmitter*>(system->GetEmitter().Get());
         ASSERT_NE(emitter, nullptr);
-        EXPECT_EQ(emitter->pointA, Math::Point2D(row->pointAX, row->pointAY));
-        EXPECT_EQ(emitter->pointB, Math::Point2D(row->pointBX, row->pointBY));
+        EXPECT_EQ(emitter->pointA, Math::Point2D(row->pointA.x, row->pointA.y));
+        EXPECT_EQ(emitter->pointB, Math::Point2D(row->pointB.x, row->pointB.y));
         EXPECT_EQ(system->GetMaxParticles(), row->count);
         EXPECT_EQ(system->GetBoundingSize(), row->boundingSize);
-        EXPECT_EQ(system->GetGravity(), Math::Vector2D(row->gravityX, row->gravityY));
+        EXPECT_EQ(system->GetGravity(), Math::Vector2D(row->gravity.x, row->gravity.y));
         EXPECT_EQ(system->GetVisible(), row->visible);
         EXPECT_EQ(system->GetRotationAngle(), 180.0f);
         EXPECT_EQ(system->GetSrcBlendFactor(), 6);

@@ -752,12 +752,12 @@ TEST(SpriteCensusTest, LevelsZeroToFiveUseEverySlotFrom0To228ExactlyOnce) {
             for (const LevelContent::SpriteRow& row : LevelContent::SpriteRows(level, group).rows)
                 ++uses[row.slot];
         }
-        const SceneryRows& scenery = GetSceneryRows(level);
-        for (const TileMapRow& row : scenery.tileMaps)
+        const LevelContent::SceneryTable scenery = LevelContent::SceneryRows(level);
+        for (const auto& row : scenery.tileMaps)
             ++uses[row.slot];
-        for (const SoundRow& row : scenery.sounds)
+        for (const auto& row : scenery.sounds)
             ++uses[row.slot];
-        for (const ParticleSystemRow& row : scenery.particleSystems)
+        for (const auto& row : scenery.particleSystems)
             ++uses[row.slot];
     }
     ASSERT_EQ(uses.size(), 229u);

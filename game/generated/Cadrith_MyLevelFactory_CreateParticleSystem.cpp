@@ -9,7 +9,7 @@
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_ParticleSystem.h"
-#include "game/generated/Cadrith_SceneryRows.h"
+#include "game/generated/Cadrith_ParticleSystemRow.h"
 #include "math/Math_Color.h"
 #include "math/Math_Point2D.h"
 #include "math/Math_Vector2D.h"
@@ -25,19 +25,23 @@ constexpr Math::Color OpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Math::Color ClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
 } // namespace ParticleSystemRecipe
 
-void MyLevelFactory::CreateParticleSystem(const ParticleSystemRow& row) {
+Orvane::ParticleSystem*
+MyLevelFactory::CreateParticleSystem(const LevelContent::ParticleSystemRow& row) {
     using namespace ParticleSystemRecipe;
-    const char* source = GetLayer1SourceName(row.level);
+    if (layer1 == nullptr || row.file == nullptr || row.slot < 0 ||
+        row.slot >= LevelObjectSlotCount)
+        return nullptr;
+    const char* source = row.file->name;
 
     auto* emitter = new (source, row.line) Orvane::LineEmitter();
-    emitter->pointA = Math::Point2D(row.pointAX, row.pointAY);
-    emitter->pointB = Math::Point2D(row.pointBX, row.pointBY);
+    emitter->pointA = Math::Point2D(row.pointA.x, row.pointA.y);
+    emitter->pointB = Math::Point2D(row.pointB.x, row.pointB.y);
 
     const Core::String texture =
         Orvane::Game::GetInstance()->GetDirectory() + "\\Resources\\ParticleSystems\\" + row.image;
     // The pool is made here, every particle dead; nothing allocates later.
     levelObjectPointers[row.slot] = new (source, row.line) Orvane::ParticleSystem(
-        texture, row.count, row.boundingSize, Math::Vector2D(row.gravityX, row.gravityY));
+        texture, row.count, row.boundingSize, Math::Vector2D(row.gravity.x, row.gravity.y));
 
     auto* system = static_cast<Orvane::ParticleSystem*>(levelObjectPointers[row.slot]);
     // The system counts the emitter from here on; its default point emitter
@@ -46,7 +50,7 @@ void MyLevelFactory::CreateParticleSystem(const ParticleSystemRow& row) {
     system->SetName(row.name);
     system->SetLifeTime(0.0f);
     system->SetZOrder(row.z);
-    system->SetPosition(row.x, row.y);
+    system->SetPosition(row.position.x, row.position.y);
     system->SetRotationAngle(Rotation);
     system->SetScale(1.0f, 1.0f);
     system->SetCenter(Math::Point2D(0.0f, 0.0f));
@@ -67,9 +71,5 @@ void MyLevelFactory::CreateParticleSystem(const ParticleSystemRow& row) {
     system->WarmUp(0.0f);
 
     layer1->AddGameObject(system, false, nullptr);
-}
-
-void MyLevelFactory::CreateParticleSystems(std::span<const ParticleSystemRow> rows) {
-    for (const ParticleSystemRow& row : rows)
-        CreateParticleSystem(row);
+    return system;
 }
