@@ -11,6 +11,7 @@
 #include "framework/Orvane_Viewport.h"
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_End_Game.h"
+#include "game/Cadrith_MenuLevel_Class.h"
 #include "game/Cadrith_MyGame.h"
 #include "game/Cadrith_SplashClass.h"
 #include "game/generated/Cadrith_CollisionActorData.h"
@@ -205,7 +206,7 @@ Orvane::Level* MyLevelFactory::BuildLevel0() {
 }
 
 Orvane::Level* MyLevelFactory::BuildLevel1() {
-    BeginLevel(1, new (SourceName, __LINE__) Orvane::Level());
+    BeginLevel(1, new (SourceName, __LINE__) MenuLevel_Class());
     BuildJukeBox1();
     levels[1]->SetJukeBox(mainMenuJukeBox);
     BuildSkeleton(1);
