@@ -95,6 +95,8 @@ constexpr const char* Box = "BoxClass";
 constexpr const char* Mouse = "MouseSprite";
 constexpr const char* Basic = "BasicSpriteClass";
 constexpr const char* Selection = "SelectionBox";
+constexpr const char* Button = "ButtonClass";
+constexpr const char* MouseGui = "MouseGUI";
 
 // clang-format off
 const Table tutorial2Layer1 = {
@@ -165,8 +167,40 @@ const Table tutorial4Layer1 = {
 
 // clang-format on
 
+// The pause menu of each level, in creation order.
+// clang-format off
+const Table tutorial2Hud = {
+    {"menu", Sprite, 105}, {"resume", Button, 93}, {"restartlevel", Button, 69},
+    {"exittomain", Button, 103}, {"pauseoptions", Button, 101}, {"yes", Button, 78},
+    {"no", Button, 70}, {"back", Button, 92}, {"mutebox", Button, 102},
+    {"fullscrbox", Button, 77}, {"fullscreen", Sprite, 95}, {"mute", Sprite, 91},
+    {"mutetick", Sprite, 94}, {"fullscrtick", Sprite, 98}, {"mouse_gui", MouseGui, 90},
+    {"fade", Fade, 89},
+};
+
+const Table tutorial3Hud = {
+    {"menu", Sprite, 126}, {"resume", Button, 145}, {"restartlevel", Button, 135},
+    {"exittomain", Button, 159}, {"pauseoptions", Button, 121}, {"yes", Button, 122},
+    {"no", Button, 146}, {"back", Button, 162}, {"mutebox", Button, 117},
+    {"fullscrbox", Button, 165}, {"fullscreen", Sprite, 160}, {"mute", Sprite, 142},
+    {"mutetick", Sprite, 157}, {"fullscrtick", Sprite, 143}, {"mouse_gui", MouseGui, 163},
+    {"fade", Fade, 123},
+};
+
+const Table tutorial4Hud = {
+    {"menu", Sprite, 218}, {"resume", Button, 195}, {"restartlevel", Button, 187},
+    {"exittomain", Button, 197}, {"pauseoptions", Button, 222}, {"yes", Button, 201},
+    {"no", Button, 171}, {"back", Button, 179}, {"mutebox", Button, 227},
+    {"fullscrbox", Button, 184}, {"fullscreen", Sprite, 214}, {"mute", Sprite, 190},
+    {"mutetick", Sprite, 196}, {"fullscrtick", Sprite, 173}, {"mouse_gui", MouseGui, 170},
+    {"fade", Fade, 189},
+};
+
+// clang-format on
+
 struct LevelCase {
     std::uint32_t level;
+    const Table* hud;
     const Table* layer1;
     std::int32_t characterSlot;
     std::int32_t promptSlot;
@@ -175,9 +209,9 @@ struct LevelCase {
 };
 
 const LevelCase levelCases[] = {
-    {LevelIndex::Tutorial2, &tutorial2Layer1, 107, 73, {77, 129}, {40, 34}},
-    {LevelIndex::Tutorial3, &tutorial3Layer1, 148, 151, {136, 769}, {31, 42}},
-    {LevelIndex::Tutorial4, &tutorial4Layer1, 188, 217, {204, 417}, {27, 41}},
+    {LevelIndex::Tutorial2, &tutorial2Hud, &tutorial2Layer1, 107, 73, {77, 129}, {40, 34}},
+    {LevelIndex::Tutorial3, &tutorial3Hud, &tutorial3Layer1, 148, 151, {136, 769}, {31, 42}},
+    {LevelIndex::Tutorial4, &tutorial4Hud, &tutorial4Layer1, 188, 217, {204, 417}, {27, 41}},
 };
 
 class TutorialContentTest : public CadrithTest::GameFixture {
@@ -247,23 +281,35 @@ bool HasGravity(Physics2D::RigidBody* body) {
 
 // --- What each level holds
 
-TEST_F(TutorialContentTest, Layer1HoldsTheTableInOrderClassAndSlotAndLayer2OnlyTheCamera) {
+// The layer's objects that the build made hold table's names, in its
+// order, each of its class and in its slot.
+void ExpectLayer(const std::vector<Orvane::GameObject*>& objects, const Table& table) {
+    std::vector<std::string> names, expectedNames;
+    for (const Orvane::GameObject* object : objects)
+        names.emplace_back(object->GetName().c_str());
+    for (const Expected& row : table)
+        expectedNames.emplace_back(row.name);
+    ASSERT_EQ(names, expectedNames);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_STREQ(objects[i]->GetClassName(), table[i].className) << "row " << i + 1;
+        EXPECT_EQ(levelObjectPointers[table[i].slot], objects[i])
+            << table[i].name << " in slot " << table[i].slot;
+    }
+}
+
+TEST_F(TutorialContentTest, EachLayerHoldsItsTableInOrderClassAndSlot) {
     for (const LevelCase& level : levelCases) {
         SCOPED_TRACE(level.level);
         StartLevel(level.level);
-        const std::vector<Orvane::GameObject*> objects = Built(1);
-        std::vector<std::string> names, expectedNames;
-        for (const Orvane::GameObject* object : objects)
-            names.emplace_back(object->GetName().c_str());
-        for (const Expected& row : *level.layer1)
-            expectedNames.emplace_back(row.name);
-        ASSERT_EQ(names, expectedNames);
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            const Expected& row = (*level.layer1)[i];
-            EXPECT_STREQ(objects[i]->GetClassName(), row.className) << "row " << i + 1;
-            EXPECT_EQ(levelObjectPointers[row.slot], objects[i])
-                << row.name << " in slot " << row.slot;
+        {
+            SCOPED_TRACE("HUD layer");
+            ExpectLayer(Built(0), *level.hud);
         }
+        {
+            SCOPED_TRACE("layer1");
+            ExpectLayer(Built(1), *level.layer1);
+        }
+        // "layer2" holds only the builder's camera.
         const std::vector<Orvane::GameObject*> layer2 = Objects(2);
         ASSERT_EQ(layer2.size(), 1u);
         EXPECT_EQ(layer2[0]->GetName(), Core::String("camera0"));
