@@ -178,6 +178,10 @@ Orvane::Sprite* MyLevelFactory::CreateCharacter(const LevelContent::SpriteRow& r
 LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) {
     if (group == LayerGroup::World) {
         switch (level) {
+        case 0:
+            return SpriteTable_0_1;
+        case 1:
+            return SpriteTable_1_1;
         case 2:
             return SpriteTable_2_1;
         case 3:
@@ -190,6 +194,27 @@ LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) 
             return SpriteTable_6_1;
         case 7:
             return SpriteTable_7_1;
+        default:
+            break;
+        }
+    } else {
+        switch (level) {
+        case 1:
+            return SpriteTable_1_0;
+        case 2:
+            return SpriteTable_2_0;
+        case 3:
+            return SpriteTable_3_0;
+        case 4:
+            return SpriteTable_4_0;
+        case 5:
+            return SpriteTable_5_0;
+        case 6:
+            return SpriteTable_6_0;
+        case 7:
+            return SpriteTable_7_0;
+        case 8:
+            return SpriteTable_8_0;
         default:
             break;
         }

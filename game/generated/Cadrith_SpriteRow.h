@@ -258,12 +258,22 @@ struct SpriteTable {
 
 // Each level file's table (SpriteTable_N_M in Cadrith_MyLevelFactory_N_M),
 // declared here so that the file's definition is the program's one.
+extern const SpriteTable SpriteTable_0_1;
+extern const SpriteTable SpriteTable_1_0;
+extern const SpriteTable SpriteTable_1_1;
+extern const SpriteTable SpriteTable_2_0;
 extern const SpriteTable SpriteTable_2_1;
+extern const SpriteTable SpriteTable_3_0;
 extern const SpriteTable SpriteTable_3_1;
+extern const SpriteTable SpriteTable_4_0;
 extern const SpriteTable SpriteTable_4_1;
+extern const SpriteTable SpriteTable_5_0;
 extern const SpriteTable SpriteTable_5_1;
+extern const SpriteTable SpriteTable_6_0;
 extern const SpriteTable SpriteTable_6_1;
+extern const SpriteTable SpriteTable_7_0;
 extern const SpriteTable SpriteTable_7_1;
+extern const SpriteTable SpriteTable_8_0;
 
 // The table of level `level`'s file of group `group`; an empty one (no
 // file, no rows) for a file without sprites.

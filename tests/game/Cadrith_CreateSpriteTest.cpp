@@ -436,7 +436,11 @@ TEST_F(CreateSpriteTest, TheServerOfANetworkGameMakesTheBodies) {
 // --- The player and the end figure
 
 TEST_F(CreateSpriteTest, TheCharacterHasTheSixAnimationsInOrderAndATorqueNeverTurnsIt) {
-    const SpriteRow tutorial = LevelContent::SpriteRows(5, LayerGroup::World).rows[0];
+    SpriteRow tutorial;
+    for (const SpriteRow& row : LevelContent::SpriteRows(5, LayerGroup::World).rows) {
+        if (row.spriteClass == SpriteClass::Character)
+            tutorial = row;
+    }
     StartWith({&tutorial});
     auto* character = dynamic_cast<CharacterClass*>(Slot(tutorial));
     ASSERT_NE(character, nullptr);
@@ -520,7 +524,7 @@ TEST_F(CreateSpriteTest, EveryClassOfTheRowsIsMadeWithItsOwnClass) {
         SpriteClass spriteClass;
         const char* className;
     };
-    const std::array<Case, 9> cases{{
+    const std::array<Case, 10> cases{{
         {SpriteClass::Sprite, "Orvane::Sprite"},
         {SpriteClass::BasicSprite, "BasicSpriteClass"},
         {SpriteClass::Box, "BoxClass"},
@@ -529,6 +533,7 @@ TEST_F(CreateSpriteTest, EveryClassOfTheRowsIsMadeWithItsOwnClass) {
         {SpriteClass::Fade, "FadeClass"},
         {SpriteClass::MouseGUI, "MouseGUI"},
         {SpriteClass::MouseSprite, "MouseSprite"},
+        {SpriteClass::SelectionBox, "SelectionBox"},
         {SpriteClass::Sign, "SignClass"},
     }};
     std::vector<SpriteRow> rows;
@@ -645,7 +650,8 @@ TEST(SpriteRowsTest, TheFourTutorialPlayersStandOnTheirStartsInTheirSlots) {
         EXPECT_FALSE(character->gravity);
         EXPECT_EQ(character->steps, StepOrder::Tutorial);
     }
-    EXPECT_EQ(LevelContent::SpriteRows(2, LayerGroup::Hud).file, nullptr);
+    // The splash screen's HUD layer holds no sprite.
+    EXPECT_EQ(LevelContent::SpriteRows(0, LayerGroup::Hud).file, nullptr);
     EXPECT_TRUE(LevelContent::SpriteRows(11, LayerGroup::World).rows.empty());
 }
 

@@ -8,8 +8,8 @@
 
 #include "collision/Collision_ObjectId.h"
 #include "collision/Collision_TileMap.h"
-#include "framework/Orvane_ZelNet.h"
 #include "framework/Orvane_TileMapRenderingFile.h"
+#include "framework/Orvane_ZelNet.h"
 #include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_BoxClass.h"
@@ -216,10 +216,12 @@ TEST_F(Level1ContentTest, EveryTileMapReadsItsOwnFolderAndCoversItsWholeExtent) 
         EXPECT_EQ(Collision2D::RouteCollisionObjectId(map->GetCollisionId()).layerIndex, layerId);
     }
     // The season objects know their kind once started.
-    EXPECT_EQ(dynamic_cast<BaseObject*>(levelObjectPointers[231])->GetKind(), SeasonObjectKind::Tree);
+    EXPECT_EQ(dynamic_cast<BaseObject*>(levelObjectPointers[231])->GetKind(),
+              SeasonObjectKind::Tree);
     EXPECT_EQ(dynamic_cast<BaseObject*>(levelObjectPointers[232])->GetKind(),
               SeasonObjectKind::Mushroom);
-    EXPECT_EQ(dynamic_cast<BaseObject*>(levelObjectPointers[236])->GetKind(), SeasonObjectKind::Vine);
+    EXPECT_EQ(dynamic_cast<BaseObject*>(levelObjectPointers[236])->GetKind(),
+              SeasonObjectKind::Vine);
 }
 
 TEST_F(Level1ContentTest, TheSevenSoundsWaitSilentAtTheListenerWithJumpAtItsLowerVolume) {
@@ -257,7 +259,8 @@ TEST_F(Level1ContentTest, FourteenBodiesOfWhichOnlyTheTwoBoxesFall) {
     std::vector<Physical> expected = {{"floatBar", 1, false, 8, true, 0}};
     for (int set = 0; set < 2; ++set) {
         for (const char* name : {"colli1", "colli2", "colli4", "colli8", "colli16"})
-            expected.push_back({name, 1, false, std::string(name) == "colli1" ? 4.0f : 8.0f, true, 0});
+            expected.push_back(
+                {name, 1, false, std::string(name) == "colli1" ? 4.0f : 8.0f, true, 0});
     }
     expected.push_back({"box", 15, true, 8, false, 0.3f});
     expected.push_back({"character", 1, false, 8, true, 0.3f});
@@ -347,10 +350,10 @@ TEST_F(Level1ContentTest, EveryNameTheGameLooksUpExistsWithTheClassItAsksFor) {
     EXPECT_EQ(FindObjectByName<BoxClass>("box"), levelObjectPointers[263]);
     EXPECT_EQ(FindObjectByName<SelectionBox>("selectionBox"), levelObjectPointers[260]);
     EXPECT_EQ(FindMouseSpriteByName("mouse"), levelObjectPointers[270]);
-    for (const char* name : {"start", "end", "eButton", "upperLeftFrame", "upperRightFrame",
-                             "lowerLeftFrame", "lowerRightFrame", "springIcon", "summerIcon",
-                             "fallIcon", "winterIcon", "arrowleft", "arrowright", "arrowup",
-                             "arrowdown"}) {
+    for (const char* name :
+         {"start", "end", "eButton", "upperLeftFrame", "upperRightFrame", "lowerLeftFrame",
+          "lowerRightFrame", "springIcon", "summerIcon", "fallIcon", "winterIcon", "arrowleft",
+          "arrowright", "arrowup", "arrowdown"}) {
         EXPECT_NE(FindSpriteByName(name), nullptr) << name;
     }
     // The character begins on the start marker.
@@ -388,11 +391,21 @@ TEST_F(Level1ContentTest, TheHudLayerHoldsThePauseMenusSixteenObjectsMarkedForTh
     if (hud.empty())
         GTEST_SKIP() << "this build has no pause-menu rows";
     const std::pair<const char*, const char*> expected[] = {
-        {"menu", Sprite},          {"resume", "ButtonClass"},     {"restartlevel", "ButtonClass"},
-        {"exittomain", "ButtonClass"}, {"pauseoptions", "ButtonClass"}, {"yes", "ButtonClass"},
-        {"no", "ButtonClass"},     {"back", "ButtonClass"},       {"mutebox", "ButtonClass"},
-        {"fullscrbox", "ButtonClass"}, {"fullscreen", Sprite},    {"mute", Sprite},
-        {"mutetick", Sprite},      {"fullscrtick", Sprite},       {"mouse_gui", "MouseGUI"},
+        {"menu", Sprite},
+        {"resume", "ButtonClass"},
+        {"restartlevel", "ButtonClass"},
+        {"exittomain", "ButtonClass"},
+        {"pauseoptions", "ButtonClass"},
+        {"yes", "ButtonClass"},
+        {"no", "ButtonClass"},
+        {"back", "ButtonClass"},
+        {"mutebox", "ButtonClass"},
+        {"fullscrbox", "ButtonClass"},
+        {"fullscreen", Sprite},
+        {"mute", Sprite},
+        {"mutetick", Sprite},
+        {"fullscrtick", Sprite},
+        {"mouse_gui", "MouseGUI"},
         {"fade", "FadeClass"},
     };
     ASSERT_EQ(hud.size(), std::size(expected));
@@ -440,7 +453,8 @@ TEST_F(Level1ContentTest, ANetworkClientMakesEveryObjectButNoSpriteBodies) {
             EXPECT_GE(sprite->GetCollisionActorIndex(), 0);
         }
     }
-    EXPECT_EQ(levelObjectPointers[EButtonSlot]->GetMountSupport(), levelObjectPointers[CharacterSlot]);
+    EXPECT_EQ(levelObjectPointers[EButtonSlot]->GetMountSupport(),
+              levelObjectPointers[CharacterSlot]);
 }
 
 } // namespace Level1ContentTest

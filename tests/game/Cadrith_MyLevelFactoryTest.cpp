@@ -381,17 +381,20 @@ TEST_F(MyLevelFactoryTest, TheCharacterCarriesTheButtonPromptInLevelsThreeToSix)
         }
         Core::Ref<Orvane::Level> level(levels->CreateLevel(static_cast<std::uint32_t>(n)));
         ASSERT_TRUE(level);
-        int mounted = 0;
+        // The level's content may have put its own player and prompt into
+        // the pair's slots: the builder mounts whatever the slots hold then,
+        // and no other pair's figure.
+        Orvane::GameObject* carried =
+            mounts[n].carried < 0 ? nullptr : levelObjectPointers[mounts[n].carried];
+        int strayMounts = 0;
         for (const auto& figure : figures)
-            mounted += figure->IsMounted() ? 1 : 0;
-        if (mounts[n].carrier < 0) {
-            EXPECT_EQ(mounted, 0) << n;
+            strayMounts += figure->IsMounted() && figure.Get() != carried ? 1 : 0;
+        EXPECT_EQ(strayMounts, 0) << n;
+        if (mounts[n].carrier < 0)
             continue;
-        }
-        // A level's own content may fill both slots with its pair.
-        EXPECT_LE(mounted, 1) << n;
         Orvane::GameObject* carrier = levelObjectPointers[mounts[n].carrier];
-        Orvane::GameObject* carried = levelObjectPointers[mounts[n].carried];
+        ASSERT_NE(carried, nullptr) << n;
+        EXPECT_TRUE(carried->IsMounted()) << n;
         EXPECT_EQ(carried->GetMountSupport(), carrier) << n;
         // The level's own creators may have placed the pair (the character
         // on its start): the carried one follows the carrier's move.
