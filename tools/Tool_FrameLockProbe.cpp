@@ -2,17 +2,20 @@
 // second while locked at 60 frames a second, beside the frame's own work
 // (measured unlocked), and the intervals between presents.
 //
-//   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/frame_lock_probe [seconds] [--spin|--sleep-only]
+//   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/frame_lock_probe [seconds]
+//   [--spin|--sleep-only]
 //
 // --spin waits by yielding through the whole wait (no sleep), the way the
 // lock waited before, for comparison; --sleep-only sleeps to the end of the
 // period without the margin of yields, which shows what the yields cost and
-// what sleeping alone would cost in precision. The game is the stand-in game: it
-// clears its 800 x 600 window every frame.
+// what sleeping alone would cost in precision. The probe opens the game's
+// window (its start-up record, title and locked 60 frames a second) and
+// clears it every frame: the lock's cost without a level's work.
 
 #include "core/Core_Time.h"
-#include "game/Cadrith_StandInGame.h"
+#include "engine/Engine_RenderingApplication.h"
 #include "game/Cadrith_StartupSettings.h"
+#include "math/Math_Color.h"
 #include "pal/PAL_Main.h"
 
 #include <algorithm>
@@ -45,12 +48,25 @@ struct Stretch {
     double Cores() const { return (ProcessorMilliseconds() - cpuStart) / Wall(); }
 };
 
-class Probe : public StandInGame {
+// The game's window, cleared every frame.
+class ClearingWindow : public Engine::RenderingApplication {
+public:
+    ClearingWindow() : RenderingApplication(MakeStartupSettings()) {
+        SetDesiredFrameRate(GameFrameRate);
+        LockFrameRate(true);
+        GetWindow().SetTitle(GameTitle);
+    }
+    void Update() override {
+        if (const Core::Ref<Renderer::IRenderer>& renderer = GetRenderer())
+            renderer->ClearBuffers(Math::Color{0.16f, 0.22f, 0.34f, 1.0f}, 1.0f, 0);
+    }
+};
+
+class Probe : public ClearingWindow {
 public:
     enum class Wait { Lock, Spin, SleepOnly };
 
-    Probe(double lockedSeconds, Wait wait)
-        : StandInGame(MakeStartupSettings()), lockedSeconds(lockedSeconds) {
+    Probe(double lockedSeconds, Wait wait) : lockedSeconds(lockedSeconds) {
         if (wait == Wait::Spin)
             SetSleepFunction([](double) {});
         else if (wait == Wait::SleepOnly)
@@ -64,7 +80,7 @@ public:
     void EndFrame() override {
         // Present comes first in EndFrame: this is the present's time.
         stretch.presents.push_back(Core::GetTime());
-        StandInGame::EndFrame();
+        ClearingWindow::EndFrame();
         switch (phase) {
         case Phase::WarmUp:
             if (stretch.Wall() > 500.0) {
