@@ -79,7 +79,7 @@ void MyLevelFactory::PopulateLevel4Layer1() {
     CreateTileMaps(LevelContent::Content_4_1::tileMaps);
     CreateSounds(LevelContent::Content_4_1::sounds);
     CreateCharacter(LevelContent::Content_4_1::character);
-    CreateParticleSystem(LevelContent::Content_4_1::leavesParticle);
+    CreateParticleSystems(LevelContent::Content_4_1::particleSystems);
     LoadLevel4Layer1Collision();
 }
 
