@@ -8,5 +8,5 @@
 #include "core/Core_Ref.h"
 #include "game/Cadrith_MyGame.h"
 
-Core::Ref<MyGame> NewCadrithGame(
-    MyGame::RendererFactory createRenderer = &Orvane::Game::CreateOpenGLRenderer);
+Core::Ref<MyGame>
+NewCadrithGame(MyGame::RendererFactory createRenderer = &Orvane::Game::CreateOpenGLRenderer);

@@ -2,7 +2,8 @@
 // second while locked at 60 frames a second, beside the frame's own work
 // (measured unlocked), and the intervals between presents.
 //
-//   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/frame_lock_probe [seconds] [--spin|--sleep-only]
+//   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/frame_lock_probe [seconds]
+//   [--spin|--sleep-only]
 //
 // --spin waits by yielding through the whole wait (no sleep), the way the
 // lock waited before, for comparison; --sleep-only sleeps to the end of the

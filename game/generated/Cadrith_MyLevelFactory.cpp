@@ -3,9 +3,9 @@
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionAnimation.h"
 #include "collision/Collision_CollisionFrame.h"
-#include "framework/Orvane_Game.h"
 #include "core/Core_Random.h"
 #include "framework/Orvane_Camera.h"
+#include "framework/Orvane_Game.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_Viewport.h"
@@ -61,6 +61,7 @@ constexpr Math::Color White{1.0f, 1.0f, 1.0f, 1.0f};
 // 64/255, the float nearest to it.
 constexpr Math::Color Grey{0.2509804f, 0.2509804f, 0.2509804f, 1.0f};
 
+// clang-format off
 const LevelRow levelRows[MyLevelFactory::LevelCount] = {
     {.name = "splash", .layer1 = {-762, -300, 1525, 600}, .layer2 = {-400, -300, 800, 600},
      .cameraClass = false, .cameraPosition = {0, 0}, .clearColor = White, .carrier = -1, .carried = -1},
@@ -83,6 +84,7 @@ const LevelRow levelRows[MyLevelFactory::LevelCount] = {
     {.name = "end", .layer1 = {-2880, -1620, 6080, 3240}, .layer2 = {-400, -300, 800, 600},
      .cameraClass = false, .cameraPosition = {0, 0}, .clearColor = Grey, .carrier = -1, .carried = -1},
 };
+// clang-format on
 
 Orvane::Layer* MakeLayer(float zOrder, const Core::String& name, const Grid& grid) {
     auto* layer = new (MyLevelFactory::SourceName, __LINE__) Orvane::Layer(zOrder);
@@ -112,17 +114,28 @@ const char* MyLevelFactory::GetLevelName(std::int32_t index) {
 Orvane::Level* MyLevelFactory::CreateLevel(std::uint32_t index) {
     LoadCollisionActors();
     switch (index) {
-    case 0: return BuildLevel0();
-    case 1: return BuildLevel1();
-    case 2: return BuildLevel2();
-    case 3: return BuildLevel3();
-    case 4: return BuildLevel4();
-    case 5: return BuildLevel5();
-    case 6: return BuildLevel6();
-    case 7: return BuildLevel7();
-    case 8: return BuildLevel8();
-    case 9: return BuildLevel9();
-    default: return nullptr;
+    case 0:
+        return BuildLevel0();
+    case 1:
+        return BuildLevel1();
+    case 2:
+        return BuildLevel2();
+    case 3:
+        return BuildLevel3();
+    case 4:
+        return BuildLevel4();
+    case 5:
+        return BuildLevel5();
+    case 6:
+        return BuildLevel6();
+    case 7:
+        return BuildLevel7();
+    case 8:
+        return BuildLevel8();
+    case 9:
+        return BuildLevel9();
+    default:
+        return nullptr;
     }
 }
 
@@ -164,9 +177,9 @@ void MyLevelFactory::BuildSkeleton(std::int32_t index) {
     layer2->SetScale(1.0f, 1.0f);
     layer2->SetRotation(0.0f);
 
-    Orvane::Camera* camera =
-        row.cameraClass ? new (SourceName, __LINE__) CameraClass(FieldOfView)
-                        : new (SourceName, __LINE__) Orvane::Camera(FieldOfView);
+    Orvane::Camera* camera = row.cameraClass ? new (SourceName, __LINE__) CameraClass(FieldOfView)
+                                             : new (SourceName, __LINE__)
+                                                   Orvane::Camera(FieldOfView);
     cameras[index] = camera;
     camera->SetName("camera0");
     camera->SetPosition(row.cameraPosition);
@@ -323,15 +336,33 @@ Orvane::JukeBox* MyLevelFactory::BuildJukeBox(const char* music) {
     return jukeBox;
 }
 
-void MyLevelFactory::BuildJukeBox1() { mainMenuJukeBox = BuildJukeBox(MainMenuMusic); }
-void MyLevelFactory::BuildJukeBox2() { mainMenuJukeBox = BuildJukeBox(MainMenuMusic); }
-void MyLevelFactory::BuildJukeBox3() { mainMenuJukeBox = BuildJukeBox(MainMenuMusic); }
-void MyLevelFactory::BuildJukeBox4() { levelJukeBox = BuildJukeBox(LevelMusic); }
-void MyLevelFactory::BuildJukeBox5() { mainMenuJukeBox = BuildJukeBox(MainMenuMusic); }
-void MyLevelFactory::BuildJukeBox6() { levelJukeBox = BuildJukeBox(LevelMusic); }
-void MyLevelFactory::BuildJukeBox7() { levelJukeBox = BuildJukeBox(LevelMusic); }
-void MyLevelFactory::BuildJukeBox8() { levelJukeBox = BuildJukeBox(LevelMusic); }
-void MyLevelFactory::BuildJukeBox9() { levelJukeBox = BuildJukeBox(LevelMusic); }
+void MyLevelFactory::BuildJukeBox1() {
+    mainMenuJukeBox = BuildJukeBox(MainMenuMusic);
+}
+void MyLevelFactory::BuildJukeBox2() {
+    mainMenuJukeBox = BuildJukeBox(MainMenuMusic);
+}
+void MyLevelFactory::BuildJukeBox3() {
+    mainMenuJukeBox = BuildJukeBox(MainMenuMusic);
+}
+void MyLevelFactory::BuildJukeBox4() {
+    levelJukeBox = BuildJukeBox(LevelMusic);
+}
+void MyLevelFactory::BuildJukeBox5() {
+    mainMenuJukeBox = BuildJukeBox(MainMenuMusic);
+}
+void MyLevelFactory::BuildJukeBox6() {
+    levelJukeBox = BuildJukeBox(LevelMusic);
+}
+void MyLevelFactory::BuildJukeBox7() {
+    levelJukeBox = BuildJukeBox(LevelMusic);
+}
+void MyLevelFactory::BuildJukeBox8() {
+    levelJukeBox = BuildJukeBox(LevelMusic);
+}
+void MyLevelFactory::BuildJukeBox9() {
+    levelJukeBox = BuildJukeBox(LevelMusic);
+}
 
 // --- The collision loaders' common step
 

@@ -144,7 +144,8 @@ public:
     void BuildJukeBox8();
     void BuildJukeBox9();
     // The music files, under the game's folder.
-    static constexpr const char* MainMenuMusic = "\\Resources\\JukeBoxes\\main_menu\\mainMenuBGM.wav";
+    static constexpr const char* MainMenuMusic =
+        "\\Resources\\JukeBoxes\\main_menu\\mainMenuBGM.wav";
     static constexpr const char* LevelMusic = "\\Resources\\JukeBoxes\\level\\general_amb.wav";
 
     // --- The populate functions: layer M of level N, its creators in their
@@ -340,7 +341,8 @@ private:
     // A jukebox playing music (under the game's folder) from now on.
     Orvane::JukeBox* BuildJukeBox(const char* music);
     // Layer M of level N reads its collision file.
-    static void LoadLayerCollision(Orvane::Layer* layer, std::int32_t level, std::int32_t layerIndex);
+    static void LoadLayerCollision(Orvane::Layer* layer, std::int32_t level,
+                                   std::int32_t layerIndex);
 
     // The one builder: actor index from its row, its objects allocated
     // under the name of the file that holds the row.

@@ -7,12 +7,12 @@
 
 #include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_BasicSpriteClass.h"
+#include "game/Cadrith_BoxClass.h"
+#include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_CreateGame.h"
 #include "game/Cadrith_End_Game.h"
-#include "game/Cadrith_BoxClass.h"
-#include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_FadeClass.h"
 #include "game/Cadrith_MenuLevel_Class.h"
 #include "game/Cadrith_MouseGUI.h"
@@ -54,7 +54,7 @@ struct ExpectedLevel {
     Grid layer2;
     bool cameraClass;
     Math::Point2D camera;
-    float grey; // the clear colour's red, green and blue
+    float grey;        // the clear colour's red, green and blue
     const char* music; // null: no jukebox
 };
 
@@ -62,6 +62,7 @@ constexpr float Grey = 0.2509804f;
 constexpr const char* MenuMusic = "\\Resources\\JukeBoxes\\main_menu\\mainMenuBGM.wav";
 constexpr const char* LevelMusic = "\\Resources\\JukeBoxes\\level\\general_amb.wav";
 
+// clang-format off
 const ExpectedLevel expectedLevels[10] = {
     {"splash", LevelKind::Splash, {-762, -300, 1525, 600}, {-400, -300, 800, 600}, false, {0, 0}, 1.0f, nullptr},
     {"levelMenu", LevelKind::Menu, {-960, -2710, 3760, 4010}, {-400, -300, 800, 600}, false, {0, 0}, Grey, MenuMusic},
@@ -74,6 +75,7 @@ const ExpectedLevel expectedLevels[10] = {
     {"level3", LevelKind::Play, {-5059, -852, 10339, 5652}, {-400, -300, 1443, 2064}, true, {1026, 1748}, Grey, LevelMusic},
     {"end", LevelKind::End, {-2880, -1620, 6080, 3240}, {-400, -300, 800, 600}, false, {0, 0}, Grey, LevelMusic},
 };
+// clang-format on
 
 // The user id of the one segment in the collision file of level n, layer m.
 std::uint32_t SegmentId(int level, int layer) {
@@ -120,7 +122,8 @@ protected:
     void StartAt(std::int32_t index) {
         game = new MyGame(levels.Get(), MakeStartupSettings(), static_cast<std::uint32_t>(index),
                           &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        game->SetFrameClock(
+            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
         Frame();
         Frame();
     }
@@ -144,18 +147,24 @@ void ExpectOwnCollisionFile(const Orvane::Layer& layer, int level, int index) {
     const Collision2D::CollisionLayer* collision = layer.GetLayerCollision();
     ASSERT_NE(collision, nullptr);
     // Slot 0 of the table is never used.
-    ASSERT_EQ(collision->GetStaticLineSegmentsNumber(), 2) << "level " << level << " layer " << index;
+    ASSERT_EQ(collision->GetStaticLineSegmentsNumber(), 2)
+        << "level " << level << " layer " << index;
     const Collision2D::StaticCollisionLineSegment* segment = collision->GetStaticLineSegment(1);
     ASSERT_NE(segment, nullptr);
-    EXPECT_EQ(segment->GetUserId(), SegmentId(level, index)) << "level " << level << " layer " << index;
+    EXPECT_EQ(segment->GetUserId(), SegmentId(level, index))
+        << "level " << level << " layer " << index;
 }
 
 bool IsOfKind(Orvane::Level* level, LevelKind kind) {
     switch (kind) {
-    case LevelKind::Splash: return dynamic_cast<SplashClass*>(level) != nullptr;
-    case LevelKind::End: return dynamic_cast<End_Game*>(level) != nullptr;
-    case LevelKind::Menu: return dynamic_cast<MenuLevel_Class*>(level) != nullptr;
-    case LevelKind::Play: return level != nullptr;
+    case LevelKind::Splash:
+        return dynamic_cast<SplashClass*>(level) != nullptr;
+    case LevelKind::End:
+        return dynamic_cast<End_Game*>(level) != nullptr;
+    case LevelKind::Menu:
+        return dynamic_cast<MenuLevel_Class*>(level) != nullptr;
+    case LevelKind::Play:
+        return level != nullptr;
     }
     return false;
 }
@@ -249,7 +258,8 @@ TEST_F(MyLevelFactoryTest, EveryLevelHasItsClassLayersCameraViewportMusicAndColl
         EXPECT_EQ(view->GetPositionY(), 0);
         EXPECT_EQ(view->GetWidth(), 800);
         EXPECT_EQ(view->GetHeight(), 600);
-        EXPECT_EQ(view->GetClearColor(), (Math::Color{expected.grey, expected.grey, expected.grey, 1.0f}));
+        EXPECT_EQ(view->GetClearColor(),
+                  (Math::Color{expected.grey, expected.grey, expected.grey, 1.0f}));
 
         // The music, playing since the build.
         auto* jukeBox = dynamic_cast<Orvane::JukeBox*>(level->GetJukeBox());
@@ -355,8 +365,8 @@ TEST_F(MyLevelFactoryTest, TheCharacterCarriesTheButtonPromptInLevelsThreeToSix)
         std::int32_t carried;
     };
     // By level: the character's slot and the "eButton" slot.
-    const Mount mounts[10] = {{-1, -1}, {-1, -1}, {-1, -1}, {107, 73}, {148, 151},
-                              {188, 217}, {241, 245}, {-1, -1}, {-1, -1}, {-1, -1}};
+    const Mount mounts[10] = {{-1, -1},   {-1, -1},   {-1, -1}, {107, 73}, {148, 151},
+                              {188, 217}, {241, 245}, {-1, -1}, {-1, -1},  {-1, -1}};
     for (std::int32_t n = 0; n < 10; ++n) {
         // The slots of every pair hold figures, as the levels' creators
         // leave them: the builder of level n mounts only its own pair.
@@ -395,7 +405,8 @@ TEST_F(MyLevelFactoryTest, TheCharacterCarriesTheButtonPromptInLevelsThreeToSix)
 
 TEST_F(MyLevelFactoryTest, AMountWithAnEmptySlotIsLeftOut) {
     StartAt(0);
-    Core::Ref<Orvane::Sprite> character(new Orvane::Sprite(CadrithTest::LevelBuilder::Animations()));
+    Core::Ref<Orvane::Sprite> character(
+        new Orvane::Sprite(CadrithTest::LevelBuilder::Animations()));
     levelObjectPointers[107] = character.Get(); // slot 73 stays empty
     Core::Ref<Orvane::Level> level(levels->CreateLevel(3));
     ASSERT_TRUE(level);
@@ -438,7 +449,8 @@ TEST(CadrithStartup, RecordAsksForAWindowOf800By600) {
 class FrameRunner {
 public:
     explicit FrameRunner(Orvane::Game& game) : game(game) {
-        game.SetFrameClock([this] { return static_cast<double>(frame) * CadrithTest::FrameMilliseconds; });
+        game.SetFrameClock(
+            [this] { return static_cast<double>(frame) * CadrithTest::FrameMilliseconds; });
     }
     void Run(int count = 1) {
         for (int i = 0; i < count; ++i) {
@@ -488,7 +500,8 @@ TEST(CadrithCreateGame, TheProgramsGameBuildsTheSplashScreenInItsFirstUpdateOnOp
             game->GoToLevel(n);
             frames.Run(3);
             ASSERT_NE(game->GetCurrentLevel(), nullptr);
-            EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String(MyLevelFactory::GetLevelName(n)));
+            EXPECT_EQ(game->GetCurrentLevel()->GetName(),
+                      Core::String(MyLevelFactory::GetLevelName(n)));
         }
     }
     ForgetLevelObjects();
