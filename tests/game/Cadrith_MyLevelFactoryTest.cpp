@@ -392,13 +392,13 @@ TEST_F(MyLevelFactoryTest, TheCharacterCarriesTheButtonPromptInLevelsThreeToSix)
         Orvane::GameObject* carrier = levelObjectPointers[mounts[n].carrier];
         Orvane::GameObject* carried = levelObjectPointers[mounts[n].carried];
         EXPECT_EQ(carried->GetMountSupport(), carrier) << n;
-        // The level's own creators may have placed the pair (the character
-        // on its start): the carried one follows the carrier's move.
+        // The carrier may be the level's own player, on its start: the
+        // prompt follows its move.
         const Math::Point2D carrierStart = carrier->GetPosition();
         const Math::Point2D carriedStart = carried->GetPosition();
-        carrier->SetPosition(Math::Point2D(carrierStart.x + 50.0f, carrierStart.y + 20.0f));
-        EXPECT_EQ(carried->GetPosition().x, carriedStart.x + 50.0f) << n;
-        EXPECT_EQ(carried->GetPosition().y, carriedStart.y + 20.0f) << n;
+        carrier->SetPosition(Math::Point2D(50.0f, 20.0f));
+        EXPECT_FLOAT_EQ(carried->GetPosition().x, carriedStart.x + 50.0f - carrierStart.x) << n;
+        EXPECT_FLOAT_EQ(carried->GetPosition().y, carriedStart.y + 20.0f - carrierStart.y) << n;
         carrier->UnMount(carried);
     }
 }
