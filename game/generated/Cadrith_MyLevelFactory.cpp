@@ -11,6 +11,7 @@
 #include "framework/Orvane_Viewport.h"
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_End_Game.h"
+#include "game/Cadrith_GameLevel_Class.h"
 #include "game/Cadrith_MenuLevel_Class.h"
 #include "game/Cadrith_MyGame.h"
 #include "game/Cadrith_SplashClass.h"
@@ -230,7 +231,7 @@ Orvane::Level* MyLevelFactory::BuildLevel1() {
 }
 
 Orvane::Level* MyLevelFactory::BuildLevel2() {
-    BeginLevel(2, new (SourceName, __LINE__) Orvane::Level());
+    BeginLevel(2, new (SourceName, __LINE__) GameLevel_Class());
     BuildJukeBox2();
     levels[2]->SetJukeBox(mainMenuJukeBox);
     BuildSkeleton(2);
@@ -241,7 +242,7 @@ Orvane::Level* MyLevelFactory::BuildLevel2() {
 }
 
 Orvane::Level* MyLevelFactory::BuildLevel3() {
-    BeginLevel(3, new (SourceName, __LINE__) Orvane::Level());
+    BeginLevel(3, new (SourceName, __LINE__) GameLevel_Class());
     BuildJukeBox3();
     levels[3]->SetJukeBox(mainMenuJukeBox);
     BuildSkeleton(3);
@@ -252,7 +253,7 @@ Orvane::Level* MyLevelFactory::BuildLevel3() {
 }
 
 Orvane::Level* MyLevelFactory::BuildLevel4() {
-    BeginLevel(4, new (SourceName, __LINE__) Orvane::Level());
+    BeginLevel(4, new (SourceName, __LINE__) GameLevel_Class());
     BuildJukeBox4();
     levels[4]->SetJukeBox(levelJukeBox);
     BuildSkeleton(4);
@@ -263,7 +264,7 @@ Orvane::Level* MyLevelFactory::BuildLevel4() {
 }
 
 Orvane::Level* MyLevelFactory::BuildLevel5() {
-    BeginLevel(5, new (SourceName, __LINE__) Orvane::Level());
+    BeginLevel(5, new (SourceName, __LINE__) GameLevel_Class());
     BuildJukeBox5();
     levels[5]->SetJukeBox(mainMenuJukeBox);
     BuildSkeleton(5);
@@ -274,7 +275,7 @@ Orvane::Level* MyLevelFactory::BuildLevel5() {
 }
 
 Orvane::Level* MyLevelFactory::BuildLevel6() {
-    BeginLevel(6, new (SourceName, __LINE__) Orvane::Level());
+    BeginLevel(6, new (SourceName, __LINE__) GameLevel_Class());
     BuildJukeBox6();
     levels[6]->SetJukeBox(levelJukeBox);
     BuildSkeleton(6);
@@ -285,7 +286,7 @@ Orvane::Level* MyLevelFactory::BuildLevel6() {
 }
 
 Orvane::Level* MyLevelFactory::BuildLevel7() {
-    BeginLevel(7, new (SourceName, __LINE__) Orvane::Level());
+    BeginLevel(7, new (SourceName, __LINE__) GameLevel_Class());
     BuildJukeBox7();
     levels[7]->SetJukeBox(levelJukeBox);
     BuildSkeleton(7);
@@ -296,7 +297,7 @@ Orvane::Level* MyLevelFactory::BuildLevel7() {
 }
 
 Orvane::Level* MyLevelFactory::BuildLevel8() {
-    BeginLevel(8, new (SourceName, __LINE__) Orvane::Level());
+    BeginLevel(8, new (SourceName, __LINE__) GameLevel_Class());
     BuildJukeBox8();
     levels[8]->SetJukeBox(levelJukeBox);
     BuildSkeleton(8);

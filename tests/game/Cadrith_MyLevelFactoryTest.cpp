@@ -14,9 +14,11 @@
 #include "game/Cadrith_BoxClass.h"
 #include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_FadeClass.h"
+#include "game/Cadrith_GameLevel_Class.h"
 #include "game/Cadrith_MenuLevel_Class.h"
 #include "game/Cadrith_MouseGUI.h"
 #include "game/Cadrith_MouseSprite.h"
+#include "game/Cadrith_SelectionBox.h"
 #include "game/Cadrith_SignClass.h"
 #include "game/Cadrith_SplashClass.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
@@ -155,7 +157,7 @@ bool IsOfKind(Orvane::Level* level, LevelKind kind) {
     case LevelKind::Splash: return dynamic_cast<SplashClass*>(level) != nullptr;
     case LevelKind::End: return dynamic_cast<End_Game*>(level) != nullptr;
     case LevelKind::Menu: return dynamic_cast<MenuLevel_Class*>(level) != nullptr;
-    case LevelKind::Play: return level != nullptr;
+    case LevelKind::Play: return dynamic_cast<GameLevel_Class*>(level) != nullptr;
     }
     return false;
 }
@@ -417,9 +419,11 @@ TEST(CadrithClassRegistry, EveryGameClassIsCreatedByItsName) {
     CadrithTest::ExpectCreatedByRegisteredName<CharacterClass>("CharacterClass");
     CadrithTest::ExpectCreatedByRegisteredName<End_Game>("End_Game");
     CadrithTest::ExpectCreatedByRegisteredName<FadeClass>("FadeClass");
+    CadrithTest::ExpectCreatedByRegisteredName<GameLevel_Class>("GameLevel_Class");
     CadrithTest::ExpectCreatedByRegisteredName<MenuLevel_Class>("MenuLevel_Class");
     CadrithTest::ExpectCreatedByRegisteredName<MouseGUI>("MouseGUI");
     CadrithTest::ExpectCreatedByRegisteredName<MouseSprite>("MouseSprite");
+    CadrithTest::ExpectCreatedByRegisteredName<SelectionBox>("SelectionBox");
     CadrithTest::ExpectCreatedByRegisteredName<SignClass>("SignClass");
     CadrithTest::ExpectCreatedByRegisteredName<SplashClass>("SplashClass");
 }
