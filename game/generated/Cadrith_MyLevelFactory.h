@@ -334,6 +334,7 @@ public:
     // The rows in order.
     void CreateTileMaps(std::span<const LevelContent::TileMapRow> rows);
     void CreateSounds(std::span<const LevelContent::SoundRow> rows);
+    void CreateParticleSystems(std::span<const LevelContent::ParticleSystemRow> rows);
 
     // Entry k: actor k of the current level, owned by the game's collision
     // assets; null before the first build.

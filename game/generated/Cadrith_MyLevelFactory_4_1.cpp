@@ -155,7 +155,7 @@ void MyLevelFactory::PopulateLevel4Layer1() {
     CreateTileMaps(LevelContent::Content_4_1::tileMaps);
     CreateSounds(LevelContent::Content_4_1::sounds);
     CreateSprites(LevelContent::SpriteTable_4_1.rows);
-    CreateParticleSystem(LevelContent::Content_4_1::leavesParticle);
+    CreateParticleSystems(LevelContent::Content_4_1::particleSystems);
     LoadLevel4Layer1Collision();
 }
 

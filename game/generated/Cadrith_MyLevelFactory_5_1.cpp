@@ -178,7 +178,7 @@ void MyLevelFactory::PopulateLevel5Layer1() {
     CreateTileMaps(LevelContent::Content_5_1::tileMaps);
     CreateSounds(LevelContent::Content_5_1::sounds);
     CreateSprites(LevelContent::SpriteTable_5_1.rows);
-    CreateParticleSystem(LevelContent::Content_5_1::rain);
+    CreateParticleSystems(LevelContent::Content_5_1::particleSystems);
     LoadLevel5Layer1Collision();
 }
 

@@ -154,20 +154,48 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
+// The leaves that every tree of the level copies: the last object of
+// layer1 (#51).
+constexpr ParticleSystemRow leavesParticle{.file = &file,
+                                           .line = __LINE__,
+                                           .order = 51,
+                                           .slot = 279,
+                                           .name = "leavesParticle",
+                                           .image = "leaf_particle0.png",
+                                           .pointA = {-224.0f, 0.0f},
+                                           .pointB = {0.0f, 0.0f},
+                                           .count = 10,
+                                           .boundingSize = 256.0f,
+                                           .gravity = {0.0f, 9.8f},
+                                           .z = 3.0f,
+                                           .position = {188.0f, -224.0f},
+                                           .visible = true,
+                                           .rateMin = 1.0f,
+                                           .rateMax = 2.0f,
+                                           .lifeMin = 8.0f,
+                                           .lifeMax = 8.0f,
+                                           .speedMin = 16.0f,
+                                           .speedMax = 32.0f,
+                                           .localCoordinates = true};
+
+constexpr ParticleSystemRow particleSystems[] = {leavesParticle};
+
 } // namespace Content_6_1
 
-constexpr SceneryTable SceneryTable_6_1{
-    .file = &Content_6_1::file, .tileMaps = Content_6_1::tileMaps, .sounds = Content_6_1::sounds};
+constexpr SceneryTable SceneryTable_6_1{.file = &Content_6_1::file,
+                                        .tileMaps = Content_6_1::tileMaps,
+                                        .sounds = Content_6_1::sounds,
+                                        .particleSystems = Content_6_1::particleSystems};
 
 constexpr SpriteTable SpriteTable_6_1{&Content_6_1::file, Content_6_1::sprites};
 
 } // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel6Layer1() {
-    CreateTileMaps(LevelContent::Content_6_1::tileMaps); // #1 to #8
-    CreateSounds(LevelContent::Content_6_1::sounds);     // #9 to #15
-    CreateSprites(LevelContent::Content_6_1::sprites);   // #16 to #50
-    // #51 "leavesParticle" comes after the sprites.
+    CreateTileMaps(LevelContent::Content_6_1::tileMaps);               // #1 to #8
+    CreateSounds(LevelContent::Content_6_1::sounds);                   // #9 to #15
+    CreateSprites(LevelContent::Content_6_1::sprites);                 // #16 to #50
+    CreateParticleSystems(LevelContent::Content_6_1::particleSystems); // #51
     LoadLevel6Layer1Collision();
 }
 

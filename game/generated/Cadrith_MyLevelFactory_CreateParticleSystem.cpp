@@ -73,3 +73,8 @@ MyLevelFactory::CreateParticleSystem(const LevelContent::ParticleSystemRow& row)
     layer1->AddGameObject(system, false, nullptr);
     return system;
 }
+
+void MyLevelFactory::CreateParticleSystems(std::span<const LevelContent::ParticleSystemRow> rows) {
+    for (const LevelContent::ParticleSystemRow& row : rows)
+        CreateParticleSystem(row);
+}

@@ -192,6 +192,8 @@ LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) 
             return SpriteTable_5_1;
         case 6:
             return SpriteTable_6_1;
+        case 7:
+            return SpriteTable_7_1;
         default:
             break;
         }

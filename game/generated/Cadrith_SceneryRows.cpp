@@ -8,6 +8,8 @@ LevelContent::SceneryTable LevelContent::SceneryRows(int level) {
     case 4: return SceneryTable_4_1;
     case 5: return SceneryTable_5_1;
     case 6: return SceneryTable_6_1;
+    case 7: return SceneryTable_7_1;
+    case 8: return SceneryTable_8_1;
     default: return {};
     }
 }

@@ -272,6 +272,7 @@ extern const SpriteTable SpriteTable_5_1;
 extern const SpriteTable SpriteTable_6_0;
 extern const SpriteTable SpriteTable_6_1;
 extern const SpriteTable SpriteTable_7_0;
+extern const SpriteTable SpriteTable_7_1;
 extern const SpriteTable SpriteTable_8_0;
 
 // The table of level `level`'s file of group `group`; an empty one (no

@@ -396,14 +396,13 @@ TEST_F(MyLevelFactoryTest, TheCharacterCarriesTheButtonPromptInLevelsThreeToSix)
         ASSERT_NE(carried, nullptr) << n;
         EXPECT_TRUE(carried->IsMounted()) << n;
         EXPECT_EQ(carried->GetMountSupport(), carrier) << n;
-        // The carried object keeps its offset from the carrier (the level's
-        // own player, made by the content, may stand elsewhere than the
-        // fixture's figure).
-        const Math::Point2D from = carried->GetPosition();
-        const Math::Point2D carrierFrom = carrier->GetPosition();
-        carrier->SetPosition(Math::Point2D(carrierFrom.x + 50.0f, carrierFrom.y + 20.0f));
-        EXPECT_FLOAT_EQ(carried->GetPosition().x, from.x + 50.0f) << n;
-        EXPECT_FLOAT_EQ(carried->GetPosition().y, from.y + 20.0f) << n;
+        // The level's own creators may have placed the pair (the character
+        // on its start): the carried one follows the carrier's move.
+        const Math::Point2D carrierStart = carrier->GetPosition();
+        const Math::Point2D carriedStart = carried->GetPosition();
+        carrier->SetPosition(Math::Point2D(carrierStart.x + 50.0f, carrierStart.y + 20.0f));
+        EXPECT_EQ(carried->GetPosition().x, carriedStart.x + 50.0f) << n;
+        EXPECT_EQ(carried->GetPosition().y, carriedStart.y + 20.0f) << n;
         carrier->UnMount(carried);
     }
 }
