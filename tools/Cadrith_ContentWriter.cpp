@@ -46,7 +46,9 @@ void PutU32(Bytes& out, std::uint32_t value) {
     PutU16(out, value >> 16);
 }
 
-void PutI32(Bytes& out, std::int32_t value) { PutU32(out, static_cast<std::uint32_t>(value)); }
+void PutI32(Bytes& out, std::int32_t value) {
+    PutU32(out, static_cast<std::uint32_t>(value));
+}
 
 void PutF32(Bytes& out, float value) {
     std::uint32_t bits = 0;
@@ -80,7 +82,8 @@ struct Canvas {
     int height = 0;
     Bytes pixels; // RGBA, top row first
 
-    Canvas(int w, int h, Colour fill) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4) {
+    Canvas(int w, int h, Colour fill)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4) {
         Fill(0, 0, w, h, fill);
     }
 
@@ -114,6 +117,7 @@ constexpr std::uint16_t Glyph(int r0, int r1, int r2, int r3, int r4) {
     return static_cast<std::uint16_t>(r0 << 12 | r1 << 9 | r2 << 6 | r3 << 3 | r4);
 }
 
+// clang-format off
 constexpr std::uint16_t DotFont[96] = {
     Glyph(0, 0, 0, 0, 0), Glyph(2, 2, 2, 0, 2), Glyph(5, 5, 0, 0, 0), Glyph(5, 7, 5, 7, 5), // ' ' ! " #
     Glyph(3, 6, 2, 3, 6), Glyph(5, 1, 2, 4, 5), Glyph(2, 5, 2, 5, 3), Glyph(2, 2, 0, 0, 0), // $ % & '
@@ -140,6 +144,7 @@ constexpr std::uint16_t DotFont[96] = {
     Glyph(0, 5, 2, 2, 5), Glyph(0, 5, 3, 1, 6), Glyph(0, 7, 3, 6, 7), Glyph(3, 2, 6, 2, 3), // x y z {
     Glyph(2, 2, 2, 2, 2), Glyph(6, 2, 3, 2, 6), Glyph(0, 3, 6, 0, 0), Glyph(7, 7, 7, 7, 7), // | } ~ DEL
 };
+// clang-format on
 
 // Draws a character at (x, y) (top left), each dot scale x scale pixels.
 void DrawCharacter(Canvas& canvas, int x, int y, char character, int scale, Colour colour) {
@@ -218,7 +223,8 @@ Bytes EffectWav(std::size_t position) {
     for (std::uint32_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / EffectRate;
         const double edge = std::min({1.0, i / 200.0, (count - i) / 600.0});
-        samples[i] = static_cast<std::int16_t>(std::lround(9000.0 * edge * std::sin(2 * Pi * frequency * t)));
+        samples[i] = static_cast<std::int16_t>(
+            std::lround(9000.0 * edge * std::sin(2 * Pi * frequency * t)));
     }
     return MakeWav(samples, EffectRate);
 }
@@ -228,7 +234,8 @@ Bytes EffectWav(std::size_t position) {
 Bytes MusicWav(double rootFrequency) {
     const std::uint32_t seconds = 8;
     const std::uint32_t count = MusicRate * seconds;
-    const double chords[4][3] = {{1.0, 1.25, 1.5}, {0.75, 0.9375, 1.125}, {0.8333, 1.0, 1.25}, {0.6667, 0.8333, 1.0}};
+    const double chords[4][3] = {
+        {1.0, 1.25, 1.5}, {0.75, 0.9375, 1.125}, {0.8333, 1.0, 1.25}, {0.6667, 0.8333, 1.0}};
     std::vector<std::int16_t> samples(count);
     const std::uint32_t chordLength = count / 4;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -331,13 +338,13 @@ Bytes SkinTable(const SkinPlan& skin) {
     for (int frame = 0; frame < skin.frames; ++frame) {
         const float size = static_cast<float>(SkinFrameSize);
         PutF32(out, static_cast<float>(frame * SkinFrameSize)); // x
-        PutF32(out, 0.0f);                                       // y, from the bottom row
-        PutF32(out, size);                                       // width
-        PutF32(out, size);                                       // height
-        PutF32(out, static_cast<float>(SkinBorder));             // inner left
-        PutF32(out, size - SkinBorder);                          // inner right
-        PutF32(out, static_cast<float>(SkinBorder));             // inner bottom
-        PutF32(out, size - SkinBorder);                          // inner top
+        PutF32(out, 0.0f);                                      // y, from the bottom row
+        PutF32(out, size);                                      // width
+        PutF32(out, size);                                      // height
+        PutF32(out, static_cast<float>(SkinBorder));            // inner left
+        PutF32(out, size - SkinBorder);                         // inner right
+        PutF32(out, static_cast<float>(SkinBorder));            // inner bottom
+        PutF32(out, size - SkinBorder);                         // inner top
     }
     return out;
 }
@@ -400,8 +407,9 @@ const CollisionActorData::Actor* FindActor(int index) {
     using namespace CollisionActorData;
     if (index < 0 || index >= ActorCount)
         return nullptr;
-    const std::span<const Actor> files[] = {actorsOfFile0, actorsOfFile1, actorsOfFile2, actorsOfFile3,
-                                            actorsOfFile4, actorsOfFile5, actorsOfFile6};
+    const std::span<const Actor> files[] = {actorsOfFile0, actorsOfFile1, actorsOfFile2,
+                                            actorsOfFile3, actorsOfFile4, actorsOfFile5,
+                                            actorsOfFile6};
     const std::size_t file = static_cast<std::size_t>(index / 10);
     const std::size_t slot = static_cast<std::size_t>(index % 10);
     if (file >= std::size(files) || slot >= files[file].size())
@@ -445,8 +453,10 @@ void AddSheet(ContentPlan& plan, const LevelContent::SpriteRow& row, int animati
             return;
         }
         const Collision2D::ZelRect rectangle = FrameZeroRectangle(*actor, animation);
-        wanted.frameWidth = std::max(1, static_cast<int>(std::lround(rectangle.right - rectangle.left)));
-        wanted.frameHeight = std::max(1, static_cast<int>(std::lround(rectangle.top - rectangle.bottom)));
+        wanted.frameWidth =
+            std::max(1, static_cast<int>(std::lround(rectangle.right - rectangle.left)));
+        wanted.frameHeight =
+            std::max(1, static_cast<int>(std::lround(rectangle.top - rectangle.bottom)));
     }
     auto [it, added] = plan.sheets.emplace(wanted.file, wanted);
     if (added)
@@ -454,13 +464,15 @@ void AddSheet(ContentPlan& plan, const LevelContent::SpriteRow& row, int animati
     SheetPlan& known = it->second;
     if (known.Width() != wanted.Width() || known.Height() != wanted.Height()) {
         plan.errors.push_back(wanted.firstUser + ": \"" + wanted.file + "\" asked for " +
-                              std::to_string(wanted.Width()) + " x " + std::to_string(wanted.Height()) +
-                              ", " + known.firstUser + " for " + std::to_string(known.Width()) + " x " +
+                              std::to_string(wanted.Width()) + " x " +
+                              std::to_string(wanted.Height()) + ", " + known.firstUser + " for " +
+                              std::to_string(known.Width()) + " x " +
                               std::to_string(known.Height()));
         return;
     }
     // The same size cut into more frames: draw the larger cut.
-    if (wanted.frames > known.frames && wanted.columns == known.columns && wanted.rows == known.rows)
+    if (wanted.frames > known.frames && wanted.columns == known.columns &&
+        wanted.rows == known.rows)
         known.frames = wanted.frames;
 }
 
@@ -468,7 +480,8 @@ bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         std::fprintf(stderr, "cadrith_content: cannot write %s\n", path.string().c_str());
@@ -486,7 +499,8 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     return out;
 }
 
-std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples, std::uint32_t sampleRate) {
+std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples,
+                                  std::uint32_t sampleRate) {
     using namespace ContentWriterDetail;
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     Bytes out;
@@ -520,7 +534,8 @@ ContentPlan PlanContent() {
     std::set<std::string> sounds;
     std::set<std::string> particles;
     for (int level = 0; level < LevelCount; ++level) {
-        for (LevelContent::LayerGroup group : {LevelContent::LayerGroup::Hud, LevelContent::LayerGroup::World}) {
+        for (LevelContent::LayerGroup group :
+             {LevelContent::LayerGroup::Hud, LevelContent::LayerGroup::World}) {
             for (const LevelContent::SpriteRow& row : LevelContent::SpriteRows(level, group).rows)
                 PlanSpriteRow(plan, row);
         }
@@ -566,16 +581,21 @@ bool WriteContentTree(const std::filesystem::path& folder) {
                 const double dy = y - 7.5;
                 const double fall = 1.0 - std::sqrt(dx * dx + dy * dy) / 8.0;
                 if (fall > 0.0)
-                    canvas.Set(x, y, Colour{colour.r, colour.g, colour.b,
-                                            static_cast<std::uint8_t>(std::lround(255.0 * std::min(1.0, 2.0 * fall)))});
+                    canvas.Set(x, y,
+                               Colour{colour.r, colour.g, colour.b,
+                                      static_cast<std::uint8_t>(
+                                          std::lround(255.0 * std::min(1.0, 2.0 * fall)))});
             }
-        ok = WriteFile(resources / "ParticleSystems" / image, EncodePng(16, 16, canvas.pixels)) && ok;
+        ok = WriteFile(resources / "ParticleSystems" / image, EncodePng(16, 16, canvas.pixels)) &&
+             ok;
     }
 
     const std::filesystem::path keys = resources / "Interpolators";
     ok = WriteFile(keys / "FadeClass_fadeIn", KeyFile({{0.0f, 1.0f}, {1.0f, 0.0f}})) && ok;
     ok = WriteFile(keys / "FadeClass_fadeOut", KeyFile({{0.0f, 0.0f}, {1.0f, 1.0f}})) && ok;
-    ok = WriteFile(keys / "SplashClass_fade", KeyFile({{0.0f, 0.0f}, {1.0f, 1.0f}, {2.1f, 1.0f}, {3.1f, 0.0f}})) && ok;
+    ok = WriteFile(keys / "SplashClass_fade",
+                   KeyFile({{0.0f, 0.0f}, {1.0f, 1.0f}, {2.1f, 1.0f}, {3.1f, 0.0f}})) &&
+         ok;
     ok = WriteFile(keys / "End_Game_fadeIn", KeyFile({{0.0f, 0.0f}, {3.0f, 1.0f}})) && ok;
     ok = WriteFile(keys / "End_Game_slideDown", KeyFile({{0.0f, 400.0f}, {3.0f, 150.0f}})) && ok;
 
@@ -589,8 +609,10 @@ bool WriteContentTree(const std::filesystem::path& folder) {
     ok = WriteFile(skins / "Overlays" / "ComboDown.png", ComboArrow(false)) && ok;
     ok = WriteFile(skins / "Overlays" / "ComboDownDisabled.png", ComboArrow(true)) && ok;
     for (const SkinPlan& skin : Skins) {
-        ok = WriteFile(skins / skin.name / (std::string(skin.name) + ".png"), SkinImage(skin)) && ok;
-        ok = WriteFile(skins / skin.name / (std::string(skin.name) + ".gui"), SkinTable(skin)) && ok;
+        ok =
+            WriteFile(skins / skin.name / (std::string(skin.name) + ".png"), SkinImage(skin)) && ok;
+        ok =
+            WriteFile(skins / skin.name / (std::string(skin.name) + ".gui"), SkinTable(skin)) && ok;
     }
 
     ok = WriteFile(resources / "Cursors" / "Arrow.png", CursorImage()) && ok;
@@ -599,7 +621,8 @@ bool WriteContentTree(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder / "Saves", error);
     if (error) {
-        std::fprintf(stderr, "cadrith_content: cannot make %s\n", (folder / "Saves").string().c_str());
+        std::fprintf(stderr, "cadrith_content: cannot make %s\n",
+                     (folder / "Saves").string().c_str());
         ok = false;
     }
     return ok;

@@ -24,13 +24,13 @@ namespace CadrithContent {
 
 // A sprite sheet the rows name, with the size derived from the row's actor.
 struct SheetPlan {
-    std::string file;       // name under "Resources/Animations/"
-    int frameWidth = 1;     // pixels
-    int frameHeight = 1;    // pixels
+    std::string file;    // name under "Resources/Animations/"
+    int frameWidth = 1;  // pixels
+    int frameHeight = 1; // pixels
     int columns = 1;
     int rows = 1;
-    int frames = 1;         // used cells, counted from the top row
-    std::string firstUser;  // "<content file>:<line>" of the first row, for errors
+    int frames = 1;        // used cells, counted from the top row
+    std::string firstUser; // "<content file>:<line>" of the first row, for errors
 
     int Width() const { return frameWidth * columns; }
     int Height() const { return frameHeight * rows; }
@@ -38,16 +38,17 @@ struct SheetPlan {
 
 // Everything the tree holds that the rows decide.
 struct ContentPlan {
-    std::map<std::string, SheetPlan> sheets;     // by file name
-    std::vector<std::string> sounds;             // effect file names, sorted, unique
-    std::vector<std::string> particleImages;     // sorted, unique
-    std::vector<std::string> errors;             // conflicts; the tree is refused when any
+    std::map<std::string, SheetPlan> sheets; // by file name
+    std::vector<std::string> sounds;         // effect file names, sorted, unique
+    std::vector<std::string> particleImages; // sorted, unique
+    std::vector<std::string> errors;         // conflicts; the tree is refused when any
 };
 
 // Sheets with a size of their own, whatever their actor says.
-inline constexpr const char* FadeSheet = "FADE.png";                 // 1 x 1, scaled by the fade
-inline constexpr const char* SelectionBoxSheet = "SELECTIONBOX.png"; // 1 x 1, stretched over the drag
-inline constexpr const char* BackgroundSheet = "BACKGROUND.png";     // 1920 x 1080
+inline constexpr const char* FadeSheet = "FADE.png"; // 1 x 1, scaled by the fade
+inline constexpr const char* SelectionBoxSheet =
+    "SELECTIONBOX.png";                                          // 1 x 1, stretched over the drag
+inline constexpr const char* BackgroundSheet = "BACKGROUND.png"; // 1920 x 1080
 inline constexpr int BackgroundWidth = 1920;
 inline constexpr int BackgroundHeight = 1080;
 
@@ -90,6 +91,7 @@ bool WriteContentTree(const std::filesystem::path& folder);
 
 // Building blocks, exposed for the tests.
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
-std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples, std::uint32_t sampleRate);
+std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples,
+                                  std::uint32_t sampleRate);
 
 } // namespace CadrithContent

@@ -13,8 +13,8 @@
 #include "sound/Sound_Engine.h"
 
 #include <SDL.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -83,8 +83,9 @@ TEST(ContentWriter, EverySheetTheSpriteRowsNameDecodesToTheSizeTheRowsDerive) {
                     // A whole number of frames in each direction of the grid.
                     EXPECT_EQ(size.Width() % sheet.columns, 0) << sheet.file;
                     EXPECT_EQ(size.Height() % sheet.rows, 0) << sheet.file;
-                    ExpectImageSize(EnginePath(std::string("\\Resources\\Animations\\") + sheet.file),
-                                    size.Width(), size.Height());
+                    ExpectImageSize(
+                        EnginePath(std::string("\\Resources\\Animations\\") + sheet.file),
+                        size.Width(), size.Height());
                 }
             }
         }
@@ -104,7 +105,8 @@ TEST(ContentWriter, SheetsWithSizesOfTheirOwnKeepThem) {
         {.file = CadrithContent::BackgroundSheet, .width = 1920, .height = 1080},
     };
     for (const Case& c : cases)
-        ExpectImageSize(EnginePath(std::string("\\Resources\\Animations\\") + c.file), c.width, c.height);
+        ExpectImageSize(EnginePath(std::string("\\Resources\\Animations\\") + c.file), c.width,
+                        c.height);
 }
 
 TEST(ContentWriter, TheCharacterSheetsTakeTheirFramesFromTheCharactersActor) {
@@ -208,9 +210,11 @@ TEST(ContentWriter, TheMusicIsLongEnoughToStreamAndRewinds) {
 TEST(ContentWriter, EveryParticleImageTheRowsNameDecodes) {
     int images = 0;
     for (int level = 0; level < CadrithContent::LevelCount; ++level)
-        for (const LevelContent::ParticleSystemRow& row : LevelContent::SceneryRows(level).particleSystems) {
+        for (const LevelContent::ParticleSystemRow& row :
+             LevelContent::SceneryRows(level).particleSystems) {
             ++images;
-            ExpectImageSize(EnginePath(std::string("\\Resources\\ParticleSystems\\") + row.image), 16, 16);
+            ExpectImageSize(EnginePath(std::string("\\Resources\\ParticleSystems\\") + row.image),
+                            16, 16);
         }
     EXPECT_GT(images, 0);
 }
@@ -223,7 +227,8 @@ TEST(ContentWriter, TheKeyFilesHoldTheirCurves) {
     const Case cases[] = {
         {.name = "FadeClass_fadeIn", .keys = {{0.0f, 1.0f}, {1.0f, 0.0f}}},
         {.name = "FadeClass_fadeOut", .keys = {{0.0f, 0.0f}, {1.0f, 1.0f}}},
-        {.name = "SplashClass_fade", .keys = {{0.0f, 0.0f}, {1.0f, 1.0f}, {2.1f, 1.0f}, {3.1f, 0.0f}}},
+        {.name = "SplashClass_fade",
+         .keys = {{0.0f, 0.0f}, {1.0f, 1.0f}, {2.1f, 1.0f}, {3.1f, 0.0f}}},
         {.name = "End_Game_fadeIn", .keys = {{0.0f, 0.0f}, {3.0f, 1.0f}}},
         {.name = "End_Game_slideDown", .keys = {{0.0f, 400.0f}, {3.0f, 150.0f}}},
     };
@@ -261,7 +266,8 @@ TEST(ContentWriter, TheSkinsHaveTheirFrameCountsInsideTheirImages) {
         Renderer::Surface image(0, 0, 0);
         ASSERT_TRUE(image.LoadImage(base + ".png")) << skin.name;
         GUI::SkinFrames frames;
-        ASSERT_EQ(GUI::ReadSkinFile((base + ".gui").c_str(), frames), static_cast<std::uint32_t>(skin.frames));
+        ASSERT_EQ(GUI::ReadSkinFile((base + ".gui").c_str(), frames),
+                  static_cast<std::uint32_t>(skin.frames));
         for (const GUI::SkinFrame& frame : frames) {
             EXPECT_LE(frame.x + frame.width, static_cast<float>(image.width)) << skin.name;
             EXPECT_LE(frame.y + frame.height, static_cast<float>(image.height)) << skin.name;
@@ -270,15 +276,18 @@ TEST(ContentWriter, TheSkinsHaveTheirFrameCountsInsideTheirImages) {
             EXPECT_LE(frame.innerTop, frame.height) << skin.name;
         }
     }
-    for (const char* flat : {"White.png", "Gray.png", "Overlays\\ComboDown.png", "Overlays\\ComboDownDisabled.png"}) {
+    for (const char* flat :
+         {"White.png", "Gray.png", "Overlays\\ComboDown.png", "Overlays\\ComboDownDisabled.png"}) {
         Renderer::Surface image(0, 0, 0);
-        EXPECT_TRUE(image.LoadImage(EnginePath(std::string("\\Resources\\Skins\\") + flat))) << flat;
+        EXPECT_TRUE(image.LoadImage(EnginePath(std::string("\\Resources\\Skins\\") + flat)))
+            << flat;
     }
 }
 
 TEST(ContentWriter, TheCursorAndTheIconDecodeAtTheirSizes) {
     ExpectImageSize(EnginePath("\\Resources\\Cursors\\Arrow.png"), 32, 32);
-    SDL_Surface* icon = PAL::LoadIconFile(EnginePath("\\Resources\\GameIcon\\GameIcon.ico").c_str());
+    SDL_Surface* icon =
+        PAL::LoadIconFile(EnginePath("\\Resources\\GameIcon\\GameIcon.ico").c_str());
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->w, 32);
     EXPECT_EQ(icon->h, 32);
@@ -308,7 +317,8 @@ TEST(ContentWriter, WritingTheTreeTwiceGivesIdenticalBytes) {
 TEST(ContentWriter, TheBuildWroteTheTreeBesideTheExecutables) {
     const std::string folder = PAL::GetExecutableDirectory();
     Core::Vector<Orvane::KeyFileKey> keys;
-    EXPECT_EQ(Orvane::ReadKeyFile((folder + "\\Resources\\Interpolators\\SplashClass_fade").c_str(), keys),
+    EXPECT_EQ(Orvane::ReadKeyFile((folder + "\\Resources\\Interpolators\\SplashClass_fade").c_str(),
+                                  keys),
               Orvane::KeyFileResult::Whole);
     // The engine form of the folder: backslashes throughout.
     std::string saves = folder + "\\Saves";
