@@ -1,0 +1,631 @@
+#include "tools/Cadrith_ContentWriter.h"
+
+#include "game/generated/Cadrith_CollisionActorData.h"
+#include "game/generated/Cadrith_SceneryRows.h"
+#include "game/generated/Cadrith_SpriteRow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <span>
+
+// stb_image_write's functions stay private to this file: programs that also
+// link the tests' copy must not see two definitions.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace CadrithContent {
+
+namespace ContentWriterDetail {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr double Pi = 3.14159265358979323846;
+
+// --- Little-endian writers
+
+void PutU16(Bytes& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFFu));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFFu));
+}
+
+void PutU32(Bytes& out, std::uint32_t value) {
+    PutU16(out, value & 0xFFFFu);
+    PutU16(out, value >> 16);
+}
+
+void PutI32(Bytes& out, std::int32_t value) {
+    PutU32(out, static_cast<std::uint32_t>(value));
+}
+
+void PutF32(Bytes& out, float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutU32(out, bits);
+}
+
+void PutTag(Bytes& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+
+// FNV-1a: a stable number per name, for colours.
+std::uint32_t NameHash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// --- Pictures
+
+struct Colour {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+struct Canvas {
+    int width = 0;
+    int height = 0;
+    Bytes pixels; // RGBA, top row first
+
+    Canvas(int w, int h, Colour fill)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4) {
+        Fill(0, 0, w, h, fill);
+    }
+
+    void Set(int x, int y, Colour c) {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return;
+        std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = c.a;
+    }
+
+    void Fill(int x, int y, int w, int h, Colour c) {
+        for (int row = std::max(y, 0); row < std::min(y + h, height); ++row)
+            for (int col = std::max(x, 0); col < std::min(x + w, width); ++col)
+                Set(col, row, c);
+    }
+
+    void Outline(int x, int y, int w, int h, int thickness, Colour c) {
+        Fill(x, y, w, thickness, c);
+        Fill(x, y + h - thickness, w, thickness, c);
+        Fill(x, y, thickness, h, c);
+        Fill(x + w - thickness, y, thickness, h, c);
+    }
+};
+
+// A 3 x 5 dot font for the printable characters 32 to 127: five rows of
+// three bits each (bit 2 is the left dot), top row first.
+constexpr std::uint16_t Glyph(int r0, int r1, int r2, int r3, int r4) {
+    return static_cast<std::uint16_t>(r0 << 12 | r1 << 9 | r2 << 6 | r3 << 3 | r4);
+}
+
+// clang-format off
+constexpr std::uint16_t DotFont[96] = {
+    Glyph(0, 0, 0, 0, 0), Glyph(2, 2, 2, 0, 2), Glyph(5, 5, 0, 0, 0), Glyph(5, 7, 5, 7, 5), // ' ' ! " #
+    Glyph(3, 6, 2, 3, 6), Glyph(5, 1, 2, 4, 5), Glyph(2, 5, 2, 5, 3), Glyph(2, 2, 0, 0, 0), // $ % & '
+    Glyph(1, 2, 2, 2, 1), Glyph(4, 2, 2, 2, 4), Glyph(0, 5, 2, 5, 0), Glyph(0, 2, 7, 2, 0), // ( ) * +
+    Glyph(0, 0, 0, 2, 4), Glyph(0, 0, 7, 0, 0), Glyph(0, 0, 0, 0, 2), Glyph(1, 1, 2, 4, 4), // , - . /
+    Glyph(7, 5, 5, 5, 7), Glyph(2, 6, 2, 2, 7), Glyph(7, 1, 7, 4, 7), Glyph(7, 1, 3, 1, 7), // 0 1 2 3
+    Glyph(5, 5, 7, 1, 1), Glyph(7, 4, 7, 1, 7), Glyph(7, 4, 7, 5, 7), Glyph(7, 1, 1, 2, 2), // 4 5 6 7
+    Glyph(7, 5, 7, 5, 7), Glyph(7, 5, 7, 1, 7), Glyph(0, 2, 0, 2, 0), Glyph(0, 2, 0, 2, 4), // 8 9 : ;
+    Glyph(1, 2, 4, 2, 1), Glyph(0, 7, 0, 7, 0), Glyph(4, 2, 1, 2, 4), Glyph(7, 1, 3, 0, 2), // < = > ?
+    Glyph(7, 5, 7, 4, 7), Glyph(2, 5, 7, 5, 5), Glyph(6, 5, 6, 5, 6), Glyph(3, 4, 4, 4, 3), // @ A B C
+    Glyph(6, 5, 5, 5, 6), Glyph(7, 4, 6, 4, 7), Glyph(7, 4, 6, 4, 4), Glyph(3, 4, 5, 5, 3), // D E F G
+    Glyph(5, 5, 7, 5, 5), Glyph(7, 2, 2, 2, 7), Glyph(1, 1, 1, 5, 2), Glyph(5, 5, 6, 5, 5), // H I J K
+    Glyph(4, 4, 4, 4, 7), Glyph(5, 7, 7, 5, 5), Glyph(6, 5, 5, 5, 5), Glyph(2, 5, 5, 5, 2), // L M N O
+    Glyph(6, 5, 6, 4, 4), Glyph(2, 5, 5, 6, 3), Glyph(6, 5, 6, 5, 5), Glyph(3, 4, 2, 1, 6), // P Q R S
+    Glyph(7, 2, 2, 2, 2), Glyph(5, 5, 5, 5, 7), Glyph(5, 5, 5, 5, 2), Glyph(5, 5, 7, 7, 5), // T U V W
+    Glyph(5, 5, 2, 5, 5), Glyph(5, 5, 2, 2, 2), Glyph(7, 1, 2, 4, 7), Glyph(3, 2, 2, 2, 3), // X Y Z [
+    Glyph(4, 4, 2, 1, 1), Glyph(6, 2, 2, 2, 6), Glyph(2, 5, 0, 0, 0), Glyph(0, 0, 0, 0, 7), // \ ] ^ _
+    Glyph(4, 2, 0, 0, 0), Glyph(0, 3, 5, 5, 3), Glyph(4, 6, 5, 5, 6), Glyph(0, 3, 4, 4, 3), // ` a b c
+    Glyph(1, 3, 5, 5, 3), Glyph(0, 2, 5, 6, 3), Glyph(1, 2, 7, 2, 2), Glyph(3, 5, 3, 1, 6), // d e f g
+    Glyph(4, 6, 5, 5, 5), Glyph(2, 0, 2, 2, 2), Glyph(1, 0, 1, 5, 2), Glyph(4, 5, 6, 5, 5), // h i j k
+    Glyph(6, 2, 2, 2, 7), Glyph(0, 5, 7, 7, 5), Glyph(0, 6, 5, 5, 5), Glyph(0, 2, 5, 5, 2), // l m n o
+    Glyph(0, 6, 5, 6, 4), Glyph(0, 3, 5, 3, 1), Glyph(0, 3, 4, 4, 4), Glyph(0, 3, 6, 3, 6), // p q r s
+    Glyph(2, 7, 2, 2, 1), Glyph(0, 5, 5, 5, 3), Glyph(0, 5, 5, 5, 2), Glyph(0, 5, 7, 7, 5), // t u v w
+    Glyph(0, 5, 2, 2, 5), Glyph(0, 5, 3, 1, 6), Glyph(0, 7, 3, 6, 7), Glyph(3, 2, 6, 2, 3), // x y z {
+    Glyph(2, 2, 2, 2, 2), Glyph(6, 2, 3, 2, 6), Glyph(0, 3, 6, 0, 0), Glyph(7, 7, 7, 7, 7), // | } ~ DEL
+};
+// clang-format on
+
+// Draws a character at (x, y) (top left), each dot scale x scale pixels.
+void DrawCharacter(Canvas& canvas, int x, int y, char character, int scale, Colour colour) {
+    const int index = static_cast<unsigned char>(character) - 32;
+    if (index < 0 || index >= 96)
+        return;
+    const std::uint16_t bits = DotFont[index];
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (bits & (1u << ((4 - row) * 3 + (2 - col))))
+                canvas.Fill(x + col * scale, y + row * scale, scale, scale, colour);
+}
+
+void DrawText(Canvas& canvas, int x, int y, std::string_view text, int scale, Colour colour) {
+    for (char c : text) {
+        DrawCharacter(canvas, x, y, c, scale, colour);
+        x += 4 * scale;
+    }
+}
+
+// A flat colour of its own per name, never too dark or too light for the
+// outline and the digits to show.
+Colour SheetColour(std::string_view name) {
+    const std::uint32_t hash = NameHash(name);
+    return Colour{static_cast<std::uint8_t>(60 + (hash & 0xFFu) % 160),
+                  static_cast<std::uint8_t>(60 + ((hash >> 8) & 0xFFu) % 160),
+                  static_cast<std::uint8_t>(60 + ((hash >> 16) & 0xFFu) % 160), 255};
+}
+
+Colour Contrast(Colour c) {
+    const int luminance = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+    return luminance > 128 ? Colour{0, 0, 0, 255} : Colour{255, 255, 255, 255};
+}
+
+void StbToVector(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+Bytes SheetImage(const SheetPlan& sheet) {
+    const Colour base = SheetColour(sheet.file);
+    if (sheet.file == FadeSheet)
+        return EncodePng(1, 1, {0, 0, 0, 255});
+    if (sheet.file == SelectionBoxSheet)
+        return EncodePng(1, 1, {80, 160, 255, 96});
+    Canvas canvas(sheet.Width(), sheet.Height(), Colour{0, 0, 0, 0});
+    const Colour ink = Contrast(base);
+    const int small = std::min(sheet.frameWidth, sheet.frameHeight);
+    const int thickness = small >= 24 ? 2 : 1;
+    const int scale = std::max(1, std::min(small / 16, 8));
+    for (int frame = 0; frame < sheet.frames; ++frame) {
+        // Frame i sits in cell (i mod columns, i div columns), top row first.
+        const int x = (frame % sheet.columns) * sheet.frameWidth;
+        const int y = (frame / sheet.columns) * sheet.frameHeight;
+        canvas.Fill(x, y, sheet.frameWidth, sheet.frameHeight, base);
+        canvas.Outline(x, y, sheet.frameWidth, sheet.frameHeight, thickness, ink);
+        if (small >= 7)
+            DrawText(canvas, x + thickness + scale, y + thickness + scale, std::to_string(frame),
+                     scale, ink);
+    }
+    return EncodePng(canvas.width, canvas.height, canvas.pixels);
+}
+
+// --- Sounds
+
+constexpr std::uint32_t EffectRate = 22050;
+constexpr std::uint32_t MusicRate = 22050;
+
+// A short tone with a soft start and end; its pitch goes up a semitone per
+// position in the sorted list of effects, so that each name sounds apart.
+Bytes EffectWav(std::size_t position) {
+    const double frequency = 220.0 * std::pow(2.0, static_cast<double>(position) / 12.0);
+    const std::uint32_t count = EffectRate / 4;
+    std::vector<std::int16_t> samples(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / EffectRate;
+        const double edge = std::min({1.0, i / 200.0, (count - i) / 600.0});
+        samples[i] = static_cast<std::int16_t>(
+            std::lround(9000.0 * edge * std::sin(2 * Pi * frequency * t)));
+    }
+    return MakeWav(samples, EffectRate);
+}
+
+// A slow loop of a few chords, long enough to stream; it starts and ends at
+// silence so that the loop does not click.
+Bytes MusicWav(double rootFrequency) {
+    const std::uint32_t seconds = 8;
+    const std::uint32_t count = MusicRate * seconds;
+    const double chords[4][3] = {
+        {1.0, 1.25, 1.5}, {0.75, 0.9375, 1.125}, {0.8333, 1.0, 1.25}, {0.6667, 0.8333, 1.0}};
+    std::vector<std::int16_t> samples(count);
+    const std::uint32_t chordLength = count / 4;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t chord = i / chordLength;
+        const std::uint32_t within = i % chordLength;
+        const double t = static_cast<double>(i) / MusicRate;
+        const double edge = std::min({1.0, within / 800.0, (chordLength - within) / 800.0});
+        double value = 0.0;
+        for (double ratio : chords[std::min<std::uint32_t>(chord, 3)])
+            value += std::sin(2 * Pi * rootFrequency * ratio * t);
+        samples[i] = static_cast<std::int16_t>(std::lround(3000.0 * edge * value));
+    }
+    return MakeWav(samples, MusicRate);
+}
+
+// --- Key files
+
+struct Key {
+    float time;
+    float value;
+};
+
+Bytes KeyFile(std::initializer_list<Key> keys) {
+    Bytes out;
+    PutU32(out, static_cast<std::uint32_t>(keys.size()));
+    for (const Key& key : keys) {
+        PutF32(out, key.time);
+        PutF32(out, key.value);
+    }
+    return out;
+}
+
+// --- Font
+
+// The metrics file: no skipped values, the header, then 96 packed glyph
+// records. Glyphs are 3 dots wide plus a dot of space, 5 high.
+Bytes FontMetrics() {
+    Bytes out;
+    PutU32(out, 0);
+    const std::int32_t lineHeight = FontCellSize;
+    const std::int32_t header[8] = {0, 0, 0, FontCellSize, 0, 0, lineHeight, 0};
+    for (std::int32_t field : header)
+        PutI32(out, field);
+    const std::int32_t width = 4 * FontGlyphScale;
+    const std::int32_t height = 5 * FontGlyphScale;
+    for (int i = 0; i < 96; ++i) {
+        PutU16(out, static_cast<std::uint32_t>(32 + i));
+        PutI32(out, width);
+        PutI32(out, width);
+        PutI32(out, height);
+        PutI32(out, 0);
+        PutI32(out, 0);
+        PutF32(out, 0.0f);
+        PutI32(out, 0);
+        PutI32(out, 0);
+    }
+    return out;
+}
+
+Bytes FontImage() {
+    // Square: 10 cells a row, 10 rows (96 glyphs, 4 cells unused).
+    const int side = FontCellSize * 10;
+    Canvas canvas(side, side, Colour{255, 255, 255, 0});
+    const int margin = (FontCellSize - 5 * FontGlyphScale) / 2;
+    for (int i = 0; i < 96; ++i) {
+        const int x = (i % 10) * FontCellSize;
+        const int y = (i / 10) * FontCellSize;
+        DrawCharacter(canvas, x + 1, y + margin, static_cast<char>(32 + i), FontGlyphScale,
+                      Colour{255, 255, 255, 255});
+    }
+    return EncodePng(canvas.width, canvas.height, canvas.pixels);
+}
+
+// --- GUI skins
+
+// A skin image: the frames side by side in one row; each frame a bordered
+// panel of its own shade. Its ".gui" table counts y from the image's bottom
+// row and gives the inner lines relative to the frame.
+constexpr int SkinFrameSize = 32;
+constexpr int SkinBorder = 6;
+
+Bytes SkinImage(const SkinPlan& skin) {
+    Canvas canvas(SkinFrameSize * skin.frames, SkinFrameSize, Colour{0, 0, 0, 0});
+    const Colour base = SheetColour(skin.name);
+    for (int frame = 0; frame < skin.frames; ++frame) {
+        const int shade = 20 * (frame % 4);
+        const Colour fill{static_cast<std::uint8_t>(std::min(255, base.r + shade)),
+                          static_cast<std::uint8_t>(std::min(255, base.g + shade)),
+                          static_cast<std::uint8_t>(std::min(255, base.b + shade)), 255};
+        const int x = frame * SkinFrameSize;
+        canvas.Fill(x, 0, SkinFrameSize, SkinFrameSize, fill);
+        canvas.Outline(x, 0, SkinFrameSize, SkinFrameSize, SkinBorder / 2, Colour{40, 40, 40, 255});
+    }
+    return EncodePng(canvas.width, canvas.height, canvas.pixels);
+}
+
+Bytes SkinTable(const SkinPlan& skin) {
+    Bytes out;
+    PutU32(out, static_cast<std::uint32_t>(skin.frames));
+    for (int frame = 0; frame < skin.frames; ++frame) {
+        const float size = static_cast<float>(SkinFrameSize);
+        PutF32(out, static_cast<float>(frame * SkinFrameSize)); // x
+        PutF32(out, 0.0f);                                      // y, from the bottom row
+        PutF32(out, size);                                      // width
+        PutF32(out, size);                                      // height
+        PutF32(out, static_cast<float>(SkinBorder));            // inner left
+        PutF32(out, size - SkinBorder);                         // inner right
+        PutF32(out, static_cast<float>(SkinBorder));            // inner bottom
+        PutF32(out, size - SkinBorder);                         // inner top
+    }
+    return out;
+}
+
+Bytes FlatImage(int width, int height, Colour colour) {
+    Canvas canvas(width, height, colour);
+    return EncodePng(width, height, canvas.pixels);
+}
+
+Bytes ComboArrow(bool disabled) {
+    const Colour ink = disabled ? Colour{150, 150, 150, 255} : Colour{30, 30, 30, 255};
+    Canvas canvas(16, 16, Colour{0, 0, 0, 0});
+    for (int row = 0; row < 6; ++row)
+        canvas.Fill(3 + row, 5 + row, 10 - 2 * row, 1, ink);
+    return EncodePng(16, 16, canvas.pixels);
+}
+
+// --- Cursor and icon
+
+Bytes CursorImage() {
+    Canvas canvas(CursorSize, CursorSize, Colour{0, 0, 0, 0});
+    // An arrow with its tip at the top left: a black edge around white.
+    for (int row = 0; row < 20; ++row) {
+        const int width = row < 14 ? row + 1 : 14 - (row - 14) * 2;
+        if (width <= 0)
+            break;
+        canvas.Fill(0, row, width, 1, Colour{0, 0, 0, 255});
+        if (width > 2)
+            canvas.Fill(1, row, width - 2, 1, Colour{255, 255, 255, 255});
+    }
+    canvas.Fill(6, 14, 3, 10, Colour{0, 0, 0, 255});
+    canvas.Fill(7, 14, 1, 9, Colour{255, 255, 255, 255});
+    return EncodePng(CursorSize, CursorSize, canvas.pixels);
+}
+
+Bytes IconFile() {
+    Canvas canvas(IconSize, IconSize, Colour{40, 90, 60, 255});
+    canvas.Outline(0, 0, IconSize, IconSize, 2, Colour{230, 200, 80, 255});
+    DrawCharacter(canvas, 7, 3, 'C', 6, Colour{230, 200, 80, 255});
+    const Bytes png = EncodePng(IconSize, IconSize, canvas.pixels);
+    Bytes out;
+    PutU16(out, 0); // reserved
+    PutU16(out, 1); // type: icon
+    PutU16(out, 1); // one image
+    out.push_back(static_cast<std::uint8_t>(IconSize));
+    out.push_back(static_cast<std::uint8_t>(IconSize));
+    out.push_back(0); // no palette
+    out.push_back(0);
+    PutU16(out, 1);  // planes
+    PutU16(out, 32); // bits per pixel
+    PutU32(out, static_cast<std::uint32_t>(png.size()));
+    PutU32(out, 6 + 16); // the payload follows the one directory entry
+    out.insert(out.end(), png.begin(), png.end());
+    return out;
+}
+
+// --- The plan
+
+const CollisionActorData::Actor* FindActor(int index) {
+    using namespace CollisionActorData;
+    if (index < 0 || index >= ActorCount)
+        return nullptr;
+    const std::span<const Actor> files[] = {actorsOfFile0, actorsOfFile1, actorsOfFile2,
+                                            actorsOfFile3, actorsOfFile4, actorsOfFile5,
+                                            actorsOfFile6};
+    const std::size_t file = static_cast<std::size_t>(index / 10);
+    const std::size_t slot = static_cast<std::size_t>(index % 10);
+    if (file >= std::size(files) || slot >= files[file].size())
+        return nullptr;
+    return &files[file][slot];
+}
+
+// The rectangle of an animation's frame 0: its exception when it has one,
+// else the actor's own.
+Collision2D::ZelRect FrameZeroRectangle(const CollisionActorData::Actor& actor, int animation) {
+    for (const auto& exception : actor.exceptions)
+        if (exception.animation == animation && exception.frame == 0)
+            return exception.rectangle;
+    return actor.rectangle;
+}
+
+std::string RowPlace(const LevelContent::SpriteRow& row) {
+    return std::string(row.file != nullptr ? row.file->name : "?") + ":" + std::to_string(row.line);
+}
+
+void AddSheet(ContentPlan& plan, const LevelContent::SpriteRow& row, int animation,
+              const LevelContent::Sheet& sheet) {
+    SheetPlan wanted;
+    wanted.file = sheet.file;
+    wanted.columns = std::max<int>(1, sheet.columns);
+    wanted.rows = std::max<int>(1, sheet.rows);
+    wanted.frames = std::clamp<int>(sheet.frameCount, 1, wanted.columns * wanted.rows);
+    wanted.firstUser = RowPlace(row);
+    if (wanted.file == FadeSheet || wanted.file == SelectionBoxSheet) {
+        wanted.frameWidth = 1;
+        wanted.frameHeight = 1;
+        wanted.columns = wanted.rows = wanted.frames = 1;
+    } else if (wanted.file == BackgroundSheet) {
+        wanted.frameWidth = BackgroundWidth / wanted.columns;
+        wanted.frameHeight = BackgroundHeight / wanted.rows;
+    } else {
+        const CollisionActorData::Actor* actor = FindActor(row.actor);
+        if (actor == nullptr) {
+            plan.errors.push_back(wanted.firstUser + ": \"" + wanted.file + "\" has no actor " +
+                                  std::to_string(row.actor));
+            return;
+        }
+        const Collision2D::ZelRect rectangle = FrameZeroRectangle(*actor, animation);
+        wanted.frameWidth =
+            std::max(1, static_cast<int>(std::lround(rectangle.right - rectangle.left)));
+        wanted.frameHeight =
+            std::max(1, static_cast<int>(std::lround(rectangle.top - rectangle.bottom)));
+    }
+    auto [it, added] = plan.sheets.emplace(wanted.file, wanted);
+    if (added)
+        return;
+    SheetPlan& known = it->second;
+    if (known.Width() != wanted.Width() || known.Height() != wanted.Height()) {
+        plan.errors.push_back(wanted.firstUser + ": \"" + wanted.file + "\" asked for " +
+                              std::to_string(wanted.Width()) + " x " +
+                              std::to_string(wanted.Height()) + ", " + known.firstUser + " for " +
+                              std::to_string(known.Width()) + " x " +
+                              std::to_string(known.Height()));
+        return;
+    }
+    // The same size cut into more frames: draw the larger cut.
+    if (wanted.frames > known.frames && wanted.columns == known.columns &&
+        wanted.rows == known.rows)
+        known.frames = wanted.frames;
+}
+
+bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cadrith_content: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ContentWriterDetail
+
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> out;
+    stbi_write_png_to_func(&ContentWriterDetail::StbToVector, &out, width, height, 4, rgba.data(),
+                           width * 4);
+    return out;
+}
+
+std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples,
+                                  std::uint32_t sampleRate) {
+    using namespace ContentWriterDetail;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    Bytes out;
+    PutTag(out, "RIFF");
+    PutU32(out, 4 + 8 + 16 + 8 + dataBytes);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutU32(out, 16);
+    PutU16(out, 1); // PCM
+    PutU16(out, 1); // mono
+    PutU32(out, sampleRate);
+    PutU32(out, sampleRate * 2);
+    PutU16(out, 2);
+    PutU16(out, 16);
+    PutTag(out, "data");
+    PutU32(out, dataBytes);
+    for (std::int16_t sample : samples)
+        PutU16(out, static_cast<std::uint16_t>(sample));
+    return out;
+}
+
+void PlanSpriteRow(ContentPlan& plan, const LevelContent::SpriteRow& row) {
+    int animation = 0;
+    for (const LevelContent::Sheet& sheet : row.Animations())
+        ContentWriterDetail::AddSheet(plan, row, animation++, sheet);
+}
+
+ContentPlan PlanContent() {
+    using namespace ContentWriterDetail;
+    ContentPlan plan;
+    std::set<std::string> sounds;
+    std::set<std::string> particles;
+    for (int level = 0; level < LevelCount; ++level) {
+        for (LevelContent::LayerGroup group :
+             {LevelContent::LayerGroup::Hud, LevelContent::LayerGroup::World}) {
+            for (const LevelContent::SpriteRow& row : LevelContent::SpriteRows(level, group).rows)
+                PlanSpriteRow(plan, row);
+        }
+        const LevelContent::SceneryTable scenery = LevelContent::SceneryRows(level);
+        for (const LevelContent::SoundRow& row : scenery.sounds)
+            if (row.wave != nullptr && *row.wave != '\0')
+                sounds.insert(row.wave);
+        for (const LevelContent::ParticleSystemRow& row : scenery.particleSystems)
+            if (row.image != nullptr && *row.image != '\0')
+                particles.insert(row.image);
+    }
+    plan.sounds.assign(sounds.begin(), sounds.end());
+    plan.particleImages.assign(particles.begin(), particles.end());
+    return plan;
+}
+
+bool WriteContentTree(const std::filesystem::path& folder) {
+    using namespace ContentWriterDetail;
+    const ContentPlan plan = PlanContent();
+    if (!plan.errors.empty()) {
+        for (const std::string& error : plan.errors)
+            std::fprintf(stderr, "cadrith_content: %s\n", error.c_str());
+        return false;
+    }
+    const std::filesystem::path resources = folder / "Resources";
+    bool ok = true;
+
+    for (const auto& [file, sheet] : plan.sheets)
+        ok = WriteFile(resources / "Animations" / file, SheetImage(sheet)) && ok;
+
+    for (std::size_t i = 0; i < plan.sounds.size(); ++i)
+        ok = WriteFile(resources / "Sounds" / plan.sounds[i], EffectWav(i)) && ok;
+    ok = WriteFile(resources / MenuMusic, MusicWav(196.0)) && ok;
+    ok = WriteFile(resources / LevelMusic, MusicWav(146.83)) && ok;
+
+    for (const std::string& image : plan.particleImages) {
+        // A soft round dot of its own colour.
+        Canvas canvas(16, 16, Colour{0, 0, 0, 0});
+        const Colour colour = SheetColour(image);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const double dx = x - 7.5;
+                const double dy = y - 7.5;
+                const double fall = 1.0 - std::sqrt(dx * dx + dy * dy) / 8.0;
+                if (fall > 0.0)
+                    canvas.Set(x, y,
+                               Colour{colour.r, colour.g, colour.b,
+                                      static_cast<std::uint8_t>(
+                                          std::lround(255.0 * std::min(1.0, 2.0 * fall)))});
+            }
+        ok = WriteFile(resources / "ParticleSystems" / image, EncodePng(16, 16, canvas.pixels)) &&
+             ok;
+    }
+
+    const std::filesystem::path keys = resources / "Interpolators";
+    ok = WriteFile(keys / "FadeClass_fadeIn", KeyFile({{0.0f, 1.0f}, {1.0f, 0.0f}})) && ok;
+    ok = WriteFile(keys / "FadeClass_fadeOut", KeyFile({{0.0f, 0.0f}, {1.0f, 1.0f}})) && ok;
+    ok = WriteFile(keys / "SplashClass_fade",
+                   KeyFile({{0.0f, 0.0f}, {1.0f, 1.0f}, {2.1f, 1.0f}, {3.1f, 0.0f}})) &&
+         ok;
+    ok = WriteFile(keys / "End_Game_fadeIn", KeyFile({{0.0f, 0.0f}, {3.0f, 1.0f}})) && ok;
+    ok = WriteFile(keys / "End_Game_slideDown", KeyFile({{0.0f, 400.0f}, {3.0f, 150.0f}})) && ok;
+
+    const std::filesystem::path font = resources / "Fonts" / "DefaultFont";
+    ok = WriteFile(font / "DefaultFont.png", FontImage()) && ok;
+    ok = WriteFile(font / "DefaultFont.zbf", FontMetrics()) && ok;
+
+    const std::filesystem::path skins = resources / "Skins";
+    ok = WriteFile(skins / "White.png", FlatImage(8, 8, Colour{255, 255, 255, 255})) && ok;
+    ok = WriteFile(skins / "Gray.png", FlatImage(8, 8, Colour{128, 128, 128, 255})) && ok;
+    ok = WriteFile(skins / "Overlays" / "ComboDown.png", ComboArrow(false)) && ok;
+    ok = WriteFile(skins / "Overlays" / "ComboDownDisabled.png", ComboArrow(true)) && ok;
+    for (const SkinPlan& skin : Skins) {
+        ok =
+            WriteFile(skins / skin.name / (std::string(skin.name) + ".png"), SkinImage(skin)) && ok;
+        ok =
+            WriteFile(skins / skin.name / (std::string(skin.name) + ".gui"), SkinTable(skin)) && ok;
+    }
+
+    ok = WriteFile(resources / "Cursors" / "Arrow.png", CursorImage()) && ok;
+    ok = WriteFile(resources / "GameIcon" / "GameIcon.ico", IconFile()) && ok;
+
+    std::error_code error;
+    std::filesystem::create_directories(folder / "Saves", error);
+    if (error) {
+        std::fprintf(stderr, "cadrith_content: cannot make %s\n",
+                     (folder / "Saves").string().c_str());
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace CadrithContent
