@@ -38,6 +38,7 @@
 #include "framework/Orvane_LevelFactory.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Collision2D {
 class CollisionActor;
@@ -52,6 +53,18 @@ class Viewport;
 } // namespace Orvane
 namespace CollisionActorData {
 struct Actor;
+}
+namespace LevelContent {
+struct ParticleSystemRow;
+struct SoundRow;
+struct SpriteRow;
+struct TileMapRow;
+}
+namespace Orvane {
+class ParticleSystem;
+class Sound;
+class Sprite;
+class TileMap;
 }
 
 // The numbering of the ten levels.
@@ -286,6 +299,40 @@ public:
     void CreateCollisionActor61();
     void CreateCollisionActor62();
     void CreateCollisionActor63();
+
+    // --- The level content's sprites. One creator makes every sprite row
+    // (the row type, its defaults and the order of the calls are in
+    // Cadrith_SpriteRow.h; the rows stand in the level files
+    // Cadrith_MyLevelFactory_N_M): the row's animations and object, its
+    // body unless this side is a network client, its settings, its physics,
+    // its HUD mark; the object goes into levelObjectPointers[row.slot] and
+    // into hudLayer (a row of a HUD-layer file) or layer1. The layer owns
+    // the object; the slot only names it. Null, and nothing made, while
+    // that layer is not set or the slot is outside 0 to 449.
+    Orvane::Sprite* CreateSprite(const LevelContent::SpriteRow& row);
+    // The rows in order.
+    void CreateSprites(std::span<const LevelContent::SpriteRow> rows);
+    // The player of a level: a CharacterClass row, made as any row.
+    Orvane::Sprite* CreateCharacter(const LevelContent::SpriteRow& row);
+    // The same into a layer and a slot of the caller's (a tool's, a test's).
+    Orvane::Sprite* CreateSprite(const LevelContent::SpriteRow& row, Orvane::Layer& layer,
+                                 Orvane::GameObject*& slot);
+
+    // --- The level content's scenery: tile maps, sounds and particle
+    // systems (the row types and what each creator does with a row are in
+    // Cadrith_TileMapRow.h, Cadrith_SoundRow.h and
+    // Cadrith_ParticleSystemRow.h). Each creator makes the object of one
+    // row, keeps it in levelObjectPointers[row.slot], sets it up through the
+    // slot and adds it to layer1, local and without owner; none asks about
+    // the network, every side of a network game builds them alike. The
+    // layer owns the object. Null, and nothing made, while layer1 is not
+    // set, the row has no file or its slot is outside 0 to 449.
+    Orvane::TileMap* CreateTileMap(const LevelContent::TileMapRow& row);
+    Orvane::Sound* CreateSound(const LevelContent::SoundRow& row);
+    Orvane::ParticleSystem* CreateParticleSystem(const LevelContent::ParticleSystemRow& row);
+    // The rows in order.
+    void CreateTileMaps(std::span<const LevelContent::TileMapRow> rows);
+    void CreateSounds(std::span<const LevelContent::SoundRow> rows);
 
     // Entry k: actor k of the current level, owned by the game's collision
     // assets; null before the first build.
