@@ -19,6 +19,7 @@
 #include "game/Cadrith_MouseGUI.h"
 #include "game/Cadrith_MouseSprite.h"
 #include "game/Cadrith_MyGame.h"
+#include "game/Cadrith_SelectionBox.h"
 #include "game/Cadrith_SignClass.h"
 #include "physics/Physics_GravityForce.h"
 #include "physics/Physics_MassProperties.h"
@@ -48,6 +49,8 @@ Orvane::Sprite* NewSprite(LevelContent::SpriteClass spriteClass, const Animation
         return new (file, line) MouseGUI(animations);
     case SpriteClass::MouseSprite:
         return new (file, line) MouseSprite(animations);
+    case SpriteClass::SelectionBox:
+        return new (file, line) SelectionBox(animations);
     case SpriteClass::Sign:
         return new (file, line) SignClass(animations);
     }
@@ -183,6 +186,17 @@ LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) 
             return SpriteTable_4_1;
         case 5:
             return SpriteTable_5_1;
+        case 8:
+            return SpriteTable_8_1;
+        case 9:
+            return SpriteTable_9_1;
+        default:
+            break;
+        }
+    } else {
+        switch (level) {
+        case 9:
+            return SpriteTable_9_0;
         default:
             break;
         }

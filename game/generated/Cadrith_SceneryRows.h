@@ -27,6 +27,8 @@ extern const SceneryTable SceneryTable_2_1;
 extern const SceneryTable SceneryTable_3_1;
 extern const SceneryTable SceneryTable_4_1;
 extern const SceneryTable SceneryTable_5_1;
+extern const SceneryTable SceneryTable_8_1;
+extern const SceneryTable SceneryTable_9_1;
 
 // The table of level `level`'s layer1 file; an empty one (no file, no
 // rows) for a level without scenery.

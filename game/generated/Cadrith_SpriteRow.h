@@ -142,6 +142,7 @@ enum class SpriteClass : std::uint8_t {
     Fade,
     MouseGUI,
     MouseSprite,
+    SelectionBox,
     Sign,
 };
 
@@ -261,6 +262,9 @@ extern const SpriteTable SpriteTable_2_1;
 extern const SpriteTable SpriteTable_3_1;
 extern const SpriteTable SpriteTable_4_1;
 extern const SpriteTable SpriteTable_5_1;
+extern const SpriteTable SpriteTable_8_1;
+extern const SpriteTable SpriteTable_9_0;
+extern const SpriteTable SpriteTable_9_1;
 
 // The table of level `level`'s file of group `group`; an empty one (no
 // file, no rows) for a file without sprites.
