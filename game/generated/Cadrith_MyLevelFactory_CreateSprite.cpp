@@ -186,6 +186,8 @@ LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) 
             return SpriteTable_4_1;
         case 5:
             return SpriteTable_5_1;
+        case 6:
+            return SpriteTable_6_1;
         case 8:
             return SpriteTable_8_1;
         case 9:

@@ -7,6 +7,7 @@ LevelContent::SceneryTable LevelContent::SceneryRows(int level) {
     case 3: return SceneryTable_3_1;
     case 4: return SceneryTable_4_1;
     case 5: return SceneryTable_5_1;
+    case 6: return SceneryTable_6_1;
     case 8: return SceneryTable_8_1;
     case 9: return SceneryTable_9_1;
     default: return {};

@@ -27,6 +27,7 @@ extern const SceneryTable SceneryTable_2_1;
 extern const SceneryTable SceneryTable_3_1;
 extern const SceneryTable SceneryTable_4_1;
 extern const SceneryTable SceneryTable_5_1;
+extern const SceneryTable SceneryTable_6_1;
 extern const SceneryTable SceneryTable_8_1;
 extern const SceneryTable SceneryTable_9_1;
 

@@ -262,6 +262,7 @@ extern const SpriteTable SpriteTable_2_1;
 extern const SpriteTable SpriteTable_3_1;
 extern const SpriteTable SpriteTable_4_1;
 extern const SpriteTable SpriteTable_5_1;
+extern const SpriteTable SpriteTable_6_1;
 extern const SpriteTable SpriteTable_8_1;
 extern const SpriteTable SpriteTable_9_0;
 extern const SpriteTable SpriteTable_9_1;
