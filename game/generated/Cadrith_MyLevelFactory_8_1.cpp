@@ -197,11 +197,38 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
+// The rain, hidden until the cloud shows it, simulating in the level's
+// frame from the first update: the last object of layer1 (#65).
+constexpr ParticleSystemRow rain{.file = &file,
+                                 .line = __LINE__,
+                                 .order = 65,
+                                 .slot = 396,
+                                 .name = "rain",
+                                 .image = "Rain_particle0.png",
+                                 .pointA = {128.0f, 0.0f},
+                                 .pointB = {-128.0f, 0.0f},
+                                 .count = 250,
+                                 .boundingSize = 3072.0f,
+                                 .gravity = {0.0f, -49.0f},
+                                 .z = -0.5f,
+                                 .position = {2167.0f, 1855.0f},
+                                 .visible = false,
+                                 .rateMin = 10.0f,
+                                 .rateMax = 20.0f,
+                                 .lifeMin = 15.0f,
+                                 .lifeMax = 20.0f,
+                                 .speedMin = 10.0f,
+                                 .speedMax = 32.0f,
+                                 .localCoordinates = false};
+
+constexpr ParticleSystemRow particleSystems[] = {rain};
+
 } // namespace Content_8_1
 
 constexpr SceneryTable SceneryTable_8_1{.file = &Content_8_1::file,
                                         .tileMaps = Content_8_1::tileMaps,
-                                        .sounds = Content_8_1::sounds};
+                                        .sounds = Content_8_1::sounds,
+                                        .particleSystems = Content_8_1::particleSystems};
 
 constexpr SpriteTable SpriteTable_8_1{&Content_8_1::file, Content_8_1::sprites};
 
@@ -211,6 +238,7 @@ void MyLevelFactory::PopulateLevel8Layer1() {
     CreateTileMaps(LevelContent::SceneryTable_8_1.tileMaps);
     CreateSounds(LevelContent::SceneryTable_8_1.sounds);
     CreateSprites(LevelContent::SpriteTable_8_1.rows);
+    CreateParticleSystem(LevelContent::Content_8_1::rain);
     LoadLevel8Layer1Collision();
 }
 

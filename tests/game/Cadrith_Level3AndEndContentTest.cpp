@@ -21,6 +21,7 @@
 #include "game/Cadrith_End_Game.h"
 #include "game/Cadrith_FadeClass.h"
 #include "game/Cadrith_MouseSprite.h"
+#include "game/Cadrith_SeasonHandlers.h"
 #include "game/Cadrith_SelectionBox.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
@@ -87,6 +88,7 @@ constexpr const char* Mouse = "MouseSprite";
 constexpr const char* Basic = "BasicSpriteClass";
 constexpr const char* Selection = "SelectionBox";
 constexpr const char* Fade = "FadeClass";
+constexpr const char* Particles = "Orvane::ParticleSystem";
 
 // clang-format off
 const Table level8Layer1 = {
@@ -117,6 +119,7 @@ const Table level8Layer1 = {
     {"summerIcon", Sprite, 390}, {"fallIcon", Sprite, 391},
     {"arrowup", Sprite, 392}, {"arrowdown", Sprite, 393},
     {"arrowleft", Sprite, 394}, {"arrowright", Sprite, 395},
+    {"rain", Particles, 396},
 };
 
 const Table level9Hud = {{"fade", Fade, 397}};
@@ -331,6 +334,11 @@ TEST_F(Level3AndEndContentTest, Level8sSoundsAreTheSevenEffectsAtTheListenerAndT
     // Silent until a cloud turns to fall.
     EXPECT_FALSE(rain->IsPlaying());
     EXPECT_EQ(FindSoundByName("slice_remove"), nullptr);
+    // The cloud's other half, hidden like the sound is silent.
+    Orvane::ParticleSystem* drops = FindParticleSystemByName("rain");
+    ASSERT_EQ(drops, levelObjectPointers[396]);
+    EXPECT_FALSE(drops->GetVisible());
+    EXPECT_EQ(drops->GetPosition(), Math::Point2D(2167.0f, 1855.0f));
 }
 
 TEST_F(Level3AndEndContentTest, Level8sPlayerStartsMirroredOnStartInFrontAndAlsoCollidesAtLevel5) {

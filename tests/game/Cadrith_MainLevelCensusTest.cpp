@@ -113,6 +113,42 @@ TEST(MainLevelCensusTest, TheMainLevelsMake42MapsOfNineNames23SoundsAndFourParti
     EXPECT_EQ(particleSystems, (std::map<std::string, int>{{"leavesParticle", 2}, {"rain", 2}}));
 }
 
+// The share of levels 8 and 9 in the census above, file by file.
+TEST(MainLevelCensusTest, Level8And9sFilesMakeTheirShareOfTheCensus) {
+    struct Share {
+        int level;
+        LayerGroup group;
+        std::map<std::string, int> classes;
+    };
+    const Share shares[] = {
+        {8, LayerGroup::World, {{"Orvane::Sprite", 15}, {"BasicSpriteClass", 12}, {"BoxClass", 2},
+                                {"CharacterClass", 1}, {"SelectionBox", 1}, {"MouseSprite", 1}}},
+        {9, LayerGroup::Hud, {{"FadeClass", 1}}},
+        {9, LayerGroup::World, {{"Orvane::Sprite", 3}}},
+    };
+    for (const Share& share : shares) {
+        SCOPED_TRACE(share.level);
+        std::map<std::string, int> classes;
+        for (const SpriteRow& row : LevelContent::SpriteRows(share.level, share.group).rows)
+            ++classes[ClassName(row.spriteClass)];
+        EXPECT_EQ(classes, share.classes);
+    }
+    std::map<std::string, int> maps8, maps9;
+    for (const auto& row : LevelContent::SceneryRows(8).tileMaps)
+        ++maps8[row.name];
+    for (const auto& row : LevelContent::SceneryRows(9).tileMaps)
+        ++maps9[row.name];
+    EXPECT_EQ(maps8, (std::map<std::string, int>{{"cave", 1}, {"spikes", 14}, {"cloud", 1},
+                                                 {"water", 1}, {"ground", 1}, {"vine", 5},
+                                                 {"mushroom", 1}}));
+    EXPECT_EQ(maps9, (std::map<std::string, int>{{"ground", 1}}));
+    EXPECT_EQ(LevelContent::SceneryRows(8).sounds.size(), 8u);
+    EXPECT_TRUE(LevelContent::SceneryRows(9).sounds.empty());
+    ASSERT_EQ(LevelContent::SceneryRows(8).particleSystems.size(), 1u);
+    EXPECT_STREQ(LevelContent::SceneryRows(8).particleSystems[0].name, "rain");
+    EXPECT_TRUE(LevelContent::SceneryRows(9).particleSystems.empty());
+}
+
 // Creators per layer file: levels 6 to 8 carry the sixteen of the pause
 // menu, level 9 the fade alone.
 TEST(MainLevelCensusTest, EachMainLevelLayerHasItsNumberOfCreatorsNumberedFromOne) {
