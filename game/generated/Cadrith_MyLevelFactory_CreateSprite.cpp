@@ -194,6 +194,10 @@ LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) 
             return SpriteTable_6_1;
         case 7:
             return SpriteTable_7_1;
+        case 8:
+            return SpriteTable_8_1;
+        case 9:
+            return SpriteTable_9_1;
         default:
             break;
         }
@@ -215,6 +219,8 @@ LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) 
             return SpriteTable_7_0;
         case 8:
             return SpriteTable_8_0;
+        case 9:
+            return SpriteTable_9_0;
         default:
             break;
         }

@@ -10,6 +10,7 @@ LevelContent::SceneryTable LevelContent::SceneryRows(int level) {
     case 6: return SceneryTable_6_1;
     case 7: return SceneryTable_7_1;
     case 8: return SceneryTable_8_1;
+    case 9: return SceneryTable_9_1;
     default: return {};
     }
 }

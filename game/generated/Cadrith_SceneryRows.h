@@ -30,6 +30,7 @@ extern const SceneryTable SceneryTable_5_1;
 extern const SceneryTable SceneryTable_6_1;
 extern const SceneryTable SceneryTable_7_1;
 extern const SceneryTable SceneryTable_8_1;
+extern const SceneryTable SceneryTable_9_1;
 
 // The table of level `level`'s layer1 file; an empty one (no file, no
 // rows) for a level without scenery.

@@ -274,6 +274,9 @@ extern const SpriteTable SpriteTable_6_1;
 extern const SpriteTable SpriteTable_7_0;
 extern const SpriteTable SpriteTable_7_1;
 extern const SpriteTable SpriteTable_8_0;
+extern const SpriteTable SpriteTable_8_1;
+extern const SpriteTable SpriteTable_9_0;
+extern const SpriteTable SpriteTable_9_1;
 
 // The table of level `level`'s file of group `group`; an empty one (no
 // file, no rows) for a file without sprites.

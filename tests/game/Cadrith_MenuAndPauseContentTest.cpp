@@ -6,6 +6,7 @@
 
 #include "CadrithTestSupport.h"
 
+#include "collision/Collision_DynamicObject.h"
 #include "engine/Engine_Sprite.h"
 #include "framework/Orvane_LocalZelNet.h"
 #include "framework/Orvane_ZelPlayer.h"
