@@ -1,0 +1,73 @@
+#include "tools/Cadrith_LevelTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace CadrithLevelTerrainTest {
+
+TEST(LevelTerrain, EveryMainPlayLevelHasARouteFromTheStartToTheEnd) {
+    for (int level = 6; level <= 8; ++level) {
+        SCOPED_TRACE(level);
+        const std::optional<Cadrith::LevelGraph> graph = Cadrith::MainLevelGraph(level);
+        ASSERT_TRUE(graph);
+        const Cadrith::ReachResult result = Cadrith::FindRoute(*graph);
+        std::cout << Cadrith::FormatRoute(*graph, result) << "\n";
+        EXPECT_TRUE(result.reached) << Cadrith::FormatRoute(*graph, result);
+    }
+}
+
+TEST(LevelTerrain, TheEndLevelHasNoFloorsAtAll) {
+    EXPECT_FALSE(Cadrith::MainLevelGraph(9));
+}
+
+// A copy of each level without one floor its route needs has no route:
+// the check is not passing on a level-wide shortcut.
+TEST(LevelTerrain, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
+    struct Case {
+        int level;
+        const char* floor;
+    };
+    const Case cases[] = {{6, "box shelf"}, {7, "mushroom step 2"}, {8, "ice"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.floor);
+        Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(c.level);
+        ASSERT_TRUE(Cadrith::FindRoute(graph).reached);
+        ASSERT_EQ(std::erase_if(graph.floors, [&](const Cadrith::Floor& f) { return f.name == c.floor; }), 1u);
+        const Cadrith::ReachResult result = Cadrith::FindRoute(graph);
+        EXPECT_FALSE(result.reached) << Cadrith::FormatRoute(graph, result);
+        EXPECT_TRUE(result.error.empty()) << result.error;
+    }
+}
+
+// The start and portal floors sit where the rows put the markers.
+TEST(LevelTerrain, StartAndPortalStandOnTheirFloors) {
+    struct Case {
+        int level;
+        float startX, startY, standHeight, endX, endY;
+    };
+    const Case cases[] = {
+        {6, 262, 1121, 33, 3054, 1744},
+        {7, 320, 129, 33, 1711, 1554},
+        {8, 1026, 1730, 34, 1226, 1266},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(c.level);
+        bool startFound = false;
+        bool endFound = false;
+        for (const Cadrith::Floor& f : graph.floors) {
+            if (f.name == graph.startFloor) {
+                startFound = true;
+                EXPECT_FLOAT_EQ(f.y, c.startY - c.standHeight);
+                EXPECT_TRUE(c.startX >= f.x0 && c.startX <= f.x1);
+            }
+            if (f.touchesEnd && c.endX >= f.x0 && c.endX <= f.x1 && f.y == c.endY - c.standHeight)
+                endFound = true;
+        }
+        EXPECT_TRUE(startFound);
+        EXPECT_TRUE(endFound);
+    }
+}
+
+} // namespace CadrithLevelTerrainTest

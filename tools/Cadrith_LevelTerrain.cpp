@@ -1,0 +1,109 @@
+#include "tools/Cadrith_LevelTerrain.h"
+
+namespace Cadrith {
+
+namespace LevelTerrainDetail {
+
+// A grown mushroom's cap: two tiles above the floor its map stands on.
+constexpr float mushroomCap = 64;
+
+// "level1": the start at (262, 1121) on a ledge at 1088 with the sign; two
+// valleys with a tree each, (480, 224) and (2560, 384); the box at
+// (1236, 624) on a shelf between them, the vine at 1335 climbing to it from
+// the west valley; the vine at 2262 from the trough up to the east shelf;
+// the box at (1818, 1234) on the box shelf; the vine at 1710 from its foot
+// to the high road, which drops onto the portal's floor under (3054, 1744).
+// The mushroom at (1199, 1664) stands on a static ledge of its own, above
+// the float bar, which the character never touches.
+LevelGraph Level1() {
+    LevelGraph g;
+    g.level = "level1";
+    g.startFloor = "start ledge";
+    g.floors = {
+        {.name = "start ledge", .x0 = 0, .x1 = 950, .y = 1088},
+        {.name = "west valley", .x0 = 0, .x1 = 1310, .y = 224},
+        {.name = "box ledge", .x0 = 1150, .x1 = 1300, .y = 586},
+        {.name = "trough", .x0 = 1360, .x1 = 2150, .y = 448},
+        {.name = "east valley", .x0 = 2300, .x1 = 3104, .y = 384},
+        {.name = "east shelf", .x0 = 2300, .x1 = 2700, .y = 1040},
+        {.name = "box shelf", .x0 = 1700, .x1 = 2250, .y = 1196},
+        {.name = "vine foot", .x0 = 1450, .x1 = 1690, .y = 1320},
+        {.name = "mushroom ledge", .x0 = 1100, .x1 = 1300, .y = 1664},
+        {.name = "high road", .x0 = 1760, .x1 = 2900, .y = 1900},
+        {.name = "portal floor", .x0 = 2900, .x1 = 3104, .y = 1711, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3104, .y0 = 0, .y1 = 3200}};
+    g.vines = {{.x = 1335, .bottom = 321, .top = 321 + 8 * 32},
+               {.x = 2262, .bottom = 417, .top = 417 + 15 * 32},
+               {.x = 1710, .bottom = 1472, .top = 1472 + 13 * 32}};
+    g.mushrooms = {{.x = 1231, .y = 1664 + mushroomCap}};
+    return g;
+}
+
+// "level2": the start at (320, 129) in the cave at 96, under the pool
+// (floor 416 from 192 to 992, under the water) and the pillar "ground90"
+// (192 to 512, 672 to 1216) with the tree on it; the way east over the box
+// at (2091, 169) and up by the box at (2365, 364) to the mushroom steps
+// (x 2497 at 861 and 1245, x 2339 at 1053), whose bounces reach the
+// portal's floor under (1711, 1554).
+LevelGraph Level2() {
+    LevelGraph g;
+    g.level = "level2";
+    g.startFloor = "cave";
+    g.floors = {
+        {.name = "cave", .x0 = 0, .x1 = 1100, .y = 96},
+        {.name = "pool floor", .x0 = 192, .x1 = 992, .y = 416},
+        {.name = "pillar", .x0 = 192, .x1 = 512, .y = 1216},
+        {.name = "east ground", .x0 = 1100, .x1 = 2150, .y = 131},
+        {.name = "rise", .x0 = 2150, .x1 = 2300, .y = 250},
+        {.name = "box step", .x0 = 2300, .x1 = 2450, .y = 326},
+        {.name = "terrace", .x0 = 2450, .x1 = 2800, .y = 480},
+        {.name = "mid shelf", .x0 = 2000, .x1 = 2420, .y = 640},
+        {.name = "upper terrace", .x0 = 2620, .x1 = 2800, .y = 780},
+        {.name = "mushroom step 1", .x0 = 2470, .x1 = 2600, .y = 861},
+        {.name = "mushroom step 2", .x0 = 2250, .x1 = 2420, .y = 1053},
+        {.name = "mushroom step 3", .x0 = 2450, .x1 = 2650, .y = 1245},
+        {.name = "portal floor", .x0 = 1550, .x1 = 2420, .y = 1521, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3200, .y0 = 0, .y1 = 3200}};
+    g.vines = {{.x = 1659, .bottom = 737, .top = 737 + 15 * 32}};
+    g.mushrooms = {{.x = 2529, .y = 861 + mushroomCap},
+                   {.x = 2371, .y = 1053 + mushroomCap},
+                   {.x = 2529, .y = 1245 + mushroomCap}};
+    return g;
+}
+
+// "level3": the start at (1026, 1730) on a ledge at the top of the full
+// water (0 to 3104, 0 to 1696). Winter freezes the surface into ice across to
+// the shaft over column 0; summer lowers the water there, which lets the
+// character down to the gallery at the portal's floor under (1226, 1266).
+LevelGraph Level3() {
+    LevelGraph g;
+    g.level = "level3";
+    g.startFloor = "start ledge";
+    g.floors = {
+        {.name = "start ledge", .x0 = 900, .x1 = 1150, .y = 1696},
+        {.name = "ice", .x0 = 0, .x1 = 3104, .y = 1696, .onlyIn = Season::Winter},
+        {.name = "shaft top", .x0 = 0, .x1 = 200, .y = 1696},
+        {.name = "shaft bottom", .x0 = 0, .x1 = 200, .y = 1232},
+        {.name = "gallery", .x0 = 200, .x1 = 1400, .y = 1232, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3104, .y0 = 0, .y1 = 3200}};
+    g.water = {{.x0 = 0, .x1 = 3104, .top = 1696}};
+    g.links = {{.from = "shaft top", .to = "shaft bottom", .season = Season::Summer,
+                .what = "water lowered over column 0"}};
+    return g;
+}
+
+} // namespace LevelTerrainDetail
+
+std::optional<LevelGraph> MainLevelGraph(int level) {
+    switch (level) {
+    case 6: return LevelTerrainDetail::Level1();
+    case 7: return LevelTerrainDetail::Level2();
+    case 8: return LevelTerrainDetail::Level3();
+    default: return std::nullopt;
+    }
+}
+
+} // namespace Cadrith
