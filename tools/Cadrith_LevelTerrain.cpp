@@ -21,9 +21,9 @@ LevelGraph Level1() {
     g.startFloor = "start ledge";
     g.floors = {
         {.name = "start ledge", .x0 = 0, .x1 = 950, .y = 1088},
-        {.name = "west valley", .x0 = 0, .x1 = 1310, .y = 224},
+        {.name = "west valley", .x0 = 0, .x1 = 1360, .y = 224},
         {.name = "box ledge", .x0 = 1150, .x1 = 1300, .y = 586},
-        {.name = "trough", .x0 = 1360, .x1 = 2150, .y = 448},
+        {.name = "trough", .x0 = 1360, .x1 = 2300, .y = 448},
         {.name = "east valley", .x0 = 2300, .x1 = 3104, .y = 384},
         {.name = "east shelf", .x0 = 2300, .x1 = 2700, .y = 1040},
         {.name = "box shelf", .x0 = 1700, .x1 = 2250, .y = 1196},
@@ -57,7 +57,7 @@ LevelGraph Level2() {
         {.name = "east ground", .x0 = 1100, .x1 = 2150, .y = 131},
         {.name = "rise", .x0 = 2150, .x1 = 2300, .y = 250},
         {.name = "box step", .x0 = 2300, .x1 = 2450, .y = 326},
-        {.name = "terrace", .x0 = 2450, .x1 = 2800, .y = 480},
+        {.name = "terrace", .x0 = 2450, .x1 = 3200, .y = 480},
         {.name = "mid shelf", .x0 = 2000, .x1 = 2420, .y = 640},
         {.name = "upper terrace", .x0 = 2620, .x1 = 2800, .y = 780},
         {.name = "mushroom step 1", .x0 = 2470, .x1 = 2600, .y = 861},
@@ -74,9 +74,10 @@ LevelGraph Level2() {
 }
 
 // "level3": the start at (1026, 1730) on a ledge at the top of the full
-// water (0 to 3104, 0 to 1696). Winter freezes the surface into ice across to
-// the shaft over column 0; summer lowers the water there, which lets the
-// character down to the gallery at the portal's floor under (1226, 1266).
+// water (0 to 3104, 0 to 1696). Winter freezes the surface into ice the
+// character crosses to column 0; summer there melts it and lowers the water,
+// which lets the character down to the gallery at the portal's floor under
+// (1226, 1266).
 LevelGraph Level3() {
     LevelGraph g;
     g.level = "level3";
@@ -84,13 +85,11 @@ LevelGraph Level3() {
     g.floors = {
         {.name = "start ledge", .x0 = 900, .x1 = 1150, .y = 1696},
         {.name = "ice", .x0 = 0, .x1 = 3104, .y = 1696, .onlyIn = Season::Winter},
-        {.name = "shaft top", .x0 = 0, .x1 = 200, .y = 1696},
-        {.name = "shaft bottom", .x0 = 0, .x1 = 200, .y = 1232},
-        {.name = "gallery", .x0 = 200, .x1 = 1400, .y = 1232, .touchesEnd = true},
+        {.name = "gallery", .x0 = 0, .x1 = 1400, .y = 1232, .touchesEnd = true},
     };
     g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3104, .y0 = 0, .y1 = 3200}};
     g.water = {{.x0 = 0, .x1 = 3104, .top = 1696}};
-    g.links = {{.from = "shaft top", .to = "shaft bottom", .season = Season::Summer,
+    g.links = {{.from = "ice", .to = "gallery", .season = Season::Summer,
                 .what = "water lowered over column 0"}};
     return g;
 }

@@ -34,6 +34,8 @@ TEST(LevelTerrain, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
         Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(c.level);
         ASSERT_TRUE(Cadrith::FindRoute(graph).reached);
         ASSERT_EQ(std::erase_if(graph.floors, [&](const Cadrith::Floor& f) { return f.name == c.floor; }), 1u);
+        // The season links of a removed floor go with it.
+        std::erase_if(graph.links, [&](const Cadrith::SeasonLink& l) { return l.from == c.floor || l.to == c.floor; });
         const Cadrith::ReachResult result = Cadrith::FindRoute(graph);
         EXPECT_FALSE(result.reached) << Cadrith::FormatRoute(graph, result);
         EXPECT_TRUE(result.error.empty()) << result.error;
@@ -67,6 +69,61 @@ TEST(LevelTerrain, StartAndPortalStandOnTheirFloors) {
         }
         EXPECT_TRUE(startFound);
         EXPECT_TRUE(endFound);
+    }
+}
+
+} // namespace CadrithLevelTerrainTest
+
+#include "tools/Cadrith_Terrain.h"
+
+namespace CadrithLevelTerrainTest {
+
+// The graph the check walks is the ground the generator writes: every
+// static floor of the written layer is a node of the graph and every node
+// not tied to a season is a written floor.
+TEST(LevelTerrain, TheGraphsFloorsAreTheWrittenFloors) {
+    for (int level = 6; level <= 8; ++level) {
+        SCOPED_TRACE(level);
+        const Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(level);
+        const CadrithTerrain::LevelTerrain& terrain = CadrithTerrain::TerrainOf(level);
+        ASSERT_EQ(terrain.layers.size(), 1u);
+        size_t staticNodes = 0;
+        for (const Cadrith::Floor& node : graph.floors) {
+            if (node.onlyIn != Cadrith::Season::Any)
+                continue;
+            ++staticNodes;
+            bool written = false;
+            for (const CadrithTerrain::FloorSpan& span : terrain.layers[0].floors)
+                written = written || (span.x1 == node.x0 && span.x2 == node.x1 && span.y == node.y);
+            EXPECT_TRUE(written) << node.name;
+        }
+        EXPECT_EQ(staticNodes, terrain.layers[0].floors.size());
+    }
+    EXPECT_TRUE(CadrithTerrain::TerrainOf(9).layers.empty());
+}
+
+// Each waypoint of the written route stands 33 (level3: 34) above a floor
+// of the graph's route, in the route's order.
+TEST(LevelTerrain, TheWrittenRouteFollowsThePrintedRoute) {
+    for (int level = 6; level <= 8; ++level) {
+        SCOPED_TRACE(level);
+        const Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(level);
+        const Cadrith::ReachResult result = Cadrith::FindRoute(graph);
+        ASSERT_TRUE(result.reached);
+        const CadrithTerrain::LevelTerrain& terrain = CadrithTerrain::TerrainOf(level);
+        ASSERT_EQ(terrain.route.size(), result.floors.size());
+        const float stand = level == 8 ? 34.0f : 33.0f;
+        for (size_t i = 0; i < result.floors.size(); ++i) {
+            const Cadrith::Floor* floor = nullptr;
+            for (const Cadrith::Floor& f : graph.floors)
+                if (f.name == result.floors[i])
+                    floor = &f;
+            ASSERT_NE(floor, nullptr);
+            const CadrithTerrain::Waypoint point = terrain.route[i];
+            EXPECT_GE(point.x, floor->x0) << floor->name;
+            EXPECT_LE(point.x, floor->x1) << floor->name;
+            EXPECT_FLOAT_EQ(point.y, floor->y + stand) << floor->name;
+        }
     }
 }
 
