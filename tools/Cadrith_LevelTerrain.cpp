@@ -7,6 +7,79 @@ namespace LevelTerrainDetail {
 // A grown mushroom's cap: two tiles above the floor its map stands on.
 constexpr float mushroomCap = 64;
 
+// level_Tutorial1: three steps up from the start's floor to the portal's
+// ledge under (983, 626).
+LevelGraph Tutorial1() {
+    LevelGraph g;
+    g.level = "level_Tutorial1";
+    g.startFloor = "start floor";
+    g.floors = {
+        {.name = "start floor", .x0 = 0, .x1 = 544, .y = 160},
+        {.name = "step 1", .x0 = 544, .x1 = 672, .y = 304},
+        {.name = "step 2", .x0 = 672, .x1 = 800, .y = 448},
+        {.name = "portal ledge", .x0 = 800, .x1 = 1216, .y = 593, .touchesEnd = true},
+        {.name = "floor beyond", .x0 = 1216, .x1 = 3200, .y = 160},
+    };
+    g.walls = {{.x = 0, .y0 = 160, .y1 = 1600}, {.x = 3200, .y0 = 160, .y1 = 1600}};
+    return g;
+}
+
+// level_Tutorial2: two steps up, over the spikes pit, then up the vines at
+// 2745 and 2603 to the portal's ledge under (2191, 1137).
+LevelGraph Tutorial2() {
+    LevelGraph g;
+    g.level = "level_Tutorial2";
+    g.startFloor = "start floor";
+    g.floors = {
+        {.name = "start floor", .x0 = 0, .x1 = 480, .y = 96},
+        {.name = "step", .x0 = 480, .x1 = 800, .y = 232},
+        {.name = "pit sign floor", .x0 = 800, .x1 = 1696, .y = 384},
+        {.name = "spikes pit", .x0 = 1696, .x1 = 1920, .y = 32, .deadly = true},
+        {.name = "box floor", .x0 = 1920, .x1 = 3200, .y = 384},
+        {.name = "portal ledge", .x0 = 2048, .x1 = 2560, .y = 1104, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 96, .y1 = 1600}, {.x = 3200, .y0 = 384, .y1 = 1600}};
+    g.vines = {{.x = 2745, .bottom = 500, .top = 500 + 12 * 32},
+               {.x = 2603, .bottom = 609, .top = 609 + 15 * 32}};
+    return g;
+}
+
+// level_Tutorial3: a drop of 640 from the plateau onto the leaves of the
+// tree at (738, 96), the mushroom at (1291, 97) up to a ledge, and the
+// portal's floor under (1553, 466).
+LevelGraph Tutorial3() {
+    LevelGraph g;
+    g.level = "level_Tutorial3";
+    g.startFloor = "plateau";
+    g.floors = {
+        {.name = "plateau", .x0 = 0, .x1 = 704, .y = 736},
+        {.name = "leafy floor", .x0 = 704, .x1 = 4800, .y = 96, .leaves = true},
+        {.name = "mushroom ledge", .x0 = 1376, .x1 = 1472, .y = 352},
+        {.name = "portal ledge", .x0 = 1472, .x1 = 1728, .y = 433, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 736, .y1 = 1600}, {.x = 4800, .y0 = 96, .y1 = 1600}};
+    g.mushrooms = {{.x = 1291 + 32, .y = 97 + mushroomCap}};
+    return g;
+}
+
+// level_Tutorial4: the pool (768 to 1024, up to 320) is too wide to jump;
+// winter freezes it and the character walks across to the bank with the
+// portal at (1168, 367).
+LevelGraph Tutorial4() {
+    LevelGraph g;
+    g.level = "level_Tutorial4";
+    g.startFloor = "start floor";
+    g.floors = {
+        {.name = "start floor", .x0 = 0, .x1 = 768, .y = 384},
+        {.name = "pool floor", .x0 = 768, .x1 = 1024, .y = 0},
+        {.name = "ice", .x0 = 768, .x1 = 1024, .y = 320, .onlyIn = Season::Winter},
+        {.name = "bank", .x0 = 1024, .x1 = 4800, .y = 334, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 384, .y1 = 1600}, {.x = 4800, .y0 = 334, .y1 = 1600}};
+    g.water = {{.x0 = 768, .x1 = 1024, .top = 320}};
+    return g;
+}
+
 // "level1": the start at (262, 1121) on a ledge at 1088 with the sign; two
 // valleys with a tree each, (480, 224) and (2560, 384); the box at
 // (1236, 624) on a shelf between them, the vine at 1335 climbing to it from
@@ -98,6 +171,10 @@ LevelGraph Level3() {
 
 std::optional<LevelGraph> MainLevelGraph(int level) {
     switch (level) {
+    case 2: return LevelTerrainDetail::Tutorial1();
+    case 3: return LevelTerrainDetail::Tutorial2();
+    case 4: return LevelTerrainDetail::Tutorial3();
+    case 5: return LevelTerrainDetail::Tutorial4();
     case 6: return LevelTerrainDetail::Level1();
     case 7: return LevelTerrainDetail::Level2();
     case 8: return LevelTerrainDetail::Level3();

@@ -1,7 +1,6 @@
 #pragma once
-// The stand-in terrain of the main levels 6 to 9 ("level1", "level2",
-// "level3", "end") as floor graphs: the floor spans the objects of the level
-// rows stand on, the vines, the mushroom caps and the season links. The
+// The stand-in terrain of the play levels 2 to 8 as floor graphs: the
+// floor spans the objects of the level rows stand on, the vines, the mushroom caps and the season links. The
 // generator's reachability test walks them; the start and the portal floors
 // are placed so the start marker stands 33 above its floor (level3: 34) and
 // the portal likewise.
@@ -14,8 +13,9 @@
 
 namespace Cadrith {
 
-// Level 9 ("end") is not a play level: its walking figure has a body and no
-// gravity and its level has no segments, so it has no graph.
+// The graphs of the play levels 2 to 8. Level 9 ("end") is not a play
+// level: its walking figure has a body and no gravity and its level has no
+// segments, so it has no graph; nor have the splash and the menu.
 std::optional<LevelGraph> MainLevelGraph(int level);
 
 // Where a box of the level rows comes to rest: the lowest point of its body

@@ -96,10 +96,33 @@ std::optional<Move> MoveBetween(const LevelGraph& graph, const Floor& a, const F
     const auto near = [&](float x, const Floor& f) {
         return Gap(x, x, f.x0, f.x1) <= limits.jumpReach;
     };
-    for (const Vine& vine : graph.vines) {
-        // Jump onto the vine from a, climb to its top, jump off onto b.
-        if (near(vine.x, a) && near(vine.x, b) && vine.bottom <= a.y + limits.jumpApex &&
-            vine.top + limits.jumpApex >= b.y && vine.top >= a.y && b.y - vine.bottom >= -limits.maxFall)
+    // Jump onto a vine from a, climb, jump across to any vine within reach
+    // of it, and from the top of one jump off onto b.
+    std::vector<bool> held(graph.vines.size(), false);
+    for (size_t i = 0; i < graph.vines.size(); ++i) {
+        const Vine& vine = graph.vines[i];
+        held[i] = near(vine.x, a) && vine.bottom <= a.y + limits.jumpApex && vine.top >= a.y;
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (size_t i = 0; i < graph.vines.size(); ++i) {
+            if (!held[i])
+                continue;
+            for (size_t j = 0; j < graph.vines.size(); ++j) {
+                const Vine& from = graph.vines[i];
+                const Vine& to = graph.vines[j];
+                if (!held[j] && std::fabs(to.x - from.x) <= limits.jumpReach &&
+                    to.bottom <= from.top + limits.jumpApex && to.top >= from.bottom) {
+                    held[j] = true;
+                    grown = true;
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < graph.vines.size(); ++i) {
+        const Vine& vine = graph.vines[i];
+        if (held[i] && near(vine.x, b) && vine.top + limits.jumpApex >= b.y &&
+            b.y - vine.bottom >= -limits.maxFall)
             return Move::Climb;
     }
     for (const Mushroom& mushroom : graph.mushrooms) {
@@ -162,7 +185,7 @@ ReachResult FindRoute(const LevelGraph& graph, const MovementLimits& limits) {
             break;
         }
         const auto visit = [&](size_t to, Move move, Season season) {
-            if (seen[to])
+            if (seen[to] || graph.floors[to].deadly)
                 return;
             seen[to] = true;
             previous[to] = at;

@@ -41,6 +41,7 @@ struct Floor {
     float y = 0;
     bool leaves = false;      // a leaf pile softens any fall onto it
     bool touchesEnd = false;  // standing here the character touches "end"
+    bool deadly = false;      // spikes: a floor the route must never enter
     Season onlyIn = Season::Any; // ice exists in winter only, and so on
 };
 

@@ -6,8 +6,8 @@
 
 namespace CadrithLevelTerrainTest {
 
-TEST(LevelTerrain, EveryMainPlayLevelHasARouteFromTheStartToTheEnd) {
-    for (int level = 6; level <= 8; ++level) {
+TEST(LevelTerrain, EveryPlayLevelHasARouteFromTheStartToTheEnd) {
+    for (int level = 2; level <= 8; ++level) {
         SCOPED_TRACE(level);
         const std::optional<Cadrith::LevelGraph> graph = Cadrith::MainLevelGraph(level);
         ASSERT_TRUE(graph);
@@ -28,7 +28,7 @@ TEST(LevelTerrain, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
         int level;
         const char* floor;
     };
-    const Case cases[] = {{6, "box shelf"}, {7, "mushroom step 2"}, {8, "ice"}};
+    const Case cases[] = {{3, "pit sign floor"}, {5, "ice"}, {6, "box shelf"}, {7, "mushroom step 2"}, {8, "ice"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor);
         Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(c.level);

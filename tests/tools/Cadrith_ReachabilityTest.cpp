@@ -140,6 +140,34 @@ TEST(Reachability, SeasonFloorsAndLinksAreSeasonSteps) {
               "lake bed -walk-> portal (touches end)");
 }
 
+TEST(Reachability, ARouteNeverStepsOnSpikesAndClimbsFromVineToVine) {
+    LevelGraph graph;
+    graph.level = "pit";
+    graph.startFloor = "start";
+    graph.floors = {
+        {.name = "start", .x0 = 0, .x1 = 300, .y = 400},
+        {.name = "spikes", .x0 = 300, .x1 = 520, .y = 300, .deadly = true},
+        {.name = "far", .x0 = 520, .x1 = 900, .y = 400},
+        {.name = "portal", .x0 = 700, .x1 = 900, .y = 1200, .touchesEnd = true},
+    };
+    // The second vine starts above what the floor reaches: only the first
+    // one leads to it.
+    graph.vines = {{.x = 800, .bottom = 450, .top = 800}, {.x = 900, .bottom = 900, .top = 1100}};
+    const Cadrith::ReachResult result = Cadrith::FindRoute(graph);
+    ASSERT_TRUE(result.reached) << Cadrith::FormatRoute(graph, result);
+    EXPECT_EQ(Cadrith::FormatRoute(graph, result), "pit: start -jump-> far -climb (spring)-> portal (touches end)");
+
+    graph.floors[2].x0 = 600; // 300 wide: only the spikes would bridge it
+    EXPECT_FALSE(Cadrith::FindRoute(graph).reached);
+    graph.floors[1].deadly = false;
+    EXPECT_TRUE(Cadrith::FindRoute(graph).reached);
+
+    graph.floors[1].deadly = true;
+    graph.floors[2].x0 = 520;
+    graph.vines.erase(graph.vines.begin());
+    EXPECT_FALSE(Cadrith::FindRoute(graph).reached);
+}
+
 TEST(Reachability, FloorsUnderWaterAreEnteredOnlyFromBelowTheSurface) {
     LevelGraph graph;
     graph.level = "pond";
