@@ -79,12 +79,13 @@ const LevelTerrain& TerrainOfLevels0To5(int level);
 const LevelTerrain& TerrainOfLevels6To9(int level);
 
 // The character's movement on the real engines at dt 1/60, as the
-// measurement tests find it; the level-design check works with these.
+// measurement tests (tests/levels) find it within 3 %; the level design
+// works with these: rises below the apex, gaps below the reach.
 struct Movement {
-    float jumpApex = 170.0f;   // units above the floor
-    float walkSpeed = 250.0f;  // units per second
-    float jumpReach = 240.0f;  // units along x from take-off to landing at the same height
-    float bounceApex = 260.0f; // units above the mushroom's top
+    float jumpApex = 169.0f;   // units above the standing height, standing jump
+    float walkSpeed = 258.0f;  // units per second, steady pace
+    float jumpReach = 246.0f;  // units along x, walking take-off to landing at the same height
+    float bounceApex = 262.0f; // units above the standing height, off a grown mushroom
 };
 inline constexpr Movement MeasuredMovement{};
 
