@@ -3,7 +3,7 @@
 // start stands 33 above its floor, level3's 34). Floors raised above lower
 // ones are ledges two cells thick, so the ground map leaves the space under
 // them open. The same floors, named, make the reachability graphs of
-// tools/Cadrith_LevelTerrain.cpp; a test keeps the two alike.
+// tools/Cadrith_LevelGraphs.cpp; a test keeps the two alike.
 
 #include "tools/Cadrith_Terrain.h"
 

@@ -1,12 +1,12 @@
-#include "tools/Cadrith_LevelTerrain.h"
+#include "tools/Cadrith_LevelGraphs.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 
-namespace CadrithLevelTerrainTest {
+namespace CadrithLevelGraphsTest {
 
-TEST(LevelTerrain, EveryPlayLevelHasARouteFromTheStartToTheEnd) {
+TEST(LevelGraphs, EveryPlayLevelHasARouteFromTheStartToTheEnd) {
     for (int level = 2; level <= 8; ++level) {
         SCOPED_TRACE(level);
         const std::optional<Cadrith::LevelGraph> graph = Cadrith::MainLevelGraph(level);
@@ -17,13 +17,13 @@ TEST(LevelTerrain, EveryPlayLevelHasARouteFromTheStartToTheEnd) {
     }
 }
 
-TEST(LevelTerrain, TheEndLevelHasNoFloorsAtAll) {
+TEST(LevelGraphs, TheEndLevelHasNoFloorsAtAll) {
     EXPECT_FALSE(Cadrith::MainLevelGraph(9));
 }
 
 // A copy of each level without one floor its route needs has no route:
 // the check is not passing on a level-wide shortcut.
-TEST(LevelTerrain, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
+TEST(LevelGraphs, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
     struct Case {
         int level;
         const char* floor;
@@ -43,7 +43,7 @@ TEST(LevelTerrain, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
 }
 
 // The start and portal floors sit where the rows put the markers.
-TEST(LevelTerrain, StartAndPortalStandOnTheirFloors) {
+TEST(LevelGraphs, StartAndPortalStandOnTheirFloors) {
     struct Case {
         int level;
         float startX, startY, standHeight, endX, endY;
@@ -72,16 +72,16 @@ TEST(LevelTerrain, StartAndPortalStandOnTheirFloors) {
     }
 }
 
-} // namespace CadrithLevelTerrainTest
+} // namespace CadrithLevelGraphsTest
 
 #include "tools/Cadrith_Terrain.h"
 
-namespace CadrithLevelTerrainTest {
+namespace CadrithLevelGraphsTest {
 
 // The graph the check walks is the ground the generator writes: every
 // static floor of the written layer is a node of the graph and every node
 // not tied to a season is a written floor.
-TEST(LevelTerrain, TheGraphsFloorsAreTheWrittenFloors) {
+TEST(LevelGraphs, TheGraphsFloorsAreTheWrittenFloors) {
     for (int level = 6; level <= 8; ++level) {
         SCOPED_TRACE(level);
         const Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(level);
@@ -104,7 +104,7 @@ TEST(LevelTerrain, TheGraphsFloorsAreTheWrittenFloors) {
 
 // Each waypoint of the written route stands 33 (level3: 34) above a floor
 // of the graph's route, in the route's order.
-TEST(LevelTerrain, TheWrittenRouteFollowsThePrintedRoute) {
+TEST(LevelGraphs, TheWrittenRouteFollowsThePrintedRoute) {
     for (int level = 6; level <= 8; ++level) {
         SCOPED_TRACE(level);
         const Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(level);
@@ -127,4 +127,4 @@ TEST(LevelTerrain, TheWrittenRouteFollowsThePrintedRoute) {
     }
 }
 
-} // namespace CadrithLevelTerrainTest
+} // namespace CadrithLevelGraphsTest

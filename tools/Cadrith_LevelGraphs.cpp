@@ -1,8 +1,8 @@
-#include "tools/Cadrith_LevelTerrain.h"
+#include "tools/Cadrith_LevelGraphs.h"
 
 namespace Cadrith {
 
-namespace LevelTerrainDetail {
+namespace LevelGraphsDetail {
 
 // A grown mushroom's cap: two tiles above the floor its map stands on.
 constexpr float mushroomCap = 64;
@@ -167,17 +167,17 @@ LevelGraph Level3() {
     return g;
 }
 
-} // namespace LevelTerrainDetail
+} // namespace LevelGraphsDetail
 
 std::optional<LevelGraph> MainLevelGraph(int level) {
     switch (level) {
-    case 2: return LevelTerrainDetail::Tutorial1();
-    case 3: return LevelTerrainDetail::Tutorial2();
-    case 4: return LevelTerrainDetail::Tutorial3();
-    case 5: return LevelTerrainDetail::Tutorial4();
-    case 6: return LevelTerrainDetail::Level1();
-    case 7: return LevelTerrainDetail::Level2();
-    case 8: return LevelTerrainDetail::Level3();
+    case 2: return LevelGraphsDetail::Tutorial1();
+    case 3: return LevelGraphsDetail::Tutorial2();
+    case 4: return LevelGraphsDetail::Tutorial3();
+    case 5: return LevelGraphsDetail::Tutorial4();
+    case 6: return LevelGraphsDetail::Level1();
+    case 7: return LevelGraphsDetail::Level2();
+    case 8: return LevelGraphsDetail::Level3();
     default: return std::nullopt;
     }
 }
