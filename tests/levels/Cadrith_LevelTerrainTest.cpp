@@ -295,4 +295,54 @@ TEST_F(LevelRun, Tutorial1IsFinishedByWalkingAndJumping) {
     EXPECT_EQ(game->GetCurrentLevelIndex(), 3) << "one step to the next level";
 }
 
+
+// --- level_Tutorial3's plateau: a drop of 640, above the longest safe fall,
+// onto the floor under the lower tree. Its fallen leaves soften it.
+
+class PlateauDrop : public LevelRun {
+protected:
+    // Walks right off the plateau's edge from near it; true when the
+    // character died within three seconds.
+    bool WalkOffThePlateau() {
+        CharacterClass* c = Character();
+        EXPECT_TRUE(PlaceAndLand(640.0f, 780.0f));
+        Frames(30);
+        EXPECT_NEAR(c->GetPosition().y, 736.0f + 30.0f, 8.0f); // standing on the plateau
+        Hold(Input::KeyD);
+        bool dead = false;
+        bool wentOver = false;
+        for (int i = 0; i < 180 && !dead; ++i) {
+            Frame();
+            if (c->GetPosition().x > 760.0f)
+                Release(Input::KeyD);
+            wentOver = wentOver || c->GetPosition().y < 500.0f;
+            dead = c->isDead != 0;
+        }
+        Release(Input::KeyD);
+        EXPECT_TRUE(wentOver) << "the character never left the plateau";
+        return dead;
+    }
+};
+
+TEST_F(PlateauDrop, KillsWithoutLeaves) {
+    Start(4);
+    ASSERT_NE(Character(), nullptr);
+    EXPECT_TRUE(WalkOffThePlateau());
+}
+
+TEST_F(PlateauDrop, DoesNotKillOntoTheFallenLeavesOfTheLowerTree) {
+    Start(4);
+    ASSERT_NE(Character(), nullptr);
+    // Fall on the tree at (738, 96): its leaves fall onto the floor below.
+    BaseObject* lower = nullptr;
+    for (BaseObject* tree : ObjectsOf<BaseObject>("tree"))
+        if (tree->GetPosition().y < 200.0f)
+            lower = tree;
+    ASSERT_NE(lower, nullptr);
+    lower->ApplySeason(Season::Fall, Math::Point2D(0.0f, 0.0f), Math::Point2D(10.0f, 10.0f));
+    Frames(240);
+    ASSERT_FALSE(ObjectsOf<Orvane::Sprite>("leaves").empty());
+    EXPECT_FALSE(WalkOffThePlateau());
+}
+
 } // namespace LevelTerrainTest
