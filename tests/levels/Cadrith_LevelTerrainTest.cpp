@@ -233,6 +233,9 @@ TEST_P(StandingLevel, TheCharacterLandsWithinHalfASecondAndLivesFiveSecondsAndTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorials, StandingLevel, ::testing::Values(2u, 3u, 4u, 5u));
+// level3 (8) joins these once its layer1 rows are in the build: without
+// them its level has no character.
+INSTANTIATE_TEST_SUITE_P(MainLevels, StandingLevel, ::testing::Values(6u, 7u));
 
 // --- The route's floors.
 
@@ -268,6 +271,7 @@ TEST_P(RouteLevel, TheCharacterPlacedOnEachFloorOfTheRouteLandsThereAndTheLastTo
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorials, RouteLevel, ::testing::Values(3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(MainLevels, RouteLevel, ::testing::Values(6, 7));
 
 // --- level_Tutorial1 by keys alone: walk right and jump at each step.
 
