@@ -4,14 +4,23 @@
 
 #include <iostream>
 
+#include "tools/Cadrith_Terrain.h"
+
 namespace CadrithLevelGraphsTest {
+
+// The movement measured on the real engines, not the round defaults.
+Cadrith::MovementLimits Measured() {
+    const CadrithTerrain::Movement& m = CadrithTerrain::MeasuredMovement;
+    return {.jumpApex = m.jumpApex, .jumpReach = m.jumpReach, .walkSpeed = m.walkSpeed,
+            .bounceApex = m.bounceApex};
+}
 
 TEST(LevelGraphs, EveryPlayLevelHasARouteFromTheStartToTheEnd) {
     for (int level = 2; level <= 8; ++level) {
         SCOPED_TRACE(level);
         const std::optional<Cadrith::LevelGraph> graph = Cadrith::MainLevelGraph(level);
         ASSERT_TRUE(graph);
-        const Cadrith::ReachResult result = Cadrith::FindRoute(*graph);
+        const Cadrith::ReachResult result = Cadrith::FindRoute(*graph, Measured());
         std::cout << Cadrith::FormatRoute(*graph, result) << "\n";
         EXPECT_TRUE(result.reached) << Cadrith::FormatRoute(*graph, result);
     }
@@ -32,11 +41,11 @@ TEST(LevelGraphs, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor);
         Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(c.level);
-        ASSERT_TRUE(Cadrith::FindRoute(graph).reached);
+        ASSERT_TRUE(Cadrith::FindRoute(graph, Measured()).reached);
         ASSERT_EQ(std::erase_if(graph.floors, [&](const Cadrith::Floor& f) { return f.name == c.floor; }), 1u);
         // The season links of a removed floor go with it.
         std::erase_if(graph.links, [&](const Cadrith::SeasonLink& l) { return l.from == c.floor || l.to == c.floor; });
-        const Cadrith::ReachResult result = Cadrith::FindRoute(graph);
+        const Cadrith::ReachResult result = Cadrith::FindRoute(graph, Measured());
         EXPECT_FALSE(result.reached) << Cadrith::FormatRoute(graph, result);
         EXPECT_TRUE(result.error.empty()) << result.error;
     }
@@ -108,7 +117,7 @@ TEST(LevelGraphs, TheWrittenRouteFollowsThePrintedRoute) {
     for (int level = 6; level <= 8; ++level) {
         SCOPED_TRACE(level);
         const Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(level);
-        const Cadrith::ReachResult result = Cadrith::FindRoute(graph);
+        const Cadrith::ReachResult result = Cadrith::FindRoute(graph, Measured());
         ASSERT_TRUE(result.reached);
         const CadrithTerrain::LevelTerrain& terrain = CadrithTerrain::TerrainOf(level);
         ASSERT_EQ(terrain.route.size(), result.floors.size());
