@@ -1,4 +1,5 @@
 #include "tools/Cadrith_ContentWriter.h"
+#include "tools/Cadrith_Terrain.h"
 
 #include "game/generated/Cadrith_CollisionActorData.h"
 #include "game/generated/Cadrith_SceneryRows.h"
@@ -561,7 +562,8 @@ bool WriteContentTree(const std::filesystem::path& folder) {
         return false;
     }
     const std::filesystem::path resources = folder / "Resources";
-    bool ok = true;
+    bool ok = CadrithTerrain::WriteTileMaps(folder);
+    ok = CadrithTerrain::WriteLayerCollisions(folder) && ok;
 
     for (const auto& [file, sheet] : plan.sheets)
         ok = WriteFile(resources / "Animations" / file, SheetImage(sheet)) && ok;

@@ -1,0 +1,352 @@
+// The tutorial levels on their generated terrain, built through the game's
+// own factory and run on the real collision and physics engines at 1/60 s:
+// the character's movement measured, every level stands still without
+// input, level_Tutorial1 is walked through by keys alone.
+//
+// This binary lives in a folder of its own, where the build writes the
+// generated tree beside it: the game reads its files from the executable's
+// folder, and the other game tests write fixture files into theirs.
+
+#include "game/CadrithTestSupport.h"
+
+#include "game/Cadrith_BaseObject.h"
+#include "game/Cadrith_BoxClass.h"
+#include "game/Cadrith_CharacterClass.h"
+#include "game/generated/Cadrith_MyLevelFactory.h"
+#include "tools/Cadrith_Terrain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace LevelTerrainTest {
+
+using CadrithTest::VirtualKeyOf;
+
+class LevelRun : public ::testing::Test {
+protected:
+    LevelRun() {
+        OrvaneTest::KeepDisplayAdapter();
+        OrvaneTest::InstallPrintingMessageBox();
+        Input::SetDeviceSource(&devices);
+        devices.clientArea = {0, 0, 800, 600};
+        for (Orvane::GameObject*& slot : levelObjectPointers)
+            slot = nullptr;
+    }
+    ~LevelRun() override {
+        game.Reset();
+        levels.Reset();
+        for (Orvane::GameObject*& slot : levelObjectPointers)
+            slot = nullptr;
+        Input::SetDeviceSource(nullptr);
+    }
+
+    // The game with level index built and its first update run.
+    void Start(std::uint32_t index) {
+        levels = new MyLevelFactory();
+        game = new MyGame(levels.Get(), MakeStartupSettings(), index,
+                          &MakeRecordingRenderer);
+        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        Frames(3);
+        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
+    }
+    static Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSettings& settings) {
+        return Renderer::RecordingRenderer::Create(settings);
+    }
+    void Frame() {
+        ++frameCount;
+        game->Update();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    void Hold(int key) { devices.Hold(VirtualKeyOf(key)); }
+    void Release(int key) { devices.Release(VirtualKeyOf(key)); }
+
+    template <typename T>
+    std::vector<T*> ObjectsOf(const char* name = nullptr) const {
+        std::vector<T*> out;
+        Orvane::Level* level = game->GetCurrentLevel();
+        for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i) {
+            Core::Vector<Orvane::GameObject*> objects;
+            level->GetLayer(i)->GetGameObjects(objects);
+            for (Orvane::GameObject* object : objects)
+                if (auto* typed = dynamic_cast<T*>(object))
+                    if (name == nullptr || typed->GetName() == name)
+                        out.push_back(typed);
+        }
+        return out;
+    }
+    CharacterClass* Character() const {
+        const auto found = ObjectsOf<CharacterClass>("character");
+        return found.empty() ? nullptr : found.front();
+    }
+    bool OnGround() const {
+        CharacterClass* c = Character();
+        return c != nullptr && c->GetMovementSM()->GetCurrentStateName() == "OnGround";
+    }
+    // Puts the character at (x, y), still, and lets it land.
+    bool PlaceAndLand(float x, float y, int frames = 60) {
+        CharacterClass* c = Character();
+        // Old and new position alike: no sweep through the walls between.
+        c->SetPosition(Math::Point2D(x, y));
+        c->SetOldPosition(Math::Point2D(x, y));
+        c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            if (i > 2 && OnGround())
+                return true;
+        }
+        return false;
+    }
+
+    OrvaneTest::FakeDeviceSource devices;
+    Core::Ref<MyLevelFactory> levels;
+    Core::Ref<MyGame> game;
+    std::int64_t frameCount = 0;
+};
+
+TEST_F(LevelRun, TheBuildWroteTheTerrainBesideThisProgram) {
+    const std::filesystem::path folder(std::string(Core::ToNativePath(PAL::GetExecutableDirectory())));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Resources" / "Layers Collisions" / "level2_layer1.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Resources" / "TileMaps"));
+}
+
+// --- The movement, measured on level_Tutorial1's long floor (160, from
+// x 1216 to 3200) and level_Tutorial3's mushroom.
+
+TEST_F(LevelRun, TheCharacterWalksAndJumpsAsTheLevelDesignAssumes) {
+    Start(2);
+    CharacterClass* c = Character();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(PlaceAndLand(1400.0f, 200.0f));
+    Frames(10);
+    const float floorY = c->GetPosition().y;
+
+    // Apex of a standing jump above the standing height.
+    Hold(Input::KeySpace);
+    Frame();
+    Release(Input::KeySpace);
+    float apex = floorY;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        apex = std::max(apex, c->GetPosition().y);
+    }
+    const float jumpApex = apex - floorY;
+    ASSERT_TRUE(OnGround());
+
+    // Walking speed: the steady pace over one second.
+    Hold(Input::KeyD);
+    Frames(30);
+    const float x0 = c->GetPosition().x;
+    Frames(60);
+    const float walkSpeed = c->GetPosition().x - x0;
+
+    // Reach: from take-off while walking to landing at the same height.
+    const float takeOff = c->GetPosition().x;
+    Hold(Input::KeySpace);
+    Frame();
+    Release(Input::KeySpace);
+    float landing = takeOff;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        if (i > 5 && OnGround()) {
+            landing = c->GetPosition().x;
+            break;
+        }
+    }
+    Release(Input::KeyD);
+    const float jumpReach = landing - takeOff;
+
+    std::printf("measured: jump apex %.1f, walking speed %.1f/s, jump reach %.1f\n", jumpApex, walkSpeed,
+                jumpReach);
+    const CadrithTerrain::Movement& design = CadrithTerrain::MeasuredMovement;
+    EXPECT_NEAR(jumpApex, design.jumpApex, 0.03f * design.jumpApex);
+    EXPECT_NEAR(walkSpeed, design.walkSpeed, 0.03f * design.walkSpeed);
+    EXPECT_NEAR(jumpReach, design.jumpReach, 0.03f * design.jumpReach);
+}
+
+TEST_F(LevelRun, TheMushroomThrowsTheCharacterUpAsTheLevelDesignAssumes) {
+    Start(4);
+    CharacterClass* c = Character();
+    ASSERT_NE(c, nullptr);
+    // The mushroom grown by spring (it starts small, which does not throw),
+    // the character dropped onto the floor through its middle.
+    const auto mushrooms = ObjectsOf<BaseObject>("mushroom");
+    ASSERT_EQ(mushrooms.size(), 1u);
+    mushrooms.front()->ApplySeason(Season::Spring, Math::Point2D(0.0f, 0.0f), Math::Point2D(2.0f, 2.0f));
+    const Math::Point2D above(1291.0f + 32.0f, 200.0f);
+    c->SetPosition(above);
+    c->SetOldPosition(above);
+    c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    float lowest = 1e9f, apex = -1e9f;
+    bool bounced = false;
+    for (int i = 0; i < 180; ++i) {
+        Frame();
+        const float y = c->GetPosition().y;
+        if (!bounced) {
+            lowest = std::min(lowest, y);
+            Math::Vector2D v;
+            bounced = c->GetVelocity(v) && v.y > 0.0f;
+        } else {
+            apex = std::max(apex, y);
+        }
+    }
+    ASSERT_TRUE(bounced);
+    const float bounce = apex - lowest;
+    std::printf("measured: bounce %.1f\n", bounce);
+    EXPECT_NEAR(bounce, CadrithTerrain::MeasuredMovement.bounceApex,
+                0.03f * CadrithTerrain::MeasuredMovement.bounceApex);
+}
+
+// --- Each tutorial level stands still without input.
+
+class StandingLevel : public LevelRun, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(StandingLevel, TheCharacterLandsWithinHalfASecondAndLivesFiveSecondsAndTheBoxesRest) {
+    Start(GetParam());
+    CharacterClass* c = Character();
+    ASSERT_NE(c, nullptr);
+    int landedAt = -1;
+    for (int i = 0; i < 30 && landedAt < 0; ++i) {
+        Frame();
+        if (OnGround())
+            landedAt = i;
+    }
+    EXPECT_GE(landedAt, 0) << "not on ground within 30 frames at y " << c->GetPosition().y;
+    for (int i = 0; i < 300; ++i) {
+        Frame();
+        ASSERT_EQ(c->isDead, 0) << "frame " << i << " at " << c->GetPosition().x << ", " << c->GetPosition().y;
+    }
+    EXPECT_TRUE(OnGround());
+    for (BoxClass* box : ObjectsOf<BoxClass>()) {
+        Math::Vector2D v;
+        if (box->GetVelocity(v)) {
+            EXPECT_LT(std::abs(v.x) + std::abs(v.y), 1.0f) << box->GetName().c_str();
+        }
+        EXPECT_GT(box->GetPosition().y, 0.0f) << box->GetName().c_str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, StandingLevel, ::testing::Values(2u, 3u, 4u, 5u));
+// level3 (8) joins these once its layer1 rows are in the build: without
+// them its level has no character.
+INSTANTIATE_TEST_SUITE_P(MainLevels, StandingLevel, ::testing::Values(6u, 7u));
+
+// --- The route's floors.
+
+class RouteLevel : public LevelRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RouteLevel, TheCharacterPlacedOnEachFloorOfTheRouteLandsThereAndTheLastTouchesTheEnd) {
+    const int level = GetParam();
+    Start(static_cast<std::uint32_t>(level));
+    const auto route = CadrithTerrain::TerrainOf(level).route;
+    ASSERT_FALSE(route.empty());
+    CharacterClass* c = Character();
+    ASSERT_NE(c, nullptr);
+    for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+        const CadrithTerrain::Waypoint& point = route[i];
+        SCOPED_TRACE("waypoint " + std::to_string(i));
+        ASSERT_TRUE(PlaceAndLand(point.x, point.y + 10.0f));
+        EXPECT_NEAR(c->GetPosition().y, point.y, 40.0f);
+        EXPECT_EQ(c->isDead, 0);
+    }
+    // The last one is the portal: the character dropped there reaches the
+    // level's end (and so never stands on ground again).
+    const CadrithTerrain::Waypoint& portal = route.back();
+    c->SetPosition(Math::Point2D(portal.x, portal.y + 10.0f));
+    c->SetOldPosition(Math::Point2D(portal.x, portal.y + 10.0f));
+    c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    bool atEnd = false;
+    for (int i = 0; i < 60 && !atEnd; ++i) {
+        Frame();
+        atEnd = c->GetMovementSM()->GetCurrentStateName() == "END";
+    }
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(c->isDead, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, RouteLevel, ::testing::Values(3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(MainLevels, RouteLevel, ::testing::Values(6, 7));
+
+// --- level_Tutorial1 by keys alone: walk right and jump at each step.
+
+TEST_F(LevelRun, Tutorial1IsFinishedByWalkingAndJumping) {
+    Start(2);
+    CharacterClass* c = Character();
+    ASSERT_NE(c, nullptr);
+    Frames(30);
+    Hold(Input::KeyD);
+    bool left = false;
+    for (int i = 0; i < 60 * 20 && !left; ++i) {
+        // A jump each time the character stands against a step.
+        if (i % 20 == 0 && OnGround() && c->GetPosition().x < 900.0f) {
+            Hold(Input::KeySpace);
+            Frame();
+            Release(Input::KeySpace);
+        }
+        if (c->GetPosition().x > 960.0f)
+            Release(Input::KeyD);
+        Frame();
+        left = game->GetCurrentLevelIndex() != 2;
+    }
+    EXPECT_TRUE(left) << "character at " << c->GetPosition().x << ", " << c->GetPosition().y;
+    Frames(120);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), 3) << "one step to the next level";
+}
+
+
+// --- level_Tutorial3's plateau: a drop of 640, above the longest safe fall,
+// onto the floor under the lower tree. Its fallen leaves soften it.
+
+class PlateauDrop : public LevelRun {
+protected:
+    // Walks right off the plateau's edge from near it; true when the
+    // character died within three seconds.
+    bool WalkOffThePlateau() {
+        CharacterClass* c = Character();
+        EXPECT_TRUE(PlaceAndLand(640.0f, 780.0f));
+        Frames(30);
+        EXPECT_NEAR(c->GetPosition().y, 736.0f + 30.0f, 8.0f); // standing on the plateau
+        Hold(Input::KeyD);
+        bool dead = false;
+        bool wentOver = false;
+        for (int i = 0; i < 180 && !dead; ++i) {
+            Frame();
+            if (c->GetPosition().x > 760.0f)
+                Release(Input::KeyD);
+            wentOver = wentOver || c->GetPosition().y < 500.0f;
+            dead = c->isDead != 0;
+        }
+        Release(Input::KeyD);
+        EXPECT_TRUE(wentOver) << "the character never left the plateau";
+        return dead;
+    }
+};
+
+TEST_F(PlateauDrop, KillsWithoutLeaves) {
+    Start(4);
+    ASSERT_NE(Character(), nullptr);
+    EXPECT_TRUE(WalkOffThePlateau());
+}
+
+TEST_F(PlateauDrop, DoesNotKillOntoTheFallenLeavesOfTheLowerTree) {
+    Start(4);
+    ASSERT_NE(Character(), nullptr);
+    // Fall on the tree at (738, 96): its leaves fall onto the floor below.
+    BaseObject* lower = nullptr;
+    for (BaseObject* tree : ObjectsOf<BaseObject>("tree"))
+        if (tree->GetPosition().y < 200.0f)
+            lower = tree;
+    ASSERT_NE(lower, nullptr);
+    lower->ApplySeason(Season::Fall, Math::Point2D(0.0f, 0.0f), Math::Point2D(10.0f, 10.0f));
+    Frames(240);
+    ASSERT_FALSE(ObjectsOf<Orvane::Sprite>("leaves").empty());
+    EXPECT_FALSE(WalkOffThePlateau());
+}
+
+} // namespace LevelTerrainTest

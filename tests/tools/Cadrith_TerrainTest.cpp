@@ -1,0 +1,262 @@
+#include "tools/Cadrith_Terrain.h"
+#include "tools/Cadrith_TileMapContent.h"
+
+#include "collision/Collision_TileMapFile.h"
+#include "framework/Orvane_LayerStaticCollision.h"
+#include "framework/Orvane_TileMapRenderingFile.h"
+#include "game/generated/Cadrith_SpriteRow.h"
+#include "renderer/Renderer_Surface.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace TerrainTest {
+
+namespace fs = std::filesystem;
+
+// The tile maps and layer collision files, written once per process.
+struct TerrainFolder {
+    fs::path folder;
+    TerrainFolder()
+        : folder(fs::path(testing::TempDir()) / ("cadrith_terrain_" + std::to_string(::getpid()))) {
+        fs::remove_all(folder);
+        EXPECT_TRUE(CadrithTerrain::WriteTileMaps(folder));
+        EXPECT_TRUE(CadrithTerrain::WriteLayerCollisions(folder));
+    }
+    ~TerrainFolder() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
+const fs::path& Tree() {
+    static const TerrainFolder tree;
+    return tree.folder;
+}
+
+std::string Text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The engine path of a file under the tree ("\"-separated after the folder).
+std::string EnginePath(const fs::path& path) {
+    std::string relative = fs::relative(path, Tree()).string();
+    std::replace(relative.begin(), relative.end(), '/', '\\');
+    return Tree().string() + "\\" + relative;
+}
+
+TEST(TileMapContent, EveryMapTheRowsNameHasThreeFilesThatPassTheirReadersWhole) {
+    const auto rows = CadrithTerrain::AllTileMapRows();
+    ASSERT_FALSE(rows.empty());
+    for (const LevelContent::TileMapRow* row : rows) {
+        SCOPED_TRACE(std::string(row->folder) + " of level " + std::to_string(row->file->level));
+        const fs::path folder = CadrithTerrain::TileMapFolder(Tree(), *row);
+        const std::string name = row->name;
+        const CadrithTerrain::TileMapCells plan = CadrithTerrain::PlanTileMap(*row);
+
+        Orvane::TileMapRenderingFile rendering;
+        ASSERT_TRUE(rendering.Parse(Text(folder / ("rendering_" + name + ".txt"))));
+        EXPECT_FALSE(rendering.truncated);
+        EXPECT_EQ(rendering.skippedAnimations, 0u);
+        EXPECT_EQ(rendering.width, static_cast<std::int32_t>(row->columns));
+        EXPECT_EQ(rendering.height, static_cast<std::int32_t>(row->rows));
+        ASSERT_EQ(rendering.cells.size(), plan.cells.size());
+
+        Collision2D::TileMapFile collision;
+        ASSERT_TRUE(collision.Read(EnginePath(folder / ("collision_" + name + ".txt")).c_str()));
+        EXPECT_EQ(collision.numberOfColumns, static_cast<std::int32_t>(row->columns));
+        EXPECT_EQ(collision.numberOfRows, static_cast<std::int32_t>(row->rows));
+        EXPECT_EQ(collision.tileSize, 32);
+        ASSERT_EQ(collision.tiles.size(), 256u);
+        // Every collision tile number has its own block: a still frame of itself.
+        for (std::size_t t = 0; t < collision.tiles.size(); ++t) {
+            ASSERT_EQ(collision.tiles[t].ids.size(), 1u);
+            EXPECT_EQ(collision.tiles[t].ids[0], static_cast<std::uint8_t>(t));
+            EXPECT_EQ(collision.tiles[t].images[0], static_cast<std::int32_t>(t));
+        }
+        // The two files describe the same cells (none dropped as outside the map).
+        ASSERT_EQ(collision.cells.size(), rendering.cells.size());
+        for (std::size_t i = 0; i < rendering.cells.size(); ++i) {
+            const auto& drawn = rendering.cells[i];
+            const auto& solid = collision.cells[i];
+            EXPECT_EQ(static_cast<std::uint32_t>(solid.column), drawn.column);
+            EXPECT_EQ(static_cast<std::uint32_t>(solid.row), drawn.row);
+            EXPECT_EQ(solid.tile, drawn.tile.Row * 16 + drawn.tile.Column);
+            EXPECT_EQ(drawn.tile.Column, plan.cells[i].tile.column);
+            EXPECT_EQ(drawn.tile.Row, plan.cells[i].tile.row);
+        }
+
+        Renderer::Surface bank(0, 0, 0);
+        ASSERT_TRUE(bank.LoadImage(EnginePath(folder / ("tileBank_" + name + ".png"))));
+        EXPECT_EQ(bank.width, 512);
+        EXPECT_EQ(bank.height, 512);
+    }
+}
+
+// The cells a season object shows at the start, by kind.
+TEST(TileMapContent, SeasonObjectsStartInTheirPlayableStates) {
+    int mushrooms = 0, vines = 0, trees = 0, waters = 0;
+    for (const LevelContent::TileMapRow* row : CadrithTerrain::AllTileMapRows()) {
+        const std::string name = row->name;
+        const auto cells = CadrithTerrain::PlanTileMap(*row).cells;
+        SCOPED_TRACE(row->folder);
+        if (name == "mushroom") {
+            ++mushrooms;
+            ASSERT_EQ(cells.size(), 2u);
+            EXPECT_EQ(cells[0].column, 0);
+            EXPECT_EQ(cells[0].row, 0);
+            EXPECT_EQ(cells[0].tile.column, 0);
+            EXPECT_EQ(cells[0].tile.row, 1);
+            EXPECT_EQ(cells[1].column, 1);
+            EXPECT_EQ(cells[1].row, 0);
+            EXPECT_EQ(cells[1].tile.column, 1);
+            EXPECT_EQ(cells[1].tile.row, 1);
+        } else if (name == "vine" || name == "cloud") {
+            ++vines;
+            EXPECT_EQ(cells.size(), static_cast<std::size_t>(row->columns * row->rows));
+            for (const auto& cell : cells)
+                EXPECT_EQ(cell.tile.row, 0) << "spring";
+        } else if (name == "tree") {
+            ++trees;
+            const bool trunk = std::any_of(cells.begin(), cells.end(), [](const auto& c) { return c.tile.row >= 4; });
+            const bool crown = std::any_of(cells.begin(), cells.end(), [](const auto& c) { return c.tile.row == 0; });
+            EXPECT_TRUE(trunk);
+            EXPECT_TRUE(crown);
+        } else if (name == "water") {
+            ++waters;
+            if (CadrithTerrain::TileMapLevel(*row) == 5) {
+                EXPECT_TRUE(cells.empty()) << "the rain fills it";
+            } else {
+                EXPECT_EQ(cells.size(), static_cast<std::size_t>(row->columns * row->rows));
+            }
+        } else if (name == "spikes") {
+            EXPECT_EQ(cells.size(), static_cast<std::size_t>(row->columns * row->rows));
+        }
+    }
+    EXPECT_GT(mushrooms, 0);
+    EXPECT_GT(vines, 0);
+    EXPECT_GT(trees, 0);
+    EXPECT_GT(waters, 0);
+}
+
+struct ReadLayer {
+    std::vector<Orvane::StaticCollision::SegmentRecord> segments;
+    std::uint32_t circles = 0;
+    bool complete = false;
+};
+
+ReadLayer ReadLayerFile(int level, int layer) {
+    ReadLayer out;
+    const std::string text = Text(Tree() / "Resources" / "Layers Collisions" /
+                                  ("level" + std::to_string(level) + "_layer" + std::to_string(layer) + ".txt"));
+    const auto result = Orvane::StaticCollision::Read(
+        text, [&](const Orvane::StaticCollision::SegmentRecord& s) { out.segments.push_back(s); },
+        [&](const Orvane::StaticCollision::CircleRecord&) { ++out.circles; });
+    out.complete = result.complete;
+    return out;
+}
+
+TEST(LayerCollisions, EveryLayerFileReadsWholeAndOnlyTheWorldLayersOfThePlayLevelsHoldShapes) {
+    for (int level = 0; level < 10; ++level)
+        for (int layer = 0; layer <= 2; ++layer) {
+            SCOPED_TRACE("level " + std::to_string(level) + " layer " + std::to_string(layer));
+            const ReadLayer read = ReadLayerFile(level, layer);
+            EXPECT_TRUE(read.complete);
+            EXPECT_EQ(read.circles, 0u);
+            const bool shaped = layer == 1 && level >= 2 && level <= 5;
+            if (level <= 5) {
+                EXPECT_EQ(!read.segments.empty(), shaped);
+            }
+        }
+}
+
+TEST(LayerCollisions, FloorsRunLeftToRightWithIdZeroAndWallsCarryTheirOwnIdAboveTheParkedTools) {
+    for (int level = 2; level <= 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const ReadLayer read = ReadLayerFile(level, 1);
+        const auto& terrain = CadrithTerrain::TerrainOf(level);
+        std::size_t floors = 0, walls = 0;
+        for (const auto& layer : terrain.layers) {
+            floors += layer.floors.size();
+            walls += layer.walls.size();
+        }
+        ASSERT_EQ(read.segments.size(), floors + walls);
+        for (std::size_t i = 0; i < read.segments.size(); ++i) {
+            const auto& s = read.segments[i];
+            EXPECT_GE(std::min(s.start.y, s.end.y), 0.0f);
+            if (i < floors) {
+                EXPECT_EQ(s.userId, CadrithTerrain::FloorUserId);
+                EXPECT_LT(s.start.x, s.end.x);
+                EXPECT_EQ(s.start.y, s.end.y);
+            } else {
+                EXPECT_EQ(s.userId, CadrithTerrain::WallUserId);
+            }
+        }
+    }
+}
+
+// The highest floor under x at or below y, or -1 when none.
+float FloorUnder(const CadrithTerrain::LevelTerrain& terrain, float x, float y) {
+    float best = -1.0f;
+    for (const auto& layer : terrain.layers)
+        for (const auto& floor : layer.floors)
+            if (x >= floor.x1 && x <= floor.x2 && floor.y <= y && floor.y > best)
+                best = floor.y;
+    return best;
+}
+
+TEST(Terrain, StartsPortalsSignsAndBoxesStandOnTheirFloors) {
+    for (int level = 2; level <= 5; ++level) {
+        const auto& terrain = CadrithTerrain::TerrainOf(level);
+        for (auto group : {LevelContent::LayerGroup::World}) {
+            for (const LevelContent::SpriteRow& row : LevelContent::SpriteRows(level, group).rows) {
+                const std::string name = row.name;
+                const bool stands = name == "start" || name == "end" ||
+                                    row.spriteClass == LevelContent::SpriteClass::Sign ||
+                                    row.spriteClass == LevelContent::SpriteClass::Box;
+                if (!stands)
+                    continue;
+                SCOPED_TRACE("level " + std::to_string(level) + " " + name);
+                const float floor = FloorUnder(terrain, row.position.x, row.position.y);
+                ASSERT_GE(floor, 0.0f);
+                // The start and portal stand 33 above; signs and boxes a
+                // little more or less, never far.
+                EXPECT_LE(row.position.y - floor, 64.0f);
+                if (name == "start" || name == "end") {
+                    EXPECT_EQ(row.position.y - floor, 33.0f);
+                }
+            }
+        }
+    }
+}
+
+TEST(Terrain, GroundMapsShowTheCellsUnderEveryFloor) {
+    for (const LevelContent::TileMapRow* row : CadrithTerrain::AllTileMapRows()) {
+        const int level = CadrithTerrain::TileMapLevel(*row);
+        if (std::string(row->name) != "ground" || level < 2 || level > 5)
+            continue;
+        const auto cells = CadrithTerrain::PlanTileMap(*row).cells;
+        for (const auto& layer : CadrithTerrain::TerrainOf(level).layers)
+            for (const auto& floor : layer.floors) {
+                if (floor.y - floor.bottom < 32.0f)
+                    continue;
+                // The cell just under the middle of the floor is drawn.
+                const int column = static_cast<int>(((floor.x1 + floor.x2) / 2 - row->position.x) / 32);
+                const int top = static_cast<int>((floor.y - row->position.y) / 32) - 1;
+                const bool drawn = std::any_of(cells.begin(), cells.end(), [&](const auto& c) {
+                    return c.column == column && c.row == top;
+                });
+                EXPECT_TRUE(drawn) << "level " << level << " floor at " << floor.y;
+            }
+    }
+}
+
+} // namespace TerrainTest

@@ -1,0 +1,185 @@
+#include "tools/Cadrith_LevelGraphs.h"
+
+namespace Cadrith {
+
+namespace LevelGraphsDetail {
+
+// A grown mushroom's cap: two tiles above the floor its map stands on.
+constexpr float mushroomCap = 64;
+
+// level_Tutorial1: three steps up from the start's floor to the portal's
+// ledge under (983, 626).
+LevelGraph Tutorial1() {
+    LevelGraph g;
+    g.level = "level_Tutorial1";
+    g.startFloor = "start floor";
+    g.floors = {
+        {.name = "start floor", .x0 = 0, .x1 = 544, .y = 160},
+        {.name = "step 1", .x0 = 544, .x1 = 672, .y = 304},
+        {.name = "step 2", .x0 = 672, .x1 = 800, .y = 448},
+        {.name = "portal ledge", .x0 = 800, .x1 = 1216, .y = 593, .touchesEnd = true},
+        {.name = "floor beyond", .x0 = 1216, .x1 = 3200, .y = 160},
+    };
+    g.walls = {{.x = 0, .y0 = 160, .y1 = 1600}, {.x = 3200, .y0 = 160, .y1 = 1600}};
+    return g;
+}
+
+// level_Tutorial2: two steps up, over the spikes pit, then up the vines at
+// 2745 and 2603 to the portal's ledge under (2191, 1137).
+LevelGraph Tutorial2() {
+    LevelGraph g;
+    g.level = "level_Tutorial2";
+    g.startFloor = "start floor";
+    g.floors = {
+        {.name = "start floor", .x0 = 0, .x1 = 480, .y = 96},
+        {.name = "step", .x0 = 480, .x1 = 800, .y = 232},
+        {.name = "pit sign floor", .x0 = 800, .x1 = 1696, .y = 384},
+        {.name = "spikes pit", .x0 = 1696, .x1 = 1920, .y = 32, .deadly = true},
+        {.name = "box floor", .x0 = 1920, .x1 = 3200, .y = 384},
+        {.name = "portal ledge", .x0 = 2048, .x1 = 2560, .y = 1104, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 96, .y1 = 1600}, {.x = 3200, .y0 = 384, .y1 = 1600}};
+    g.vines = {{.x = 2745, .bottom = 500, .top = 500 + 12 * 32},
+               {.x = 2603, .bottom = 609, .top = 609 + 15 * 32}};
+    return g;
+}
+
+// level_Tutorial3: a drop of 640 from the plateau onto the leaves of the
+// tree at (738, 96), the mushroom at (1291, 97) up to a ledge, and the
+// portal's floor under (1553, 466).
+LevelGraph Tutorial3() {
+    LevelGraph g;
+    g.level = "level_Tutorial3";
+    g.startFloor = "plateau";
+    g.floors = {
+        {.name = "plateau", .x0 = 0, .x1 = 704, .y = 736},
+        {.name = "leafy floor", .x0 = 704, .x1 = 4800, .y = 96, .leaves = true},
+        {.name = "mushroom ledge", .x0 = 1376, .x1 = 1472, .y = 352},
+        {.name = "portal ledge", .x0 = 1472, .x1 = 1728, .y = 433, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 736, .y1 = 1600}, {.x = 4800, .y0 = 96, .y1 = 1600}};
+    g.mushrooms = {{.x = 1291 + 32, .y = 97 + mushroomCap}};
+    return g;
+}
+
+// level_Tutorial4: the pool (768 to 1024, up to 320) is too wide to jump;
+// winter freezes it and the character walks across to the bank with the
+// portal at (1168, 367).
+LevelGraph Tutorial4() {
+    LevelGraph g;
+    g.level = "level_Tutorial4";
+    g.startFloor = "start floor";
+    g.floors = {
+        {.name = "start floor", .x0 = 0, .x1 = 768, .y = 384},
+        {.name = "pool floor", .x0 = 768, .x1 = 1024, .y = 0},
+        {.name = "ice", .x0 = 768, .x1 = 1024, .y = 320, .onlyIn = Season::Winter},
+        {.name = "bank", .x0 = 1024, .x1 = 4800, .y = 334, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 384, .y1 = 1600}, {.x = 4800, .y0 = 334, .y1 = 1600}};
+    g.water = {{.x0 = 768, .x1 = 1024, .top = 320}};
+    return g;
+}
+
+// "level1": the start at (262, 1121) on a ledge at 1088 with the sign; two
+// valleys with a tree each, (480, 224) and (2560, 384); the box at
+// (1236, 624) on a shelf between them, the vine at 1335 climbing to it from
+// the west valley; the vine at 2262 from the trough up to the east shelf;
+// the box at (1818, 1234) on the box shelf; the vine at 1710 from its foot
+// to the high road, which drops onto the portal's floor under (3054, 1744).
+// The mushroom at (1199, 1664) stands on a static ledge of its own, above
+// the float bar, which the character never touches.
+LevelGraph Level1() {
+    LevelGraph g;
+    g.level = "level1";
+    g.startFloor = "start ledge";
+    g.floors = {
+        {.name = "start ledge", .x0 = 0, .x1 = 950, .y = 1088},
+        {.name = "west valley", .x0 = 0, .x1 = 1360, .y = 224},
+        {.name = "box ledge", .x0 = 1150, .x1 = 1300, .y = 586},
+        {.name = "trough", .x0 = 1360, .x1 = 2300, .y = 448},
+        {.name = "east valley", .x0 = 2300, .x1 = 3104, .y = 384},
+        {.name = "east shelf", .x0 = 2300, .x1 = 2700, .y = 1040},
+        {.name = "box shelf", .x0 = 1700, .x1 = 2250, .y = 1196},
+        {.name = "vine foot", .x0 = 1450, .x1 = 1690, .y = 1320},
+        {.name = "mushroom ledge", .x0 = 1100, .x1 = 1300, .y = 1664},
+        {.name = "high road", .x0 = 1760, .x1 = 2900, .y = 1900},
+        {.name = "portal floor", .x0 = 2900, .x1 = 3104, .y = 1711, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3104, .y0 = 0, .y1 = 3200}};
+    g.vines = {{.x = 1335, .bottom = 321, .top = 321 + 8 * 32},
+               {.x = 2262, .bottom = 417, .top = 417 + 15 * 32},
+               {.x = 1710, .bottom = 1472, .top = 1472 + 13 * 32}};
+    g.mushrooms = {{.x = 1231, .y = 1664 + mushroomCap}};
+    return g;
+}
+
+// "level2": the start at (320, 129) in the cave at 96, under the pool
+// (floor 416 from 192 to 992, under the water) and the pillar "ground90"
+// (192 to 512, 672 to 1216) with the tree on it; the way east over the box
+// at (2091, 169) and up by the box at (2365, 364) to the mushroom steps
+// (x 2497 at 861 and 1245, x 2339 at 1053), whose bounces reach the
+// portal's floor under (1711, 1554).
+LevelGraph Level2() {
+    LevelGraph g;
+    g.level = "level2";
+    g.startFloor = "cave";
+    g.floors = {
+        {.name = "cave", .x0 = 0, .x1 = 1100, .y = 96},
+        {.name = "pool floor", .x0 = 192, .x1 = 992, .y = 416},
+        {.name = "pillar", .x0 = 192, .x1 = 512, .y = 1216},
+        {.name = "east ground", .x0 = 1100, .x1 = 2150, .y = 131},
+        {.name = "rise", .x0 = 2150, .x1 = 2300, .y = 250},
+        {.name = "box step", .x0 = 2300, .x1 = 2450, .y = 326},
+        {.name = "terrace", .x0 = 2450, .x1 = 3200, .y = 480},
+        {.name = "mid shelf", .x0 = 2000, .x1 = 2420, .y = 640},
+        {.name = "upper terrace", .x0 = 2620, .x1 = 2800, .y = 780},
+        {.name = "mushroom step 1", .x0 = 2470, .x1 = 2600, .y = 861},
+        {.name = "mushroom step 2", .x0 = 2250, .x1 = 2420, .y = 1053},
+        {.name = "mushroom step 3", .x0 = 2450, .x1 = 2650, .y = 1245},
+        {.name = "portal floor", .x0 = 1550, .x1 = 2420, .y = 1521, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3200, .y0 = 0, .y1 = 3200}};
+    g.vines = {{.x = 1659, .bottom = 737, .top = 737 + 15 * 32}};
+    g.mushrooms = {{.x = 2529, .y = 861 + mushroomCap},
+                   {.x = 2371, .y = 1053 + mushroomCap},
+                   {.x = 2529, .y = 1245 + mushroomCap}};
+    return g;
+}
+
+// "level3": the start at (1026, 1730) on a ledge at the top of the full
+// water (0 to 3104, 0 to 1696). Winter freezes the surface into ice the
+// character crosses to column 0; summer there melts it and lowers the water,
+// which lets the character down to the gallery at the portal's floor under
+// (1226, 1266).
+LevelGraph Level3() {
+    LevelGraph g;
+    g.level = "level3";
+    g.startFloor = "start ledge";
+    g.floors = {
+        {.name = "start ledge", .x0 = 900, .x1 = 1150, .y = 1696},
+        {.name = "ice", .x0 = 0, .x1 = 3104, .y = 1696, .onlyIn = Season::Winter},
+        {.name = "gallery", .x0 = 0, .x1 = 1400, .y = 1232, .touchesEnd = true},
+    };
+    g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3104, .y0 = 0, .y1 = 3200}};
+    g.water = {{.x0 = 0, .x1 = 3104, .top = 1696}};
+    g.links = {{.from = "ice", .to = "gallery", .season = Season::Summer,
+                .what = "water lowered over column 0"}};
+    return g;
+}
+
+} // namespace LevelGraphsDetail
+
+std::optional<LevelGraph> MainLevelGraph(int level) {
+    switch (level) {
+    case 2: return LevelGraphsDetail::Tutorial1();
+    case 3: return LevelGraphsDetail::Tutorial2();
+    case 4: return LevelGraphsDetail::Tutorial3();
+    case 5: return LevelGraphsDetail::Tutorial4();
+    case 6: return LevelGraphsDetail::Level1();
+    case 7: return LevelGraphsDetail::Level2();
+    case 8: return LevelGraphsDetail::Level3();
+    default: return std::nullopt;
+    }
+}
+
+} // namespace Cadrith

@@ -1,0 +1,116 @@
+#pragma once
+
+// CadrithTerrain: the ground of the stand-in levels as data, and the writers
+// that turn it into files the game reads.
+//
+// A level's terrain is, per layer, a list of floor spans and walls (world
+// units, y up). The generator writes from it:
+//   - "Resources/Layers Collisions/levelN_layerM.txt": every floor as one
+//     static segment of user id FloorUserId written left to right (its
+//     normal points up), every wall or ceiling as one of user id
+//     WallUserId (a wall of id 0 would keep the character on ground);
+//   - the visible cells of the level's ground tile map: the cells under
+//     each floor down to the span's bottom.
+// Shapes stay at y >= 0: the parked templates and tools wait at negative y
+// and a contact would move them.
+//
+// Levels 0 and 1 (splash and menu) and the HUD and layer2 files hold no
+// shapes; the menu's ground is drawn only.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace CadrithTerrain {
+
+// User ids of the static segments.
+inline constexpr std::uint32_t FloorUserId = 0;
+inline constexpr std::uint32_t WallUserId = 2;
+
+// World units per ground cell.
+inline constexpr float CellSize = 32.0f;
+
+// A walkable top surface from x1 to x2 (x1 < x2) at height y. The ground
+// map shows the cells between bottom and y under it.
+struct FloorSpan {
+    float x1 = 0.0f;
+    float x2 = 0.0f;
+    float y = 0.0f;
+    float bottom = 0.0f;
+};
+
+// A wall or ceiling: any segment that must not count as ground.
+struct Wall {
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+};
+
+// A point of the walking route through a level, for the level tests: the
+// character placed here lands on a floor of the route.
+struct Waypoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// One layer's shapes (layer 1 is the world layer).
+struct LayerTerrain {
+    int layer = 1;
+    std::span<const FloorSpan> floors{};
+    std::span<const Wall> walls{};
+};
+
+struct LevelTerrain {
+    int level = 0;
+    // The tile map whose visible cells follow the floors (its row in the
+    // level's layer1 table); empty for a level without one.
+    const char* groundMap = "";
+    std::span<const LayerTerrain> layers{};
+    std::span<const Waypoint> route{};
+};
+
+// The terrain of level 0 to 9; an empty one (no layers) for any other.
+const LevelTerrain& TerrainOf(int level);
+// Levels 0 to 5 and 6 to 9 live in files of their own.
+const LevelTerrain& TerrainOfLevels0To5(int level);
+const LevelTerrain& TerrainOfLevels6To9(int level);
+
+// The character's movement on the real engines at dt 1/60, as the
+// measurement tests (tests/levels) find it within 3 %; the level design
+// works with these: rises below the apex, gaps below the reach.
+struct Movement {
+    float jumpApex = 169.0f;   // units above the standing height, standing jump
+    float walkSpeed = 258.0f;  // units per second, steady pace
+    float jumpReach = 246.0f;  // units along x, walking take-off to landing at the same height
+    float bounceApex = 262.0f; // units above the standing height, off a grown mushroom
+};
+inline constexpr Movement MeasuredMovement{};
+
+// The text of a layer collision file: segments (floors then walls), no
+// circles. Numbers in the C locale.
+std::string LayerCollisionText(const LayerTerrain& layer);
+// An empty layer collision file ("Segments 0", "Circles 0").
+std::string EmptyLayerCollisionText();
+
+// Writes "Resources/Layers Collisions/levelN_layerM.txt" for every level
+// 0 to 9 and layer 0 to 2 under folder; false when a file cannot be written.
+bool WriteLayerCollisions(const std::filesystem::path& folder);
+
+// Writes the three files of every tile map the level rows name under
+// "Resources/TileMaps/<level name>/<folder>/"; false when one cannot be
+// written.
+bool WriteTileMaps(const std::filesystem::path& folder);
+
+// The ground map's visible cells of a level: (column, row) pairs, each
+// once, sorted by row then column.
+struct CellIndex {
+    int column = 0;
+    int row = 0;
+};
+std::vector<CellIndex> GroundCells(const LevelTerrain& terrain, float mapX, float mapY, int columns,
+                                   int rows);
+
+} // namespace CadrithTerrain

@@ -1,0 +1,239 @@
+// The three files of every tile map the level rows name: the bank picture,
+// the drawn cells and the collision cells, both describing the same cells.
+
+#include "tools/Cadrith_Terrain.h"
+#include "tools/Cadrith_TileMapContent.h"
+
+#include "framework/Orvane_TileMapRenderingFile.h"
+#include "game/generated/Cadrith_MyLevelFactory.h"
+#include "game/generated/Cadrith_SceneryRows.h"
+#include "tools/Cadrith_ContentWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+
+namespace CadrithTerrain {
+
+namespace TileMapContentDetail {
+
+bool WriteData(const std::filesystem::path& path, const char* data, std::size_t size) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cadrith_content: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+// The bank tiles the drawings use (bank column, bank row). Rows 0 to 3 are
+// the seasons of a column; row 4 and below never change with a season.
+constexpr Tile GroundTop{0, 4};
+constexpr Tile GroundFill{1, 4};
+constexpr Tile Spikes{0, 4};
+constexpr Tile Trunk{0, 4};
+constexpr Tile Crown{0, 0};
+constexpr Tile Vine{0, 0};
+constexpr Tile Cloud{0, 0};
+constexpr Tile WaterSurface{0, 0};
+constexpr Tile WaterBelow{2, 0};
+
+std::uint32_t Hash(std::string_view text) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+} // namespace TileMapContentDetail
+
+int TileMapLevel(const LevelContent::TileMapRow& row) {
+    return row.file != nullptr ? row.file->level : -1;
+}
+
+TileMapCells PlanTileMap(const LevelContent::TileMapRow& row) {
+    using namespace TileMapContentDetail;
+    TileMapCells plan;
+    const std::string_view name = row.name;
+    const int columns = static_cast<int>(row.columns);
+    const int rows = static_cast<int>(row.rows);
+    auto add = [&](int column, int r, Tile tile) {
+        if (column >= 0 && column < columns && r >= 0 && r < rows)
+            plan.cells.push_back({column, r, tile});
+    };
+    if (name == "ground") {
+        const LevelTerrain& terrain = TerrainOf(TileMapLevel(row));
+        std::vector<CellIndex> cells =
+            GroundCells(terrain, row.position.x, row.position.y, columns, rows);
+        if (terrain.layers.empty()) {
+            // A level without terrain (the menu) draws a strip of 4 rows.
+            for (int r = 0; r < std::min(rows, 4); ++r)
+                for (int c = 0; c < columns; ++c)
+                    cells.push_back({c, r});
+        }
+        // The top cell of a column of ground shows the grass edge.
+        for (const CellIndex& cell : cells) {
+            bool top = true;
+            for (const CellIndex& other : cells)
+                if (other.column == cell.column && other.row == cell.row + 1)
+                    top = false;
+            add(cell.column, cell.row, top ? GroundTop : GroundFill);
+        }
+    } else if (name == "spikes") {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                add(c, r, Spikes);
+    } else if (name == "vine") {
+        for (int r = 0; r < rows; ++r)
+            add(0, r, Vine);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 1; c < columns; ++c)
+                add(c, r, Vine);
+    } else if (name == "mushroom") {
+        // The small form: the cap on row 0, row 1 hidden.
+        add(0, 0, Tile{0, 1});
+        add(1, 0, Tile{1, 1});
+    } else if (name == "tree") {
+        // A trunk two cells wide in the middle of the lower third, the
+        // crown above it in spring.
+        const int trunkHeight = std::max(1, rows / 3);
+        const int middle = columns / 2;
+        for (int r = 0; r < trunkHeight; ++r) {
+            add(middle - 1, r, Trunk);
+            add(middle, r, Trunk);
+        }
+        for (int r = trunkHeight; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                add(c, r, Crown);
+    } else if (name == "cloud") {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                add(c, r, Cloud);
+    } else if (name == "water") {
+        // Empty in level_Tutorial4, where the rain fills it; full elsewhere.
+        const bool empty = TileMapLevel(row) == 5;
+        if (!empty)
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < columns; ++c)
+                    add(c, r, r == rows - 1 ? WaterSurface : WaterBelow);
+    } else {
+        // Any other map: its whole area in one seasonless tile.
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                add(c, r, Tile{2, 4});
+    }
+    return plan;
+}
+
+std::string RenderingText(const LevelContent::TileMapRow& row, const TileMapCells& plan) {
+    Core::Vector<Orvane::TileMapRenderingFile::Cell> cells;
+    for (const TileMapCell& cell : plan.cells) {
+        Orvane::TileMapRenderingFile::Cell out;
+        out.column = static_cast<std::uint32_t>(cell.column);
+        out.row = static_cast<std::uint32_t>(cell.row);
+        out.tile = Orvane::TileBankEntry(cell.tile.column, cell.tile.row);
+        cells.push_back(out);
+    }
+    const Core::String text = Orvane::TileMapRenderingFile::Write(
+        static_cast<std::int32_t>(row.columns), static_cast<std::int32_t>(row.rows),
+        static_cast<std::int32_t>(BankTileSize), {}, cells);
+    return std::string(text.data(), text.size());
+}
+
+std::string CollisionText(const LevelContent::TileMapRow& row, const TileMapCells& plan) {
+    std::string out;
+    char line[96];
+    std::snprintf(line, sizeof line, "W: %u\nH: %u\nSize:%d\nTile Count: %d\n\n", row.columns, row.rows,
+                  BankTileSize, CollisionTileCount);
+    out += line;
+    // Block t is the bank tile row x 16 + column: one still frame showing
+    // itself, with t as its id.
+    for (int t = 0; t < CollisionTileCount; ++t) {
+        std::snprintf(line, sizeof line, "Tile %d\nNum: 1\nDurations: 0\nFrame tiles: %d\nIds %d\n\n", t,
+                      t, t);
+        out += line;
+    }
+    std::snprintf(line, sizeof line, "Cell count: %d\n", static_cast<int>(plan.cells.size()));
+    out += line;
+    for (const TileMapCell& cell : plan.cells) {
+        std::snprintf(line, sizeof line, "(%d,%d,%d)\n", cell.column, cell.row,
+                      cell.tile.row * BankSide + cell.tile.column);
+        out += line;
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> BankImage(const LevelContent::TileMapRow& row) {
+    using namespace TileMapContentDetail;
+    const int size = BankSide * BankTileSize;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 0);
+    const std::uint32_t h = Hash(row.name);
+    const int baseR = 64 + static_cast<int>(h & 127u);
+    const int baseG = 64 + static_cast<int>((h >> 8) & 127u);
+    const int baseB = 64 + static_cast<int>((h >> 16) & 127u);
+    // Season rows: spring green, summer yellow, fall orange, winter white,
+    // mixed into the map's own colour; seasonless rows keep it.
+    constexpr int seasonTint[4][3] = {{40, 200, 60}, {230, 210, 60}, {220, 110, 30}, {240, 240, 250}};
+    for (int bankRow = 0; bankRow < BankSide; ++bankRow)
+        for (int bankColumn = 0; bankColumn < BankSide; ++bankColumn) {
+            int r = baseR, g = baseG, b = baseB;
+            if (bankRow < 4) {
+                r = (r + seasonTint[bankRow][0]) / 2;
+                g = (g + seasonTint[bankRow][1]) / 2;
+                b = (b + seasonTint[bankRow][2]) / 2;
+            }
+            const int shade = (bankColumn % 4) * 12;
+            for (int y = 0; y < BankTileSize; ++y)
+                for (int x = 0; x < BankTileSize; ++x) {
+                    const bool border = x == 0 || y == 0 || x == BankTileSize - 1 || y == BankTileSize - 1;
+                    const int px = bankColumn * BankTileSize + x;
+                    const int py = bankRow * BankTileSize + y; // row 0 is the top strip
+                    std::uint8_t* p = &rgba[(static_cast<std::size_t>(py) * size + px) * 4];
+                    const int dim = border ? 40 : 0;
+                    p[0] = static_cast<std::uint8_t>(std::max(0, std::min(255, r - shade - dim)));
+                    p[1] = static_cast<std::uint8_t>(std::max(0, std::min(255, g - shade - dim)));
+                    p[2] = static_cast<std::uint8_t>(std::max(0, std::min(255, b - shade - dim)));
+                    p[3] = 255;
+                }
+        }
+    return CadrithContent::EncodePng(size, size, rgba);
+}
+
+std::filesystem::path TileMapFolder(const std::filesystem::path& folder,
+                                    const LevelContent::TileMapRow& row) {
+    const char* level = MyLevelFactory::GetLevelName(TileMapLevel(row));
+    return folder / "Resources" / "TileMaps" / (level != nullptr ? level : "") / row.folder;
+}
+
+std::vector<const LevelContent::TileMapRow*> AllTileMapRows() {
+    std::vector<const LevelContent::TileMapRow*> rows;
+    for (int level = 0; level < CadrithContent::LevelCount; ++level)
+        for (const LevelContent::TileMapRow& row : LevelContent::SceneryRows(level).tileMaps)
+            rows.push_back(&row);
+    return rows;
+}
+
+bool WriteTileMaps(const std::filesystem::path& folder) {
+    using TileMapContentDetail::WriteData;
+    bool ok = true;
+    for (const LevelContent::TileMapRow* row : AllTileMapRows()) {
+        const std::filesystem::path where = TileMapFolder(folder, *row);
+        const std::string name = row->name;
+        const TileMapCells plan = PlanTileMap(*row);
+        const std::vector<std::uint8_t> bank = BankImage(*row);
+        const std::string rendering = RenderingText(*row, plan);
+        const std::string collision = CollisionText(*row, plan);
+        ok = WriteData(where / ("tileBank_" + name + ".png"), reinterpret_cast<const char*>(bank.data()),
+                       bank.size()) &&
+             ok;
+        ok = WriteData(where / ("rendering_" + name + ".txt"), rendering.data(), rendering.size()) && ok;
+        ok = WriteData(where / ("collision_" + name + ".txt"), collision.data(), collision.size()) && ok;
+    }
+    return ok;
+}
+
+} // namespace CadrithTerrain
