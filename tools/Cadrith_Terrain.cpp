@@ -90,6 +90,10 @@ bool WriteLayerCollisions(const std::filesystem::path& folder) {
     bool ok = true;
     for (int level = 0; level < CadrithContent::LevelCount; ++level) {
         const LevelTerrain& terrain = TerrainOf(level);
+        // A step the character cannot jump is reported, not refused: the
+        // level may still be reached another way (a vine, a mushroom).
+        for (const std::string& problem : DesignProblems(terrain))
+            std::fprintf(stderr, "cadrith_content: warning: %s\n", problem.c_str());
         for (int layerIndex = 0; layerIndex <= 2; ++layerIndex) {
             std::string text = EmptyLayerCollisionText();
             for (const LayerTerrain& layer : terrain.layers)
@@ -101,6 +105,31 @@ bool WriteLayerCollisions(const std::filesystem::path& folder) {
         }
     }
     return ok;
+}
+
+std::vector<std::string> DesignProblems(const LevelTerrain& terrain, const Movement& movement) {
+    std::vector<std::string> problems;
+    for (const LayerTerrain& layer : terrain.layers)
+        for (const FloorSpan& a : layer.floors) {
+            // A floor lower than the one meeting its left edge is the bottom
+            // of a pit or pool: a hazard, not a step of the walk.
+            bool bottom = false;
+            for (const FloorSpan& left : layer.floors)
+                if (std::fabs(left.x2 - a.x1) <= 1.0f && left.y > a.y)
+                    bottom = true;
+            if (bottom)
+                continue;
+            for (const FloorSpan& b : layer.floors) {
+                // b meets a's right edge, higher: a step up of the walk.
+                if (std::fabs(b.x1 - a.x2) > 1.0f || b.y - a.y < movement.jumpApex)
+                    continue;
+                problems.push_back("level " + std::to_string(terrain.level) + ": the step from the floor at " +
+                                   TerrainDetail::Number(a.y) + " up to the floor at " +
+                                   TerrainDetail::Number(b.y) + " (x " + TerrainDetail::Number(b.x1) +
+                                   ") is higher than a jump");
+            }
+        }
+    return problems;
 }
 
 std::vector<CellIndex> GroundCells(const LevelTerrain& terrain, float mapX, float mapY, int columns,

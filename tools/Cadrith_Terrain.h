@@ -89,6 +89,13 @@ struct Movement {
 };
 inline constexpr Movement MeasuredMovement{};
 
+// The walk's first rule, with the measured movement: where a floor meets
+// the left edge of a higher one (walking right), the step stays below the
+// jump apex. Pit and pool bottoms (lower than the floor at their left edge)
+// are hazards and exempt. One line per step too high; empty when none.
+std::vector<std::string> DesignProblems(const LevelTerrain& terrain,
+                                        const Movement& movement = MeasuredMovement);
+
 // The text of a layer collision file: segments (floors then walls), no
 // circles. Numbers in the C locale.
 std::string LayerCollisionText(const LayerTerrain& layer);

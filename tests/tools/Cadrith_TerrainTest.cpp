@@ -259,4 +259,20 @@ TEST(Terrain, GroundMapsShowTheCellsUnderEveryFloor) {
     }
 }
 
+TEST(Terrain, EveryStepOfTheTutorialsIsLowerThanTheMeasuredJump) {
+    for (int level = 0; level <= 5; ++level) {
+        const auto problems = CadrithTerrain::DesignProblems(CadrithTerrain::TerrainOf(level));
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+    // The check sees a step too high, and not a pit's far wall.
+    constexpr CadrithTerrain::FloorSpan floors[] = {
+        {.x1 = 0, .x2 = 100, .y = 100}, {.x1 = 100, .x2 = 200, .y = 300},
+        {.x1 = 200, .x2 = 300, .y = 0},  {.x1 = 300, .x2 = 400, .y = 300}};
+    const CadrithTerrain::LayerTerrain layers[] = {{.layer = 1, .floors = floors}};
+    const auto problems = CadrithTerrain::DesignProblems({.level = 7, .layers = layers});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("level 7"), std::string::npos);
+    EXPECT_NE(problems[0].find("at 100 up to the floor at 300"), std::string::npos) << problems[0];
+}
+
 } // namespace TerrainTest
