@@ -147,10 +147,10 @@ LevelGraph Level2() {
 }
 
 // "level3": the start at (1026, 1730) on a ledge at the top of the full
-// water (0 to 3104, 0 to 1696). Winter freezes the surface into ice the
-// character crosses to column 0; summer there melts it and lowers the water,
-// which lets the character down to the gallery at the portal's floor under
-// (1226, 1266).
+// water (0 to 3104, 0 to 1696). Summer over column 0 lowers the water (the
+// drowning line follows that column), and the character steps off the ledge
+// down onto the gallery at the portal's floor under (1226, 1266). Winter's
+// ice over the surface is a second way to column 0.
 LevelGraph Level3() {
     LevelGraph g;
     g.level = "level3";
@@ -158,11 +158,15 @@ LevelGraph Level3() {
     g.floors = {
         {.name = "start ledge", .x0 = 900, .x1 = 1150, .y = 1696},
         {.name = "ice", .x0 = 0, .x1 = 3104, .y = 1696, .onlyIn = Season::Winter},
-        {.name = "gallery", .x0 = 0, .x1 = 1400, .y = 1232, .touchesEnd = true},
+        {.name = "gallery", .x0 = 560, .x1 = 1400, .y = 1232, .touchesEnd = true},
+        {.name = "west box shelf", .x0 = 780, .x1 = 1000, .y = 879},
+        {.name = "east box shelf", .x0 = 2740, .x1 = 2900, .y = 171},
     };
     g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3104, .y0 = 0, .y1 = 3200}};
     g.water = {{.x0 = 0, .x1 = 3104, .top = 1696}};
-    g.links = {{.from = "ice", .to = "gallery", .season = Season::Summer,
+    g.links = {{.from = "start ledge", .to = "gallery", .season = Season::Summer,
+                .what = "water lowered over column 0"},
+               {.from = "ice", .to = "gallery", .season = Season::Summer,
                 .what = "water lowered over column 0"}};
     return g;
 }

@@ -73,19 +73,26 @@ constexpr Waypoint route7[] = {{320, 129},  {1600, 164}, {2220, 283},  {2420, 35
                                {2300, 1086}, {2600, 1278}, {1711, 1554}};
 
 // level3: the start's ledge under (1026, 1730) at the top of the full
-// water, and the gallery down at the portal's floor under (1226, 1266),
-// reached where summer lowers the water over column 0 (the ice of winter
-// carries the character there; neither is static ground).
+// water, the shelves under its two boxes, and the gallery down at the portal's floor under (1226, 1266),
+// reached once summer has lowered the water over column 0: the character
+// then steps off the start's ledge and falls 464 onto the gallery.
 constexpr FloorSpan floors8[] = {
     {.x1 = 900, .x2 = 1150, .y = 1696, .bottom = 1696 - ledge},
-    {.x1 = 0, .x2 = 1400, .y = 1232, .bottom = 0},
+    // The gallery is a ledge too: the box shelf and the spike rows lie
+    // under it. It starts east of the spike columns at x 0-96 and 416-512.
+    {.x1 = 560, .x2 = 1400, .y = 1232, .bottom = 1232 - ledge},
+    // The boxes under the water rest on shelves 38 below them, clear of the
+    // spike rows at 577-676 (x 640-1373) and at 291 (x 2688-2720).
+    {.x1 = 780, .x2 = 1000, .y = 879, .bottom = 879 - ledge},
+    {.x1 = 2740, .x2 = 2900, .y = 171, .bottom = 171 - ledge},
 };
 constexpr Wall walls8[] = {
     {.x1 = 0, .y1 = 0, .x2 = 0, .y2 = 3200},
-    {.x1 = 1400, .y1 = 1232, .x2 = 1400, .y2 = 0},
+    {.x1 = 560, .y1 = 1232 - ledge, .x2 = 560, .y2 = 1232},
+    {.x1 = 1400, .y1 = 1232, .x2 = 1400, .y2 = 1232 - ledge},
     {.x1 = 3104, .y1 = 0, .x2 = 3104, .y2 = 3200},
 };
-constexpr Waypoint route8[] = {{1026, 1730}, {100, 1730}, {1226, 1266}};
+constexpr Waypoint route8[] = {{1026, 1730}, {1226, 1266}};
 
 constexpr LayerTerrain layers6[] = {{.layer = 1, .floors = floors6, .walls = walls6}};
 constexpr LayerTerrain layers7[] = {{.layer = 1, .floors = floors7, .walls = walls7}};

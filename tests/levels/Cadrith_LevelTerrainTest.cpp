@@ -233,9 +233,7 @@ TEST_P(StandingLevel, TheCharacterLandsWithinHalfASecondAndLivesFiveSecondsAndTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorials, StandingLevel, ::testing::Values(2u, 3u, 4u, 5u));
-// level3 (8) joins these once its layer1 rows are in the build: without
-// them its level has no character.
-INSTANTIATE_TEST_SUITE_P(MainLevels, StandingLevel, ::testing::Values(6u, 7u));
+INSTANTIATE_TEST_SUITE_P(MainLevels, StandingLevel, ::testing::Values(6u, 7u, 8u));
 
 // --- The route's floors.
 
@@ -248,6 +246,13 @@ TEST_P(RouteLevel, TheCharacterPlacedOnEachFloorOfTheRouteLandsThereAndTheLastTo
     ASSERT_FALSE(route.empty());
     CharacterClass* c = Character();
     ASSERT_NE(c, nullptr);
+    if (level == 8) {
+        // level3's route starts with summer over the water's column 0,
+        // which lowers the water the character would drown in below 1672.
+        const auto water = ObjectsOf<BaseObject>("water");
+        ASSERT_EQ(water.size(), 1u);
+        water.front()->ApplySeason(Season::Summer, Math::Point2D(0.0f, 0.0f), Math::Point2D(1.0f, 53.0f));
+    }
     for (std::size_t i = 0; i + 1 < route.size(); ++i) {
         const CadrithTerrain::Waypoint& point = route[i];
         SCOPED_TRACE("waypoint " + std::to_string(i));
@@ -271,7 +276,7 @@ TEST_P(RouteLevel, TheCharacterPlacedOnEachFloorOfTheRouteLandsThereAndTheLastTo
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorials, RouteLevel, ::testing::Values(3, 4, 5));
-INSTANTIATE_TEST_SUITE_P(MainLevels, RouteLevel, ::testing::Values(6, 7));
+INSTANTIATE_TEST_SUITE_P(MainLevels, RouteLevel, ::testing::Values(6, 7, 8));
 
 // --- level_Tutorial1 by keys alone: walk right and jump at each step.
 

@@ -37,7 +37,7 @@ TEST(LevelGraphs, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
         int level;
         const char* floor;
     };
-    const Case cases[] = {{3, "pit sign floor"}, {5, "ice"}, {6, "box shelf"}, {7, "mushroom step 2"}, {8, "ice"}};
+    const Case cases[] = {{3, "pit sign floor"}, {5, "ice"}, {6, "box shelf"}, {7, "mushroom step 2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor);
         Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(c.level);
@@ -49,6 +49,17 @@ TEST(LevelGraphs, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
         EXPECT_FALSE(result.reached) << Cadrith::FormatRoute(graph, result);
         EXPECT_TRUE(result.error.empty()) << result.error;
     }
+}
+
+// level3's route has no floor between the start's ledge and the gallery:
+// only summer's lowered water makes the drop there survivable.
+TEST(LevelGraphs, Level3WithoutItsSummerLinksHasNoRoute) {
+    Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(8);
+    ASSERT_TRUE(Cadrith::FindRoute(graph, Measured()).reached);
+    graph.links.clear();
+    const Cadrith::ReachResult result = Cadrith::FindRoute(graph, Measured());
+    EXPECT_FALSE(result.reached) << Cadrith::FormatRoute(graph, result);
+    EXPECT_TRUE(result.error.empty()) << result.error;
 }
 
 // The start and portal floors sit where the rows put the markers.
