@@ -70,6 +70,12 @@ struct LevelTerrain {
     const char* groundMap = "";
     std::span<const LayerTerrain> layers{};
     std::span<const Waypoint> route{};
+    // A level without floors draws this many bottom rows of its ground map
+    // instead (the menu 4; the end 5, the surface under its figure's feet).
+    int stripRows = 4;
+    // false: the ground map is only drawn (the end's figure walks over it
+    // without gravity and must touch nothing).
+    bool groundSolid = true;
 };
 
 // The terrain of level 0 to 9; an empty one (no layers) for any other.

@@ -99,12 +99,14 @@ constexpr LayerTerrain layers7[] = {{.layer = 1, .floors = floors7, .walls = wal
 constexpr LayerTerrain layers8[] = {{.layer = 1, .floors = floors8, .walls = walls8}};
 
 // "end" has no segments at all: its walking figure has a body and no
-// gravity; the ground is only drawn.
+// gravity; the ground is only drawn (its collision file lists no cells),
+// 5 rows from (-400, -332), so its surface (-172) lies under the figure's
+// feet.
 constexpr LevelTerrain levels[] = {
     {.level = 6, .groundMap = "ground", .layers = layers6, .route = route6},
     {.level = 7, .groundMap = "ground", .layers = layers7, .route = route7},
     {.level = 8, .groundMap = "ground", .layers = layers8, .route = route8},
-    {.level = 9},
+    {.level = 9, .stripRows = 5, .groundSolid = false},
 };
 constexpr LevelTerrain none{.level = -1};
 } // namespace Levels6To9

@@ -4,6 +4,8 @@
 #include "tools/Cadrith_Terrain.h"
 #include "tools/Cadrith_TileMapContent.h"
 
+#include <span>
+
 #include "framework/Orvane_TileMapRenderingFile.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
@@ -67,11 +69,12 @@ TileMapCells PlanTileMap(const LevelContent::TileMapRow& row) {
     };
     if (name == "ground") {
         const LevelTerrain& terrain = TerrainOf(TileMapLevel(row));
+        plan.solid = terrain.groundSolid;
         std::vector<CellIndex> cells =
             GroundCells(terrain, row.position.x, row.position.y, columns, rows);
         if (terrain.layers.empty()) {
-            // A level without terrain (the menu) draws a strip of 4 rows.
-            for (int r = 0; r < std::min(rows, 4); ++r)
+            // A level without terrain draws a strip of its bottom rows.
+            for (int r = 0; r < std::min(rows, std::max(terrain.stripRows, 0)); ++r)
                 for (int c = 0; c < columns; ++c)
                     cells.push_back({c, r});
         }
@@ -157,9 +160,10 @@ std::string CollisionText(const LevelContent::TileMapRow& row, const TileMapCell
                       t, t);
         out += line;
     }
-    std::snprintf(line, sizeof line, "Cell count: %d\n", static_cast<int>(plan.cells.size()));
+    const std::size_t solidCells = plan.solid ? plan.cells.size() : 0;
+    std::snprintf(line, sizeof line, "Cell count: %d\n", static_cast<int>(solidCells));
     out += line;
-    for (const TileMapCell& cell : plan.cells) {
+    for (const TileMapCell& cell : std::span(plan.cells).first(solidCells)) {
         std::snprintf(line, sizeof line, "(%d,%d,%d)\n", cell.column, cell.row,
                       cell.tile.row * BankSide + cell.tile.column);
         out += line;

@@ -38,6 +38,8 @@ struct TileMapCell {
 
 struct TileMapCells {
     std::vector<TileMapCell> cells; // each cell once
+    // false: the cells are only drawn, the collision file lists none.
+    bool solid = true;
 };
 
 // The level a row belongs to.

@@ -252,6 +252,29 @@ TEST_F(LevelRun, Level3sFloatBarRestsAtTheWatersBase) {
     EXPECT_FLOAT_EQ(bars.front()->GetPosition().y, rest.y);
 }
 
+// The end's figure walks in over the drawn ground without touching
+// anything: it has no gravity and the level has no collision shapes, so
+// nothing stops or lifts it.
+TEST_F(LevelRun, TheEndsFigureWalksFiveAndAHalfSecondsWithoutAContact) {
+    Start(9);
+    const auto figures = ObjectsOf<Orvane::Sprite>("character");
+    ASSERT_EQ(figures.size(), 1u);
+    Orvane::Sprite* figure = figures.front();
+    const Math::Point2D from = figure->GetPosition();
+    for (int i = 0; i < 330; ++i) {
+        Frame();
+        // Shape contacts only: the backdrop's rectangle covers the whole
+        // scene, which the broad phase records without any contact.
+        const Orvane::CollisionQuery q = figure->GetCollisionQuery();
+        const int contacts = q.GetNumberOfCollidedSprites(true) + q.GetNumberOfCollidedTileMaps() +
+                             q.GetNumberOfCollidedLineSegments() + q.GetNumberOfCollidedCircles();
+        ASSERT_EQ(contacts, 0) << "frame " << i << " at " << figure->GetPosition().x << ", "
+                               << figure->GetPosition().y << " maps " << q.GetNumberOfCollidedTileMaps() << " sprites " << q.GetNumberOfCollidedSprites(true);
+    }
+    EXPECT_GT(figure->GetPosition().x, from.x);
+    EXPECT_FLOAT_EQ(figure->GetPosition().y, from.y);
+}
+
 // --- The route's floors.
 
 class RouteLevel : public LevelRun, public ::testing::WithParamInterface<int> {};

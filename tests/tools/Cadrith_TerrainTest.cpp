@@ -82,9 +82,13 @@ TEST(TileMapContent, EveryMapTheRowsNameHasThreeFilesThatPassTheirReadersWhole) 
             EXPECT_EQ(collision.tiles[t].ids[0], static_cast<std::uint8_t>(t));
             EXPECT_EQ(collision.tiles[t].images[0], static_cast<std::int32_t>(t));
         }
-        // The two files describe the same cells (none dropped as outside the map).
-        ASSERT_EQ(collision.cells.size(), rendering.cells.size());
-        for (std::size_t i = 0; i < rendering.cells.size(); ++i) {
+        // The two files describe the same cells (none dropped as outside the
+        // map), or the collision file none for a ground that is only drawn.
+        if (!plan.solid)
+            EXPECT_TRUE(collision.cells.empty()) << name;
+        else
+            ASSERT_EQ(collision.cells.size(), rendering.cells.size());
+        for (std::size_t i = 0; plan.solid && i < rendering.cells.size(); ++i) {
             const auto& drawn = rendering.cells[i];
             const auto& solid = collision.cells[i];
             EXPECT_EQ(static_cast<std::uint32_t>(solid.column), drawn.column);
@@ -256,6 +260,32 @@ TEST(Terrain, GroundMapsShowTheCellsUnderEveryFloor) {
                 });
                 EXPECT_TRUE(drawn) << "level " << level << " floor at " << floor.y;
             }
+    }
+}
+
+// The ground of a level without floors is a strip of bottom rows: the
+// menu's 4, the end's 5, whose surface lies at -172 under the figure.
+TEST(Terrain, GroundStripsOfTheFloorlessLevelsHaveTheirRows) {
+    struct Case {
+        int level;
+        int rows;
+        float surface;
+    };
+    const Case cases[] = {{.level = 9, .rows = 5, .surface = -172.0f}};
+    for (const Case& c : cases) {
+        const LevelContent::TileMapRow* ground = nullptr;
+        for (const LevelContent::TileMapRow* row : CadrithTerrain::AllTileMapRows())
+            if (CadrithTerrain::TileMapLevel(*row) == c.level && std::string(row->name) == "ground")
+                ground = row;
+        ASSERT_NE(ground, nullptr) << "level " << c.level;
+        const auto cells = CadrithTerrain::PlanTileMap(*ground).cells;
+        EXPECT_EQ(cells.size(), static_cast<std::size_t>(c.rows) * ground->columns);
+        int highest = -1;
+        for (const auto& cell : cells)
+            highest = std::max(highest, cell.row);
+        EXPECT_EQ(highest, c.rows - 1);
+        EXPECT_FLOAT_EQ(ground->position.y + 32.0f * static_cast<float>(highest + 1), c.surface);
+        EXPECT_FALSE(CadrithTerrain::PlanTileMap(*ground).solid);
     }
 }
 
