@@ -279,7 +279,7 @@ TEST_F(LevelRun, TheEndsFigureWalksFiveAndAHalfSecondsWithoutAContact) {
 
 class RouteLevel : public LevelRun, public ::testing::WithParamInterface<int> {};
 
-TEST_P(RouteLevel, TheCharacterPlacedOnEachFloorOfTheRouteLandsThereAndTheLastTouchesTheEnd) {
+TEST_P(RouteLevel, TheCharacterPlacedOnEachFloorOfTheRouteLandsThereAndTheLastLeadsToTheNextLevel) {
     const int level = GetParam();
     Start(static_cast<std::uint32_t>(level));
     const auto route = CadrithTerrain::TerrainOf(level).route;
@@ -311,8 +311,13 @@ TEST_P(RouteLevel, TheCharacterPlacedOnEachFloorOfTheRouteLandsThereAndTheLastTo
         Frame();
         atEnd = c->GetMovementSM()->GetCurrentStateName() == "END";
     }
-    EXPECT_TRUE(atEnd);
+    ASSERT_TRUE(atEnd);
     EXPECT_EQ(c->isDead, 0);
+    // And the game goes on to the next level.
+    const std::int32_t next = level + 1;
+    for (int i = 0; i < 600 && game->GetCurrentLevelIndex() != next; ++i)
+        Frame();
+    EXPECT_EQ(game->GetCurrentLevelIndex(), next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorials, RouteLevel, ::testing::Values(3, 4, 5));
