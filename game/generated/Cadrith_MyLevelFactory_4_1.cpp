@@ -36,27 +36,8 @@ constexpr SoundRow sounds[] = {
 };
 // clang-format on
 
-constexpr ParticleSystemRow leavesParticle{.file = &file,
-                                           .line = __LINE__,
-                                           .order = 38,
-                                           .slot = 114,
-                                           .name = "leavesParticle",
-                                           .image = "leaf_particle.png",
-                                           .pointA = {-224.0f, 0.0f},
-                                           .pointB = {0.0f, 0.0f},
-                                           .count = 10,
-                                           .boundingSize = 256.0f,
-                                           .gravity = {0.0f, 9.8f},
-                                           .z = 3.0f,
-                                           .position = {195.0f, -77.0f},
-                                           .visible = true,
-                                           .rateMin = 1.0f,
-                                           .rateMax = 2.0f,
-                                           .lifeMin = 8.0f,
-                                           .lifeMax = 8.0f,
-                                           .speedMin = 16.0f,
-                                           .speedMax = 32.0f,
-                                           .localCoordinates = true};
+constexpr ParticleSystemRow leavesParticle =
+    LeavesSystemRow(&file, __LINE__, 38, 114, "leaf_particle.png", {195.0f, -77.0f});
 
 constexpr ParticleSystemRow particleSystems[] = {leavesParticle};
 

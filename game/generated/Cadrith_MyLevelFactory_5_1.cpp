@@ -38,27 +38,8 @@ constexpr SoundRow sounds[] = {
 };
 // clang-format on
 
-constexpr ParticleSystemRow rain{.file = &file,
-                                 .line = __LINE__,
-                                 .order = 46,
-                                 .slot = 169,
-                                 .name = "rain",
-                                 .image = "Rain_particle00.png",
-                                 .pointA = {96.0f, 0.0f},
-                                 .pointB = {-96.0f, 0.0f},
-                                 .count = 250,
-                                 .boundingSize = 3072.0f,
-                                 .gravity = {0.0f, -49.0f},
-                                 .z = -0.5f,
-                                 .position = {887.0f, 737.0f},
-                                 .visible = false,
-                                 .rateMin = 10.0f,
-                                 .rateMax = 20.0f,
-                                 .lifeMin = 15.0f,
-                                 .lifeMax = 20.0f,
-                                 .speedMin = 10.0f,
-                                 .speedMax = 32.0f,
-                                 .localCoordinates = false};
+constexpr ParticleSystemRow rain =
+    RainSystemRow(&file, __LINE__, 46, 169, "Rain_particle00.png", {887.0f, 737.0f}, 96.0f);
 
 constexpr ParticleSystemRow particleSystems[] = {rain};
 

@@ -156,27 +156,8 @@ constexpr SpriteRow sprites[] = {
 
 // The leaves that every tree of the level copies: the last object of
 // layer1 (#51).
-constexpr ParticleSystemRow leavesParticle{.file = &file,
-                                           .line = __LINE__,
-                                           .order = 51,
-                                           .slot = 279,
-                                           .name = "leavesParticle",
-                                           .image = "leaf_particle0.png",
-                                           .pointA = {-224.0f, 0.0f},
-                                           .pointB = {0.0f, 0.0f},
-                                           .count = 10,
-                                           .boundingSize = 256.0f,
-                                           .gravity = {0.0f, 9.8f},
-                                           .z = 3.0f,
-                                           .position = {188.0f, -224.0f},
-                                           .visible = true,
-                                           .rateMin = 1.0f,
-                                           .rateMax = 2.0f,
-                                           .lifeMin = 8.0f,
-                                           .lifeMax = 8.0f,
-                                           .speedMin = 16.0f,
-                                           .speedMax = 32.0f,
-                                           .localCoordinates = true};
+constexpr ParticleSystemRow leavesParticle =
+    LeavesSystemRow(&file, __LINE__, 51, 279, "leaf_particle0.png", {188.0f, -224.0f});
 
 constexpr ParticleSystemRow particleSystems[] = {leavesParticle};
 

@@ -146,49 +146,11 @@ constexpr SpriteRow sprites[] = {
 // The rain, hidden until a cloud shows it, simulates from the first frame
 // in the level's frame; the level's leaves stand away from play as the
 // template that every tree copies.
-constexpr ParticleSystemRow rain{.file = &file,
-                                 .line = __LINE__,
-                                 .order = 51,
-                                 .slot = 351,
-                                 .name = "rain",
-                                 .image = "Rain_particle.png",
-                                 .pointA = {128.0f, 0.0f},
-                                 .pointB = {-128.0f, 0.0f},
-                                 .count = 250,
-                                 .boundingSize = 3072.0f,
-                                 .gravity = {0.0f, -49.0f},
-                                 .z = -0.5f,
-                                 .position = {770.0f, 1761.0f},
-                                 .visible = false,
-                                 .rateMin = 10.0f,
-                                 .rateMax = 20.0f,
-                                 .lifeMin = 15.0f,
-                                 .lifeMax = 20.0f,
-                                 .speedMin = 10.0f,
-                                 .speedMax = 32.0f,
-                                 .localCoordinates = false};
+constexpr ParticleSystemRow rain =
+    RainSystemRow(&file, __LINE__, 51, 351, "Rain_particle.png", {770.0f, 1761.0f}, 128.0f);
 
-constexpr ParticleSystemRow leavesParticle{.file = &file,
-                                           .line = __LINE__,
-                                           .order = 52,
-                                           .slot = 352,
-                                           .name = "leavesParticle",
-                                           .image = "leaf_particle1.png",
-                                           .pointA = {-224.0f, 0.0f},
-                                           .pointB = {0.0f, 0.0f},
-                                           .count = 10,
-                                           .boundingSize = 256.0f,
-                                           .gravity = {0.0f, 9.8f},
-                                           .z = 3.0f,
-                                           .position = {-12.0f, -365.0f},
-                                           .visible = true,
-                                           .rateMin = 1.0f,
-                                           .rateMax = 2.0f,
-                                           .lifeMin = 8.0f,
-                                           .lifeMax = 8.0f,
-                                           .speedMin = 16.0f,
-                                           .speedMax = 32.0f,
-                                           .localCoordinates = true};
+constexpr ParticleSystemRow leavesParticle =
+    LeavesSystemRow(&file, __LINE__, 52, 352, "leaf_particle1.png", {-12.0f, -365.0f});
 
 constexpr ParticleSystemRow particleSystems[] = {rain, leavesParticle};
 

@@ -199,27 +199,8 @@ constexpr SpriteRow sprites[] = {
 
 // The rain, hidden until the cloud shows it, simulating in the level's
 // frame from the first update: the last object of layer1 (#65).
-constexpr ParticleSystemRow rain{.file = &file,
-                                 .line = __LINE__,
-                                 .order = 65,
-                                 .slot = 396,
-                                 .name = "rain",
-                                 .image = "Rain_particle0.png",
-                                 .pointA = {128.0f, 0.0f},
-                                 .pointB = {-128.0f, 0.0f},
-                                 .count = 250,
-                                 .boundingSize = 3072.0f,
-                                 .gravity = {0.0f, -49.0f},
-                                 .z = -0.5f,
-                                 .position = {2167.0f, 1855.0f},
-                                 .visible = false,
-                                 .rateMin = 10.0f,
-                                 .rateMax = 20.0f,
-                                 .lifeMin = 15.0f,
-                                 .lifeMax = 20.0f,
-                                 .speedMin = 10.0f,
-                                 .speedMax = 32.0f,
-                                 .localCoordinates = false};
+constexpr ParticleSystemRow rain =
+    RainSystemRow(&file, __LINE__, 65, 396, "Rain_particle0.png", {2167.0f, 1855.0f}, 128.0f);
 
 constexpr ParticleSystemRow particleSystems[] = {rain};
 

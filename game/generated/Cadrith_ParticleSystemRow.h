@@ -70,4 +70,63 @@ struct ParticleSystemRow {
     bool localCoordinates = false;
 };
 
+// The two value sets every level's systems share; a level gives only its
+// file line, place, slot, image and position (and the rain its emitter's
+// half width).
+// The leaves every tree copies: ten leaves drifting down in the system's
+// own frame, shown from the start.
+constexpr ParticleSystemRow LeavesSystemRow(const ContentFile* file, std::int32_t line,
+                                            std::int16_t order, std::int16_t slot,
+                                            const char* image, Point position) {
+    return {.file = file,
+            .line = line,
+            .order = order,
+            .slot = slot,
+            .name = "leavesParticle",
+            .image = image,
+            .pointA = {-224.0f, 0.0f},
+            .pointB = {0.0f, 0.0f},
+            .count = 10,
+            .boundingSize = 256.0f,
+            .gravity = {0.0f, 9.8f},
+            .z = 3.0f,
+            .position = position,
+            .visible = true,
+            .rateMin = 1.0f,
+            .rateMax = 2.0f,
+            .lifeMin = 8.0f,
+            .lifeMax = 8.0f,
+            .speedMin = 16.0f,
+            .speedMax = 32.0f,
+            .localCoordinates = true};
+}
+
+// The rain under a cloud: 250 drops in the level's frame, hidden until the
+// cloud shows it, leaving a segment from (halfWidth, 0) to (-halfWidth, 0).
+constexpr ParticleSystemRow RainSystemRow(const ContentFile* file, std::int32_t line,
+                                          std::int16_t order, std::int16_t slot,
+                                          const char* image, Point position, float halfWidth) {
+    return {.file = file,
+            .line = line,
+            .order = order,
+            .slot = slot,
+            .name = "rain",
+            .image = image,
+            .pointA = {halfWidth, 0.0f},
+            .pointB = {-halfWidth, 0.0f},
+            .count = 250,
+            .boundingSize = 3072.0f,
+            .gravity = {0.0f, -49.0f},
+            .z = -0.5f,
+            .position = position,
+            .visible = false,
+            .rateMin = 10.0f,
+            .rateMax = 20.0f,
+            .lifeMin = 15.0f,
+            .lifeMax = 20.0f,
+            .speedMin = 10.0f,
+            .speedMax = 32.0f,
+            .localCoordinates = false};
+}
+
 } // namespace LevelContent
