@@ -37,7 +37,8 @@ TEST(NetworkAddress, ResolvesHostTextsAndPortsAsTheTableSays) {
         {.name = "top port", .host = "127.0.0.2", .port = 65535, .expectedAddress = 0x7F000002, .expectedPort = 65535, .expectedFound = true},
         // Only the low 16 bits of the argument count.
         {.name = "port wraps", .host = "127.0.0.2", .port = 65536 + 7, .expectedAddress = 0x7F000002, .expectedPort = 7, .expectedFound = true},
-        // Its parse equals the all-ones failure value: any address.
+        // Its parse equals the all-ones failure value: any address (parsed
+        // only, nothing is sent).
         {.name = "all ones", .host = "255.255.255.255", .port = 9, .expectedAddress = 0, .expectedPort = 9, .expectedFound = true},
         {.name = "unresolvable", .host = unresolvable.c_str(), .port = 5, .expectedAddress = 0, .expectedPort = 5, .expectedFound = false},
     };

@@ -12,6 +12,8 @@ using Network::Zel_Session;
 using NetworkTest::PumpUntil;
 using NetworkTest::Recorder;
 
+// Only computes destinations: nothing is sent, the live tests below
+// announce on 127.255.255.255.
 TEST(NetworkBroadcastDestination, TheScopeWidensTheLocalAddress) {
     struct Case {
         int scope;
