@@ -156,7 +156,7 @@ public:
     }
 
     Result Path(CadrithPlay::Path path) {
-        if (!Start() || !SplashToMenu(2))
+        if (!Start() || !SplashToMenu(10))
             return Stop();
         bool done = false;
         switch (path) {

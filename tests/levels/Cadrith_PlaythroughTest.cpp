@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct PathCase {
     std::vector<std::int32_t> levels;
     bool loopEnded = false;
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << CadrithPlay::PathName(c.path);
+}
 
 class PlaythroughPath : public ::testing::TestWithParam<PathCase> {};
 
