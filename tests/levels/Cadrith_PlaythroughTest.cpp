@@ -5,6 +5,7 @@
 
 #include "support/TestDisplay.h"
 
+#include "game/Cadrith_MyGame.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 #include "tools/Cadrith_Playthrough.h"
 
@@ -59,6 +60,20 @@ TEST(Playthrough, TheMainScriptVisitsEveryLevelInOrderAndReturnsToTheSplash) {
         }
     }
     EXPECT_EQ(visit + 1, expected.size());
+}
+
+// A run that goes wrong stops there and says where: here the game is sent
+// to another level behind the script's back.
+TEST(Playthrough, AFailureNamesTheLevelTheFrameAndWhatHappened) {
+    CadrithPlay::Options options = RecordingOptions();
+    options.beforeFrame = [](std::int32_t level, int frame) {
+        if (level == 2 && frame == 100)
+            GetGame()->GoToLevel(5);
+    };
+    const CadrithPlay::Result result = CadrithPlay::RunMainScript(options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failure, "level 2, after 101 frames: the game went to level 5 unasked");
+    EXPECT_EQ(result.levels, (std::vector<std::int32_t>{0, 1, 2}));
 }
 
 struct PathCase {
