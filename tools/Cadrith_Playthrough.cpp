@@ -562,8 +562,10 @@ private:
         if (hasBoxes && !ChangeASeason())
             return false;
         const WaterState& water = GetWaterState();
-        Log("level " + std::to_string(level) + ": water raining " +
-            std::to_string(water.isRaining) + ", level row " + std::to_string(water.waterLevel));
+        Log("level " + std::to_string(level) + ": " + std::to_string(ObjectsOf<SelectionBox>().size()) +
+            " selection boxes, " + std::to_string(ObjectsOf<BaseObject>().size()) +
+            " season objects; water raining " + std::to_string(water.isRaining) + ", next row " +
+            std::to_string(water.waterLevel));
         return StayUntil(PlayFramesPerLevel);
     }
 
