@@ -47,6 +47,9 @@ TEST(Playthrough, TheMainScriptVisitsEveryLevelInOrderAndReturnsToTheSplash) {
     ASSERT_EQ(result.framesInLevel.size(), expected.size());
     for (std::size_t i = 0; i + 1 < expected.size(); ++i)
         EXPECT_GT(result.framesInLevel[i], CadrithPlay::ScreenshotFrame(expected[i])) << "visit " << i;
+    // The play levels ran their scripted play, then the level end's 1.0 s.
+    for (std::size_t i = 2; i <= 8; ++i)
+        EXPECT_GE(result.framesInLevel[i], CadrithPlay::PlayFramesPerLevel + 60) << "visit " << i;
     // The hook saw each frame once, counted from 0 in each visit.
     ASSERT_EQ(calls.size(), static_cast<std::size_t>(result.frames));
     std::size_t visit = 0;
