@@ -4,6 +4,7 @@
 #include "collision/Collision_Engine.h"
 #include "engine/Engine_SceneGraph.h"
 #include "core/Core_ReplacingFile.h"
+#include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_ContactGenerator.h"
 #include "framework/Orvane_GameObject.h"
@@ -192,6 +193,9 @@ void Game::Update(float dt) {
     Notify(UpdateStep::FileWork);
     RunPendingFileWork();
     pendingOperation = NoOperation;
+    // Copies the scripts made and dropped since the last update go now,
+    // between hooks.
+    ScriptUserdata::ReleaseCollected();
 
     Notify(UpdateStep::LevelSwitch);
     if (levelSwitchPending)

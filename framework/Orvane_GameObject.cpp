@@ -502,6 +502,11 @@ Core::File& GameObject::Load(Core::File& file) {
         mountSupport->UnMount(this);
 
     file >> position >> center >> rotationAngle;
+    // The links are plain pointers: objects read only for them are the
+    // stream's, and a stream destroys what nobody counts as it closes (the
+    // destructor unlinks them), also when this Load is not itself a
+    // reference read.
+    const Core::File::NestedReads nested(file);
     const std::uint32_t count = Core::ReadCount(file, 1);
     Core::Vector<GameObject*> savedMounts;
     for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
