@@ -1,0 +1,115 @@
+// A box that turns (inertia > 0) dropped turned onto a floor segment: it
+// must come to rest on a corner or a face, never sunk into the floor.
+
+#include "GameTestSupport.h"
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_StaticCollisionLineSegment.h"
+#include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_Layer.h"
+#include "math/Math_LineSegment2D.h"
+#include "physics/Physics_GravityForce.h"
+#include "physics/Physics_MassProperties.h"
+#include "support/GameScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TurningBoxTest {
+
+constexpr float FloorY = -300.0f;
+constexpr float HalfSize = 16.0f;
+// How far below the floor a resting corner may be found.
+constexpr float Slop = 0.05f;
+
+// The lowest point of the 32 x 32 box of object (turning about its position).
+float LowestCorner(const Orvane::GameObject& object) {
+    const float radians = object.GetRotationAngle() * 0.017453292f;
+    const float c = std::cos(radians), s = std::sin(radians);
+    float lowest = 1e9f;
+    for (const float x : {-HalfSize, HalfSize})
+        for (const float y : {-HalfSize, HalfSize})
+            lowest = std::min(lowest, object.GetPosition().y + s * x + c * y);
+    return lowest;
+}
+
+class TurningBoxTest : public ::testing::TestWithParam<float> {
+protected:
+    TurningBoxTest() {
+        OrvaneTest::KeepDisplayAdapter();
+        OrvaneTest::InstallPrintingMessageBox();
+        Orvane::GameObject::nextObjectId = 0;
+        auto* factory = new OrvaneTest::TestLevelFactory();
+        const float angle = GetParam();
+        factory->AddStandardLevel("floor", [this, angle](Orvane::Level& level,
+                                                          OrvaneTest::TestLevelFactory&) {
+            Orvane::Game* game = Orvane::Game::GetInstance();
+            Collision2D::CollisionEngine* collision = game->GetCollisionEngine();
+            const std::uint32_t layerIndex = collision->AddLayer();
+            collision->SetLayerGrid(layerIndex, {-400.0f, -300.0f}, 800, 600, 100);
+            const Math::Point2D corners[4] = {
+                {-400, FloorY}, {400, FloorY}, {400, 300}, {-400, 300}};
+            for (int i = 0; i < 4; ++i) {
+                auto* wall = new Collision2D::StaticCollisionLineSegment();
+                wall->SetLineSegment(new Math::LineSegment2D(corners[i], corners[(i + 1) % 4]));
+                wall->SetUserId(static_cast<std::uint32_t>(100 + i));
+                collision->AddObject(*wall, layerIndex, {0.0f, 0.0f});
+            }
+            Collision2D::CollisionActor* actor = OrvaneTest::MakeBoxActor();
+            game->AddCollisionAssets(actor);
+            box = new Orvane::GameObject();
+            box->SetPosition(0.0f, FloorY + 60.0f);
+            box->SetRotationAngle(angle);
+            auto* shape = new Collision2D::DynamicObject();
+            shape->AddCollisionData(actor, 0, 0);
+            shape->SetCollisionType(1);
+            shape->SetCanCollid(0, true);
+            box->AddCollision(shape, layerIndex);
+            box->SetOldPosition(0.0f, FloorY + 60.0f);
+            box->SetOldRotationAngle(angle);
+            // A uniform 32 x 32 box of mass 1: m (w^2 + h^2) / 12.
+            box->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 2048.0f / 12.0f, {}), 0);
+            box->AddForce(Core::Ref<Physics2D::Force>(new Physics2D::GravityForce()));
+            level.FindLayer("layer1")->AddGameObject(box.Get());
+        });
+        game = new GameTest::TestGame(factory);
+        game->SetFrameClock([this] { return now; });
+    }
+    ~TurningBoxTest() override {
+        box.Reset();
+        game.Reset();
+    }
+
+    void Frame() {
+        now += 1000.0 / 60.0;
+        game->Update();
+    }
+
+    double now = 1000.0;
+    Core::Ref<Orvane::GameObject> box;
+    Core::Ref<GameTest::TestGame> game;
+};
+
+TEST_P(TurningBoxTest, ComesToRestOnTheFloorNotInIt) {
+    Frame();
+    ASSERT_TRUE(box);
+    // A fall of 1.5 s, then it tips, rocks and settles.
+    float deepest = 0.0f;
+    for (int frame = 0; frame < 900; ++frame) {
+        Frame();
+        deepest = std::max(deepest, FloorY - LowestCorner(*box));
+    }
+    EXPECT_LE(deepest, Slop) << "sank into the floor";
+    // At rest on the floor: a corner or a face touches it.
+    EXPECT_NEAR(LowestCorner(*box), FloorY, Slop);
+    Math::Vector2D velocity;
+    ASSERT_TRUE(box->GetVelocity(velocity));
+    EXPECT_LT(velocity.Length(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, TurningBoxTest, ::testing::Values(0.0f, 10.0f, 30.0f, 45.0f, -20.0f, -60.0f));
+
+} // namespace TurningBoxTest
