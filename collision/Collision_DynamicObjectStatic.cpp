@@ -22,9 +22,6 @@ namespace StaticDetail {
 using namespace ContactDetail;
 using Math::Classification;
 
-// How far behind a static segment the end point of a turning object may
-// start and still touch it (position units).
-inline constexpr float TurningOverlapSlop = 0.05f;
 using Math::Point2D;
 using Math::Vector2D;
 
@@ -63,6 +60,11 @@ public:
         hit = true;
         if (keepLater)
             Remember(p, points, count, own, ownUserId);
+        if (std::fabs(p - g) <= FractionTie) {
+            g = std::min(g, p);
+            Append(points, count, own, ownUserId);
+            return;
+        }
         if (p > g)
             return;
         if (p < g) {

@@ -1,8 +1,13 @@
-// A box that turns (inertia > 0) dropped turned onto a floor segment: it
-// must come to rest on a corner or a face, never sunk into the floor.
+// A box that turns (inertia > 0) dropped turned onto a floor: it must come
+// to rest on a corner or a face, never sunk into the floor. The floor is a
+// static segment, or the top of a wide collision box without a body (a
+// moving object that holds still).
 
 #include "GameTestSupport.h"
 
+#include "collision/Collision_CollisionActor.h"
+#include "collision/Collision_CollisionAnimation.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
@@ -17,10 +22,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace TurningBoxTest {
 
-constexpr float FloorY = -300.0f;
+constexpr float FloorY = -250.0f;
 constexpr float HalfSize = 16.0f;
 // How far below the floor a resting corner may be found.
 constexpr float Slop = 0.05f;
@@ -36,27 +42,60 @@ float LowestCorner(const Orvane::GameObject& object) {
     return lowest;
 }
 
-class TurningBoxTest : public ::testing::TestWithParam<float> {
+// A 400 x 32 box whose top side faces up.
+Collision2D::CollisionActor* MakeSlabActor() {
+    auto* frame = new Collision2D::CollisionFrame();
+    frame->SetBoundingRectangle({200.0f, -16.0f, 200.0f, -16.0f}, true);
+    const Math::Point2D corners[4] = {{-200, -16}, {200, -16}, {200, 16}, {-200, 16}};
+    for (int i = 0; i < 4; ++i)
+        frame->AddLineSegment(corners[(i + 1) % 4], corners[i], static_cast<std::uint32_t>(i),
+                              true);
+    auto* animation = new Collision2D::CollisionAnimation();
+    animation->AddCollisionFrame(frame);
+    auto* actor = new Collision2D::CollisionActor();
+    actor->AddCollisionAnimation(animation);
+    return actor;
+}
+
+// (angle in degrees, whether the floor is a slab).
+class TurningBoxTest : public ::testing::TestWithParam<std::tuple<float, bool>> {
 protected:
     TurningBoxTest() {
         OrvaneTest::KeepDisplayAdapter();
         OrvaneTest::InstallPrintingMessageBox();
         Orvane::GameObject::nextObjectId = 0;
         auto* factory = new OrvaneTest::TestLevelFactory();
-        const float angle = GetParam();
-        factory->AddStandardLevel("floor", [this, angle](Orvane::Level& level,
+        const float angle = std::get<0>(GetParam());
+        const bool slab = std::get<1>(GetParam());
+        factory->AddStandardLevel("floor", [this, angle, slab](Orvane::Level& level,
                                                           OrvaneTest::TestLevelFactory&) {
             Orvane::Game* game = Orvane::Game::GetInstance();
             Collision2D::CollisionEngine* collision = game->GetCollisionEngine();
             const std::uint32_t layerIndex = collision->AddLayer();
             collision->SetLayerGrid(layerIndex, {-400.0f, -300.0f}, 800, 600, 100);
+            // The walls' bottom is the floor, or lies below the slab.
+            const float bottom = slab ? FloorY - 50.0f : FloorY;
             const Math::Point2D corners[4] = {
-                {-400, FloorY}, {400, FloorY}, {400, 300}, {-400, 300}};
+                {-400, bottom}, {400, bottom}, {400, 300}, {-400, 300}};
             for (int i = 0; i < 4; ++i) {
                 auto* wall = new Collision2D::StaticCollisionLineSegment();
                 wall->SetLineSegment(new Math::LineSegment2D(corners[i], corners[(i + 1) % 4]));
                 wall->SetUserId(static_cast<std::uint32_t>(100 + i));
                 collision->AddObject(*wall, layerIndex, {0.0f, 0.0f});
+            }
+            if (slab) {
+                // Its top at the floor's height; the walls' floor lies below.
+                Collision2D::CollisionActor* slabActor = MakeSlabActor();
+                game->AddCollisionAssets(slabActor);
+                floorObject = new Orvane::GameObject();
+                floorObject->SetPosition(0.0f, FloorY - 16.0f);
+                auto* shape = new Collision2D::DynamicObject();
+                shape->AddCollisionData(slabActor, 0, 0);
+                shape->SetCollisionType(1);
+                shape->SetCanCollid(0, true);
+                floorObject->AddCollision(shape, layerIndex);
+                floorObject->SetOldPosition(0.0f, FloorY - 16.0f);
+                level.FindLayer("layer1")->AddGameObject(floorObject.Get());
             }
             Collision2D::CollisionActor* actor = OrvaneTest::MakeBoxActor();
             game->AddCollisionAssets(actor);
@@ -80,6 +119,7 @@ protected:
     }
     ~TurningBoxTest() override {
         box.Reset();
+        floorObject.Reset();
         game.Reset();
     }
 
@@ -90,6 +130,7 @@ protected:
 
     double now = 1000.0;
     Core::Ref<Orvane::GameObject> box;
+    Core::Ref<Orvane::GameObject> floorObject;
     Core::Ref<GameTest::TestGame> game;
 };
 
@@ -110,6 +151,9 @@ TEST_P(TurningBoxTest, ComesToRestOnTheFloorNotInIt) {
     EXPECT_LT(velocity.Length(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, TurningBoxTest, ::testing::Values(0.0f, 10.0f, 30.0f, 45.0f, -20.0f, -60.0f));
+INSTANTIATE_TEST_SUITE_P(AnglesAndFloors, TurningBoxTest,
+                         ::testing::Combine(::testing::Values(0.0f, 10.0f, 30.0f, 45.0f, -20.0f,
+                                                              -60.0f),
+                                            ::testing::Bool()));
 
 } // namespace TurningBoxTest
