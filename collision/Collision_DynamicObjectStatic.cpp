@@ -21,7 +21,6 @@ namespace StaticDetail {
 
 using namespace ContactDetail;
 using Math::Classification;
-
 using Math::Point2D;
 using Math::Vector2D;
 
