@@ -34,6 +34,15 @@ inline constexpr float NoDistance = 2000000.0f;
 inline constexpr float SimultaneousBand = 0.0005f;
 // The earliest fraction before any contact of a sub-step.
 inline constexpr float NoFraction = 2.0f;
+// How far behind a segment the end point of a turning object may start a
+// sweep and still touch it (position units). The push out of a turning
+// object leaves its other end points where rounding puts them, and one left
+// behind by even that little would never be met again.
+inline constexpr float TurningOverlapSlop = 0.05f;
+// Contact fractions closer than this are one moment: two corners of a flat
+// side meeting a face together, timed through different shape pairs, must
+// not lose one of them to rounding.
+inline constexpr float FractionTie = 1e-4f;
 
 inline bool IsFinite(float v) {
     return std::isfinite(v);

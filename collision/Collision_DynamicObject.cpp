@@ -483,7 +483,8 @@ bool DynamicObject::Load(Core::File& file, LoadBudget& budget) {
     loaded.interpolationSteps = std::clamp(loaded.interpolationSteps, 1, cap);
 
     // Take the loaded state over. The owner, the offset and the binding are
-    // not in the record: the object comes back unbound, at offset (0, 0).
+    // not in the record: the object comes back unbound, at offset (0, 0)
+    // (a whole game load gives the offset back where the owner shows it).
     kind = Dynamic;
     owner = nullptr;
     offset = {};

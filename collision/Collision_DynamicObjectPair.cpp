@@ -115,7 +115,19 @@ struct Side {
     float limit;                      // overlaps count below it
     bool approach = false;            // some facing condition of its sweeps held
     bool written[2] = {false, false}; // the current slot of each list holds this call's contact
+    // The object turns while the other holds still: a contact at its
+    // earliest point turns it about that point, so contacts later in the
+    // same motion are kept too, each in a record of its own.
+    bool keepLater = false;
 };
+
+// A side that turns keeps later contacts and end points a hair behind.
+inline void KeepLaterWhenTurning(Side& side) {
+    if (side.object.rotationDelta == 0.0f)
+        return;
+    side.keepLater = true;
+    side.limit = std::max(side.limit, TurningOverlapSlop);
+}
 
 inline void CommitWritten(Side& side, Kind kind) {
     if (!side.written[kind])
@@ -129,8 +141,21 @@ inline void Offer(Side& side, float f, Kind hitKind, Kind ownKind, const PairCon
     if (!ContactDetail::IsFinite(f) || !IsFinite(c))
         return;
     side.hit = true;
-    if (side.earliest < f)
+    if (std::fabs(f - side.earliest) <= FractionTie) {
+        side.earliest = std::min(side.earliest, f);
+        CommitWritten(side, hitKind);
+        WriteContact(Slot(side.object, hitKind), c, ownKind);
+        side.written[hitKind] = true;
         return;
+    }
+    if (side.earliest < f) {
+        if (!side.keepLater)
+            return;
+        CommitWritten(side, hitKind);
+        WriteContact(Slot(side.object, hitKind), c, ownKind);
+        side.written[hitKind] = true;
+        return;
+    }
     if (side.earliest > f) {
         // Earlier than anything so far: what the pair recorded on this
         // object, of both kinds, is dropped.
@@ -707,38 +732,55 @@ inline void SegmentAgainstSegment(Side& side, const Mover& mv, std::size_t k,
     };
     auto together = [](float d1, float d2) { return std::fabs(d1 - d2) <= SimultaneousBand; };
 
+    // The later event of a pair as well, for a turning object (see Side).
+    auto later = [&](auto&& offer) {
+        if (side.keepLater)
+            offer();
+    };
     if (a.marked && b.marked) {
-        if (together(a.distance, b.distance))
+        if (together(a.distance, b.distance)) {
             two(a.distance / a.length, a.point, b.point, a.end);
-        else if (a.distance < b.distance)
+        } else if (a.distance < b.distance) {
             ownOne(a);
-        else
+            later([&] { ownOne(b); });
+        } else {
             ownOne(b);
+            later([&] { ownOne(a); });
+        }
     } else if (a.marked && oa.marked) {
-        if (together(a.distance, oa.distance))
+        if (together(a.distance, oa.distance)) {
             two(a.distance / a.length, a.point, SA, a.end);
-        else if (oa.distance > a.distance)
+        } else if (oa.distance > a.distance) {
             ownOne(a);
-        else
+            later([&] { heldOne(oa, SA); });
+        } else {
             heldOne(oa, SA);
+            later([&] { ownOne(a); });
+        }
     } else if (a.marked) {
         ownOne(a);
     } else if (b.marked && ob.marked) {
-        if (together(b.distance, ob.distance))
+        if (together(b.distance, ob.distance)) {
             two(b.distance / b.length, b.point, SB, b.end);
-        else if (b.distance < ob.distance)
+        } else if (b.distance < ob.distance) {
             ownOne(b);
-        else
+            later([&] { heldOne(ob, SB); });
+        } else {
             heldOne(ob, SB);
+            later([&] { ownOne(b); });
+        }
     } else if (b.marked) {
         ownOne(b);
     } else if (oa.marked && ob.marked) {
-        if (together(oa.distance, ob.distance))
+        if (together(oa.distance, ob.distance)) {
             two(oa.distance / oa.length, SA, SB, oa.carried);
-        else if (ob.distance > oa.distance)
+        } else if (ob.distance > oa.distance) {
             heldOne(oa, SA);
-        else
+            later([&] { heldOne(ob, SB); });
+        } else {
             heldOne(ob, SB);
+            later([&] { heldOne(oa, SA); });
+        }
     } else if (oa.marked) {
         heldOne(oa, SA);
     } else if (ob.marked) {
@@ -899,6 +941,7 @@ bool DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, s
     const Mover mv = MakeMover(*this, step, subStep, interpolationSteps);
     interpolatedPosition = mv.P1;
     Side side{*this, earliestFraction, hit, collisionThickness};
+    KeepLaterWhenTurning(side);
     const std::size_t theirs = LineSegmentCount(other);
     for (std::size_t k = 0, mine = LineSegmentCount(*this); k < mine; ++k) {
         const Math::LineSegment2D start = SegmentAtStart(mv, k);

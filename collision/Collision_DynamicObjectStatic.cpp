@@ -57,6 +57,13 @@ public:
         if (!Valid(p, points, count))
             return;
         hit = true;
+        if (keepLater)
+            Remember(p, points, count, own, ownUserId);
+        if (std::fabs(p - g) <= FractionTie) {
+            g = std::min(g, p);
+            Append(points, count, own, ownUserId);
+            return;
+        }
         if (p > g)
             return;
         if (p < g) {
@@ -99,13 +106,77 @@ public:
         }
     }
 
+    // Adds the crossings remembered later than the earliest, while the
+    // record has room, each point once. The record's one penetration becomes
+    // the deepest of its points: the push out of a shallow point must also
+    // clear the deeper one.
+    void AppendLater() {
+        if (!written)
+            return;
+        for (int e = 0; e < laterCount; ++e) {
+            const Later& entry = later[e];
+            if (!(entry.p > g))
+                continue;
+            for (int k = 0; k < entry.count; ++k) {
+                const ContactPoint& c = entry.points[k];
+                const int n = record.numberOfIntersectedPoints;
+                if (n >= ShapeContactRecord::MaxPoints || Recorded(c.point))
+                    continue;
+                const float deepest = std::max(record.penetrationDistance, c.penetration);
+                record.numberOfIntersectedPoints = n + 1;
+                PutPoint(record, n, c, entry.own, entry.ownUserId);
+                record.penetrationDistance = deepest;
+            }
+        }
+    }
+
     ShapeContactRecord& record;
     float limit;
     float g = NoFraction;
     bool hit = false;
     bool written = false;
+    // The object turns during the motion: a contact at the earliest point
+    // turns it about that point, so an end point that crosses later in the
+    // same motion is not cleared by that point's push and needs its own.
+    // Without a turn the earliest point's push clears every later one, and
+    // only the earliest crossing is recorded.
+    bool keepLater = false;
 
 private:
+    struct Later {
+        float p;
+        ContactPoint points[2];
+        int count;
+        OwnShape own;
+        std::int32_t ownUserId;
+    };
+
+    void Remember(float p, const ContactPoint* points, int count, OwnShape own,
+                  std::int32_t ownUserId) {
+        if (laterCount >= MaxLater || count > 2)
+            return;
+        Later& entry = later[laterCount++];
+        entry.p = p;
+        entry.count = count;
+        entry.own = own;
+        entry.ownUserId = ownUserId;
+        for (int k = 0; k < count; ++k)
+            entry.points[k] = points[k];
+    }
+
+    bool Recorded(const Point2D& point) const {
+        for (int k = 0; k < record.numberOfIntersectedPoints; ++k)
+            if (record.contactPoint[k].x == point.x && record.contactPoint[k].y == point.y)
+                return true;
+        return false;
+    }
+
+    // Every own segment end meets the static segment at most once a pass;
+    // a box's four sides give eight events at most.
+    static constexpr int MaxLater = 8;
+    Later later[MaxLater];
+    int laterCount = 0;
+
     static bool Valid(float p, const ContactPoint* points, int count) {
         if (!IsFinite(p))
             return false;
@@ -440,6 +511,14 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
     const Vector2D& nS = st.normal;
     const float m = 1.0f / static_cast<float>(n);
     StaticRecord out(collisionResults.NextLineSegment(), collisionThickness);
+    if (rotationDelta != 0.0f) {
+        // A turning object also keeps the end points that start a hair
+        // behind the segment: the push out of a turning object leaves its
+        // other end points where rounding puts them, and one left behind by
+        // even that little would never be met again and sink on.
+        out.keepLater = true;
+        out.limit = std::max(out.limit, TurningOverlapSlop);
+    }
     const std::size_t segments = LineSegmentCount(*this);
     const std::size_t circles = CircleCount(*this);
 
@@ -577,38 +656,37 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
             auto simultaneous = [](float d1, float d2) {
                 return std::fabs(d1 - d2) <= SimultaneousBand;
             };
+            // Two events of one segment: both at once, else the earlier (and
+            // the later too for a turning object, see StaticRecord).
+            auto pair = [&](float d1, float l1, const ContactPoint& p1, float d2, float l2,
+                            const ContactPoint& p2) {
+                if (simultaneous(d1, d2)) {
+                    two(d1 / l1, p1, p2);
+                } else if (d1 < d2) {
+                    one(d1 / l1, p1);
+                    if (out.keepLater)
+                        one(d2 / l2, p2);
+                } else {
+                    one(d2 / l2, p2);
+                    if (out.keepLater)
+                        one(d1 / l1, p1);
+                }
+            };
             if (a.marked && b.marked) {
-                if (simultaneous(a.distance, b.distance))
-                    two(a.distance / a.length, ownPoint(a), ownPoint(b));
-                else if (a.distance < b.distance)
-                    one(a.distance / a.length, ownPoint(a));
-                else
-                    one(b.distance / b.length, ownPoint(b));
+                pair(a.distance, a.length, ownPoint(a), b.distance, b.length, ownPoint(b));
             } else if (a.marked && sa.marked) {
-                if (simultaneous(a.distance, sa.distance))
-                    two(a.distance / a.length, ownPoint(a), staticPoint(sa, SA));
-                else if (a.distance < sa.distance)
-                    one(a.distance / a.length, ownPoint(a));
-                else
-                    one(sa.distance / sa.length, staticPoint(sa, SA));
+                pair(a.distance, a.length, ownPoint(a), sa.distance, sa.length,
+                     staticPoint(sa, SA));
             } else if (a.marked) {
                 one(a.distance / a.length, ownPoint(a));
             } else if (b.marked && sb.marked) {
-                if (simultaneous(b.distance, sb.distance))
-                    two(b.distance / b.length, ownPoint(b), staticPoint(sb, SB));
-                else if (b.distance < sb.distance)
-                    one(b.distance / b.length, ownPoint(b));
-                else
-                    one(sb.distance / sb.length, staticPoint(sb, SB));
+                pair(b.distance, b.length, ownPoint(b), sb.distance, sb.length,
+                     staticPoint(sb, SB));
             } else if (b.marked) {
                 one(b.distance / b.length, ownPoint(b));
             } else if (sa.marked && sb.marked) {
-                if (simultaneous(sa.distance, sb.distance))
-                    two(sa.distance / sa.length, staticPoint(sa, SA), staticPoint(sb, SB));
-                else if (sa.distance < sb.distance)
-                    one(sa.distance / sa.length, staticPoint(sa, SA));
-                else
-                    one(sb.distance / sb.length, staticPoint(sb, SB));
+                pair(sa.distance, sa.length, staticPoint(sa, SA), sb.distance, sb.length,
+                     staticPoint(sb, SB));
             } else if (sa.marked) {
                 one(sa.distance / sa.length, staticPoint(sa, SA));
             } else if (sb.marked) {
@@ -714,6 +792,7 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
         if (out.hit) {
             if (!out.written)
                 return;
+            out.AppendLater();
             const float T = m * (static_cast<float>(i - 1) + out.g);
             CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex,
                            InterpolatePoint(T, Point2D()), oldOrientation + rotationDelta * T);

@@ -70,6 +70,22 @@ public:
     template <typename T>
     T* ReadObjectAs();
 
+    // Makes the reads of a record's own Load, called directly rather than
+    // through a reference read, count as nested: what they make belongs to
+    // the stream until someone counts it, and is never handed out to the
+    // caller as an outermost read's object would be. A record that keeps
+    // only plain pointers to what it reads holds one of these.
+    class NestedReads {
+    public:
+        explicit NestedReads(File& file) : file(file) { ++file.depth; }
+        ~NestedReads() { --file.depth; }
+        NestedReads(const NestedReads&) = delete;
+        NestedReads& operator=(const NestedReads&) = delete;
+
+    private:
+        File& file;
+    };
+
     // Deepest nesting of object data that a reader follows; deeper input is
     // refused as malformed instead of exhausting the stack.
     static constexpr int MaxObjectDepth = 4096;

@@ -12,6 +12,16 @@
 // the math bindings) live as long as the script keeps them, and the class's
 // __gc destroys them when it does not.
 //
+// A counted userdata is a borrowed one that also holds one reference of its
+// engine object: objects the engine makes only for a script (a copy from a
+// "Clone" row) live as long as the script keeps them, and as long as anyone
+// else counts them. It has the class's methods through a second metatable,
+// the class's own entries plus a __gc that hands the reference back. The
+// collector can run inside any engine call that touches the script state,
+// so the reference is not released there: it waits until ReleaseCollected,
+// which the game calls at the start of an update and the script engine after
+// its state has closed.
+//
 // Arguments that should be objects are taken only from userdata whose
 // metatable is the expected class's (or one extending it): any other value,
 // a foreign userdata or one without a metatable, counts as no object.
@@ -30,6 +40,22 @@ public:
     // registry entry scriptName (none when the name is not installed);
     // returns 1.
     static int Push(lua_State* state, void* held, const char* scriptName);
+
+    // Pushes object through its PushToScript as a counted userdata (see
+    // above) and takes the reference; returns what PushToScript returned.
+    // A class whose metatable is not installed gets a borrowed userdata and
+    // no reference. Nothing is pushed for null (returns 0).
+    static int PushCounted(lua_State* state, Core::Object* object);
+
+    // Whether the value at index is a counted userdata.
+    static bool IsCounted(lua_State* state, int index);
+
+    // Releases the references of counted userdata the collector has freed
+    // since the last call, until none is left (a destructor that reaches the
+    // script state may free more). Never from inside a script call.
+    static void ReleaseCollected();
+    // How many released references are waiting.
+    static std::size_t CollectedCount();
 
     // Pushes a script-owned copy of value with T's metatable; returns 1.
     template <typename T>

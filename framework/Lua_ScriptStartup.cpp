@@ -1,6 +1,7 @@
 #include "framework/Lua_ScriptStartup.h"
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_ScriptEngine.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
@@ -29,4 +30,6 @@ void StopScriptEngine() {
         DeleteScript(scriptList.back());
     lua_close(mainScriptState);
     mainScriptState = nullptr;
+    // Closing collected every counted value the scripts still held.
+    ScriptUserdata::ReleaseCollected();
 }

@@ -1,9 +1,12 @@
 #include "framework/Orvane_Game.h"
 
 #include "collision/Collision_CollisionActor.h"
+#include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "collision/Collision_TileMap.h"
 #include "engine/Engine_SceneGraph.h"
 #include "core/Core_ReplacingFile.h"
+#include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_ContactGenerator.h"
 #include "framework/Orvane_GameObject.h"
@@ -88,6 +91,32 @@ Collision2D::CollisionActor* CollisionAsset(std::int32_t index) {
     const auto& assets = game->GetCollisionAssets();
     return static_cast<std::uint32_t>(index) < assets.size() ? assets[static_cast<std::size_t>(index)]
                                                              : nullptr;
+}
+
+// The offset of a loaded collision object, which its record does not hold
+// (it comes back at (0, 0)). The owner holds both halves of the answer: its
+// center is the offset SetCenter gives the collision object, and its
+// position is the collision object's plus the offset, since every move sets
+// both. When the two agree the offset was the center; otherwise (the center
+// was set before the collision object was added, or the position was set
+// without it) nothing is guessed.
+template <typename Shape>
+void RestoreCollisionOffset(Shape& shape, const GameObject& owner) {
+    const Math::Point2D& center = owner.GetCenter();
+    if ((center.x == 0.0f && center.y == 0.0f) || shape.offset.x != 0.0f ||
+        shape.offset.y != 0.0f)
+        return;
+    const Math::Point2D& position = owner.GetPosition();
+    // Stored as position - center in floats: allow that subtraction's
+    // rounding, relative to the larger of the values.
+    const auto near = [](float a, float b, float scale) {
+        return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::fabs(scale));
+    };
+    const float scaleX = std::max(std::fabs(position.x), std::fabs(center.x));
+    const float scaleY = std::max(std::fabs(position.y), std::fabs(center.y));
+    if (near(shape.position.x + center.x, position.x, scaleX) &&
+        near(shape.position.y + center.y, position.y, scaleY))
+        shape.offset = center;
 }
 
 } // namespace GameDetail
@@ -192,6 +221,9 @@ void Game::Update(float dt) {
     Notify(UpdateStep::FileWork);
     RunPendingFileWork();
     pendingOperation = NoOperation;
+    // Copies the scripts made and dropped since the last update go now,
+    // between hooks.
+    ScriptUserdata::ReleaseCollected();
 
     Notify(UpdateStep::LevelSwitch);
     if (levelSwitchPending)
@@ -476,6 +508,14 @@ void Game::RelinkLoadedObjects() {
                 collisionEngine->GetObject(object->GetCollisionId());
             if (collision != nullptr && collision->GetOwner() == nullptr)
                 collision->SetOwner(static_cast<void*>(object));
+            if (collision == nullptr || collision->GetOwner() != static_cast<void*>(object))
+                continue;
+            if (Collision2D::DynamicObject* dynamic =
+                    collisionEngine->GetDynamicObject(object->GetCollisionId()))
+                GameDetail::RestoreCollisionOffset(*dynamic, *object);
+            else if (Collision2D::TileMap* map =
+                         collisionEngine->GetTileMap(object->GetCollisionId()))
+                GameDetail::RestoreCollisionOffset(*map, *object);
         }
     }
 }

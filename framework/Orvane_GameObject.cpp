@@ -502,21 +502,28 @@ Core::File& GameObject::Load(Core::File& file) {
         mountSupport->UnMount(this);
 
     file >> position >> center >> rotationAngle;
-    const std::uint32_t count = Core::ReadCount(file, 1);
-    Core::Vector<GameObject*> savedMounts;
-    for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
-        if (GameObject* mounted = file.ReadObjectAs<GameObject>())
-            savedMounts.push_back(mounted);
+    // The links are plain pointers: objects read only for them are the
+    // stream's, and a stream destroys what nobody counts as it closes (the
+    // destructor unlinks them), also when this Load is not itself a
+    // reference read.
+    {
+        const Core::File::NestedReads nested(file);
+        const std::uint32_t count = Core::ReadCount(file, 1);
+        Core::Vector<GameObject*> savedMounts;
+        for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
+            if (GameObject* mounted = file.ReadObjectAs<GameObject>())
+                savedMounts.push_back(mounted);
+        }
+        GameObject* savedSupport = file.ReadObjectAs<GameObject>();
+        if (savedSupport != nullptr)
+            savedSupport->Mount(this);
+        for (GameObject* mounted : savedMounts)
+            Mount(mounted);
+        // The layer is read to stay in step but not kept: a loaded object's
+        // layer is the layer that loads and holds it, which links it again.
+        // A layer named only here would be gone once the stream closes.
+        file.SkipObject();
     }
-    GameObject* savedSupport = file.ReadObjectAs<GameObject>();
-    if (savedSupport != nullptr)
-        savedSupport->Mount(this);
-    for (GameObject* mounted : savedMounts)
-        Mount(mounted);
-    // The layer is read to stay in step but not kept: a loaded object's
-    // layer is the layer that loads and holds it, which links it again. A
-    // layer named only here would be gone once the stream closes.
-    file.SkipObject();
     file >> name;
     file >> scaleX >> scaleY >> opacity >> modulationColor;
     std::uint8_t visible = Flag(node->GetVisible());

@@ -381,8 +381,9 @@ private:
 // The "Clone" row the tables of the game-object classes share (tile maps,
 // sprites, cameras, sounds, particle systems): the object's Clone; a copy
 // with a script gets it loaded from its source's chunk (top level only, no
-// "Constructor") with the copy as "self"; the copy is returned. It is in no
-// layer: it lives once the script adds it to one.
+// "Constructor") with the copy as "self"; the copy is returned as a counted
+// userdata. It is in no layer: it lives while the script keeps the value or
+// a layer it was added to holds it.
 int CloneForScript(GameObject& object, lua_State* state);
 
 } // namespace Orvane

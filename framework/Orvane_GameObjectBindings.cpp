@@ -723,7 +723,7 @@ int Orvane::CloneForScript(GameObject& object, lua_State* state) {
         return 0;
     if (copy->GetScript() != nullptr)
         copy->LoadClonedScript();
-    return copy->PushToScript(state);
+    return ScriptUserdata::PushCounted(state, copy);
 }
 
 const BindingTable Orvane::GameObject::scriptBindings{"GameObject",

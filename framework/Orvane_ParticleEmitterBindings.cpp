@@ -34,11 +34,10 @@ int GetPositionAndDirection(ParticleEmitter& emitter, lua_State* state) {
     return 2;
 }
 
-// The copy, with no counted reference yet: whoever keeps it (a particle
-// system's SetEmitter) takes the first.
+// The copy as a counted userdata: it lives while the script keeps the value
+// or something else (a particle system's SetEmitter) counts it.
 int Clone(ParticleEmitter& emitter, lua_State* state) {
-    ParticleEmitter* copy = emitter.Clone();
-    return copy != nullptr ? copy->PushToScript(state) : 0;
+    return ScriptUserdata::PushCounted(state, emitter.Clone());
 }
 
 int SetScript(ParticleEmitter& emitter, lua_State* state) {

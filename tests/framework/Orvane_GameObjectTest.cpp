@@ -443,6 +443,63 @@ TEST_F(GameObjectTest, ADamagedSaveNeverLeavesOneSidedMountLinks) {
     root.Reset();
 }
 
+// A record names its mounts and its carrier; when nobody keeps them, the
+// stream destroys them as it closes, and the object loaded from it must not
+// keep a pointer to either.
+TEST_F(GameObjectTest, MountsTheStreamDestroysAtCloseLeaveNoLinkBehind) {
+    Core::Ref<GameObject> carrier = Make();
+    Core::Ref<GameObject> rider = Make();
+    Core::Ref<GameObject> second = Make();
+    carrier->Mount(rider.Get());
+    carrier->Mount(second.Get());
+
+    struct Case {
+        const char* name;
+        GameObject* written; // the record read; the others are only named
+        bool readAsRecord;   // Load into an object of the caller's own
+    };
+    const Case cases[] = {
+        {.name = "carrier read by reference", .written = carrier.Get(), .readAsRecord = false},
+        {.name = "rider read by reference", .written = rider.Get(), .readAsRecord = false},
+        {.name = "carrier loaded in place", .written = carrier.Get(), .readAsRecord = true},
+        {.name = "rider loaded in place", .written = rider.Get(), .readAsRecord = true},
+    };
+    for (const Case& c : cases) {
+        Core::MemoryFile written;
+        if (c.readAsRecord)
+            c.written->Save(written);
+        else
+            written.WriteObject(c.written);
+        Core::Ref<GameObject> loaded;
+        {
+            Core::MemoryFile file(written.GetBuffer().GetData(), written.GetBuffer().GetSize());
+            if (c.readAsRecord) {
+                loaded = Make();
+                loaded->Load(file);
+            } else {
+                loaded = file.ReadObjectAs<GameObject>();
+            }
+            ASSERT_TRUE(loaded) << c.name;
+            EXPECT_FALSE(file.Failed()) << c.name;
+            // While the stream is open the links are whole.
+            if (c.written == carrier.Get())
+                EXPECT_EQ(loaded->GetMountsCount(), 2u) << c.name;
+            else
+                EXPECT_NE(loaded->GetMountSupport(), nullptr) << c.name;
+        }
+        EXPECT_EQ(loaded->GetMountsCount(), 0u) << c.name;
+        EXPECT_EQ(loaded->GetMountSupport(), nullptr) << c.name;
+        EXPECT_FALSE(loaded->IsMounted()) << c.name;
+        // Moving and turning walk the mount links.
+        loaded->SetPosition(5.0f, 5.0f);
+        loaded->SetRotationAngle(45.0f);
+        loaded->RefreshTransform();
+    }
+    // The originals are untouched.
+    EXPECT_EQ(carrier->GetMountsCount(), 2u);
+    EXPECT_EQ(rider->GetMountSupport(), carrier.Get());
+}
+
 TEST_F(GameObjectTest, ALoadCutShortIsRefusedWithoutRunningAnything) {
     Core::Ref<GameObject> object = Make();
     object->SetName("whole");

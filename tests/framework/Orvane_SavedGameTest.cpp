@@ -305,6 +305,67 @@ TEST_F(SavedGameTest, APlainObjectsCollisionObjectComesBackOwnedByIt) {
     EXPECT_EQ(collision->GetOwner(), static_cast<void*>(loaded));
 }
 
+// The collision record has no room for the offset; the owner's center and
+// position bring it back when they agree on it, and only then.
+TEST_F(SavedGameTest, ACollisionOffsetComesBackWhereTheOwnerShowsIt) {
+    struct Case {
+        const char* name;
+        bool centerAfterCollision; // SetCenter moves the collision offset
+        Math::Point2D expectedOffset;
+    };
+    const Case cases[] = {
+        {.name = "center set on the collision object",
+         .centerAfterCollision = true,
+         .expectedOffset = {8.0f, 12.0f}},
+        {.name = "center set before the collision object",
+         .centerAfterCollision = false,
+         .expectedOffset = {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        Core::Ref<Orvane::GameObject> plain(new Orvane::GameObject());
+        plain->SetPosition(Math::Point2D(100.0f, 50.0f));
+        if (!c.centerAfterCollision)
+            plain->SetCenter(Math::Point2D(8.0f, 12.0f));
+        auto* box = new Collision2D::DynamicObject();
+        box->AddCollisionData(game->GetCollisionAssets()[0], 0, 0);
+        plain->AddCollision(box, 0);
+        if (c.centerAfterCollision)
+            plain->SetCenter(Math::Point2D(8.0f, 12.0f));
+        Layer1().AddGameObject(plain);
+        Frame();
+        Collision2D::DynamicObject* before =
+            game->GetCollisionEngine()->GetDynamicObject(plain->GetCollisionId());
+        ASSERT_NE(before, nullptr) << c.name;
+        ASSERT_EQ(before->offset, c.expectedOffset) << c.name;
+        const Math::Point2D shapePosition = before->position;
+        const std::uint32_t id = plain->GetID();
+        const std::string name = names.Make("offset");
+        game->Save(name.c_str());
+        Frame();
+        game->Load(name.c_str());
+        Frame();
+        plain.Reset();
+
+        Core::Vector<Orvane::GameObject*> objects;
+        Layer1().GetGameObjects(objects);
+        Orvane::GameObject* loaded = nullptr;
+        for (Orvane::GameObject* object : objects)
+            if (object->GetID() == id)
+                loaded = object;
+        ASSERT_NE(loaded, nullptr) << c.name;
+        Collision2D::DynamicObject* after =
+            game->GetCollisionEngine()->GetDynamicObject(loaded->GetCollisionId());
+        ASSERT_NE(after, nullptr) << c.name;
+        EXPECT_EQ(after->offset, c.expectedOffset) << c.name;
+        EXPECT_EQ(after->position, shapePosition) << c.name;
+        // The next move places the shapes as before the save.
+        loaded->SetPosition(Math::Point2D(100.0f, 50.0f));
+        EXPECT_EQ(after->position, shapePosition) << c.name;
+        loaded->Destroy();
+        Frame();
+    }
+}
+
 TEST_F(SavedGameTest, TheGamesOwnFieldsComeBackFromTheRecord) {
     Orvane::oneWayCollision = true;
     game->SetTitle("before");
