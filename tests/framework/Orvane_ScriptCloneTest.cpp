@@ -153,6 +153,8 @@ TEST_F(ScriptCloneTest, ACloneDestroyedWhileTheScriptHoldsItIsFreedOnce) {
     EXPECT_EQ(Tracked::alive, 2);
     EXPECT_EQ(RunLua(Main(), "copy = nil"), "");
     Collect();
+    // The layer keeps what it took out until its next update.
+    layer->Update(0.0f);
     EXPECT_EQ(Tracked::alive, 1);
 }
 
