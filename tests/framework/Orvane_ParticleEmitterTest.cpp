@@ -369,8 +369,7 @@ const RecordCase recordCases[] = {
          return disk;
      }},
     {"Orvane::RectangleEmitter", 32, [] { return new RectangleEmitter(10, 20, 30, 40); }},
-    {"Orvane::FilledRectangleEmitter", 32,
-     [] { return new FilledRectangleEmitter(-5, -6, 7, 8); }},
+    {"Orvane::FilledRectangleEmitter", 32, [] { return new FilledRectangleEmitter(-5, -6, 7, 8); }},
 };
 
 std::vector<std::uint8_t> Bytes(ParticleEmitter& emitter) {
