@@ -4,39 +4,6 @@
 
 namespace Collision2D {
 
-StaticCollisionCircle::StaticCollisionCircle() {
-    kind = StaticCircle;
-    shapeNumber = nextShapeNumber++;
-}
-
-StaticCollisionCircle::StaticCollisionCircle(const StaticCollisionCircle& source)
-    : MainCollisionObject(source), userId(source.userId), zCollision(source.zCollision),
-      visited(source.visited) {
-    shapeNumber = nextShapeNumber++;
-    if (source.circle != nullptr)
-        circle = new ("Collision_GeometricCollision", __LINE__) Math::Circle2D(*source.circle);
-}
-
-StaticCollisionCircle::~StaticCollisionCircle() {
-    delete circle;
-    circle = nullptr;
-}
-
-StaticCollisionCircle* StaticCollisionCircle::Clone() const {
-    return new ("Collision_GeometricCollision", __LINE__) StaticCollisionCircle(*this);
-}
-
-void StaticCollisionCircle::SetCircle(Math::Circle2D* geometry) {
-    if (geometry == circle)
-        return;
-    delete circle;
-    circle = geometry;
-}
-
-int StaticCollisionCircle::PushToScript(lua_State* state) {
-    return PushUserdata(state, this, "StaticCollisionCircle");
-}
-
 void StaticCollisionCircle::Save(Core::File& file) const {
     MainCollisionObject::Save(file);
     if (circle != nullptr)

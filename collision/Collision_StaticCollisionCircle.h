@@ -11,7 +11,7 @@
 // kind's base as their index. The record saves the counter, and a load puts
 // it back.
 
-#include "collision/Collision_MainCollisionObject.h"
+#include "collision/Collision_StaticCollisionShape.h"
 #include "math/Math_Circle2D.h"
 
 #include <cstdint>
@@ -22,33 +22,23 @@ class File;
 
 namespace Collision2D {
 
-class StaticCollisionCircle : public MainCollisionObject {
+// The shape's geometry, owned; null until set or loaded.
+struct StaticCircleGeometry {
+    Math::Circle2D* circle = nullptr;
+};
+
+class StaticCollisionCircle
+    : public StaticCollisionShape<StaticCollisionCircle, &StaticCircleGeometry::circle,
+                                  StaticCircle> {
 public:
     // Bytes of the saved record: kind, geometry, counter, shape number, user
     // id, z level and the visited flag.
     static constexpr std::uint32_t RecordBytes = 30;
 
-    StaticCollisionCircle();
-    // Copies kind, owner, z level, user id and visited; the copy owns equal
-    // geometry of its own and a new shape number.
-    StaticCollisionCircle(const StaticCollisionCircle& source);
-    StaticCollisionCircle& operator=(const StaticCollisionCircle&) = delete;
-    ~StaticCollisionCircle() override;
-
-    // A new copy from the pool.
-    StaticCollisionCircle* Clone() const;
-
     // Takes ownership of geometry (allocated with new); replaces any held.
-    void SetCircle(Math::Circle2D* geometry);
+    void SetCircle(Math::Circle2D* geometry) { SetGeometry(geometry); }
     Math::Circle2D* GetCircle() const { return circle; }
 
-    void SetZCollision(std::uint8_t z) { zCollision = z; } // 255 is kept as 255
-    std::uint8_t GetZCollision() const { return zCollision; }
-    void SetUserId(std::uint32_t id) { userId = id; }
-    std::uint32_t GetUserId() const { return userId; }
-    std::uint32_t GetShapeNumber() const { return shapeNumber; }
-
-    int PushToScript(lua_State* state) override;
     // The script table "StaticCollisionCircle" (beside the class, in its Bindings source).
     static const BindingTable scriptBindings;
 
@@ -57,19 +47,6 @@ public:
     // Into a fresh object: false (stream marked failed, nothing changed)
     // when the record is short or its kind is not this class's.
     bool Load(Core::File& file);
-
-    static void ResetShapeNumbers() { nextShapeNumber = 1; }
-    static std::uint32_t GetNextShapeNumber() { return nextShapeNumber; }
-
-    Math::Circle2D* circle = nullptr;
-    std::uint32_t shapeNumber = 0;
-    std::uint32_t userId = 0;
-    std::uint8_t zCollision = 0;
-    // Set by the layer pass once the shape was offered to the object being
-    // examined, so a shape filed in several cells is tested once.
-    std::uint8_t visited = 0;
-
-    static inline std::uint32_t nextShapeNumber = 1;
 };
 
 } // namespace Collision2D

@@ -4,39 +4,6 @@
 
 namespace Collision2D {
 
-StaticCollisionLineSegment::StaticCollisionLineSegment() {
-    kind = StaticLineSegment;
-    shapeNumber = nextShapeNumber++;
-}
-
-StaticCollisionLineSegment::StaticCollisionLineSegment(const StaticCollisionLineSegment& source)
-    : MainCollisionObject(source), userId(source.userId), zCollision(source.zCollision),
-      visited(source.visited) {
-    shapeNumber = nextShapeNumber++;
-    if (source.lineSegment != nullptr)
-        lineSegment = new ("Collision_GeometricCollision", __LINE__) Math::LineSegment2D(*source.lineSegment);
-}
-
-StaticCollisionLineSegment::~StaticCollisionLineSegment() {
-    delete lineSegment;
-    lineSegment = nullptr;
-}
-
-StaticCollisionLineSegment* StaticCollisionLineSegment::Clone() const {
-    return new ("Collision_GeometricCollision", __LINE__) StaticCollisionLineSegment(*this);
-}
-
-void StaticCollisionLineSegment::SetLineSegment(Math::LineSegment2D* geometry) {
-    if (geometry == lineSegment)
-        return;
-    delete lineSegment;
-    lineSegment = geometry;
-}
-
-int StaticCollisionLineSegment::PushToScript(lua_State* state) {
-    return PushUserdata(state, this, "StaticCollisionLineSegment");
-}
-
 void StaticCollisionLineSegment::Save(Core::File& file) const {
     MainCollisionObject::Save(file);
     if (lineSegment != nullptr)

@@ -7,12 +7,12 @@
 #include "core/Lua_BindingTable.h"
 #include "framework/Lua_NetworkValues.h"
 #include "framework/Orvane_Camera.h"
+#include "framework/Orvane_GameObjectRows.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>
 #include <lua.h>
 
-#include <cstring>
 #include <iterator>
 
 namespace Orvane::CameraBindings {
@@ -55,34 +55,20 @@ int IsActiveListener(Camera& camera, lua_State* state) {
     return 1;
 }
 
-// The game object's rows the camera leaves out or moves.
-bool LeftOut(const char* name) {
-    for (const char* skipped : {"AddManagedObject", "ChangeNetworkOwner", "GetCollidedCircleData",
-                                "GetCollidedLineSegmentData", "GetCollidedTileMapData",
-                                "GetCollidedSpriteData"})
-        if (std::strcmp(name, skipped) == 0)
-            return true;
-    return false;
-}
-
 constexpr std::size_t RowCount = 114;
 // Filled before main from the game object's table, which is constant data.
 ScriptMethod methods[RowCount + 1] = {};
 
+// The game object's rows but those the camera leaves out or moves
+// ("AddManagedObject" comes after the network rows), then its own.
 bool FillMethods() {
-    std::size_t next = 0;
-    ScriptMethod managed = Lua::EndOfMethods;
-    for (const ScriptMethod* row = GameObject::scriptBindings.methods; row->name != nullptr;
-         ++row) {
-        if (std::strcmp(row->name, "AddManagedObject") == 0)
-            managed = *row;
-        if (!LeftOut(row->name) && next < RowCount)
-            methods[next++] = *row;
-    }
+    const auto leftOut = {"AddManagedObject",       "ChangeNetworkOwner",
+                          "GetCollidedCircleData",  "GetCollidedLineSegmentData",
+                          "GetCollidedTileMapData", "GetCollidedSpriteData"};
     const ScriptMethod own[] = {
         Lua::Method<&SaveNetworkData>("SaveNetworkData"),
         Lua::Method<&LoadNetworkData>("LoadNetworkData"),
-        managed,
+        GameObjectRow("AddManagedObject"),
         Lua::Method<&SetFOV>("SetFOV"),
         Lua::Method<&GetFOV>("GetFOV"),
         Lua::Method<&UpdateFromKeyboard>("UpdateFromKeyboard"),
@@ -90,11 +76,7 @@ bool FillMethods() {
         Lua::Method<&IsActiveListener>("IsActiveListener"),
         Lua::Method<&CloneForScript>("Clone"),
     };
-    for (const ScriptMethod& row : own)
-        if (next < RowCount)
-            methods[next++] = row;
-    methods[next] = Lua::EndOfMethods;
-    return next == RowCount;
+    return FillGameObjectTable(methods, leftOut, own) == RowCount;
 }
 
 const bool filled = FillMethods();

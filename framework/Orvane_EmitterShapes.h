@@ -21,129 +21,152 @@
 // to c1, normal (0, -1); 1 from c1 to c2, (1, 0); 2 from c2 to c3, (0, 1);
 // 3 from c3 to c0, (-1, 0).
 
+#include "core/Core_File.h"
 #include "framework/Orvane_ParticleEmitter.h"
 
 namespace Orvane {
 
-class PointEmitter : public ParticleEmitter {
-public:
-    void GetPositionAndDirection(float dt, Math::Point2D& position,
-                                 Math::Vector2D& direction) override;
-    const char* GetClassName() const override { return "Orvane::PointEmitter"; }
-    std::uint32_t GetSize() const override { return sizeof(PointEmitter); }
-    const char* GetScriptClassName() const override { return "PointEmitter"; }
+// --- The fields of each shape, apart from the emitter: what a copy takes
+// over and what the record holds after the base's part, in this order.
 
+struct PointShape {
     float minAngle = 0.0f;   // degrees
     float maxAngle = 360.0f; // degrees
     Math::Point2D position;
 
-    static const BindingTable scriptBindings;
-
-protected:
-    ParticleEmitter* MakeCopy() const override;
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
+    // position, minAngle, maxAngle
+    void Write(Core::File& file) const { file << position << minAngle << maxAngle; }
+    void Read(Core::File& file) { file >> position >> minAngle >> maxAngle; }
 };
 
-class LineEmitter : public ParticleEmitter {
+struct LineShape {
+    Math::Point2D pointA;
+    Math::Point2D pointB;
+
+    void Write(Core::File& file) const { file << pointA << pointB; }
+    void Read(Core::File& file) { file >> pointA >> pointB; }
+};
+
+// The circle's outline (CircleEmitter) or its inside (DiskEmitter).
+struct CircleShape {
+    Math::Point2D center;
+    float radius = 100.0f;
+
+    void Write(Core::File& file) const { file << center << radius; }
+    void Read(Core::File& file) { file >> center >> radius; }
+};
+
+// The outline (RectangleEmitter) or the inside (FilledRectangleEmitter) of
+// the rectangle (0, 0, 100, 100) unless set.
+struct RectangleShape {
+    Math::Point2D corners[4] = {{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}, {0.0f, 100.0f}};
+
+    RectangleShape() = default;
+    RectangleShape(float x, float y, float width, float height)
+        : corners{{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}} {}
+
+    void Write(Core::File& file) const {
+        for (const Math::Point2D& corner : corners)
+            file << corner;
+    }
+    void Read(Core::File& file) {
+        for (Math::Point2D& corner : corners)
+            file >> corner;
+    }
+};
+
+// What the six shapes share: the emitter with its shape's fields, copied,
+// saved and loaded as one. A load reads every field or changes none.
+template <class Emitter, class Shape>
+class EmitterShape : public ParticleEmitter, public Shape {
+public:
+    std::uint32_t GetSize() const override { return sizeof(Emitter); }
+
+protected:
+    EmitterShape() = default;
+    EmitterShape(float x, float y, float width, float height) : Shape(x, y, width, height) {}
+
+    ParticleEmitter* MakeCopy() const override {
+        auto* copy = new (__FILE__, __LINE__) Emitter();
+        static_cast<Shape&>(*copy) = *this;
+        return copy;
+    }
+    void SaveShape(Core::File& file) override { Shape::Write(file); }
+    void LoadShape(Core::File& file) override {
+        Shape read;
+        read.Read(file);
+        if (!file.Failed())
+            static_cast<Shape&>(*this) = read;
+    }
+};
+
+class PointEmitter : public EmitterShape<PointEmitter, PointShape> {
+public:
+    void GetPositionAndDirection(float dt, Math::Point2D& position,
+                                 Math::Vector2D& direction) override;
+    const char* GetClassName() const override { return "Orvane::PointEmitter"; }
+    const char* GetScriptClassName() const override { return "PointEmitter"; }
+
+    static const BindingTable scriptBindings;
+};
+
+class LineEmitter : public EmitterShape<LineEmitter, LineShape> {
 public:
     void GetPositionAndDirection(float dt, Math::Point2D& position,
                                  Math::Vector2D& direction) override;
     const char* GetClassName() const override { return "Orvane::LineEmitter"; }
-    std::uint32_t GetSize() const override { return sizeof(LineEmitter); }
     const char* GetScriptClassName() const override { return "LineEmitter"; }
 
-    Math::Point2D pointA;
-    Math::Point2D pointB;
-
     static const BindingTable scriptBindings;
-
-protected:
-    ParticleEmitter* MakeCopy() const override;
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
 };
 
-// The circle's outline (Circle) or its inside (Disk).
-class CircleEmitter : public ParticleEmitter {
+class CircleEmitter : public EmitterShape<CircleEmitter, CircleShape> {
 public:
     void GetPositionAndDirection(float dt, Math::Point2D& position,
                                  Math::Vector2D& direction) override;
     const char* GetClassName() const override { return "Orvane::CircleEmitter"; }
-    std::uint32_t GetSize() const override { return sizeof(CircleEmitter); }
     const char* GetScriptClassName() const override { return "CircleEmitter"; }
 
-    Math::Point2D center;
-    float radius = 100.0f;
-
     static const BindingTable scriptBindings;
-
-protected:
-    ParticleEmitter* MakeCopy() const override;
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
 };
 
-class DiskEmitter : public ParticleEmitter {
+class DiskEmitter : public EmitterShape<DiskEmitter, CircleShape> {
 public:
     void GetPositionAndDirection(float dt, Math::Point2D& position,
                                  Math::Vector2D& direction) override;
     const char* GetClassName() const override { return "Orvane::DiskEmitter"; }
-    std::uint32_t GetSize() const override { return sizeof(DiskEmitter); }
     const char* GetScriptClassName() const override { return "DiskEmitter"; }
 
-    Math::Point2D center;
-    float radius = 100.0f;
-
     static const BindingTable scriptBindings;
-
-protected:
-    ParticleEmitter* MakeCopy() const override;
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
 };
 
-class RectangleEmitter : public ParticleEmitter {
+class RectangleEmitter : public EmitterShape<RectangleEmitter, RectangleShape> {
 public:
-    RectangleEmitter() : RectangleEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
-    RectangleEmitter(float x, float y, float width, float height);
+    RectangleEmitter() = default;
+    RectangleEmitter(float x, float y, float width, float height)
+        : EmitterShape(x, y, width, height) {}
     void GetPositionAndDirection(float dt, Math::Point2D& position,
                                  Math::Vector2D& direction) override;
     const char* GetClassName() const override { return "Orvane::RectangleEmitter"; }
-    std::uint32_t GetSize() const override { return sizeof(RectangleEmitter); }
     const char* GetScriptClassName() const override { return "RectangleEmitter"; }
-
-    Math::Point2D corners[4];
 
     // The outward normal of side 0 to 3.
     static Math::Vector2D SideNormal(int side);
 
     static const BindingTable scriptBindings;
-
-protected:
-    ParticleEmitter* MakeCopy() const override;
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
 };
 
-class FilledRectangleEmitter : public ParticleEmitter {
+class FilledRectangleEmitter : public EmitterShape<FilledRectangleEmitter, RectangleShape> {
 public:
-    FilledRectangleEmitter() : FilledRectangleEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
-    FilledRectangleEmitter(float x, float y, float width, float height);
+    FilledRectangleEmitter() = default;
+    FilledRectangleEmitter(float x, float y, float width, float height)
+        : EmitterShape(x, y, width, height) {}
     void GetPositionAndDirection(float dt, Math::Point2D& position,
                                  Math::Vector2D& direction) override;
     const char* GetClassName() const override { return "Orvane::FilledRectangleEmitter"; }
-    std::uint32_t GetSize() const override { return sizeof(FilledRectangleEmitter); }
     const char* GetScriptClassName() const override { return "FilledRectangleEmitter"; }
 
-    Math::Point2D corners[4];
-
     static const BindingTable scriptBindings;
-
-protected:
-    ParticleEmitter* MakeCopy() const override;
-    void SaveShape(Core::File& file) override;
-    void LoadShape(Core::File& file) override;
 };
 
 } // namespace Orvane

@@ -8,6 +8,7 @@
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_NetworkValues.h"
 #include "framework/Lua_ScriptEngine.h"
+#include "framework/Orvane_GameObjectRows.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_ParticleSystem.h"
 #include "framework/Orvane_Viewport.h"
@@ -16,8 +17,6 @@
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>
 #include <lua.h>
-
-#include <cstring>
 
 namespace Orvane::ParticleSystemBindings {
 
@@ -360,22 +359,14 @@ static_assert(RowCount == 146);
 // engine installs it after main has started.
 ScriptMethod methods[RowCount + 1] = {};
 
-const ScriptMethod* FindGameObjectRow(const char* name) {
-    for (const ScriptMethod* row = GameObject::scriptBindings.methods;
-         row != nullptr && row->name != nullptr; ++row) {
-        if (std::strcmp(row->name, name) == 0)
-            return row;
-    }
-    return nullptr;
-}
-
 // A row the game object's table lacks leaves the table shorter: the table's
 // test names it.
 bool FillMethods() {
     std::size_t next = 0;
     for (const char* name : gameObjectRows) {
-        if (const ScriptMethod* row = FindGameObjectRow(name))
-            methods[next++] = *row;
+        const ScriptMethod row = GameObjectRow(name);
+        if (row.name != nullptr)
+            methods[next++] = row;
     }
     for (const ScriptMethod& row : particleRows)
         methods[next++] = row;

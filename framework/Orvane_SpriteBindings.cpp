@@ -6,6 +6,7 @@
 #include "core/Lua_BindingTable.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_NetworkValues.h"
+#include "framework/Orvane_GameObjectRows.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_ScriptIntegers.h"
 #include "framework/Orvane_Sprite.h"
@@ -15,8 +16,6 @@
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>
 #include <lua.h>
-
-#include <cstring>
 
 namespace Orvane::SpriteBindings {
 
@@ -195,26 +194,14 @@ constexpr std::size_t RowCount = 153;
 // Filled before main from the game object's table, which is constant data.
 ScriptMethod methods[RowCount + 1] = {};
 
+// The game object's rows but "ChangeNetworkOwner", with "AddManagedObject"
+// moved behind "RunScript" (the game object's last row), then its own.
 bool FillMethods() {
-    std::size_t next = 0;
-    ScriptMethod managed = Lua::EndOfMethods;
-    for (const ScriptMethod* row = GameObject::scriptBindings.methods; row->name != nullptr;
-         ++row) {
-        if (std::strcmp(row->name, "AddManagedObject") == 0) {
-            managed = *row;
-            continue;
-        }
-        if (std::strcmp(row->name, "ChangeNetworkOwner") == 0)
-            continue;
-        if (next < RowCount)
-            methods[next++] = *row;
-        // "AddManagedObject" follows "RunScript", the game object's last row.
-        if (std::strcmp(row->name, "RunScript") == 0 && managed.name != nullptr && next < RowCount)
-            methods[next++] = managed;
-    }
+    const auto leftOut = {"AddManagedObject", "ChangeNetworkOwner"};
     using S = Sprite;
     using E = Engine::Sprite;
     const ScriptMethod own[] = {
+        GameObjectRow("AddManagedObject"),
         Lua::Method<&SaveNetworkData>("SaveNetworkData"),
         Lua::Method<&LoadNetworkData>("LoadNetworkData"),
         Lua::Method<&SetFlag<&S::SetFlipHorizontal>>("SetFlipHorizontal"),
@@ -259,11 +246,7 @@ bool FillMethods() {
         Lua::Method<&GetColor<&S::GetBoundingRectangleColor>>("GetBoundingRectangleColor"),
         Lua::Method<&CloneForScript>("Clone"),
     };
-    for (const ScriptMethod& row : own)
-        if (next < RowCount)
-            methods[next++] = row;
-    methods[next] = Lua::EndOfMethods;
-    return next == RowCount;
+    return FillGameObjectTable(methods, leftOut, own) == RowCount;
 }
 
 const bool filled = FillMethods();

@@ -6,14 +6,13 @@
 #include "core/Lua_BindingTable.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_NetworkValues.h"
+#include "framework/Orvane_GameObjectRows.h"
 #include "framework/Orvane_ScriptIntegers.h"
 #include "framework/Orvane_TileMap.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>
 #include <lua.h>
-
-#include <cstring>
 
 namespace Orvane::TileMapBindings {
 
@@ -94,25 +93,15 @@ int IsHUDObject(TileMap& map, lua_State* state) {
     return 1;
 }
 
-// The game object's rows the tile map leaves out.
-bool LeftOut(const char* name) {
-    for (const char* skipped : {"ChangeNetworkOwner", "GetCollidedCircleData",
-                                "GetCollidedLineSegmentData", "GetCollidedTileMapData",
-                                "GetCollidedSpriteData"})
-        if (std::strcmp(name, skipped) == 0)
-            return true;
-    return false;
-}
-
 constexpr std::size_t RowCount = 123;
 // Filled before main from the game object's table, which is constant data.
 ScriptMethod methods[RowCount + 1] = {};
 
+// The game object's rows but those the tile map leaves out, then its own.
 bool FillMethods() {
-    std::size_t next = 0;
-    for (const ScriptMethod* row = GameObject::scriptBindings.methods; row->name != nullptr; ++row)
-        if (!LeftOut(row->name) && next < RowCount)
-            methods[next++] = *row;
+    const auto leftOut = {"ChangeNetworkOwner", "GetCollidedCircleData",
+                          "GetCollidedLineSegmentData", "GetCollidedTileMapData",
+                          "GetCollidedSpriteData"};
     using T = TileMap;
     const ScriptMethod own[] = {
         Lua::Method<&SaveNetworkData>("SaveNetworkData"),
@@ -133,11 +122,7 @@ bool FillMethods() {
         Lua::Method<&IsHUDObject>("IsHUDObject"),
         Lua::Method<&CloneForScript>("Clone"),
     };
-    for (const ScriptMethod& row : own)
-        if (next < RowCount)
-            methods[next++] = row;
-    methods[next] = Lua::EndOfMethods;
-    return next == RowCount;
+    return FillGameObjectTable(methods, leftOut, own) == RowCount;
 }
 
 const bool filled = FillMethods();

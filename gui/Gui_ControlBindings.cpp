@@ -20,6 +20,28 @@ bool Has(lua_State* state, int count) {
     return lua_gettop(state) >= count;
 }
 
+ScriptSize ToSize(lua_State* state, int index) {
+    ScriptSize size;
+    if (lua_istable(state, index)) {
+        lua_getfield(state, index, "Width");
+        size.width = Lua::NarrowToFloat(lua_tonumber(state, -1));
+        lua_getfield(state, index, "Height");
+        size.height = Lua::NarrowToFloat(lua_tonumber(state, -1));
+        lua_pop(state, 2);
+    }
+    return size;
+}
+
+int PushSize(lua_State* state, float width, float height) {
+    lua_getglobal(state, "CreateSize");
+    lua_call(state, 0, 1);
+    lua_pushnumber(state, width);
+    lua_setfield(state, -2, "Width");
+    lua_pushnumber(state, height);
+    lua_setfield(state, -2, "Height");
+    return 1;
+}
+
 std::int32_t CheckInt32(lua_State* state, int index) {
     const double value = std::trunc(luaL_checknumber(state, index));
     if (!(value == value))
@@ -110,26 +132,13 @@ int GetHeight(Control& control, lua_State* state) {
 int SetControlSize(Control& control, lua_State* state) {
     if (!Has(state, 1))
         return 0;
-    float width = 0.0f, height = 0.0f;
-    if (lua_istable(state, 1)) {
-        lua_getfield(state, 1, "Width");
-        width = Lua::NarrowToFloat(lua_tonumber(state, -1));
-        lua_getfield(state, 1, "Height");
-        height = Lua::NarrowToFloat(lua_tonumber(state, -1));
-        lua_pop(state, 2);
-    }
-    control.SetControlSize(width, height);
+    const ScriptSize size = ToSize(state, 1);
+    control.SetControlSize(size.width, size.height);
     return 0;
 }
 
 int GetControlSize(Control& control, lua_State* state) {
-    lua_getglobal(state, "CreateSize");
-    lua_call(state, 0, 1);
-    lua_pushnumber(state, control.GetWidth());
-    lua_setfield(state, -2, "Width");
-    lua_pushnumber(state, control.GetHeight());
-    lua_setfield(state, -2, "Height");
-    return 1;
+    return PushSize(state, control.GetWidth(), control.GetHeight());
 }
 
 int SetSkin(Control& control, lua_State* state) {

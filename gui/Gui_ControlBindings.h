@@ -67,4 +67,15 @@ int PushString(lua_State* state, const Core::String& text);
 // The library's string check (a number converts).
 Core::String CheckString(lua_State* state, int index);
 
+// A size as scripts hand it over: the fields "Width" and "Height" of a
+// table. A value that is not a table reads as 0 x 0, a field that is not a
+// number as 0.
+struct ScriptSize {
+    float width = 0.0f;
+    float height = 0.0f;
+};
+ScriptSize ToSize(lua_State* state, int index);
+// A table from the global "CreateSize" with "Width" and "Height"; returns 1.
+int PushSize(lua_State* state, float width, float height);
+
 } // namespace GUI::ControlScript

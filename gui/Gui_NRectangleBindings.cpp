@@ -3,6 +3,7 @@
 // own, script-owned (freed by the collector) when a binding makes a new one,
 // as "Intersect" does. A GUI::TRectangle shows itself through the same table.
 
+#include "gui/Gui_ControlBindings.h"
 #include "gui/Gui_NRectangle.h"
 
 #include "core/Lua_BindingTable.h"
@@ -15,10 +16,7 @@
 
 namespace GUI::NRectangleBindings {
 
-// Whether the call got at least count arguments.
-bool Has(lua_State* state, int count) {
-    return lua_gettop(state) >= count;
-}
+using ControlScript::Has;
 
 int LuaZeroize(NRectangle& r, lua_State*) {
     r = NRectangle();
@@ -36,33 +34,20 @@ int GetPosition(NRectangle& r, lua_State* state) {
     return 1;
 }
 
-// The fields "Width" and "Height" of a size table; a value that is not a
-// table sets both to 0.
+// A size table's "Width" and "Height"; a value that is not a table sets both
+// to 0.
 int SetSize(NRectangle& r, lua_State* state) {
     if (!Has(state, 1))
         return 0;
-    float width = 0.0f, height = 0.0f;
-    if (lua_istable(state, 1)) {
-        lua_getfield(state, 1, "Width");
-        width = Lua::NarrowToFloat(lua_tonumber(state, -1));
-        lua_getfield(state, 1, "Height");
-        height = Lua::NarrowToFloat(lua_tonumber(state, -1));
-        lua_pop(state, 2);
-    }
-    r.width = width;
-    r.height = height;
+    const ControlScript::ScriptSize size = ControlScript::ToSize(state, 1);
+    r.width = size.width;
+    r.height = size.height;
     return 0;
 }
 
 // A table from the global "CreateSize" with "Width" and "Height".
 int GetSize(NRectangle& r, lua_State* state) {
-    lua_getglobal(state, "CreateSize");
-    lua_call(state, 0, 1);
-    lua_pushnumber(state, r.width);
-    lua_setfield(state, -2, "Width");
-    lua_pushnumber(state, r.height);
-    lua_setfield(state, -2, "Height");
-    return 1;
+    return ControlScript::PushSize(state, r.width, r.height);
 }
 
 template <float NRectangle::*Field>

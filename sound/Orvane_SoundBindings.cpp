@@ -4,13 +4,12 @@
 // does nothing.
 
 #include "core/Lua_BindingTable.h"
+#include "framework/Orvane_GameObjectRows.h"
 #include "sound/Orvane_Sound.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>
 #include <lua.h>
-
-#include <cstring>
 
 namespace Orvane::SoundBindings {
 
@@ -92,27 +91,15 @@ int GetLooping(Sound& sound, lua_State* state) {
     return 1;
 }
 
-// The game object's rows the sound leaves out.
-bool LeftOut(const char* name) {
-    for (const char* skipped : {"ChangeNetworkOwner", "GetCollidedCircleData",
-                                "GetCollidedLineSegmentData", "GetCollidedTileMapData",
-                                "GetCollidedSpriteData"})
-        if (std::strcmp(name, skipped) == 0)
-            return true;
-    return false;
-}
-
 constexpr std::size_t MaxRows = 160;
 // Filled before main from the game object's table, which is constant data.
 ScriptMethod methods[MaxRows + 1] = {};
 
+// The game object's rows but those the sound leaves out, then its own.
 bool FillMethods() {
-    std::size_t next = 0;
-    for (const ScriptMethod* row = GameObject::scriptBindings.methods; row->name != nullptr;
-         ++row) {
-        if (!LeftOut(row->name) && next < MaxRows)
-            methods[next++] = *row;
-    }
+    const auto leftOut = {"ChangeNetworkOwner", "GetCollidedCircleData",
+                          "GetCollidedLineSegmentData", "GetCollidedTileMapData",
+                          "GetCollidedSpriteData"};
     const ScriptMethod own[] = {
         Lua::Method<&GetFileName>("GetFileName"),
         Lua::Method<&Play>("Play"),
@@ -130,10 +117,7 @@ bool FillMethods() {
         Lua::Method<&GetLooping>("GetLooping"),
         Lua::Method<&CloneForScript>("Clone"),
     };
-    for (const ScriptMethod& row : own)
-        if (next < MaxRows)
-            methods[next++] = row;
-    methods[next] = Lua::EndOfMethods;
+    FillGameObjectTable(methods, leftOut, own);
     return true;
 }
 

@@ -265,6 +265,51 @@ TEST_F(ScriptState, StaticShapeTables) {
     EXPECT_EQ(Number("circle:GetId()"), circle->GetShapeNumber());
 }
 
+// Both static shapes take a copy of the geometry given, by their method
+// and by their property, into geometry of their own; other values are
+// ignored.
+TEST_F(ScriptState, StaticShapesCopyTheGeometryGivenByMethodAndByProperty) {
+    auto* circle = new StaticCollisionCircle();
+    auto* segment = new StaticCollisionLineSegment();
+    engine.AddObject(*circle, 0, {0, 0});
+    engine.AddObject(*segment, 0, {0, 0});
+    circle->PushToScript(state);
+    lua_setglobal(state, "circle");
+    segment->PushToScript(state);
+    lua_setglobal(state, "segment");
+    Math::Circle2D round({3, 4}, 5);
+    Math::LineSegment2D straight({1, 2}, {6, 8});
+    round.PushToScript(state);
+    lua_setglobal(state, "round");
+    straight.PushToScript(state);
+    lua_setglobal(state, "straight");
+
+    Run("circle:SetCircle(straight) segment:SetLineSegment(round) segment.lineSegment = 7");
+    EXPECT_EQ(circle->GetCircle(), nullptr);
+    EXPECT_EQ(segment->GetLineSegment(), nullptr);
+
+    Run("circle:SetCircle(round) segment.lineSegment = straight");
+    ASSERT_NE(circle->GetCircle(), nullptr);
+    ASSERT_NE(segment->GetLineSegment(), nullptr);
+    EXPECT_NE(circle->GetCircle(), &round);
+    EXPECT_NE(segment->GetLineSegment(), &straight);
+    EXPECT_EQ(circle->GetCircle()->center, Math::Point2D(3, 4));
+    EXPECT_EQ(segment->GetLineSegment()->pointB, Math::Point2D(6, 8));
+    EXPECT_EQ(Number("circle.circle:GetRadius()"), 5);
+    EXPECT_EQ(Number("segment:GetLineSegment():GetPointA().X"), 1);
+
+    // A second copy goes into the geometry already held.
+    const Math::Circle2D* held = circle->GetCircle();
+    round.radius = 9;
+    Run("circle.circle = round segment:SetLineSegment(straight)");
+    EXPECT_EQ(circle->GetCircle(), held);
+    EXPECT_EQ(circle->GetCircle()->radius, 9.0f);
+    Run("segment:SetZCollision(3) segment:SetUserId(12)");
+    EXPECT_EQ(Number("segment:GetZ_Collision()"), 3);
+    EXPECT_EQ(Number("segment:GetUserId()"), 12);
+    EXPECT_EQ(Number("segment:GetId()"), segment->GetShapeNumber());
+}
+
 TEST_F(ScriptState, TileMapCellAndTileTables) {
     auto* map = new TileMap();
     engine.AddObject(*map, 0, {0, 0});

@@ -10,6 +10,7 @@
 
 #include "EngineTestSupport.h"
 #include "support/DrawableScenes.h"
+#include "support/OpenGLFrame.h"
 
 #include "core/Core_Random.h"
 #include "engine/Engine_RenderQueue.h"
@@ -133,25 +134,13 @@ void WriteSheet(const std::string& path, int hue, bool opaque = false) {
     ASSERT_NE(stbi_write_png(path.c_str(), 128, 128, 4, pixels.data(), 128 * 4), 0) << path;
 }
 
-class EngineBatchOnOpenGL : public ::testing::Test {
+class EngineBatchOnOpenGL : public OrvaneTest::OpenGLWindowTest {
 protected:
-    void SetUp() override {
-        OrvaneTest::KeepDisplayAdapter();
-        window = std::make_unique<PAL::Window>(Width, Height);
-        ASSERT_NE(window->GetHandle(), nullptr) << SDL_GetError();
-        Renderer::RendererSettings settings(Width, Height);
-        settings.window = window.get();
-        renderer = Renderer::OGLRenderer::Create(settings);
-        fixtures = std::filesystem::path(ORVANE_BUILD_DIR) / "batch-fixtures";
-        std::filesystem::create_directories(fixtures);
-    }
-    void TearDown() override {
-        renderer.Reset();
-        window.reset();
-    }
+    EngineBatchOnOpenGL()
+        : OpenGLWindowTest(std::filesystem::path(ORVANE_BUILD_DIR) / "batch-fixtures") {}
 
     Core::Ref<Renderer::ITexture> Sheet(const char* name, int hue, bool opaque = false) {
-        const std::string path = (fixtures / name).string();
+        const std::string path = Fixture(name);
         WriteSheet(path, hue, opaque);
         return Renderer::TextureRegistry::GetTexture(path, true);
     }
@@ -159,14 +148,8 @@ protected:
     std::vector<std::uint8_t> DrawAndRead(DrawableScene& drawables, bool batching) {
         drawables.scene->GetRenderQueue().SetBatching(batching);
         drawables.RenderViews();
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>((Width * 3 + 3) / 4 * 4 * Height));
-        renderer->ReadPixels(bytes.data());
-        return bytes;
+        return OrvaneTest::FrameReadback(*renderer, Width, Height).Bytes();
     }
-
-    std::unique_ptr<PAL::Window> window;
-    Core::Ref<Renderer::OGLRenderer> renderer;
-    std::filesystem::path fixtures;
 };
 
 TEST_F(EngineBatchOnOpenGL, BatchedAndOneByOneFramesAgreePixelForPixel) {

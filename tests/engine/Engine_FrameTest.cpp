@@ -10,6 +10,7 @@
 
 #include "EngineTestSupport.h"
 #include "support/DrawableScenes.h"
+#include "support/OpenGLFrame.h"
 
 #include "engine/Engine_BitmapFont.h"
 #include "engine/Engine_RenderQueue.h"
@@ -38,13 +39,7 @@ using OrvaneTest::DrawableScene;
 constexpr int Width = 800;
 constexpr int Height = 600;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-void PrintTo(const Rgb& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using OrvaneTest::Rgb;
 
 // Colours that the 8-bit buffers hold exactly (multiples of 0.2 and 0 or 1).
 constexpr Rgb Background{51, 51, 102};      // (0.2, 0.2, 0.4): the main view's clear
@@ -189,86 +184,15 @@ private:
     std::uint16_t indices[6 * MaxGlyphs] = {};
 };
 
-// --- The frame read back: rows bottom-up, padded to 4 bytes.
-
-class Frame {
-public:
-    explicit Frame(const Renderer::IRenderer& renderer)
-        : stride((Width * 3 + 3) / 4 * 4), bytes(static_cast<std::size_t>(stride * Height)) {
-        renderer.ReadPixels(bytes.data());
-    }
-
-    // x from the left, y from the bottom.
-    Rgb At(int x, int y) const {
-        const std::uint8_t* p = &bytes[static_cast<std::size_t>(y * stride + x * 3)];
-        return {p[0], p[1], p[2]};
-    }
-
-    bool Near(int x, int y, Rgb expected, int tolerance) const {
-        const Rgb c = At(x, y);
-        return std::abs(c.r - expected.r) <= tolerance && std::abs(c.g - expected.g) <= tolerance &&
-               std::abs(c.b - expected.b) <= tolerance;
-    }
-
-    // Whether some pixel within radius of (x, y) has the colour, within
-    // tolerance: for lines whose exact pixels the rasteriser chooses.
-    bool NearAround(int x, int y, int radius, Rgb expected, int tolerance) const {
-        for (int dy = -radius; dy <= radius; ++dy)
-            for (int dx = -radius; dx <= radius; ++dx)
-                if (Near(x + dx, y + dy, expected, tolerance))
-                    return true;
-        return false;
-    }
-
-    // Every pixel of the rectangle [x0, x1] x [y0, y1] has the colour.
-    int CountOther(int x0, int y0, int x1, int y1, Rgb expected) const {
-        int other = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                other += At(x, y) == expected ? 0 : 1;
-        return other;
-    }
-
-    void WritePng(const std::string& path) const {
-        std::vector<std::uint8_t> topDown(static_cast<std::size_t>(Width * Height * 3));
-        for (int y = 0; y < Height; ++y)
-            std::memcpy(&topDown[static_cast<std::size_t>((Height - 1 - y) * Width * 3)],
-                        &bytes[static_cast<std::size_t>(y * stride)], Width * 3);
-        ASSERT_NE(stbi_write_png(path.c_str(), Width, Height, 3, topDown.data(), Width * 3), 0);
-    }
-
-private:
-    int stride;
-    std::vector<std::uint8_t> bytes;
-};
-
-class EngineFrameOnOpenGL : public ::testing::Test {
+class EngineFrameOnOpenGL : public OrvaneTest::OpenGLWindowTest {
 protected:
-    void SetUp() override {
-        OrvaneTest::KeepDisplayAdapter();
-        window = std::make_unique<PAL::Window>(Width, Height);
-        ASSERT_NE(window->GetHandle(), nullptr) << SDL_GetError();
-        Renderer::RendererSettings settings(Width, Height);
-        settings.window = window.get();
-        renderer = Renderer::OGLRenderer::Create(settings);
-        fixtures = std::filesystem::path(ORVANE_BUILD_DIR) / "drawables-frame-fixtures";
-        std::filesystem::create_directories(fixtures);
-    }
-    void TearDown() override {
-        renderer.Reset();
-        window.reset();
-    }
-
-    std::string Fixture(const char* name) const { return (fixtures / name).string(); }
+    EngineFrameOnOpenGL()
+        : OpenGLWindowTest(std::filesystem::path(ORVANE_BUILD_DIR) / "drawables-frame-fixtures") {}
 
     Core::Ref<Renderer::ITexture> Texture(const char* name, const Image& image, bool mipmaps) {
         image.Write(Fixture(name));
         return Renderer::TextureRegistry::GetTexture(Fixture(name), mipmaps);
     }
-
-    std::unique_ptr<PAL::Window> window;
-    Core::Ref<Renderer::OGLRenderer> renderer;
-    std::filesystem::path fixtures;
 };
 
 TEST_F(EngineFrameOnOpenGL, EveryDrawableShowsInOneFrame) {
@@ -356,7 +280,7 @@ TEST_F(EngineFrameOnOpenGL, EveryDrawableShowsInOneFrame) {
     drawables.Frame(0.1f);
     drawables.scene->GetRenderQueue().AddScreenObject(text);
     drawables.scene->GetRenderQueue().RenderScreenObjects();
-    const Frame frame(*renderer);
+    const OrvaneTest::FrameReadback frame(*renderer, Width, Height);
     renderer->Present();
     const std::string png = std::string(ORVANE_BUILD_DIR) + "/drawables-frame.png";
     frame.WritePng(png);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ParticleEmitterTest {
 
@@ -326,6 +327,93 @@ TEST(EmitterRecords, ATruncatedRecordChangesNoShapeField) {
         loaded.Load(part);
         EXPECT_TRUE(part.Failed()) << cut;
         EXPECT_EQ(loaded.pointB, Math::Point2D(0, 0)) << cut;
+    }
+}
+
+// Each shape with fields away from its defaults, and the bytes its fields
+// take at the end of its record.
+struct RecordCase {
+    const char* className;
+    std::uint32_t fieldBytes;
+    std::function<ParticleEmitter*()> make;
+};
+
+const RecordCase recordCases[] = {
+    {"Orvane::PointEmitter", 16,
+     [] {
+         auto* point = new PointEmitter();
+         point->minAngle = 15.0f;
+         point->maxAngle = 30.0f;
+         point->position = {-1.5f, 2.0f};
+         return point;
+     }},
+    {"Orvane::LineEmitter", 16,
+     [] {
+         auto* line = new LineEmitter();
+         line->pointA = {1, 2};
+         line->pointB = {-3, 4};
+         return line;
+     }},
+    {"Orvane::CircleEmitter", 12,
+     [] {
+         auto* circle = new CircleEmitter();
+         circle->center = {5, -6};
+         circle->radius = 7.5f;
+         return circle;
+     }},
+    {"Orvane::DiskEmitter", 12,
+     [] {
+         auto* disk = new DiskEmitter();
+         disk->center = {-8, 9};
+         disk->radius = 0.25f;
+         return disk;
+     }},
+    {"Orvane::RectangleEmitter", 32, [] { return new RectangleEmitter(10, 20, 30, 40); }},
+    {"Orvane::FilledRectangleEmitter", 32, [] { return new FilledRectangleEmitter(-5, -6, 7, 8); }},
+};
+
+std::vector<std::uint8_t> Bytes(ParticleEmitter& emitter) {
+    Core::MemoryFile file;
+    emitter.Save(file);
+    return {file.GetBuffer().GetData(), file.GetBuffer().GetData() + file.GetBuffer().GetSize()};
+}
+
+std::vector<std::uint8_t> ShapeBytes(ParticleEmitter& emitter, std::uint32_t fieldBytes) {
+    const std::vector<std::uint8_t> all = Bytes(emitter);
+    return {all.end() - fieldBytes, all.end()};
+}
+
+TEST(EmitterRecords, EveryShapeCopiesItsClassAndFields) {
+    for (const RecordCase& c : recordCases) {
+        const Core::Ref<ParticleEmitter> source(c.make());
+        const Core::Ref<ParticleEmitter> copy(source->Clone());
+        ASSERT_TRUE(copy) << c.className;
+        EXPECT_STREQ(copy->GetClassName(), c.className);
+        EXPECT_EQ(Bytes(*copy), Bytes(*source)) << c.className;
+    }
+}
+
+// A record cut anywhere fails the load; the shape's fields are all read
+// or all left at their defaults.
+TEST(EmitterRecords, EveryShapeLoadsItsFieldsWholeOrLeavesThemAlone) {
+    for (const RecordCase& c : recordCases) {
+        const Core::Ref<ParticleEmitter> source(c.make());
+        const std::vector<std::uint8_t> whole = Bytes(*source);
+        for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+            const Core::Ref<Core::Object> object(Core::CreateObject(c.className));
+            auto& loaded = static_cast<ParticleEmitter&>(*object);
+            const std::vector<std::uint8_t> defaults = ShapeBytes(loaded, c.fieldBytes);
+            Core::MemoryFile part(whole.data(), static_cast<std::uint32_t>(cut));
+            loaded.Load(part);
+            if (cut == whole.size()) {
+                EXPECT_FALSE(part.Failed()) << c.className;
+                EXPECT_EQ(Bytes(loaded), whole) << c.className;
+            } else {
+                EXPECT_TRUE(part.Failed()) << c.className << " cut at " << cut;
+                EXPECT_EQ(ShapeBytes(loaded, c.fieldBytes), defaults)
+                    << c.className << " cut at " << cut;
+            }
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 // physical objects; the prompt the builder mounts on the character, also
 // after a restart; and the names the game's classes look up.
 
-#include "CadrithTestSupport.h"
+#include "ContentTestSupport.h"
 
 #include "collision/Collision_ObjectId.h"
 #include "collision/Collision_TileMap.h"
@@ -44,37 +44,14 @@ constexpr std::int32_t EButtonSlot = 245;
 // shows it read the files of its own folder.
 constexpr Orvane::TileBankEntry WrittenTile(5, 2);
 
-void WriteTileMapFiles(const TileMapRow& row) {
-    const std::filesystem::path folder =
-        CadrithTest::ResourcesFolder("TileMaps") / "level1" / row.folder;
-    std::filesystem::create_directories(folder);
-    const Core::String rendering = Orvane::TileMapRenderingFile::Write(
-        static_cast<std::int32_t>(row.columns), static_cast<std::int32_t>(row.rows), 32, {},
-        {{.column = 0, .row = 0, .tile = WrittenTile}});
-    const std::string collision = "C: " + std::to_string(row.columns) +
-                                  "\nR: " + std::to_string(row.rows) +
-                                  "\nSize:32\nTiles count:1\n\n"
-                                  "Tile 0\nN:   1\nDurations: 1\nImages:      0\nIds:3\n\n"
-                                  "Cells count:1\n(0,0,0)\n";
-    const std::string name = row.name;
-    CadrithTest::WriteFileAtomically(folder / ("rendering_" + name + ".txt"),
-                                     std::vector<std::uint8_t>(rendering.begin(), rendering.end()));
-    CadrithTest::WriteFileAtomically(folder / ("collision_" + name + ".txt"),
-                                     std::vector<std::uint8_t>(collision.begin(), collision.end()));
-}
-
-// One object of "layer1" as the level's table gives it.
-struct Expected {
-    const char* name;
-    const char* className;
-    std::int32_t slot;
-};
-
-constexpr const char* Sprite = "Orvane::Sprite";
-constexpr const char* TileMap = "Orvane::TileMap";
-constexpr const char* Season = "BaseObject";
-constexpr const char* Sound = "Orvane::Sound";
-constexpr const char* Basic = "BasicSpriteClass";
+using CadrithTest::ClientZelNet;
+using Expected = CadrithTest::ExpectedObject;
+using CadrithTest::HasGravity;
+using CadrithTest::ClassName::Sprite;
+using CadrithTest::ClassName::TileMap;
+using CadrithTest::ClassName::Sound;
+using CadrithTest::ClassName::Season;
+using CadrithTest::ClassName::Basic;
 
 // clang-format off
 const std::vector<Expected> layer1 = {
@@ -102,14 +79,6 @@ const std::vector<Expected> layer1 = {
 };
 // clang-format on
 
-// A network game seen from a client, without sockets.
-class ClientZelNet : public Orvane::ZelNet {
-public:
-    bool IsNetworkGame() const override { return true; }
-    bool IsServer() const override { return false; }
-    static Orvane::ZelNet* Create() { return new ClientZelNet(); }
-};
-
 class Level1ContentTest : public CadrithTest::GameFixture {
 protected:
     ~Level1ContentTest() override {
@@ -123,7 +92,7 @@ protected:
     // run: the layers have taken their objects in.
     void StartLevel1() {
         for (const TileMapRow& row : SceneryRows(Level1).tileMaps)
-            WriteTileMapFiles(row);
+            CadrithTest::WriteTileMapFiles(row, WrittenTile);
         levels = new MyLevelFactory();
         game = new MyGame(levels.Get(), MakeStartupSettings(), Level1, &MakeRecordingRenderer);
         game->SetFrameClock(
@@ -145,16 +114,6 @@ protected:
     Core::Ref<MyLevelFactory> levels;
 };
 
-bool HasGravity(Physics2D::RigidBody* body) {
-    for (std::uint32_t i = 0; i < body->GetForces().GetSlotCount(); ++i) {
-        if (auto* gravity = dynamic_cast<Physics2D::GravityForce*>(body->GetForces().GetForce(i))) {
-            return gravity->GetDirection().x == 0.0f && gravity->GetDirection().y == -1.0f &&
-                   gravity->GetMagnitude() == 9.8f;
-        }
-    }
-    return false;
-}
-
 TEST_F(Level1ContentTest, Layer1HoldsTheTableInOrderClassAndSlotAndLayer2OnlyTheCamera) {
     StartLevel1();
     const std::vector<Orvane::GameObject*> objects = Objects(1);
@@ -174,9 +133,7 @@ TEST_F(Level1ContentTest, Layer1HoldsTheTableInOrderClassAndSlotAndLayer2OnlyThe
         const std::string name = objects[i]->GetName().c_str();
         EXPECT_TRUE(name == "leavesParticle" || name == "leaves") << name;
     }
-    const std::vector<Orvane::GameObject*> layer2 = Objects(2);
-    ASSERT_EQ(layer2.size(), 1u);
-    EXPECT_EQ(layer2[0]->GetName(), Core::String("camera0"));
+    CadrithTest::ExpectOnlyTheCamera(Objects(2));
 }
 
 TEST_F(Level1ContentTest, EveryTileMapReadsItsOwnFolderAndCoversItsWholeExtent) {

@@ -4,7 +4,7 @@
 // sounds; the player and the floating bar; the end figure and the end
 // sequence back to the splash screen on the fixture's clock.
 
-#include "CadrithTestSupport.h"
+#include "ContentTestSupport.h"
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_ObjectId.h"
@@ -45,50 +45,30 @@ struct Made {
     float opacity = 1.0f;
     std::uint32_t animation = 0;
     bool visible = true;
-};
 
-// The game's factory, noting after each build the state of every object the
-// build put into a slot.
-class RecordingLevels : public MyLevelFactory {
-public:
-    Orvane::Level* CreateLevel(std::uint32_t index) override {
-        made.clear();
-        Orvane::Level* level = MyLevelFactory::CreateLevel(index);
-        for (Orvane::GameObject* object : levelObjectPointers) {
-            if (object == nullptr)
-                continue;
-            Made state{.position = object->GetPosition(),
-                       .opacity = object->GetOpacity(),
-                       .visible = object->GetVisible()};
-            if (auto* sprite = dynamic_cast<Orvane::Sprite*>(object))
-                state.animation = sprite->GetCurrentAnimationIndex();
-            made[object] = state;
-        }
-        return level;
+    static Made Of(Orvane::GameObject& object, std::int32_t) {
+        Made state{.position = object.GetPosition(),
+                   .opacity = object.GetOpacity(),
+                   .visible = object.GetVisible()};
+        if (auto* sprite = dynamic_cast<Orvane::Sprite*>(&object))
+            state.animation = sprite->GetCurrentAnimationIndex();
+        return state;
     }
-
-    std::map<const Orvane::GameObject*, Made> made;
 };
 
-// One object of a layer as the level's table gives it.
-struct Expected {
-    const char* name;
-    const char* className;
-    std::int32_t slot;
-};
-using Table = std::vector<Expected>;
-
-constexpr const char* Sprite = "Orvane::Sprite";
-constexpr const char* TileMap = "Orvane::TileMap";
-constexpr const char* Season = "BaseObject";
-constexpr const char* Sound = "Orvane::Sound";
-constexpr const char* Character = "CharacterClass";
-constexpr const char* Box = "BoxClass";
-constexpr const char* Mouse = "MouseSprite";
-constexpr const char* Basic = "BasicSpriteClass";
-constexpr const char* Selection = "SelectionBox";
-constexpr const char* Fade = "FadeClass";
-constexpr const char* Particles = "Orvane::ParticleSystem";
+using CadrithTest::ForceCount;
+using Table = CadrithTest::ObjectTable;
+using CadrithTest::ClassName::Sprite;
+using CadrithTest::ClassName::TileMap;
+using CadrithTest::ClassName::Sound;
+using CadrithTest::ClassName::Particles;
+using CadrithTest::ClassName::Season;
+using CadrithTest::ClassName::Basic;
+using CadrithTest::ClassName::Character;
+using CadrithTest::ClassName::Box;
+using CadrithTest::ClassName::Fade;
+using CadrithTest::ClassName::Mouse;
+using CadrithTest::ClassName::Selection;
 
 // clang-format off
 const Table level8Layer1 = {
@@ -129,86 +109,7 @@ const Table level9Layer1 = {
 };
 // clang-format on
 
-class Level3AndEndContentTest : public CadrithTest::GameFixture {
-protected:
-    ~Level3AndEndContentTest() override {
-        game.Reset();
-        Orvane::ZelNet::SetCreator(nullptr);
-    }
-
-    // The game on its own factory with level index built, its first update
-    // run: the layers have taken their objects in.
-    void StartLevel(std::uint32_t index) {
-        levels = new RecordingLevels();
-        levels->Reset();
-        game = new MyGame(levels.Get(), MakeStartupSettings(), index, &MakeRecordingRenderer);
-        game->SetFrameClock(
-            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
-        Frame();
-        Frame();
-        Frame();
-        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
-    }
-
-    std::vector<Orvane::GameObject*> Objects(std::uint32_t layer) const {
-        Core::Vector<Orvane::GameObject*> objects;
-        CurrentLevel()->GetLayer(layer)->GetGameObjects(objects);
-        return {objects.begin(), objects.end()};
-    }
-    // The objects of the layer that the build made, in order; objects the
-    // game adds when the level starts (clones) are left out.
-    std::vector<Orvane::GameObject*> Built(std::uint32_t layer) const {
-        std::vector<Orvane::GameObject*> built;
-        for (Orvane::GameObject* object : Objects(layer)) {
-            if (levels->made.count(object) != 0)
-                built.push_back(object);
-        }
-        return built;
-    }
-    const Made& MadeAs(const Orvane::GameObject* object) const {
-        static const Made none;
-        const auto found = levels->made.find(object);
-        EXPECT_NE(found, levels->made.end()) << object->GetName().c_str() << " has no slot";
-        return found != levels->made.end() ? found->second : none;
-    }
-    Physics2D::RigidBody* RigidBody(const Orvane::GameObject* object) const {
-        const std::uint32_t id = object->GetPhysicsId();
-        return id == 0 ? nullptr : game->GetPhysicsEngine()->GetRigidBody(id);
-    }
-
-    void ExpectLayer(std::uint32_t layer, const Table& table) const {
-        SCOPED_TRACE(layer);
-        const std::vector<Orvane::GameObject*> objects = Built(layer);
-        std::vector<std::string> names, expectedNames;
-        for (const Orvane::GameObject* object : objects)
-            names.emplace_back(object->GetName().c_str());
-        for (const Expected& row : table)
-            expectedNames.emplace_back(row.name);
-        ASSERT_EQ(names, expectedNames);
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            const Expected& row = table[i];
-            EXPECT_STREQ(objects[i]->GetClassName(), row.className) << "#" << i + 1;
-            EXPECT_EQ(levelObjectPointers[row.slot], objects[i])
-                << row.name << " in slot " << row.slot;
-        }
-    }
-    void ExpectOnlyTheCameraInLayer2() const {
-        const std::vector<Orvane::GameObject*> layer2 = Objects(2);
-        ASSERT_EQ(layer2.size(), 1u);
-        EXPECT_EQ(layer2[0]->GetName(), Core::String("camera0"));
-    }
-
-    Core::Ref<RecordingLevels> levels;
-};
-
-int ForceCount(Physics2D::RigidBody* body) {
-    if (body == nullptr)
-        return -1;
-    int count = 0;
-    for (std::uint32_t i = 0; i < body->GetForces().GetSlotCount(); ++i)
-        count += body->GetForces().GetForce(i) != nullptr ? 1 : 0;
-    return count;
-}
+class Level3AndEndContentTest : public CadrithTest::ContentFixture<Made> {};
 
 // --- Level 8
 
@@ -491,17 +392,8 @@ TEST_F(Level3AndEndContentTest, TheEndSequenceAsksForTheSplashAfterNineAndAHalfS
 
 // --- On a network client
 
-Orvane::ZelNet* MakeClient() {
-    auto* network = new Orvane::LocalZelNet();
-    Core::Ref<Orvane::ZelPlayer> player(
-        new Orvane::ZelPlayer("client", true, false, Network::Address()));
-    player->SetID(2);
-    network->Begin(Orvane::LocalZelNet::Role::Client, player);
-    return network;
-}
-
 TEST_F(Level3AndEndContentTest, OnANetworkClientTheSpritesHaveNoBodiesAndTheMapsKeepTheirs) {
-    Orvane::ZelNet::SetCreator(&MakeClient);
+    Orvane::ZelNet::SetCreator(&CadrithTest::MakeLocalClient);
     StartLevel(LevelIndex::Level3);
     ASSERT_TRUE(game->GetNetworkEngine()->IsNetworkGame());
     ASSERT_FALSE(game->GetNetworkEngine()->IsServer());

@@ -4,7 +4,7 @@
 // sprite's body and physics; the floating bar after the water's start; and
 // that every name the game's classes look up is there with its class.
 
-#include "CadrithTestSupport.h"
+#include "ContentTestSupport.h"
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_ObjectId.h"
@@ -105,6 +105,10 @@ const std::vector<Expected> layer1 = {
     {"leavesParticle", "Orvane::ParticleSystem"},
 };
 // clang-format on
+
+using CadrithTest::ClientZelNet;
+using CadrithTest::ForceCount;
+using CadrithTest::GravityOf;
 
 constexpr std::int32_t SlotOf(int order) {
     return 300 + order;
@@ -261,14 +265,6 @@ void WriteLevelFiles() {
                                          CadrithTest::ToneWave());
 }
 
-// A network game seen from a client, without sockets.
-class ClientZelNet : public Orvane::ZelNet {
-public:
-    bool IsNetworkGame() const override { return true; }
-    bool IsServer() const override { return false; }
-    static Orvane::ZelNet* Create() { return new ClientZelNet(); }
-};
-
 class Level7ContentTest : public CadrithTest::GameFixture {
 protected:
     ~Level7ContentTest() override {
@@ -310,21 +306,6 @@ protected:
 
     Core::Ref<MyLevelFactory> levels;
 };
-
-std::uint32_t ForceCount(Physics2D::RigidBody& body) {
-    std::uint32_t count = 0;
-    for (std::uint32_t i = 0; i < body.GetForces().GetSlotCount(); ++i)
-        count += body.GetForces().GetForce(i) != nullptr ? 1u : 0u;
-    return count;
-}
-
-const Physics2D::GravityForce* GravityOf(Physics2D::RigidBody& body) {
-    for (std::uint32_t i = 0; i < body.GetForces().GetSlotCount(); ++i) {
-        if (auto* gravity = dynamic_cast<Physics2D::GravityForce*>(body.GetForces().GetForce(i)))
-            return gravity;
-    }
-    return nullptr;
-}
 
 // --- The layers
 
@@ -501,7 +482,7 @@ TEST_F(Level7ContentTest, EachSpriteHasItsPlaceLookBodyAndPhysics) {
         ASSERT_NE(rigid, nullptr);
         ASSERT_TRUE(sprite->GetMassProperties(mass));
         EXPECT_EQ(mass.GetMass(), expected.mass);
-        EXPECT_EQ(ForceCount(*rigid), expected.gravity ? 1u : 0u);
+        EXPECT_EQ(ForceCount(rigid), expected.gravity ? 1 : 0);
         EXPECT_EQ(GravityOf(*rigid) != nullptr, expected.gravity);
     }
 }

@@ -4,7 +4,7 @@
 // which state each object was made; and that the game's classes find what
 // they look for.
 
-#include "CadrithTestSupport.h"
+#include "ContentTestSupport.h"
 
 #include "collision/Collision_DynamicObject.h"
 #include "engine/Engine_Sprite.h"
@@ -38,47 +38,24 @@ struct Made {
     bool looping = false;
     float opacity = 1.0f;
     bool body = false;
-};
 
-// The game's factory, noting after each build the state of every object
-// the build put into a slot.
-class RecordingLevels : public MyLevelFactory {
-public:
-    Orvane::Level* CreateLevel(std::uint32_t index) override {
-        made.clear();
-        Orvane::Level* level = MyLevelFactory::CreateLevel(index);
-        for (std::int32_t slot = 0; slot < LevelObjectSlotCount; ++slot) {
-            Orvane::GameObject* object = levelObjectPointers[slot];
-            if (object == nullptr)
-                continue;
-            Made state{.slot = slot,
-                       .visible = object->GetVisible(),
-                       .opacity = object->GetOpacity(),
-                       .body = object->GetDynamicObject() != nullptr};
-            if (auto* sprite = dynamic_cast<Orvane::Sprite*>(object)) {
-                state.hud = sprite->IsHUDObject();
-                state.playing = sprite->GetDrawable()->IsPlaying();
-                state.looping = sprite->GetDrawable()->GetLoop();
-            }
-            made[object] = state;
+    static Made Of(Orvane::GameObject& object, std::int32_t slot) {
+        Made state{.slot = slot,
+                   .visible = object.GetVisible(),
+                   .opacity = object.GetOpacity(),
+                   .body = object.GetDynamicObject() != nullptr};
+        if (auto* sprite = dynamic_cast<Orvane::Sprite*>(&object)) {
+            state.hud = sprite->IsHUDObject();
+            state.playing = sprite->GetDrawable()->IsPlaying();
+            state.looping = sprite->GetDrawable()->GetLoop();
         }
-        return level;
+        return state;
     }
-
-    std::map<const Orvane::GameObject*, Made> made;
 };
 
-// One object of a layer as the level's table gives it.
-struct Expected {
-    const char* name;
-    const char* className;
-    std::int32_t slot;
-};
-
-using Table = std::vector<Expected>;
-
-constexpr const char* Sprite = "Orvane::Sprite";
-constexpr const char* Button = "ButtonClass";
+using Table = CadrithTest::ObjectTable;
+using CadrithTest::ClassName::Sprite;
+using CadrithTest::ClassName::Button;
 
 // The pause menu in the creation order of levels 3 to 8, with the slots of
 // one level (in that same order).
@@ -173,65 +150,13 @@ const Table tutorial1Layer1 = {
     {"arrowleft", Sprite, 47},
 };
 
-class MenuAndPauseContentTest : public CadrithTest::GameFixture {
+class MenuAndPauseContentTest : public CadrithTest::ContentFixture<Made> {
 protected:
-    ~MenuAndPauseContentTest() override {
-        game.Reset();
-        Orvane::ZelNet::SetCreator(nullptr);
-    }
-
-    // The game on its own factory, level index built and started, and its
-    // first update run: the layers have taken their objects in.
-    void StartLevel(std::uint32_t index) {
-        CreateGame(index);
-        Frame();
-        Frame();
-        Frame();
-        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
-    }
-    void CreateGame(std::uint32_t index) {
-        // A fresh factory and no slot left over from an earlier game: the
-        // record lists only what this build made.
-        levels = new RecordingLevels();
-        levels->Reset();
-        game = new MyGame(levels.Get(), MakeStartupSettings(), index, &MakeRecordingRenderer);
-        game->SetFrameClock(
-            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
-    }
-
-    Orvane::Layer& Layer(std::uint32_t index) const { return *CurrentLevel()->GetLayer(index); }
-    std::vector<Orvane::GameObject*> Objects(std::uint32_t layer) const {
-        Core::Vector<Orvane::GameObject*> objects;
-        Layer(layer).GetGameObjects(objects);
-        return {objects.begin(), objects.end()};
-    }
-    const Made& MadeAs(const Orvane::GameObject* object) const {
-        static const Made none;
-        const auto found = levels->made.find(object);
-        EXPECT_NE(found, levels->made.end()) << object->GetName().c_str() << " has no slot";
-        return found != levels->made.end() ? found->second : none;
-    }
-
-    // The layer holds table's objects, in its order, each in its slot.
+    // Every object of the layer, none left out: these levels add none when
+    // they start.
     void ExpectLayer(std::uint32_t layer, const Table& table) const {
-        const std::vector<Orvane::GameObject*> objects = Objects(layer);
-        std::vector<std::string> names, expectedNames;
-        for (const Orvane::GameObject* object : objects)
-            names.emplace_back(object->GetName().c_str());
-        for (const Expected& row : table)
-            expectedNames.emplace_back(row.name);
-        ASSERT_EQ(names, expectedNames) << "layer " << layer;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            EXPECT_STREQ(objects[i]->GetClassName(), table[i].className) << table[i].name;
-            EXPECT_EQ(levelObjectPointers[table[i].slot], objects[i])
-                << table[i].name << " in slot " << table[i].slot;
-        }
-    }
-    // "layer2" holds only the builder's camera.
-    void ExpectOnlyTheCameraInLayer2() const {
-        const std::vector<Orvane::GameObject*> objects = Objects(2);
-        ASSERT_EQ(objects.size(), 1u);
-        EXPECT_EQ(objects[0]->GetName(), Core::String("camera0"));
+        SCOPED_TRACE("layer " + std::to_string(layer));
+        CadrithTest::ExpectObjects(Objects(layer), table);
     }
     // Every object of the layer made visible but those of hidden, with the
     // HUD mark exactly on a HUD layer's sprites.
@@ -254,8 +179,6 @@ protected:
             }
         }
     }
-
-    Core::Ref<RecordingLevels> levels;
 };
 
 // --- What each layer holds
@@ -520,17 +443,8 @@ TEST_F(MenuAndPauseContentTest, EveryMainLevelsPauseMenuHasTheNamesItsLevelLooks
 // --- On a network client
 
 // A network game in which this side is a client.
-Orvane::ZelNet* MakeClient() {
-    auto* network = new Orvane::LocalZelNet();
-    Core::Ref<Orvane::ZelPlayer> player(
-        new Orvane::ZelPlayer("client", true, false, Network::Address()));
-    player->SetID(2);
-    network->Begin(Orvane::LocalZelNet::Role::Client, player);
-    return network;
-}
-
 TEST_F(MenuAndPauseContentTest, OnANetworkClientNoSpriteOfTheseLevelsHasABody) {
-    Orvane::ZelNet::SetCreator(&MakeClient);
+    Orvane::ZelNet::SetCreator(&CadrithTest::MakeLocalClient);
     for (const std::uint32_t level :
          {LevelIndex::Splash, LevelIndex::LevelMenu, LevelIndex::Tutorial1, LevelIndex::Level3}) {
         SCOPED_TRACE(level);

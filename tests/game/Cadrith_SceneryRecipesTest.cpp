@@ -2,7 +2,7 @@
 // systems, built from their rows through the real engines (collision,
 // sound on the null backend, particles).
 
-#include "CadrithTestSupport.h"
+#include "ContentTestSupport.h"
 #include "support/AllocationCounter.h"
 
 #include "collision/Collision_ObjectId.h"
@@ -48,27 +48,6 @@ constexpr ContentFile TestFile{"Cadrith_SceneryRecipesTest", LevelIndex::Tutoria
 // The tile the fixture's rendering files put into cell (0, 0).
 constexpr Orvane::TileBankEntry WrittenTile(3, 1);
 
-// The three files of a row's folder, under the executable's folder: cell
-// (0, 0) drawn with WrittenTile and the only used collision cell.
-void WriteTileMapFiles(const TileMapRow& row) {
-    const std::filesystem::path folder = CadrithTest::ResourcesFolder("TileMaps") /
-                                         MyLevelFactory::GetLevelName(row.file->level) / row.folder;
-    std::filesystem::create_directories(folder);
-    const Core::String rendering = Orvane::TileMapRenderingFile::Write(
-        static_cast<std::int32_t>(row.columns), static_cast<std::int32_t>(row.rows), 32, {},
-        {{.column = 0, .row = 0, .tile = WrittenTile}});
-    const std::string collision = "C: " + std::to_string(row.columns) +
-                                  "\nR: " + std::to_string(row.rows) +
-                                  "\nSize:32\nTiles count:1\n\n"
-                                  "Tile 0\nN:   1\nDurations: 1\nImages:      0\nIds:3\n\n"
-                                  "Cells count:1\n(0,0,0)\n";
-    const std::string name = row.name;
-    CadrithTest::WriteFileAtomically(folder / ("rendering_" + name + ".txt"),
-                                     std::vector<std::uint8_t>(rendering.begin(), rendering.end()));
-    CadrithTest::WriteFileAtomically(folder / ("collision_" + name + ".txt"),
-                                     std::vector<std::uint8_t>(collision.begin(), collision.end()));
-}
-
 void WriteSoundFile(const SoundRow& row) {
     CadrithTest::WriteFileAtomically(CadrithTest::ResourcesFolder("Sounds") / row.wave,
                                      CadrithTest::ToneWave());
@@ -76,18 +55,12 @@ void WriteSoundFile(const SoundRow& row) {
 
 void WriteSceneryFiles(std::int32_t level) {
     for (const TileMapRow& row : SceneryRows(level).tileMaps)
-        WriteTileMapFiles(row);
+        CadrithTest::WriteTileMapFiles(row, WrittenTile);
     for (const SoundRow& row : SceneryRows(level).sounds)
         WriteSoundFile(row);
 }
 
-// A network game seen from a client, without sockets.
-class ClientZelNet : public Orvane::ZelNet {
-public:
-    bool IsNetworkGame() const override { return true; }
-    bool IsServer() const override { return false; }
-    static Orvane::ZelNet* Create() { return new ClientZelNet(); }
-};
+using CadrithTest::ClientZelNet;
 
 // --- The rows
 

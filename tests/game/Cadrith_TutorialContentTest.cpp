@@ -5,7 +5,7 @@
 // Then, from the rows alone, the make-up of every sprite of levels 0 to 5
 // and the slots the six levels use.
 
-#include "CadrithTestSupport.h"
+#include "ContentTestSupport.h"
 
 #include "engine/Engine_Sprite.h"
 #include "framework/Orvane_LocalZelNet.h"
@@ -46,57 +46,36 @@ struct Made {
     bool playing = false;
     bool looping = false;
     float opacity = 1.0f;
-};
 
-// The game's factory, noting after each build the state of every object the
-// build put into a slot.
-class RecordingLevels : public MyLevelFactory {
-public:
-    Orvane::Level* CreateLevel(std::uint32_t index) override {
-        made.clear();
-        Orvane::Level* level = MyLevelFactory::CreateLevel(index);
-        for (std::int32_t slot = 0; slot < LevelObjectSlotCount; ++slot) {
-            Orvane::GameObject* object = levelObjectPointers[slot];
-            if (object == nullptr)
-                continue;
-            Made state{.visible = object->GetVisible(), .opacity = object->GetOpacity()};
-            if (auto* sprite = dynamic_cast<Orvane::Sprite*>(object)) {
-                state.playing = sprite->GetDrawable()->IsPlaying();
-                state.looping = sprite->GetDrawable()->GetLoop();
-            } else if (auto* sound = dynamic_cast<Orvane::Sound*>(object)) {
-                state.playing = sound->IsPlaying();
-                state.looping = sound->GetLooping();
-            }
-            made[object] = state;
+    static Made Of(Orvane::GameObject& object, std::int32_t) {
+        Made state{.visible = object.GetVisible(), .opacity = object.GetOpacity()};
+        if (auto* sprite = dynamic_cast<Orvane::Sprite*>(&object)) {
+            state.playing = sprite->GetDrawable()->IsPlaying();
+            state.looping = sprite->GetDrawable()->GetLoop();
+        } else if (auto* sound = dynamic_cast<Orvane::Sound*>(&object)) {
+            state.playing = sound->IsPlaying();
+            state.looping = sound->GetLooping();
         }
-        return level;
+        return state;
     }
-
-    std::map<const Orvane::GameObject*, Made> made;
 };
 
-// One object of "layer1" as the level's table gives it.
-struct Expected {
-    const char* name;
-    const char* className;
-    std::int32_t slot;
-};
-using Table = std::vector<Expected>;
-
-constexpr const char* Sprite = "Orvane::Sprite";
-constexpr const char* TileMap = "Orvane::TileMap";
-constexpr const char* Season = "BaseObject";
-constexpr const char* Sound = "Orvane::Sound";
-constexpr const char* Particles = "Orvane::ParticleSystem";
-constexpr const char* Character = "CharacterClass";
-constexpr const char* Sign = "SignClass";
-constexpr const char* Fade = "FadeClass";
-constexpr const char* Box = "BoxClass";
-constexpr const char* Mouse = "MouseSprite";
-constexpr const char* Basic = "BasicSpriteClass";
-constexpr const char* Selection = "SelectionBox";
-constexpr const char* Button = "ButtonClass";
-constexpr const char* MouseGui = "MouseGUI";
+using CadrithTest::HasGravity;
+using Table = CadrithTest::ObjectTable;
+using CadrithTest::ClassName::Sprite;
+using CadrithTest::ClassName::TileMap;
+using CadrithTest::ClassName::Sound;
+using CadrithTest::ClassName::Particles;
+using CadrithTest::ClassName::Season;
+using CadrithTest::ClassName::Basic;
+using CadrithTest::ClassName::Character;
+using CadrithTest::ClassName::Box;
+using CadrithTest::ClassName::Sign;
+using CadrithTest::ClassName::Fade;
+using CadrithTest::ClassName::Mouse;
+using CadrithTest::ClassName::MouseGui;
+using CadrithTest::ClassName::Selection;
+using CadrithTest::ClassName::Button;
 
 // clang-format off
 const Table tutorial2Layer1 = {
@@ -214,105 +193,17 @@ const LevelCase levelCases[] = {
     {LevelIndex::Tutorial4, &tutorial4Hud, &tutorial4Layer1, 188, 217, {204, 417}, {27, 41}},
 };
 
-class TutorialContentTest : public CadrithTest::GameFixture {
-protected:
-    ~TutorialContentTest() override {
-        game.Reset();
-        Orvane::ZelNet::SetCreator(nullptr);
-    }
-
-    // The game on its own factory with level index built, its first update
-    // run: the layers have taken their objects in.
-    void StartLevel(std::uint32_t index) {
-        levels = new RecordingLevels();
-        levels->Reset();
-        game = new MyGame(levels.Get(), MakeStartupSettings(), index, &MakeRecordingRenderer);
-        game->SetFrameClock(
-            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
-        Frame();
-        Frame();
-        Frame();
-        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
-    }
-
-    std::vector<Orvane::GameObject*> Objects(std::uint32_t layer) const {
-        Core::Vector<Orvane::GameObject*> objects;
-        CurrentLevel()->GetLayer(layer)->GetGameObjects(objects);
-        return {objects.begin(), objects.end()};
-    }
-    // The objects of the layer that the build made; the season objects add
-    // their clones (falling leaves) when they start, after these.
-    std::vector<Orvane::GameObject*> Built(std::uint32_t layer) const {
-        std::vector<Orvane::GameObject*> built;
-        bool clonesBegun = false;
-        for (Orvane::GameObject* object : Objects(layer)) {
-            if (levels->made.count(object) == 0) {
-                clonesBegun = true;
-                continue;
-            }
-            EXPECT_FALSE(clonesBegun) << object->GetName().c_str() << " after a clone";
-            built.push_back(object);
-        }
-        return built;
-    }
-    const Made& MadeAs(const Orvane::GameObject* object) const {
-        static const Made none;
-        const auto found = levels->made.find(object);
-        EXPECT_NE(found, levels->made.end()) << object->GetName().c_str() << " has no slot";
-        return found != levels->made.end() ? found->second : none;
-    }
-    Physics2D::RigidBody* RigidBody(const Orvane::GameObject* object) const {
-        const std::uint32_t id = object->GetPhysicsId();
-        return id == 0 ? nullptr : game->GetPhysicsEngine()->GetRigidBody(id);
-    }
-
-    Core::Ref<RecordingLevels> levels;
-};
-
-bool HasGravity(Physics2D::RigidBody* body) {
-    for (std::uint32_t i = 0; i < body->GetForces().GetSlotCount(); ++i) {
-        if (auto* gravity = dynamic_cast<Physics2D::GravityForce*>(body->GetForces().GetForce(i))) {
-            return gravity->GetDirection().x == 0.0f && gravity->GetDirection().y == -1.0f &&
-                   gravity->GetMagnitude() == 9.8f;
-        }
-    }
-    return false;
-}
+class TutorialContentTest : public CadrithTest::ContentFixture<Made> {};
 
 // --- What each level holds
-
-// The layer's objects that the build made hold table's names, in its
-// order, each of its class and in its slot.
-void ExpectLayer(const std::vector<Orvane::GameObject*>& objects, const Table& table) {
-    std::vector<std::string> names, expectedNames;
-    for (const Orvane::GameObject* object : objects)
-        names.emplace_back(object->GetName().c_str());
-    for (const Expected& row : table)
-        expectedNames.emplace_back(row.name);
-    ASSERT_EQ(names, expectedNames);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        EXPECT_STREQ(objects[i]->GetClassName(), table[i].className) << "row " << i + 1;
-        EXPECT_EQ(levelObjectPointers[table[i].slot], objects[i])
-            << table[i].name << " in slot " << table[i].slot;
-    }
-}
 
 TEST_F(TutorialContentTest, EachLayerHoldsItsTableInOrderClassAndSlot) {
     for (const LevelCase& level : levelCases) {
         SCOPED_TRACE(level.level);
         StartLevel(level.level);
-        {
-            SCOPED_TRACE("HUD layer");
-            ExpectLayer(Built(0), *level.hud);
-        }
-        {
-            SCOPED_TRACE("layer1");
-            ExpectLayer(Built(1), *level.layer1);
-        }
-        // "layer2" holds only the builder's camera.
-        const std::vector<Orvane::GameObject*> layer2 = Objects(2);
-        ASSERT_EQ(layer2.size(), 1u);
-        EXPECT_EQ(layer2[0]->GetName(), Core::String("camera0"));
+        ExpectLayer(0, *level.hud);
+        ExpectLayer(1, *level.layer1);
+        ExpectOnlyTheCameraInLayer2();
         game.Reset();
     }
 }
@@ -672,17 +563,8 @@ TEST_F(TutorialContentTest, Tutorial4HasEveryNameItsClassesLookUp) {
 
 // --- On a network client
 
-Orvane::ZelNet* MakeClient() {
-    auto* network = new Orvane::LocalZelNet();
-    Core::Ref<Orvane::ZelPlayer> player(
-        new Orvane::ZelPlayer("client", true, false, Network::Address()));
-    player->SetID(2);
-    network->Begin(Orvane::LocalZelNet::Role::Client, player);
-    return network;
-}
-
 TEST_F(TutorialContentTest, OnANetworkClientNothingHasABodyAndTheBoxesDoNotFall) {
-    Orvane::ZelNet::SetCreator(&MakeClient);
+    Orvane::ZelNet::SetCreator(&CadrithTest::MakeLocalClient);
     for (const LevelCase& level : levelCases) {
         SCOPED_TRACE(level.level);
         StartLevel(level.level);

@@ -5,6 +5,7 @@
 // are exact. The frame is written as "gui-frame.png" in the build folder for
 // a person to look at.
 
+#include "support/OpenGLFrame.h"
 #include "support/TestDisplay.h"
 
 #include "core/Core_File.h"
@@ -39,13 +40,7 @@ namespace GuiPixelTest {
 constexpr int Width = 800;
 constexpr int Height = 600;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-void PrintTo(const Rgb& c, std::ostream* out) {
-    *out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using OrvaneTest::Rgb;
 
 constexpr Rgb Background{51, 51, 102}; // the clear, (0.2, 0.2, 0.4)
 constexpr Rgb Border{204, 0, 0};
@@ -131,70 +126,29 @@ void WriteFont(const std::string& base) {
     WriteFile(base + ".zbf", out);
 }
 
-class Frame {
-public:
-    explicit Frame(const Renderer::IRenderer& renderer)
-        : stride((Width * 3 + 3) / 4 * 4), bytes(static_cast<std::size_t>(stride * Height)) {
-        renderer.ReadPixels(bytes.data());
-    }
-    // x from the left, y from the bottom.
-    Rgb At(int x, int y) const {
-        const std::uint8_t* p = &bytes[static_cast<std::size_t>(y * stride + x * 3)];
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels of [x0, x1] x [y0, y1] that are not expected.
-    int CountOther(int x0, int y0, int x1, int y1, Rgb expected) const {
-        int other = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                other += At(x, y) == expected ? 0 : 1;
-        return other;
-    }
-    void WritePng(const std::string& path) const {
-        std::vector<std::uint8_t> topDown(static_cast<std::size_t>(Width * Height * 3));
-        for (int y = 0; y < Height; ++y)
-            std::memcpy(&topDown[static_cast<std::size_t>((Height - 1 - y) * Width * 3)],
-                        &bytes[static_cast<std::size_t>(y * stride)], Width * 3);
-        ASSERT_NE(stbi_write_png(path.c_str(), Width, Height, 3, topDown.data(), Width * 3), 0);
-    }
-
-private:
-    int stride;
-    std::vector<std::uint8_t> bytes;
-};
-
-class GuiOnOpenGL : public ::testing::Test {
+class GuiOnOpenGL : public OrvaneTest::OpenGLWindowTest {
 protected:
+    GuiOnOpenGL()
+        : OpenGLWindowTest(std::filesystem::path(ORVANE_BUILD_DIR) / "gui-frame-fixtures") {}
+
     void SetUp() override {
-        OrvaneTest::KeepDisplayAdapter();
-        window = std::make_unique<PAL::Window>(Width, Height);
-        ASSERT_NE(window->GetHandle(), nullptr) << SDL_GetError();
-        Renderer::RendererSettings settings(Width, Height);
-        settings.window = window.get();
-        renderer = Renderer::OGLRenderer::Create(settings);
-        ASSERT_TRUE(renderer);
+        OpenGLWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         queue = std::make_unique<Engine::RenderQueue>();
         queue->SetRenderer(renderer.Get());
         graphics = std::make_unique<GUI::Graphics>();
         GUI::GetRecord().graphics = graphics.get();
-        fixtures = std::filesystem::path(ORVANE_BUILD_DIR) / "gui-frame-fixtures";
-        std::filesystem::create_directories(fixtures);
     }
     void TearDown() override {
         GUI::GetRecord().graphics = nullptr;
         graphics.reset();
         queue.reset();
-        renderer.Reset();
-        window.reset();
+        OpenGLWindowTest::TearDown();
     }
 
-    std::string Fixture(const char* name) const { return (fixtures / name).string(); }
-
-    std::unique_ptr<PAL::Window> window;
-    Core::Ref<Renderer::OGLRenderer> renderer;
     std::unique_ptr<Engine::RenderQueue> queue;
     std::unique_ptr<GUI::Graphics> graphics;
-    std::filesystem::path fixtures;
 };
 
 TEST_F(GuiOnOpenGL, ASkinnedImageAndAStringShowWithExactColours) {
@@ -218,7 +172,7 @@ TEST_F(GuiOnOpenGL, ASkinnedImageAndAStringShowWithExactColours) {
         graphics->SubmitText(text);
         queue->RenderScreenObjects();
     }
-    const Frame frame(*renderer);
+    const OrvaneTest::FrameReadback frame(*renderer, Width, Height);
     frame.WritePng((std::filesystem::path(ORVANE_BUILD_DIR) / "gui-frame.png").string());
 
     // The image spans x 100 to 299 and y 100 to 199: 16-pixel borders, the
@@ -294,7 +248,7 @@ TEST_F(GuiOnOpenGL, ADefaultFormWithAButtonShowsItsSkinPictureAndButton) {
         renderer->ClearBuffers({0.2f, 0.2f, 0.4f, 1.0f}, 1.0f, 0);
         hud->Update(1.0f / 60.0f);
         hud->Render();
-        const Frame frame(*renderer);
+        const OrvaneTest::FrameReadback frame(*renderer, Width, Height);
         frame.WritePng((std::filesystem::path(ORVANE_BUILD_DIR) / "gui-form-frame.png").string());
 
         EXPECT_EQ(frame.CountOther(100, 330, 300, 350, FormBlue), 0);  // caption

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the network tests share: loopback-only settings, a handler that
-// records every event a session delivers, and waiting helpers that pump a
-// polled session while they wait.
+// records every event a session delivers, waiting helpers that pump a
+// polled session while they wait, and the peer programs the tests run as
+// processes of their own.
 
 #include "core/Core_Time.h"
 #include "network/Network_Engine.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -130,5 +132,37 @@ constexpr int Datagram = Network::Sockets::DatagramType;
 
 // One message as the engine frames it: {type, 8 + payload size}, payload.
 std::vector<std::uint8_t> Frame(std::int32_t type, const std::string& payload);
+
+// A peer program run as a child process, its standard output piped back and
+// gathered line by line. The destructor ends the process (by its own id)
+// if it still runs, and waits for it.
+class PeerProcess {
+public:
+    enum class Read { Nothing, Data, Ended };
+
+    // program with arguments; Started tells whether it runs.
+    PeerProcess(const char* program, const std::vector<std::string>& arguments);
+    ~PeerProcess();
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    bool Started() const { return pid > 0 && output >= 0; }
+
+    // One read of what arrives within waitMs (0: only what is there now);
+    // complete lines go to Lines(). Ended once the output closed.
+    Read ReadOnce(int waitMs);
+    const std::vector<std::string>& Lines() const { return lines; }
+
+    // Waits for the process to end: its exit status, or -1 when it did not
+    // exit normally (or never started).
+    int ExitCode();
+
+private:
+    pid_t pid = -1;
+    int output = -1;
+    bool ended = false;
+    std::string partial;
+    std::vector<std::string> lines;
+};
 
 } // namespace NetworkTest

@@ -11,20 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace NetworkGamePeerTests {
 
@@ -35,39 +29,10 @@ constexpr double WaitMs = 8000.0;
 // line while the caller keeps its own side running.
 class Peer {
 public:
-    explicit Peer(const std::vector<std::string>& arguments) {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<std::string> all{ORVANE_NETWORK_GAME_PEER};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        output = fds[0];
-    }
-    ~Peer() {
-        if (output >= 0)
-            close(output);
-        if (pid > 0) {
-            // Ours, by its id: it normally ended by itself already.
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    Peer(const Peer&) = delete;
-    Peer& operator=(const Peer&) = delete;
+    explicit Peer(const std::vector<std::string>& arguments)
+        : process(ORVANE_NETWORK_GAME_PEER, arguments) {}
 
-    bool Started() const { return pid > 0 && output >= 0; }
+    bool Started() const { return process.Started(); }
 
     // The next line that starts with prefix (earlier lines are kept in
     // Lines()), pumping between reads; empty after the time-out or the end.
@@ -75,39 +40,25 @@ public:
                         double timeoutMs = WaitMs) {
         const double end = Core::GetTime() + timeoutMs;
         while (Core::GetTime() < end) {
-            while (next < lines.size()) {
-                const std::string& line = lines[next++];
+            while (next < Lines().size()) {
+                const std::string& line = Lines()[next++];
                 if (line.rfind(prefix, 0) == 0)
                     return line;
             }
-            pollfd fd{output, POLLIN, 0};
-            if (poll(&fd, 1, 2) > 0) {
-                char chunk[256];
-                const ssize_t count = read(output, chunk, sizeof(chunk));
-                if (count <= 0) {
-                    if (next >= lines.size())
-                        return {};
-                    continue;
-                }
-                partial.append(chunk, static_cast<std::size_t>(count));
-                std::size_t at = 0;
-                while ((at = partial.find('\n')) != std::string::npos) {
-                    lines.push_back(partial.substr(0, at));
-                    partial.erase(0, at + 1);
-                }
+            if (process.ReadOnce(2) == NetworkTest::PeerProcess::Read::Ended) {
+                if (next >= Lines().size())
+                    return {};
+                continue;
             }
             if (pump)
                 pump();
         }
         return {};
     }
-    const std::vector<std::string>& Lines() const { return lines; }
+    const std::vector<std::string>& Lines() const { return process.Lines(); }
 
 private:
-    pid_t pid = -1;
-    int output = -1;
-    std::string partial;
-    std::vector<std::string> lines;
+    NetworkTest::PeerProcess process;
     std::size_t next = 0;
 };
 

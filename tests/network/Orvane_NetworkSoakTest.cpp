@@ -12,10 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +20,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace NetworkSoakTest {
 
 constexpr double LifetimeMs = 30000.0;
@@ -33,93 +27,42 @@ constexpr double LifetimeMs = 30000.0;
 // One peer process, its output gathered line by line.
 class SoakPeer {
 public:
-    explicit SoakPeer(std::vector<std::string> arguments) {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        arguments.insert(arguments.begin(), ORVANE_NETWORK_SOAK_PEER);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        output = fds[0];
-    }
-    ~SoakPeer() {
-        if (output >= 0)
-            close(output);
-        if (pid > 0) {
-            // Ours, by its id; normally it ended by itself.
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    SoakPeer(const SoakPeer&) = delete;
-    SoakPeer& operator=(const SoakPeer&) = delete;
+    explicit SoakPeer(const std::vector<std::string>& arguments)
+        : process(ORVANE_NETWORK_SOAK_PEER, arguments) {}
 
     // Waits for the process to end (its output ended) and gives its exit
     // status: 0 for a clean end, not 0 for a failure or, in a sanitizer
     // build, a leak found at its exit.
-    int ExitCode() {
-        if (pid <= 0)
-            return -1;
-        int status = 0;
-        const pid_t ended = waitpid(pid, &status, 0);
-        pid = -1;
-        return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int ExitCode() { return process.ExitCode(); }
 
     // Reads what is there; true once the output ended.
     bool Poll() {
-        if (closed)
-            return true;
-        pollfd fd{output, POLLIN, 0};
-        while (poll(&fd, 1, 0) > 0) {
-            char chunk[512];
-            const ssize_t count = read(output, chunk, sizeof chunk);
-            if (count <= 0) {
-                closed = true;
-                break;
-            }
-            partial.append(chunk, static_cast<std::size_t>(count));
-            std::size_t at = 0;
-            while ((at = partial.find('\n')) != std::string::npos) {
-                lines.push_back(partial.substr(0, at));
-                partial.erase(0, at + 1);
-            }
+        NetworkTest::PeerProcess::Read read;
+        while ((read = process.ReadOnce(0)) == NetworkTest::PeerProcess::Read::Data) {
         }
-        return closed;
+        return read == NetworkTest::PeerProcess::Read::Ended;
     }
     // The first line starting with prefix (without it), or "".
     std::string Find(const std::string& prefix) const {
-        for (const std::string& line : lines)
+        for (const std::string& line : Lines())
             if (line.rfind(prefix, 0) == 0)
                 return line.substr(prefix.size());
         return {};
     }
     bool Has(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
+        return std::find(Lines().begin(), Lines().end(), line) != Lines().end();
     }
     std::string All() const {
         std::string all;
-        for (const std::string& line : lines)
+        for (const std::string& line : Lines())
             all += line + "\n";
         return all;
     }
 
 private:
-    pid_t pid = -1;
-    int output = -1;
-    bool closed = false;
-    std::string partial;
-    std::vector<std::string> lines;
+    const std::vector<std::string>& Lines() const { return process.Lines(); }
+
+    NetworkTest::PeerProcess process;
 };
 
 // Polls until every peer's output ended or the time is up.
