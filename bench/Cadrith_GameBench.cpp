@@ -20,8 +20,10 @@
 // - OpenGL: the engine's OpenGL renderer on Mesa's llvmpipe through SDL's
 //   offscreen driver, each frame finished (glFinish) so the rasteriser's
 //   work counts.
-// - SDLRenderer: SDL2's own 2D renderer drawing as many 32 x 32 quads as
-//   level3 draws per frame (counted on the counting renderer).
+// - SDLRenderer/0: SDL2's own 2D renderer drawing as many 32 x 32 quads as
+//   level3 sends per frame (counted on the counting renderer);
+//   SDLRenderer/1: as many as have an area (quads_with_area: a tile map
+//   sends whole 16 x 16 chunks, empty cells as six vertices on one point).
 // fps and work_ms (the processor time of the whole process per frame,
 // rasteriser threads included) as the drawable benchmark reports them.
 // switches counts level switches while measuring: 0 for a steady frame.
@@ -81,17 +83,46 @@ public:
 
     std::uint64_t draws = 0;
     std::uint64_t vertices = 0;
+    // With countAreas set: the triangles of non-zero area (an empty tile
+    // map cell is sent as six vertices on one point). Off while timing.
+    bool countAreas = false;
+    std::uint64_t trianglesWithArea = 0;
 
-    void ResetCounts() { draws = vertices = 0; }
+    void ResetCounts() { draws = vertices = trianglesWithArea = 0; }
 
 protected:
-    void SendDraw(Renderer::Operation, Renderer::PrimitiveKind, std::int32_t, std::int32_t count,
-                  const void*, bool) override {
+    void SendDraw(Renderer::Operation, Renderer::PrimitiveKind kind, std::int32_t first,
+                  std::int32_t count, const void* indices, bool indices16) override {
         ++draws;
         vertices += static_cast<std::uint64_t>(count);
+        if (countAreas)
+            CountAreas(kind, first, count, indices, indices16);
     }
 
 private:
+    void CountAreas(Renderer::PrimitiveKind kind, std::int32_t first, std::int32_t count,
+                    const void* indices, bool indices16) {
+        const float* positions = GetVertexArray();
+        if (kind != Renderer::PrimitiveTriangles || positions == nullptr) {
+            trianglesWithArea += static_cast<std::uint64_t>(count / 3);
+            return;
+        }
+        const auto vertexAt = [&](std::int32_t i) -> const float* {
+            std::size_t index = static_cast<std::size_t>(first + i);
+            if (indices != nullptr)
+                index = indices16 ? static_cast<const std::uint16_t*>(indices)[index]
+                                  : static_cast<const std::uint32_t*>(indices)[index];
+            return positions + 3 * index;
+        };
+        for (std::int32_t t = 0; t + 2 < count; t += 3) {
+            const float* a = vertexAt(t);
+            const float* b = vertexAt(t + 1);
+            const float* c = vertexAt(t + 2);
+            if ((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]) != 0.0f)
+                ++trianglesWithArea;
+        }
+    }
+
     explicit CountingRenderer(const Renderer::RendererSettings& settings) : RendererBase(settings) {
         KeepTextureUnitCount(8);
         textures = std::make_unique<Renderer::TextureRegistry>(
@@ -246,52 +277,38 @@ bool StartLevel3(benchmark::State& state, CadrithPlay::Session& session,
     return Healthy(state, session);
 }
 
-void Level3Counting(benchmark::State& state) {
-    CadrithPlay::Session session;
-    SwitchWatch watch;
-    if (!StartLevel3(state, session, &MakeCountingRenderer, watch))
-        return;
-    CountingRenderer* renderer = counting;
-    renderer->ResetCounts();
-    const double start = ThreadSeconds();
-    for (auto _ : state)
-        session.Frame();
-    const double frameMs = 1000.0 * (ThreadSeconds() - start) / static_cast<double>(state.iterations());
-    if (!Healthy(state, session))
-        return;
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["draws"] = static_cast<double>(renderer->draws) / iterations;
-    state.counters["vertices"] = static_cast<double>(renderer->vertices) / iterations;
-    state.counters["quads"] = static_cast<double>(renderer->vertices) / 6.0 / iterations;
-    state.counters["switches"] = watch.switches;
-    state.counters["share_pct"] = 100.0 * frameMs / FrameBudgetMs;
-}
+// The quads level3 sends per frame, and those of them with an area,
+// counted once per process on the counting renderer after the same
+// settling; zeros when the level did not run.
+struct QuadCounts {
+    int sent = 0;
+    int withArea = 0;
+};
 
-// The quads level3 draws per frame, counted once per process on the
-// counting renderer after the same settling.
-int Level3Quads() {
-    static int quads = -1;
-    if (quads >= 0)
-        return quads;
+QuadCounts Level3Quads() {
+    static QuadCounts counts;
+    static bool counted = false;
+    if (counted)
+        return counts;
+    counted = true;
     CadrithPlay::Session session;
-    SwitchWatch watch;
     OrvaneTest::KeepDisplayAdapter();
     if (!session.Start(&MakeCountingRenderer).empty())
-        return 0;
-    session.GetGame()->SetStepObserver(&ObserveStep, &watch);
-    watch.game = session.GetGame();
+        return counts;
     session.Frame();
     session.GetGame()->GoToLevel(MeasuredLevel);
     for (int i = 0; i < 2 + SettleFrames; ++i)
         session.Frame();
     if (session.GetGame()->GetCurrentLevelIndex() != MeasuredLevel)
-        return 0;
+        return counts;
     counting->ResetCounts();
+    counting->countAreas = true;
     constexpr int Frames = 60;
     for (int i = 0; i < Frames; ++i)
         session.Frame();
-    quads = static_cast<int>(counting->vertices / 6 / Frames);
-    return quads;
+    counts.sent = static_cast<int>(counting->vertices / 6 / Frames);
+    counts.withArea = static_cast<int>(counting->trianglesWithArea / 2 / Frames);
+    return counts;
 }
 
 void Level3OpenGL(benchmark::State& state) {
@@ -311,8 +328,38 @@ void Level3OpenGL(benchmark::State& state) {
     state.counters["switches"] = watch.switches;
 }
 
+void Level3Counting(benchmark::State& state) {
+    // Counted first: one session at a time.
+    const QuadCounts counts = Level3Quads();
+    CadrithPlay::Session session;
+    SwitchWatch watch;
+    if (!StartLevel3(state, session, &MakeCountingRenderer, watch))
+        return;
+    CountingRenderer* renderer = counting;
+    renderer->ResetCounts();
+    const double start = ThreadSeconds();
+    for (auto _ : state)
+        session.Frame();
+    const double frameMs = 1000.0 * (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+    if (!Healthy(state, session))
+        return;
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["draws"] = static_cast<double>(renderer->draws) / iterations;
+    state.counters["vertices"] = static_cast<double>(renderer->vertices) / iterations;
+    state.counters["quads"] = static_cast<double>(renderer->vertices) / 6.0 / iterations;
+    state.counters["quads_with_area"] = counts.withArea;
+    state.counters["switches"] = watch.switches;
+    state.counters["share_pct"] = 100.0 * frameMs / FrameBudgetMs;
+}
+
+// Argument 0: as many quads as level3 sends; 1: as many as have an area.
 void Level3SDLRenderer(benchmark::State& state) {
-    const int quads = Level3Quads();
+    const QuadCounts counts = Level3Quads();
+    const int quads = state.range(0) == 0 ? counts.sent : counts.withArea;
+    if (quads == 0) {
+        state.SkipWithError("level3 did not run on the counting renderer");
+        return;
+    }
     state.counters["quads"] = quads;
     OrvaneBench::SDLRendererFrames(state, quads, false, 32, true);
 }
@@ -328,6 +375,8 @@ BENCHMARK(Level3OpenGL)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Level3SDLRenderer)
     ->Name("Level3/SDLRenderer")
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(600)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
