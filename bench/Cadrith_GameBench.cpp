@@ -255,8 +255,11 @@ void LevelBuild(benchmark::State& state) {
     state.counters["first_ms"] = firstMs;
 }
 
-BENCHMARK(LevelBuild)->Name("LevelBuild")->DenseRange(0, 9)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(LevelBuild)
+    ->Name("LevelBuild")
+    ->DenseRange(0, 9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // --- Steady frames of level3.
 
@@ -340,7 +343,8 @@ void Level3Counting(benchmark::State& state) {
     const double start = ThreadSeconds();
     for (auto _ : state)
         session.Frame();
-    const double frameMs = 1000.0 * (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+    const double frameMs =
+        1000.0 * (ThreadSeconds() - start) / static_cast<double>(state.iterations());
     if (!Healthy(state, session))
         return;
     const auto iterations = static_cast<double>(state.iterations());
@@ -364,10 +368,7 @@ void Level3SDLRenderer(benchmark::State& state) {
     OrvaneBench::SDLRendererFrames(state, quads, false, 32, true);
 }
 
-BENCHMARK(Level3Counting)
-    ->Name("Level3/Counting")
-    ->Iterations(600)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Level3Counting)->Name("Level3/Counting")->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(Level3OpenGL)
     ->Name("Level3/OpenGL")
     ->Iterations(600)
