@@ -8,7 +8,7 @@
 // alone from the game's step observer; each build starts from the splash,
 // and the switch back is not timed. frame_ms is the whole frame the switch
 // ran in (messages, BeginFrame, the update, the render, EndFrame);
-// first_ms the first build of the run (caches cold).
+// first_ms the first build of that level in the process.
 //
 // Level3/...: frames of "level3" (index 8) with the character standing
 // still, after 120 frames of settling, one frame per iteration:
