@@ -24,6 +24,8 @@
 #include "support/DrawableScenes.h"
 #include "support/TestDisplay.h"
 
+#include "Bench_SDLRendererFrames.h"
+
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_OGLRenderer.h"
 #include "renderer/Renderer_FakeTexture.h"
@@ -46,8 +48,11 @@ namespace {
 
 using OrvaneTest::DrawableScene;
 
-constexpr int Width = 800;
-constexpr int Height = 600;
+using OrvaneBench::CountFrames;
+using OrvaneBench::ProcessSeconds;
+
+constexpr int Width = OrvaneBench::FrameWidth;
+constexpr int Height = OrvaneBench::FrameHeight;
 constexpr float FrameTime = 1.0f / 60.0f;
 
 // The scenes, on any renderer. Textures come from a factory so that the
@@ -141,23 +146,6 @@ BENCHMARK(FrameParticles)
 
 // --- Frames per second on llvmpipe.
 
-// The processor time of the whole process (every rasteriser thread
-// included), in seconds: on a shared machine the work a frame costs moves
-// less than its wall-clock time.
-double ProcessSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-// The frame rate and the processor milliseconds per frame of a loop that
-// started at startSeconds.
-void CountFrames(benchmark::State& state, double startSeconds) {
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(iterations, benchmark::Counter::kIsRate);
-    state.counters["work_ms"] = 1000.0 * (ProcessSeconds() - startSeconds) / iterations;
-}
-
 std::filesystem::path FixtureFolder() {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvane-bench-engine";
     std::filesystem::create_directories(folder);
@@ -231,93 +219,19 @@ void OpenGLParticles(benchmark::State& state) {
     OpenGLFrames(state, SceneKind::Particles);
 }
 
-// SDL2's renderer drawing count quads of size x size pixels, each a 32 x 32
-// cell of a sheet, over the window, turned when rotated (SDL_RenderCopyEx),
-// each frame cleared and presented; the sheet filters linearly or nearest.
-void SDLRendererFrames(benchmark::State& state, bool rotated, int size, bool linear) {
-    const int count = static_cast<int>(state.range(0));
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Window* window =
-        SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer =
-        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
-        std::string(info.name) != "opengl") {
-        state.SkipWithError("no OpenGL SDL renderer: run with SDL_VIDEODRIVER=offscreen");
-        if (renderer != nullptr)
-            SDL_DestroyRenderer(renderer);
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return;
-    }
-
-    // Read when a texture is made.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "linear" : "nearest");
-    std::vector<std::uint32_t> pixels(128 * 128, 0xFF2840C8u);
-    for (int i = 0; i < 128 * 128; ++i)
-        if (i % 32 == 0 || (i / 128) % 32 == 0)
-            pixels[static_cast<std::size_t>(i)] = 0xFFFFFFFFu;
-    SDL_Texture* sheet =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 128, 128);
-    SDL_UpdateTexture(sheet, nullptr, pixels.data(), 128 * 4);
-    SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
-
-    // The same layout as the engine's sprites: a grid over the window.
-    std::vector<SDL_Rect> targets;
-    const int columns = static_cast<int>(std::ceil(std::sqrt(count * 4.0 / 3.0)));
-    const int rows = (count + columns - 1) / columns;
-    for (int i = 0; i < count; ++i)
-        targets.push_back(
-            {16 + 768 * (i % columns) / columns, 16 + 568 * (i / columns) / rows, size, size});
-
-    int frame = 0;
-    const auto draw = [&] {
-        SDL_SetRenderDrawColor(renderer, 51, 51, 102, 255);
-        SDL_RenderClear(renderer);
-        for (int i = 0; i < count; ++i) {
-            const int cell = (i + frame / 6) % 16;
-            const SDL_Rect source{32 * (cell % 4), 32 * (cell / 4), 32, 32};
-            if (rotated)
-                SDL_RenderCopyEx(renderer, sheet, &source, &targets[static_cast<std::size_t>(i)],
-                                 static_cast<double>(i % 360), nullptr, SDL_FLIP_NONE);
-            else
-                SDL_RenderCopy(renderer, sheet, &source, &targets[static_cast<std::size_t>(i)]);
-        }
-        SDL_RenderPresent(renderer);
-        glFinish();
-        ++frame;
-    };
-    draw();
-    const double start = ProcessSeconds();
-    for (auto _ : state)
-        draw();
-    CountFrames(state, start);
-
-    SDL_DestroyTexture(sheet);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
 // As the engine's sprites (32 pixels, linear), tiles (16, nearest) and
 // particles (8 to 24, turned, linear).
 void SDLQuads(benchmark::State& state) {
-    SDLRendererFrames(state, false, 32, true);
+    OrvaneBench::SDLRendererFrames(state, static_cast<int>(state.range(0)), false, 32, true);
 }
 void SDLQuadsNearest(benchmark::State& state) {
-    SDLRendererFrames(state, false, 32, false);
+    OrvaneBench::SDLRendererFrames(state, static_cast<int>(state.range(0)), false, 32, false);
 }
 void SDLTileQuads(benchmark::State& state) {
-    SDLRendererFrames(state, false, 16, false);
+    OrvaneBench::SDLRendererFrames(state, static_cast<int>(state.range(0)), false, 16, false);
 }
 void SDLTurnedQuads(benchmark::State& state) {
-    SDLRendererFrames(state, true, 16, true);
+    OrvaneBench::SDLRendererFrames(state, static_cast<int>(state.range(0)), true, 16, true);
 }
 
 BENCHMARK(OpenGLSprites)

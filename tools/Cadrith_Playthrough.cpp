@@ -4,6 +4,8 @@
 
 #include "tools/Cadrith_Playthrough.h"
 
+#include "tools/Cadrith_PlaySession.h"
+
 #include "core/Core_Initialize.h"
 #include "core/Core_Random.h"
 #include "framework/Orvane_Camera.h"
@@ -46,11 +48,8 @@ namespace CadrithPlay {
 
 namespace PlaythroughDetail {
 
-// The client area the scripted mouse reports: the start-up record's size,
-// which the offscreen display keeps.
-constexpr int ScreenWidth = 800;
-constexpr int ScreenHeight = 600;
-constexpr double FrameMilliseconds = 1000.0 / 60.0;
+constexpr int ScreenWidth = Session::ScreenWidth;
+constexpr int ScreenHeight = Session::ScreenHeight;
 // The generator's seed after each level's build (the jukebox seeds it from
 // the clock as a level starts).
 constexpr std::uint32_t RandomSeed = 51;
@@ -67,18 +66,8 @@ constexpr float DragMargin = DragReach + 8.0f;
 
 // The message boxes the game showed during a run (a script error, a fatal
 // report), answered at once as the tests' hook answers them.
-std::vector<std::string>& MessageBoxes() {
-    static std::vector<std::string> boxes;
-    return boxes;
-}
-
-int RecordMessageBox(const SDL_MessageBoxData* data, int* buttonId) {
-    std::string text = std::string(data->title != nullptr ? data->title : "") + ": " +
-                       (data->message != nullptr ? data->message : "");
-    std::fprintf(stderr, "[message box] %s\n", text.c_str());
-    MessageBoxes().push_back(std::move(text));
-    *buttonId = -1;
-    return 0;
+const std::vector<std::string>& MessageBoxes() {
+    return Session::GetMessageBoxes();
 }
 
 // The generic key the platform holds beside a side key of Shift, Control
@@ -193,22 +182,10 @@ private:
     // --- The run's frame.
 
     bool Start() {
-        core = std::make_unique<Core::Scope>();
-        math = std::make_unique<Math::Scope>();
-        eventsStarted = PAL::Platform::Start(SDL_INIT_EVENTS);
-        if (!eventsStarted)
-            return Fail("SDL's event pump did not start");
-        MessageBoxes().clear();
-        previousHook = PAL::SetMessageBoxHook(&RecordMessageBox);
-        hookInstalled = true;
-        previousSource = &Input::GetDeviceSource();
-        Input::SetDeviceSource(&devices);
-        sourceInstalled = true;
-        devices.clientArea = {0, 0, ScreenWidth, ScreenHeight};
-
-        game = NewCadrithGame(options.renderer);
-        if (!game)
-            return Fail("the game was not made");
+        const std::string failure = session.Start(options.renderer);
+        if (!failure.empty())
+            return Fail(failure);
+        game = session.GetGame();
         // The update's level switch step, seen before the switch: the
         // level changes in this frame.
         game->SetStepObserver(
@@ -218,8 +195,6 @@ private:
                     run->switched = true;
             },
             this);
-        game->SetFrameClock([this] { return static_cast<double>(clockFrames) * FrameMilliseconds; });
-        game->LockFrameRate(false);
         Log("game made; splash next");
         return Frame() && ExpectLevel(LevelIndex::Splash);
     }
@@ -231,7 +206,7 @@ private:
             return false;
         if (loopEnded)
             return Fail("the frame loop already ended");
-        if (!PumpMessages()) {
+        if (!session.PumpMessages()) {
             loopEnded = true;
             return false;
         }
@@ -241,10 +216,7 @@ private:
         }
         if (options.beforeFrame)
             options.beforeFrame(currentLevel, framesInLevel);
-        ++clockFrames;
-        game->BeginFrame();
-        game->Update();
-        game->EndFrame();
+        session.Step();
         ++result.frames;
         ++framesInLevel;
         result.framesInLevel.back() = framesInLevel;
@@ -360,27 +332,8 @@ private:
     // Tears the game down as the main routine does and puts back what the
     // run replaced; the result.
     Result Stop() {
-        if (game) {
-            game->OnExit();
-            game.Reset();
-        }
-        if (sourceInstalled) {
-            Input::SetDeviceSource(previousSource);
-            sourceInstalled = false;
-        }
-        if (hookInstalled) {
-            PAL::SetMessageBoxHook(previousHook);
-            hookInstalled = false;
-        }
-        if (eventsStarted) {
-            // A quit message nobody took (the loop ended otherwise) would
-            // end the next run's first frame.
-            SDL_FlushEvent(SDL_QUIT);
-            PAL::Platform::Stop(SDL_INIT_EVENTS);
-            eventsStarted = false;
-        }
-        math.reset();
-        core.reset();
+        game = nullptr;
+        session.Stop();
         result.loopEnded = loopEnded;
         if (!result.failure.empty())
             result.ok = false;
@@ -949,17 +902,11 @@ private:
 
     const Options& options;
     Result result;
-    Input::ScriptedDeviceSource devices;
-    Core::Ref<MyGame> game;
-    std::unique_ptr<Core::Scope> core;
-    std::unique_ptr<Math::Scope> math;
-    bool eventsStarted = false;
-    bool hookInstalled = false;
-    PAL::MessageBoxHook previousHook = nullptr;
-    bool sourceInstalled = false;
-    Input::DeviceSource* previousSource = nullptr;
+    Session session;
+    Input::ScriptedDeviceSource& devices = session.GetDevices();
+    // The session's game while it runs.
+    MyGame* game = nullptr;
 
-    std::int64_t clockFrames = 0;
     bool loopEnded = false;
     std::int32_t currentLevel = -1;
     int framesInLevel = 0;
