@@ -182,6 +182,7 @@ private:
 // A mono 16-bit PCM WAV of a short tone at 22050 Hz.
 inline std::vector<std::uint8_t> ToneWave(std::uint32_t frames = 2205) {
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(44 + static_cast<std::size_t>(frames) * 2);
     auto u32 = [&bytes](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -190,7 +191,10 @@ inline std::vector<std::uint8_t> ToneWave(std::uint32_t frames = 2205) {
         bytes.push_back(static_cast<std::uint8_t>(v));
         bytes.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    auto tag = [&bytes](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    auto tag = [&bytes](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     const std::uint32_t dataSize = frames * 2;
     tag("RIFF");
     u32(36 + dataSize);
