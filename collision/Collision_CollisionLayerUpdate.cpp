@@ -25,6 +25,17 @@ inline bool IsActive(const DynamicObject* object) {
     return object != nullptr && object->currentCollisionFrame != nullptr;
 }
 
+// RectanglesOverlap without its early exits: the same answer for every
+// input (NaN included), but no branch to mispredict in a loop over the
+// pairs of a crowded cell, where about half the pairs overlap.
+inline bool Overlap(const ZelRect& a, const ZelRect& b) {
+    const bool x = ((b.right >= a.left) & (b.right <= a.right)) | ((b.left >= a.left) & (b.left <= a.right)) |
+                   ((a.left >= b.left) & (a.right <= b.right));
+    const bool y = ((b.bottom >= a.bottom) & (b.bottom <= a.top)) | ((b.top >= a.bottom) & (b.top <= a.top)) |
+                   ((a.top <= b.top) & (a.bottom >= b.bottom));
+    return x & y;
+}
+
 } // namespace LayerUpdateDetail
 
 using LayerUpdateDetail::IsActive;
@@ -105,11 +116,10 @@ void CollisionLayer::SelectPairs() {
     selectedPartners.clear();
     // The tests of a pair that shares its first cell, in the order the
     // pair's cell was met.
-    auto consider = [this](const CollisionIdList& list, std::int32_t l, std::int32_t m) {
-        const PairCandidate& a = pairCandidates[static_cast<std::size_t>(list[l])];
-        const PairCandidate& b = pairCandidates[static_cast<std::size_t>(list[m])];
+    auto consider = [this](const PairCandidate& a, const PairCandidate& b, std::int32_t slotA,
+                           std::int32_t slotB) {
         // Both tests must pass; the cheaper one on packed data first.
-        if (!RectanglesOverlap(a.swept, b.swept))
+        if (!LayerUpdateDetail::Overlap(a.swept, b.swept))
             return;
         const bool canMeet = b.zCollision == a.zCollision
                                  ? a.canMeetOwnLevel
@@ -118,11 +128,11 @@ void CollisionLayer::SelectPairs() {
         if (!canMeet)
             return;
         if (a.hasMoved || (!b.hasMoved && a.updateOnIdle)) {
-            selectedRunners.push_back(list[l]);
-            selectedPartners.push_back(list[m]);
+            selectedRunners.push_back(slotA);
+            selectedPartners.push_back(slotB);
         } else if (b.hasMoved || b.updateOnIdle) {
-            selectedRunners.push_back(list[m]);
-            selectedPartners.push_back(list[l]);
+            selectedRunners.push_back(slotB);
+            selectedPartners.push_back(slotA);
         } // else neither moved nor updates on idle
     };
     grid.ForEachFilledCell([this, &consider](std::int32_t column, std::int32_t row,
@@ -136,10 +146,13 @@ void CollisionLayer::SelectPairs() {
         // paired only with the later ones that complete it, in the same
         // order as the plain scan below; most pairs of a crowded cell are
         // left out without looking at them.
+        // The candidates are copied next to each other on the way: each is
+        // read from the shared array once per cell, not once per pair.
         std::uint64_t inColumn = 0, inRow = 0;
         bool masks = n <= 64;
+        PairCandidate local[64];
         for (std::int32_t k = 0; masks && k < n; ++k) {
-            const PairCandidate& c = pairCandidates[static_cast<std::size_t>(list[k])];
+            const PairCandidate& c = local[k] = pairCandidates[static_cast<std::size_t>(list[k])];
             masks = c.firstColumn <= column && c.firstRow <= row;
             inColumn |= static_cast<std::uint64_t>(c.firstColumn == column) << k;
             inRow |= static_cast<std::uint64_t>(c.firstRow == row) << k;
@@ -151,7 +164,10 @@ void CollisionLayer::SelectPairs() {
                 const std::uint64_t columnDone = (inColumn >> l & 1) != 0 ? later : later & inColumn;
                 for (std::uint64_t bits = (inRow >> l & 1) != 0 ? columnDone : columnDone & inRow;
                      bits != 0; bits &= bits - 1)
-                    consider(list, l, static_cast<std::int32_t>(__builtin_ctzll(bits)));
+                {
+                    const auto m = static_cast<std::int32_t>(__builtin_ctzll(bits));
+                    consider(local[l], local[m], list[l], list[m]);
+                }
             }
             return;
         }
@@ -161,7 +177,7 @@ void CollisionLayer::SelectPairs() {
                 const PairCandidate& b = pairCandidates[static_cast<std::size_t>(list[m])];
                 if (column == std::max(a.firstColumn, b.firstColumn) &&
                     row == std::max(a.firstRow, b.firstRow))
-                    consider(list, l, m);
+                    consider(a, b, list[l], list[m]);
             }
         }
     });
