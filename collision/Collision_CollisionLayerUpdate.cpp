@@ -227,12 +227,24 @@ inline void Prefetch(const DynamicObject* object) {
     }
 }
 
+// The record a rectangle contact would write next, for an object asked
+// for a pair ahead (its fields are on their way by then).
+inline void PrefetchFreeRectangleRecord(const DynamicObject* object) {
+    if (object == nullptr)
+        return;
+    const CollisionResults& results = object->collisionResults;
+    const auto free = static_cast<std::size_t>(results.currentBoundingRectanglesNumber);
+    if (free < results.boundingRectangles.size())
+        __builtin_prefetch(results.boundingRectangles.data() + free, 1);
+}
+
 } // namespace LayerUpdateDetail
 
 // With a grid (grouped), each runner's partner list is filled here from the
 // selection, then tested; without one, the partner lists the objects hold.
 void CollisionLayer::TestPairs(bool grouped) {
     using LayerUpdateDetail::Prefetch;
+    using LayerUpdateDetail::PrefetchFreeRectangleRecord;
     using LayerUpdateDetail::TestPair;
     for (std::int32_t slot = 1; slot < dynamicObjectCount; ++slot) {
         DynamicObject* runner = GetDynamicObject(slot);
@@ -244,8 +256,10 @@ void CollisionLayer::TestPairs(bool grouped) {
             for (std::size_t k = begin; k < end; ++k)
                 runner->AppendCollidedObject(partnersByRunner[k]);
             for (std::size_t k = begin; k < end; ++k) {
+                if (k + 2 < partnersByRunner.size())
+                    Prefetch(GetDynamicObject(partnersByRunner[k + 2]));
                 if (k + 1 < partnersByRunner.size())
-                    Prefetch(GetDynamicObject(partnersByRunner[k + 1]));
+                    PrefetchFreeRectangleRecord(GetDynamicObject(partnersByRunner[k + 1]));
                 DynamicObject* partner = GetDynamicObject(partnersByRunner[k]);
                 if (IsActive(partner))
                     TestPair(*runner, *partner, layerIndex);
