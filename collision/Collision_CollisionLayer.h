@@ -210,6 +210,8 @@ private:
         bool updateOnIdle;
     };
     Core::Vector<PairCandidate> pairCandidates;
+    // One cell's candidates side by side (up to 64), reused by every cell.
+    Core::Vector<PairCandidate> cellCandidates;
     // The selected pairs as the selection met them (runner and partner
     // slots), then their partners grouped by runner, each runner's in the
     // order met: partnersEnd[slot] is where the partners of slot end and

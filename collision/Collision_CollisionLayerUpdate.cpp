@@ -114,6 +114,10 @@ void CollisionLayer::FileDynamicObject(std::int32_t slot, DynamicObject& object)
 void CollisionLayer::SelectPairs() {
     selectedRunners.clear();
     selectedPartners.clear();
+    // Not a local array: its rectangles' initialisers would cost a cell more
+    // than its pairs in a sparse scene.
+    if (cellCandidates.size() < 64)
+        cellCandidates.resize(64);
     // The tests of a pair that shares its first cell, in the order the
     // pair's cell was met.
     auto consider = [this](const PairCandidate& a, const PairCandidate& b, std::int32_t slotA,
@@ -150,7 +154,7 @@ void CollisionLayer::SelectPairs() {
         // read from the shared array once per cell, not once per pair.
         std::uint64_t inColumn = 0, inRow = 0;
         bool masks = n <= 64;
-        PairCandidate local[64];
+        PairCandidate* local = cellCandidates.data();
         for (std::int32_t k = 0; masks && k < n; ++k) {
             const PairCandidate& c = local[k] = pairCandidates[static_cast<std::size_t>(list[k])];
             masks = c.firstColumn <= column && c.firstRow <= row;
