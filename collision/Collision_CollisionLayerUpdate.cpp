@@ -143,6 +143,8 @@ void CollisionLayer::SelectPairs() {
                                              const CollisionGridCell& cell) {
         const CollisionIdList& list = cell.dynamicObjects;
         const std::int32_t n = list.GetCount();
+        if (n < 2)
+            return; // no pair; most cells of a sparse scene
         // Every object a cell lists starts in this cell or before it, so a
         // pair's first shared cell is this one when one of the two starts
         // in this column and one (the same or the other) in this row. Up to
