@@ -188,7 +188,8 @@ private:
     void PrepareAndFileObjects();
     void FileDynamicObject(std::int32_t slot, DynamicObject& object);
     void SelectPairs();
-    void TestPairs();
+    void GroupPartnersByRunner();
+    void TestPairs(bool grouped);
     void TestStaticShapesAndTileMaps();
     void OfferStaticShapes(DynamicObject& object, bool sweep);
 
@@ -209,6 +210,19 @@ private:
         bool updateOnIdle;
     };
     Core::Vector<PairCandidate> pairCandidates;
+    // One cell's candidates side by side (up to 64), reused by every cell.
+    Core::Vector<PairCandidate> cellCandidates;
+    // The selected pairs as the selection met them (runner and partner
+    // slots), then their partners grouped by runner, each runner's in the
+    // order met: partnersEnd[slot] is where the partners of slot end and
+    // those of slot + 1 begin. The runners' own partner lists are filled
+    // from these when the pair tests reach each runner, which touches each
+    // object once, in slot order, instead of once per pair in no order.
+    // Refilled by every pass with a grid.
+    Core::Vector<std::int32_t> selectedRunners;
+    Core::Vector<std::int32_t> selectedPartners;
+    Core::Vector<std::int32_t> partnersEnd;
+    Core::Vector<std::int32_t> partnersByRunner;
 };
 
 } // namespace Collision2D

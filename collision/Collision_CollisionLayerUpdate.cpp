@@ -25,6 +25,17 @@ inline bool IsActive(const DynamicObject* object) {
     return object != nullptr && object->currentCollisionFrame != nullptr;
 }
 
+// RectanglesOverlap without its early exits: the same answer for every
+// input (NaN included), but no branch to mispredict in a loop over the
+// pairs of a crowded cell, where about half the pairs overlap.
+inline bool Overlap(const ZelRect& a, const ZelRect& b) {
+    const bool x = ((b.right >= a.left) & (b.right <= a.right)) | ((b.left >= a.left) & (b.left <= a.right)) |
+                   ((a.left >= b.left) & (a.right <= b.right));
+    const bool y = ((b.bottom >= a.bottom) & (b.bottom <= a.top)) | ((b.top >= a.bottom) & (b.top <= a.top)) |
+                   ((a.top <= b.top) & (a.bottom >= b.bottom));
+    return x & y;
+}
+
 } // namespace LayerUpdateDetail
 
 using LayerUpdateDetail::IsActive;
@@ -36,9 +47,12 @@ void CollisionLayer::Update(float dt) {
         if (TileMap* map = GetTileMap(slot))
             map->Update(dt);
     PrepareAndFileObjects();
-    if (grid.HasCells())
+    const bool selecting = grid.HasCells();
+    if (selecting) {
         SelectPairs();
-    TestPairs();
+        GroupPartnersByRunner();
+    }
+    TestPairs(selecting);
     TestStaticShapesAndTileMaps();
     for (std::int32_t slot = 1; slot < dynamicObjectCount; ++slot) {
         DynamicObject* object = GetDynamicObject(slot);
@@ -98,59 +112,171 @@ void CollisionLayer::FileDynamicObject(std::int32_t slot, DynamicObject& object)
 // Only the cells holding dynamic objects are visited, in scan order, which
 // gives every partner list the order a scan of the whole grid would.
 void CollisionLayer::SelectPairs() {
-    grid.ForEachFilledCell([this](std::int32_t column, std::int32_t row, const CollisionGridCell& cell) {
+    selectedRunners.clear();
+    selectedPartners.clear();
+    // Not a local array: its rectangles' initialisers would cost a cell more
+    // than its pairs in a sparse scene.
+    if (cellCandidates.size() < 64)
+        cellCandidates.resize(64);
+    // The tests of a pair that shares its first cell, in the order the
+    // pair's cell was met.
+    auto consider = [this](const PairCandidate& a, const PairCandidate& b, std::int32_t slotA,
+                           std::int32_t slotB) {
+        // Both tests must pass; the cheaper one on packed data first.
+        if (!LayerUpdateDetail::Overlap(a.swept, b.swept))
+            return;
+        const bool canMeet = b.zCollision == a.zCollision
+                                 ? a.canMeetOwnLevel
+                                 : b.zCollision < DynamicObject::CanCollideEntries &&
+                                       a.canCollide[b.zCollision] != 0;
+        if (!canMeet)
+            return;
+        if (a.hasMoved || (!b.hasMoved && a.updateOnIdle)) {
+            selectedRunners.push_back(slotA);
+            selectedPartners.push_back(slotB);
+        } else if (b.hasMoved || b.updateOnIdle) {
+            selectedRunners.push_back(slotB);
+            selectedPartners.push_back(slotA);
+        } // else neither moved nor updates on idle
+    };
+    grid.ForEachFilledCell([this, &consider](std::int32_t column, std::int32_t row,
+                                             const CollisionGridCell& cell) {
         const CollisionIdList& list = cell.dynamicObjects;
         const std::int32_t n = list.GetCount();
+        if (n < 2)
+            return; // no pair; most cells of a sparse scene
+        // Every object a cell lists starts in this cell or before it, so a
+        // pair's first shared cell is this one when one of the two starts
+        // in this column and one (the same or the other) in this row. Up to
+        // 64 objects, the ones that do are bit sets, and each object is
+        // paired only with the later ones that complete it, in the same
+        // order as the plain scan below; most pairs of a crowded cell are
+        // left out without looking at them.
+        // The candidates are copied next to each other on the way: each is
+        // read from the shared array once per cell, not once per pair.
+        std::uint64_t inColumn = 0, inRow = 0;
+        bool masks = n <= 64;
+        PairCandidate* local = cellCandidates.data();
+        for (std::int32_t k = 0; masks && k < n; ++k) {
+            const PairCandidate& c = local[k] = pairCandidates[static_cast<std::size_t>(list[k])];
+            masks = c.firstColumn <= column && c.firstRow <= row;
+            inColumn |= static_cast<std::uint64_t>(c.firstColumn == column) << k;
+            inRow |= static_cast<std::uint64_t>(c.firstRow == row) << k;
+        }
+        if (masks) {
+            const std::uint64_t listed = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+            for (std::int32_t l = 0; l + 1 < n; ++l) {
+                const std::uint64_t later = listed & ~std::uint64_t{0} << (l + 1);
+                const std::uint64_t columnDone = (inColumn >> l & 1) != 0 ? later : later & inColumn;
+                for (std::uint64_t bits = (inRow >> l & 1) != 0 ? columnDone : columnDone & inRow;
+                     bits != 0; bits &= bits - 1)
+                {
+                    const auto m = static_cast<std::int32_t>(__builtin_ctzll(bits));
+                    consider(local[l], local[m], list[l], list[m]);
+                }
+            }
+            return;
+        }
         for (std::int32_t l = 0; l + 1 < n; ++l) {
             const PairCandidate& a = pairCandidates[static_cast<std::size_t>(list[l])];
             for (std::int32_t m = l + 1; m < n; ++m) {
                 const PairCandidate& b = pairCandidates[static_cast<std::size_t>(list[m])];
-                if (column != std::max(a.firstColumn, b.firstColumn) ||
-                    row != std::max(a.firstRow, b.firstRow))
-                    continue;
-                // Both tests must pass; the cheaper one on packed data first.
-                if (!RectanglesOverlap(a.swept, b.swept))
-                    continue;
-                const bool canMeet = b.zCollision == a.zCollision
-                                         ? a.canMeetOwnLevel
-                                         : b.zCollision < DynamicObject::CanCollideEntries &&
-                                               a.canCollide[b.zCollision] != 0;
-                if (!canMeet)
-                    continue;
-                std::int32_t runner, partner;
-                if (a.hasMoved || (!b.hasMoved && a.updateOnIdle)) {
-                    runner = list[l];
-                    partner = list[m];
-                } else if (b.hasMoved || b.updateOnIdle) {
-                    runner = list[m];
-                    partner = list[l];
-                } else {
-                    continue; // neither moved nor updates on idle
-                }
-                dynamicObjectTable[static_cast<std::size_t>(runner)]->AppendCollidedObject(partner);
+                if (column == std::max(a.firstColumn, b.firstColumn) &&
+                    row == std::max(a.firstRow, b.firstRow))
+                    consider(a, b, list[l], list[m]);
             }
         }
     });
 }
 
-void CollisionLayer::TestPairs() {
+// A stable counting sort of the selected pairs by runner.
+void CollisionLayer::GroupPartnersByRunner() {
+    const std::size_t slots = static_cast<std::size_t>(dynamicObjectCount);
+    partnersEnd.assign(slots, 0);
+    for (const std::int32_t runner : selectedRunners)
+        ++partnersEnd[static_cast<std::size_t>(runner)];
+    // Each runner's first place, then moved on past each partner placed.
+    std::int32_t place = 0;
+    for (std::int32_t& entry : partnersEnd) {
+        const std::int32_t count = entry;
+        entry = place;
+        place += count;
+    }
+    partnersByRunner.resize(selectedPartners.size());
+    for (std::size_t k = 0; k < selectedRunners.size(); ++k)
+        partnersByRunner[static_cast<std::size_t>(
+            partnersEnd[static_cast<std::size_t>(selectedRunners[k])]++)] = selectedPartners[k];
+}
+
+namespace LayerUpdateDetail {
+
+// The pair test of a runner and one partner.
+inline void TestPair(DynamicObject& runner, DynamicObject& partner, std::uint8_t layerIndex) {
+    if (runner.collisionType == 0)
+        runner.CollideBoundingRectangles(partner, layerIndex);
+    else if (runner.collisionType == 1) {
+        if (partner.collisionType != 0)
+            runner.CollideWithDynamicObject(partner, layerIndex);
+        else
+            runner.CollideBoundingRectangles(partner, layerIndex);
+    }
+}
+
+// The start of the fields a pair test reads first, asked for a pair ahead:
+// in a crowd the partners lie anywhere in memory.
+inline void Prefetch(const DynamicObject* object) {
+    if (object != nullptr) {
+        __builtin_prefetch(object);
+        __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(object) + 128);
+        __builtin_prefetch(reinterpret_cast<const char*>(object) + 192);
+    }
+}
+
+// The record a rectangle contact would write next, for an object asked
+// for a pair ahead (its fields are on their way by then).
+inline void PrefetchFreeRectangleRecord(const DynamicObject* object) {
+    if (object == nullptr)
+        return;
+    const CollisionResults& results = object->collisionResults;
+    const auto free = static_cast<std::size_t>(results.currentBoundingRectanglesNumber);
+    if (free < results.boundingRectangles.size())
+        __builtin_prefetch(results.boundingRectangles.data() + free, 1);
+}
+
+} // namespace LayerUpdateDetail
+
+// With a grid (grouped), each runner's partner list is filled here from the
+// selection, then tested; without one, the partner lists the objects hold.
+void CollisionLayer::TestPairs(bool grouped) {
+    using LayerUpdateDetail::Prefetch;
+    using LayerUpdateDetail::PrefetchFreeRectangleRecord;
+    using LayerUpdateDetail::TestPair;
     for (std::int32_t slot = 1; slot < dynamicObjectCount; ++slot) {
         DynamicObject* runner = GetDynamicObject(slot);
         if (!IsActive(runner))
             continue;
+        if (grouped) {
+            const std::size_t begin = static_cast<std::size_t>(partnersEnd[static_cast<std::size_t>(slot - 1)]);
+            const std::size_t end = static_cast<std::size_t>(partnersEnd[static_cast<std::size_t>(slot)]);
+            for (std::size_t k = begin; k < end; ++k)
+                runner->AppendCollidedObject(partnersByRunner[k]);
+            for (std::size_t k = begin; k < end; ++k) {
+                if (k + 2 < partnersByRunner.size())
+                    Prefetch(GetDynamicObject(partnersByRunner[k + 2]));
+                if (k + 1 < partnersByRunner.size())
+                    PrefetchFreeRectangleRecord(GetDynamicObject(partnersByRunner[k + 1]));
+                DynamicObject* partner = GetDynamicObject(partnersByRunner[k]);
+                if (IsActive(partner))
+                    TestPair(*runner, *partner, layerIndex);
+            }
+            continue;
+        }
         for (std::int32_t k = 0; k < runner->collidedObjectsNumber; ++k) {
             DynamicObject* partner =
                 GetDynamicObject(runner->collidedObjects[static_cast<std::size_t>(k)]);
-            if (!IsActive(partner))
-                continue;
-            if (runner->collisionType == 0)
-                runner->CollideBoundingRectangles(*partner, layerIndex);
-            else if (runner->collisionType == 1) {
-                if (partner->collisionType != 0)
-                    runner->CollideWithDynamicObject(*partner, layerIndex);
-                else
-                    runner->CollideBoundingRectangles(*partner, layerIndex);
-            }
+            if (IsActive(partner))
+                TestPair(*runner, *partner, layerIndex);
         }
     }
 }

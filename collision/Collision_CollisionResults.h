@@ -79,25 +79,28 @@ public:
     bool Load(Core::File& file, LoadBudget& budget);
     bool Load(Core::File& file);
 
+    // The rectangle records and what a rectangle contact updates come first
+    // and together: in a crowd that is all a pair test touches.
     Core::Vector<BRECT_C> boundingRectangles;
+    std::int32_t buffer_BoundingRectangles = DefaultBuffer;
+    std::int32_t currentBoundingRectanglesNumber = 0;
+    std::int32_t deltaBuffer = DefaultDelta;
+
     Core::Vector<DGEO_C> dynamicGeometries;
     Core::Vector<CIR_C> circles;
     Core::Vector<LNS_C> lineSegments;
     Core::Vector<TMAP_C> tileMaps;
 
-    std::int32_t buffer_BoundingRectangles = DefaultBuffer;
     std::int32_t buffer_DynamicGeometries = DefaultBuffer;
     std::int32_t buffer_Circles = DefaultBuffer;
     std::int32_t buffer_LineSegments = DefaultBuffer;
     std::int32_t buffer_TileMaps = DefaultTileMapBuffer;
 
-    std::int32_t currentBoundingRectanglesNumber = 0;
     std::int32_t currentDynamicGeometriesNumber = 0;
     std::int32_t currentCirclesNumber = 0;
     std::int32_t currentLineSegmentsNumber = 0;
     std::int32_t currentTileMapsNumber = 0;
 
-    std::int32_t deltaBuffer = DefaultDelta;
     // Kept, copied and saved; nothing reads it.
     std::int32_t reservedBuffer = DefaultReserved;
 

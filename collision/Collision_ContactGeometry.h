@@ -64,8 +64,14 @@ struct Motion {
 };
 
 inline Motion MotionOf(const Math::Vector2D& v) {
-    Motion m{v, v.Length()};
-    m.unit.Normalize();
+    // Normalize's steps with the length taken once: the sweeps cut every
+    // moving point's motion this way, several times per sub-step.
+    const float length = v.Length();
+    Motion m{v, length};
+    if (!(length < Math::Epsilon)) {
+        m.unit.x /= length;
+        m.unit.y /= length;
+    }
     return m;
 }
 

@@ -10,6 +10,7 @@
 #include "core/Core_File.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -23,31 +24,31 @@ DynamicObject::DynamicObject() : collidedObjects(PartnerGrowthStep) {
 DynamicObject::DynamicObject(const DynamicObject& source)
     : MainCollisionObject(source),
       zCollision(source.zCollision),
+      collisionType(source.collisionType),
+      hasMoved(source.hasMoved),
+      updateOnIdle(source.updateOnIdle),
       oldPosition(source.oldPosition),
-      position(source.position),
       interpolatedPosition(source.interpolatedPosition),
-      offset(source.offset),
+      displacement(source.displacement),
       oldOrientation(source.oldOrientation),
+      rotationDelta(source.rotationDelta),
+      interpolationSteps(source.interpolationSteps),
+      collidedObjectsCapacity(source.collidedObjectsCapacity),
+      collidedObjectsNumber(source.collidedObjectsNumber),
+      collidedObjects(source.collidedObjects),
+      position(source.position),
+      offset(source.offset),
       orientation(source.orientation),
       reservedPosition(source.reservedPosition),
       reservedOrientation(source.reservedOrientation),
-      displacement(source.displacement),
-      rotationDelta(source.rotationDelta),
       stepDisplacement(source.stepDisplacement),
       stepRotation(source.stepRotation),
-      updateOnIdle(source.updateOnIdle),
-      hasMoved(source.hasMoved),
-      interpolationSteps(source.interpolationSteps),
+      boundingRectangleCheckingTileMap(source.boundingRectangleCheckingTileMap),
+      collisionThickness(source.collisionThickness),
       firstCellColumn(source.firstCellColumn),
       lastCellColumn(source.lastCellColumn),
       firstCellRow(source.firstCellRow),
-      lastCellRow(source.lastCellRow),
-      collidedObjects(source.collidedObjects),
-      collidedObjectsCapacity(source.collidedObjectsCapacity),
-      collidedObjectsNumber(source.collidedObjectsNumber),
-      collisionType(source.collisionType),
-      collisionThickness(source.collisionThickness),
-      boundingRectangleCheckingTileMap(source.boundingRectangleCheckingTileMap) {
+      lastCellRow(source.lastCellRow) {
     kind = Dynamic;
     objectIndex = 0;
     std::memcpy(canCollideTable, source.canCollideTable, sizeof canCollideTable);
@@ -195,6 +196,35 @@ void DynamicObject::ResetInterpolation() {
 
 namespace DynamicDetail {
 
+// The cosine and sine of a turn, as Math::Matrix3::Rotation has them. A
+// turning object's sweeps place every shape at the same few angles (each
+// sub-step's turn, the turn back over a sub-step, the end pose), several
+// times each and for each partner: a small table of the last angles seen
+// answers most of those without a sine or cosine. An entry is found by the
+// angle's exact bits, so the values are the ones a fresh rotation gives.
+struct TurnEntry {
+    std::uint32_t bits = 0;
+    bool filled = false;
+    float cosine = 1.0f;
+    float sine = 0.0f;
+};
+
+inline void TurnCosSin(float degrees, float& c, float& s) {
+    constexpr std::uint32_t Entries = 64; // a power of two
+    thread_local TurnEntry table[Entries];
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(degrees);
+    TurnEntry& entry = table[(bits * 2654435761u) >> 26 & (Entries - 1)];
+    if (!entry.filled || entry.bits != bits) {
+        const Math::Matrix3 rotation = Math::Matrix3::Rotation(degrees);
+        entry.bits = bits;
+        entry.filled = true;
+        entry.cosine = rotation.m[0];
+        entry.sine = rotation.m[3];
+    }
+    c = entry.cosine;
+    s = entry.sine;
+}
+
 // Translation(x, y) x Rotation(degrees) applied to p: the same products as
 // the matrices, without building them.
 inline Math::Point2D TurnThenMove(float degrees, float x, float y, const Math::Point2D& p) {
@@ -203,10 +233,10 @@ inline Math::Point2D TurnThenMove(float degrees, float x, float y, const Math::P
     // objects never turn.
     if (degrees == 0.0f)
         return {p.x + x, p.y + y};
-    Math::Matrix3 m = Math::Matrix3::Rotation(degrees);
-    m.m[2] = x;
-    m.m[5] = y;
-    return m * p;
+    float c, s;
+    TurnCosSin(degrees, c, s);
+    // Matrix times point, element by element as the matrix product has it.
+    return {c * p.x + -s * p.y + x, s * p.x + c * p.y + y};
 }
 
 } // namespace DynamicDetail

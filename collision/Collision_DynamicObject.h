@@ -261,37 +261,58 @@ public:
     bool Load(Core::File& file);
 
     // --- Data (the pass and the shape tests read and write these directly)
+    //
+    // In the order the pass reads them: a pair's rectangle test touches the
+    // fields up to collisionResults' rectangle records and nothing after
+    // them, so in a crowd of thousands each side of a pair costs a few cache
+    // lines instead of one for every field scattered over the object.
     std::uint32_t objectIndex = 0; // slot in the layer's table, set by the layer
     std::uint8_t zCollision = 0;
+    // 0: tested by bounding rectangles only; 1: by line segments and circles.
+    std::uint8_t collisionType = 0;
+    bool hasMoved = false;
+    bool updateOnIdle = false;
     Math::Point2D oldPosition;
-    Math::Point2D position;
     Math::Point2D interpolatedPosition;
-    Math::Point2D offset; // local point the shapes turn about
+    Math::Vector2D displacement;
     float oldOrientation = 0.0f;
+    float rotationDelta = 0.0f;
+    std::int32_t interpolationSteps = 10;
+    CollisionFrame* currentCollisionFrame = nullptr;
+    ZelRect boundingRectangle; // the frame's, chosen variant, local
+    ZelRect oldBoundingRectangle{0, 0, 1, 1};
+    ZelRect currentBoundingRectangle{0, 0, 1, 1};
+    ZelRect interpolatedBoundingRectangle{0, 0, 1, 1};
+    ZelRect sweptBoundingRectangle{0, 0, 1, 1}; // the broad phase's
+    // Broad-phase partners: objectIndex of the other objects to test.
+    std::int32_t collidedObjectsCapacity = PartnerGrowthStep;
+    std::int32_t collidedObjectsNumber = 0;
+    Core::Vector<std::int32_t> collidedObjects;
+    CollisionResults collisionResults;
+    // The rest: the preparation, the shape tests and the callers.
+    Math::Point2D position;
+    Math::Point2D offset; // local point the shapes turn about
     float orientation = 0.0f;
     // Kept, copied, saved and loaded; nothing gives them a meaning.
     Math::Point2D reservedPosition;
     float reservedOrientation = 0.0f;
-    Math::Vector2D displacement;
-    float rotationDelta = 0.0f;
     Math::Vector2D stepDisplacement;
     float stepRotation = 0.0f;
-    bool updateOnIdle = false;
     CollisionActor* collisionActor = nullptr;
-    CollisionFrame* currentCollisionFrame = nullptr;
     // The current frame's shapes in the chosen variant (local, borrowed).
     Core::Vector<const Math::LineSegment2D*> frameLineSegments;
     Core::Vector<const Math::Circle2D*> frameCircles;
     Core::Vector<const Math::Point2D*> frameHotSpots;
-    ZelRect boundingRectangle; // the frame's, chosen variant, local
     std::uint32_t currentAnimationIndex = 0;
     std::uint32_t currentFrameIndex = 0;
     bool horizontalFlip = false;
     bool verticalFlip = false;
-    ZelRect oldBoundingRectangle{0, 0, 1, 1};
-    ZelRect currentBoundingRectangle{0, 0, 1, 1};
-    ZelRect sweptBoundingRectangle{0, 0, 1, 1}; // the broad phase's
-    ZelRect interpolatedBoundingRectangle{0, 0, 1, 1};
+    bool boundingRectangleCheckingTileMap = true; // tile maps: rectangle, else hot spots
+    float collisionThickness = 0.0f; // depth below which an overlap counts (swept static tests)
+    std::int32_t firstCellColumn = 0;
+    std::int32_t lastCellColumn = 0;
+    std::int32_t firstCellRow = 0;
+    std::int32_t lastCellRow = 0;
     // World copies of the frame's shapes: at the old pose, the current pose,
     // and the sub-step being tested.
     Core::Vector<Math::LineSegment2D> oldLineSegments;
@@ -303,22 +324,7 @@ public:
     Core::Vector<Math::Point2D> oldHotSpots;
     Core::Vector<Math::Point2D> currentHotSpots;
     Core::Vector<Math::Point2D> interpolatedHotSpots;
-    bool hasMoved = false;
-    std::int32_t interpolationSteps = 10;
     std::uint8_t canCollideTable[CanCollideEntries] = {};
-    std::int32_t firstCellColumn = 0;
-    std::int32_t lastCellColumn = 0;
-    std::int32_t firstCellRow = 0;
-    std::int32_t lastCellRow = 0;
-    // Broad-phase partners: objectIndex of the other objects to test.
-    Core::Vector<std::int32_t> collidedObjects;
-    std::int32_t collidedObjectsCapacity = PartnerGrowthStep;
-    std::int32_t collidedObjectsNumber = 0;
-    // 0: tested by bounding rectangles only; 1: by line segments and circles.
-    std::uint8_t collisionType = 0;
-    float collisionThickness = 0.0f; // depth below which an overlap counts (swept static tests)
-    CollisionResults collisionResults;
-    bool boundingRectangleCheckingTileMap = true; // tile maps: rectangle, else hot spots
 
     static inline std::int32_t maximumInterpolationValue = DefaultMaximumInterpolationValue;
 
