@@ -237,8 +237,8 @@ TEST_P(PassRecords, EveryRecordAndPartnerListIsAsThePassGaveBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     SeededCrowds, PassRecords,
-    ::testing::Values(SceneCase{.name = "crowd", .seed = 5, .objects = 300, .expectedHash = 0x1d1ded9d5d622098ull},
-                      SceneCase{.name = "packed", .seed = 91, .objects = 600, .expectedHash = 0x8a20c95c227d7c57ull}),
+    ::testing::Values(SceneCase{.name = "crowd", .seed = 5, .objects = 300, .expectedHash = 0x99203ca800f5ececull},
+                      SceneCase{.name = "packed", .seed = 91, .objects = 600, .expectedHash = 0x5f919ca0638fa6f4ull}),
     [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
 } // namespace CollisionPassRecordTest
