@@ -41,16 +41,30 @@ const BindingTable* TableOfMetatable(lua_State* state, int metatable) {
     return table;
 }
 
-// The object of a call, for both dispatches. Upvalues: the class's
-// metatable, then its BindingTable. The common case, a userdata of the class
-// itself, costs one metatable comparison; a userdata of a class extending it
-// is found through the base chain. Only C code (and the debug library) can
-// give a userdata a metatable, so the comparison is the check: a light
-// userdata could only carry a class's metatable through the debug library.
-void* TakeObject(lua_State* state) {
+// The object of a call, for every dispatch. Upvalues: the class's
+// metatable, its BindingTable, then the last borrowed userdata accepted.
+//
+// The common case is a script calling rows on the same object again and
+// again: that userdata is kept in the closure and recognised by identity,
+// one comparison. Keeping it there holds it alive, so its identity cannot
+// pass to a new userdata; the object it holds passed the full check, and
+// what a userdata holds never changes (only C code writes into the block).
+// Script-owned blocks are not kept: their destructors run when the script
+// drops them, and a cached reference would hold them back.
+//
+// Otherwise: a userdata of the class itself costs one metatable comparison,
+// one of a class extending it is found through the base chain. Only C code
+// (and the debug library) can give a userdata a metatable, so the
+// comparison is the check: a light userdata could only carry a class's
+// metatable through the debug library.
+void* CheckObject(lua_State* state) {
     void* block = lua_touserdata(state, 1);
+    if (block == nullptr)
+        return nullptr;
+    if (lua_rawequal(state, 1, lua_upvalueindex(3)))
+        return *static_cast<void**>(block);
     void* held = nullptr;
-    if (block != nullptr && lua_getmetatable(state, 1)) {
+    if (lua_getmetatable(state, 1)) {
         const bool same = lua_rawequal(state, -1, lua_upvalueindex(1));
         lua_settop(state, -2);
         if (same)
@@ -62,17 +76,35 @@ void* TakeObject(lua_State* state) {
         if (held == nullptr)
             return nullptr;
     }
-    lua_remove(state, 1);
+    if (!ScriptUserdata::IsOwned(state, 1)) {
+        lua_pushvalue(state, 1);
+        lua_replace(state, lua_upvalueindex(3));
+    }
     return held;
 }
 
+void* TakeObject(lua_State* state) {
+    void* held = CheckObject(state);
+    if (held != nullptr)
+        lua_remove(state, 1);
+    return held;
+}
+
+int CallWithPlaceholder(void* held, lua_State* state, ScriptFunction function) {
+    if (!lua_checkstack(state, 1))
+        return 0;
+    lua_pushnil(state);
+    lua_insert(state, 1);
+    return function(held, state);
+}
+
 // The generic dispatch of a row without its own entry. Upvalues: the
-// metatable, the BindingTable and the row.
+// metatable, the BindingTable, the last object and the row.
 int CallMethod(lua_State* state) {
     void* held = TakeObject(state);
     if (held == nullptr)
         return 0;
-    const auto* method = static_cast<const ScriptMethod*>(lua_touserdata(state, lua_upvalueindex(3)));
+    const auto* method = static_cast<const ScriptMethod*>(lua_touserdata(state, lua_upvalueindex(4)));
     return method->function(held, state);
 }
 
@@ -201,11 +233,12 @@ void InstallBindingTable(lua_State* state, const BindingTable& table) {
             continue;
         lua_pushvalue(state, metatable);
         lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
+        lua_pushnil(state); // no object seen yet
         if (method->entry != nullptr) {
-            lua_pushcclosure(state, method->entry, 2);
+            lua_pushcclosure(state, method->entry, 3);
         } else {
             lua_pushlightuserdata(state, const_cast<ScriptMethod*>(method));
-            lua_pushcclosure(state, &CallMethod, 3);
+            lua_pushcclosure(state, &CallMethod, 4);
         }
         lua_setfield(state, methods, method->name);
     }
