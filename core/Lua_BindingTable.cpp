@@ -33,6 +33,11 @@ namespace BindingDetail {
 // userdata: no script can make this key, so no script can forge the entry.
 const char bindingKey = 0;
 
+// Slots of a class's metatable (it holds at most four keys) and of its
+// method table per row: see InstallBindingTable.
+constexpr int MetatableSlots = 8;
+constexpr int MethodSlotsPerRow = 4;
+
 const BindingTable* TableOfMetatable(lua_State* state, int metatable) {
     lua_pushlightuserdata(state, const_cast<char*>(&bindingKey));
     lua_rawget(state, metatable);
@@ -216,32 +221,27 @@ void InstallBindingTable(lua_State* state, const BindingTable& table) {
     using namespace BindingDetail;
     if (table.scriptName == nullptr || !lua_checkstack(state, 8))
         return;
-    if (!luaL_newmetatable(state, table.scriptName)) {
-        lua_pop(state, 1);
+    lua_getfield(state, LUA_REGISTRYINDEX, table.scriptName);
+    const bool installed = !lua_isnil(state, -1);
+    lua_pop(state, 1);
+    if (installed)
         return;
-    }
-    const int metatable = lua_gettop(state);
-    lua_pushlightuserdata(state, const_cast<char*>(&bindingKey));
-    lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
-    lua_rawset(state, metatable);
 
-    lua_newtable(state);
-    const int methods = lua_gettop(state);
+    // Every call of a row looks up "__index" in the metatable, then the
+    // row's name in the method table. Both tables are made with room to
+    // spare so that names seldom share a slot, and "__index" is entered
+    // first: a key entered into a table that never grows keeps the slot its
+    // hash gives it, so that lookup never walks a chain.
+    int rows = 0;
     for (const ScriptMethod* method = table.methods; method != nullptr && method->name != nullptr;
-         ++method) {
-        if (method->function == nullptr)
-            continue;
-        lua_pushvalue(state, metatable);
-        lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
-        lua_pushnil(state); // no object seen yet
-        if (method->entry != nullptr) {
-            lua_pushcclosure(state, method->entry, 3);
-        } else {
-            lua_pushlightuserdata(state, const_cast<ScriptMethod*>(method));
-            lua_pushcclosure(state, &CallMethod, 4);
-        }
-        lua_setfield(state, methods, method->name);
-    }
+         ++method)
+        ++rows;
+    lua_createtable(state, 0, MetatableSlots);
+    const int metatable = lua_gettop(state);
+    lua_pushvalue(state, metatable);
+    lua_setfield(state, LUA_REGISTRYINDEX, table.scriptName);
+    lua_createtable(state, 0, rows * MethodSlotsPerRow);
+    const int methods = lua_gettop(state);
 
     if (table.properties != nullptr) {
         // A function __index gets the object, which the property getters need.
@@ -258,10 +258,29 @@ void InstallBindingTable(lua_State* state, const BindingTable& table) {
         lua_pushvalue(state, methods);
         lua_setfield(state, metatable, "__index");
     }
+    lua_pushlightuserdata(state, const_cast<char*>(&bindingKey));
+    lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
+    lua_rawset(state, metatable);
     if (table.destroyOwned != nullptr) {
         lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
         lua_pushcclosure(state, &CollectOwned, 1);
         lua_setfield(state, metatable, "__gc");
+    }
+
+    for (const ScriptMethod* method = table.methods; method != nullptr && method->name != nullptr;
+         ++method) {
+        if (method->function == nullptr)
+            continue;
+        lua_pushvalue(state, metatable);
+        lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
+        lua_pushnil(state); // no object seen yet
+        if (method->entry != nullptr) {
+            lua_pushcclosure(state, method->entry, 3);
+        } else {
+            lua_pushlightuserdata(state, const_cast<ScriptMethod*>(method));
+            lua_pushcclosure(state, &CallMethod, 4);
+        }
+        lua_setfield(state, methods, method->name);
     }
     lua_settop(state, metatable - 1);
 }
