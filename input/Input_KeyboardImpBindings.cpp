@@ -2,6 +2,7 @@
 // keyboards share it; the rows ask the keyboard's own operations.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "input/Input_KeyboardImp.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
@@ -16,10 +17,10 @@ namespace Input::KeyboardBindings {
 // A row taking a key code and answering a boolean; nothing without a code.
 template <bool (Keyboard::*Query)(int) const>
 int KeyQuery(KeyboardImp& keyboard, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    lua_Integer code = 0;
+    if (!Lua::ToOptionalInteger(state, 2, code))
         return 0;
-    const auto code = static_cast<int>(luaL_checkinteger(state, 2));
-    lua_pushboolean(state, (keyboard.*Query)(code) ? 1 : 0);
+    lua_pushboolean(state, (keyboard.*Query)(static_cast<int>(code)) ? 1 : 0);
     return 1;
 }
 
@@ -39,9 +40,10 @@ int FirstKey(KeyboardImp& keyboard, lua_State* state) {
 }
 
 int GetKeyAsChar(KeyboardImp& keyboard, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    lua_Integer code = 0;
+    if (!Lua::ToOptionalInteger(state, 2, code))
         return 0;
-    lua_pushinteger(state, keyboard.GetKeyAsChar(static_cast<int>(luaL_checkinteger(state, 2))));
+    lua_pushinteger(state, keyboard.GetKeyAsChar(static_cast<int>(code)));
     return 1;
 }
 

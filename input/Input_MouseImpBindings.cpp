@@ -2,6 +2,7 @@
 // it; the rows ask the mouse's own operations.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "input/Input_MouseImp.h"
 #include "math/Lua_MathValues.h"
 
@@ -35,10 +36,10 @@ int GetFlag(MouseImp& mouse, lua_State* state) {
 // A row taking a button index and answering a boolean; nothing without one.
 template <bool (Mouse::*Query)(int) const>
 int ButtonQuery(MouseImp& mouse, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    lua_Integer button = 0;
+    if (!Lua::ToOptionalInteger(state, 2, button))
         return 0;
-    const auto button = static_cast<int>(luaL_checkinteger(state, 2));
-    lua_pushboolean(state, (mouse.*Query)(button) ? 1 : 0);
+    lua_pushboolean(state, (mouse.*Query)(static_cast<int>(button)) ? 1 : 0);
     return 1;
 }
 
