@@ -7,6 +7,7 @@
 // Goal: the binding adds at most half of the bare call's time.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "framework/Lua_ScriptStartup.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "support/FakeDeviceSource.h"
@@ -52,6 +53,19 @@ int BareIsPressedChecked(lua_State* state) {
     return 1;
 }
 
+// The same reading its code as the bound row does (one library call when
+// the code is not 0): the bound row's own cost against a bare function
+// written as carefully.
+int BareIsPressedOneRead(lua_State* state) {
+    auto* keyboard = static_cast<Input::KeyboardImp*>(
+        static_cast<Core::Object*>(*static_cast<void**>(lua_touserdata(state, 1))));
+    lua_Integer code = 0;
+    if (!Lua::ToOptionalInteger(state, 2, code))
+        return 0;
+    lua_pushboolean(state, keyboard->IsPressed(static_cast<int>(code)));
+    return 1;
+}
+
 // The shared state with a segment, a keyboard, a point and the loops.
 class Scene {
 public:
@@ -66,6 +80,7 @@ public:
         lua_register(state, "BareSetPointA", &BareSetPointA);
         lua_register(state, "BareIsPressed", &BareIsPressed);
         lua_register(state, "BareIsPressedChecked", &BareIsPressedChecked);
+        lua_register(state, "BareIsPressedOneRead", &BareIsPressedOneRead);
         Define("BoundSet", "local s, p = segment, CreatePoint(1, 2) "
                            "for i = 1, n do s:SetPointA(p) end");
         Define("BareSet", "local s, p, f = segment, CreatePoint(1, 2), BareSetPointA "
@@ -76,6 +91,8 @@ public:
                "local k = keyboard local f = k.IsPressed for i = 1, n do f(k, 53) end");
         Define("BareQueryChecked",
                "local k, f = keyboard, BareIsPressedChecked for i = 1, n do f(k, 53) end");
+        Define("BareQueryOneRead",
+               "local k, f = keyboard, BareIsPressedOneRead for i = 1, n do f(k, 53) end");
         Define("BareQueryGlobal", "local k = keyboard for i = 1, n do BareIsPressed(k, 53) end");
         Define("EmptyLoop", "for i = 1, n do end");
     }
@@ -127,6 +144,7 @@ void BM_KeyQuery_Bound(benchmark::State& state) { RunLoop(state, "BoundQuery"); 
 void BM_KeyQuery_Bare(benchmark::State& state) { RunLoop(state, "BareQuery"); }
 void BM_KeyQuery_BoundFetchedOnce(benchmark::State& state) { RunLoop(state, "BoundQueryLocal"); }
 void BM_KeyQuery_BareChecked(benchmark::State& state) { RunLoop(state, "BareQueryChecked"); }
+void BM_KeyQuery_BareOneRead(benchmark::State& state) { RunLoop(state, "BareQueryOneRead"); }
 void BM_KeyQuery_BareGlobal(benchmark::State& state) { RunLoop(state, "BareQueryGlobal"); }
 void BM_EmptyLoop(benchmark::State& state) { RunLoop(state, "EmptyLoop"); }
 
@@ -136,6 +154,7 @@ BENCHMARK(BM_KeyQuery_Bound);
 BENCHMARK(BM_KeyQuery_Bare);
 BENCHMARK(BM_KeyQuery_BoundFetchedOnce);
 BENCHMARK(BM_KeyQuery_BareChecked);
+BENCHMARK(BM_KeyQuery_BareOneRead);
 BENCHMARK(BM_KeyQuery_BareGlobal);
 BENCHMARK(BM_EmptyLoop);
 
