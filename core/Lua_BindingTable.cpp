@@ -52,8 +52,9 @@ const BindingTable* TableOfMetatable(lua_State* state, int metatable) {
 // The common case is a script calling rows on the same object again and
 // again: that userdata is kept in the closure and recognised by identity,
 // one comparison. Keeping it there holds it alive, so its identity cannot
-// pass to a new userdata; the object it holds passed the full check, and
-// what a userdata holds never changes (only C code writes into the block).
+// pass to a new userdata, and the class a userdata was made for never
+// changes: the identity stands for the full check it passed. The held
+// address is still read from the block on every call.
 // Script-owned blocks are not kept: their destructors run when the script
 // drops them, and a cached reference would hold them back.
 //

@@ -24,12 +24,13 @@
 // whose metatable is the class's.
 //
 // Every bound operation follows one convention: it sees its script arguments
-// from stack index 1 on (the dispatch has removed the object; rows made with
-// Lua::InPlaceMethod see the object at 1 and their arguments from 2), does nothing
-// and returns no result when given too few arguments or a tested argument of
-// the wrong kind, and returns the number of results it pushed. Numbers,
-// integers and names are read with the library's checks, so a value that
-// cannot be converted raises a script error in the calling script.
+// from stack index 1 on (the dispatch has removed the object; operations of
+// rows made with Lua::InPlaceMethod find the object at 1 and their
+// arguments from 2), does nothing and returns no result when given too few
+// arguments or a tested argument of the wrong kind, and returns the number
+// of results it pushed. Numbers, integers and names are read with the
+// library's checks, so a value that cannot be converted raises a script
+// error in the calling script.
 //
 // Main thread only; the tables are constant data, complete before main runs.
 
@@ -54,9 +55,10 @@ struct ScriptMethod {
     const char* name;
     std::uint32_t reserved; // always 0
     ScriptFunction function;
-    // The row's own dispatch, made by Lua::Method: it checks and removes the
-    // object and calls the operation directly. Null for rows written by
-    // hand, which the generic dispatch serves.
+    // The row's own dispatch, made by Lua::Method (or Lua::InPlaceMethod): it
+    // checks the object, takes it off (or leaves it) and calls the operation
+    // directly. Null for rows written by hand, which the generic dispatch
+    // serves.
     ScriptEntry entry = nullptr;
 };
 
