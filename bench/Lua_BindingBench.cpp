@@ -69,7 +69,9 @@ int BareIsPressedOneRead(lua_State* state) {
 // The shared state with a segment, a keyboard, a point and the loops.
 class Scene {
 public:
-    Scene() : keyboard(source, Input::KeyboardImp::Local) {
+    Scene()
+        : keyboard(source, Input::KeyboardImp::Local),
+          secondKeyboard(source, Input::KeyboardImp::Local) {
         if (!engine.Started())
             std::abort();
         lua_State* state = mainScriptState;
@@ -77,6 +79,10 @@ public:
         lua_setglobal(state, "segment");
         keyboard.PushToScript(state);
         lua_setglobal(state, "keyboard");
+        secondSegment.PushToScript(state);
+        lua_setglobal(state, "secondSegment");
+        secondKeyboard.PushToScript(state);
+        lua_setglobal(state, "secondKeyboard");
         lua_register(state, "BareSetPointA", &BareSetPointA);
         lua_register(state, "BareIsPressed", &BareIsPressed);
         lua_register(state, "BareIsPressedChecked", &BareIsPressedChecked);
@@ -94,6 +100,12 @@ public:
         Define("BareQueryOneRead",
                "local k, f = keyboard, BareIsPressedOneRead for i = 1, n do f(k, 53) end");
         Define("BareQueryGlobal", "local k = keyboard for i = 1, n do BareIsPressed(k, 53) end");
+        // Scripts walking over many objects: each call on another object.
+        Define("BoundSetTwoObjects",
+               "local s, t, p = segment, secondSegment, CreatePoint(1, 2) "
+               "for i = 1, n, 2 do s:SetPointA(p) t:SetPointA(p) end");
+        Define("BoundQueryTwoObjects", "local k, l = keyboard, secondKeyboard "
+                                       "for i = 1, n, 2 do k:IsPressed(53) l:IsPressed(53) end");
         Define("EmptyLoop", "for i = 1, n do end");
     }
 
@@ -119,8 +131,10 @@ private:
 
     ScriptEngineScope engine;
     Math::LineSegment2D segment;
+    Math::LineSegment2D secondSegment;
     OrvaneTest::FakeDeviceSource source;
     Input::KeyboardImp keyboard;
+    Input::KeyboardImp secondKeyboard;
 };
 
 Scene& TheScene() {
@@ -146,6 +160,10 @@ void BM_KeyQuery_BoundFetchedOnce(benchmark::State& state) { RunLoop(state, "Bou
 void BM_KeyQuery_BareChecked(benchmark::State& state) { RunLoop(state, "BareQueryChecked"); }
 void BM_KeyQuery_BareOneRead(benchmark::State& state) { RunLoop(state, "BareQueryOneRead"); }
 void BM_KeyQuery_BareGlobal(benchmark::State& state) { RunLoop(state, "BareQueryGlobal"); }
+void BM_PointSet_BoundTwoObjects(benchmark::State& state) { RunLoop(state, "BoundSetTwoObjects"); }
+void BM_KeyQuery_BoundTwoObjects(benchmark::State& state) {
+    RunLoop(state, "BoundQueryTwoObjects");
+}
 void BM_EmptyLoop(benchmark::State& state) { RunLoop(state, "EmptyLoop"); }
 
 BENCHMARK(BM_PointSet_Bound);
@@ -156,6 +174,8 @@ BENCHMARK(BM_KeyQuery_BoundFetchedOnce);
 BENCHMARK(BM_KeyQuery_BareChecked);
 BENCHMARK(BM_KeyQuery_BareOneRead);
 BENCHMARK(BM_KeyQuery_BareGlobal);
+BENCHMARK(BM_PointSet_BoundTwoObjects);
+BENCHMARK(BM_KeyQuery_BoundTwoObjects);
 BENCHMARK(BM_EmptyLoop);
 
 } // namespace
