@@ -47,27 +47,34 @@ const BindingTable* TableOfMetatable(lua_State* state, int metatable) {
 }
 
 // The object of a call, for every dispatch. Upvalues: the class's
-// metatable, its BindingTable, then the last borrowed userdata accepted.
+// metatable, its BindingTable, then the borrowed userdata the row keeps.
 //
-// The common case is a script calling rows on the same object again and
-// again: that userdata is kept in the closure and recognised by identity,
-// one comparison. Keeping it there holds it alive, so its identity cannot
-// pass to a new userdata, and the class a userdata was made for never
-// changes: the identity stands for the full check it passed. The held
-// address is still read from the block on every call.
-// Script-owned blocks are not kept: their destructors run when the script
-// drops them, and a cached reference would hold them back.
+// The common case is a script calling a row on the same object again and
+// again: once the row has accepted one borrowed userdata twice running, it
+// keeps that userdata in the closure and recognises it by identity, one
+// comparison. Keeping it there holds it alive, so its identity cannot pass
+// to a new userdata, and the class a userdata was made for never changes:
+// the identity stands for the full check it passed. The held address is
+// still read from the block on every call. Writing the closure costs more
+// than the check it saves, hence the hint, the block of the last object
+// the operation accepted: the kept userdata is compared only when the
+// argument is that block, and kept only when accepted twice running. A
+// script walking over many objects neither compares nor keeps anything.
+// The hint is never read through and may be stale or another state's: that
+// costs at most one needless comparison or write. Script-owned blocks are
+// never kept: their destructors run when the script drops them.
 //
 // Otherwise: a userdata of the class itself costs one metatable comparison,
 // one of a class extending it is found through the base chain. Only C code
 // (and the debug library) can give a userdata a metatable, so the
 // comparison is the check: a light userdata could only carry a class's
 // metatable through the debug library.
-void* CheckObject(lua_State* state) {
+void* CheckObject(lua_State* state, LastObjectHint& hint) {
     void* block = lua_touserdata(state, 1);
     if (block == nullptr)
         return nullptr;
-    if (lua_rawequal(state, 1, lua_upvalueindex(3)))
+    const bool acceptedLast = hint.load(std::memory_order_relaxed) == block;
+    if (acceptedLast && lua_rawequal(state, 1, lua_upvalueindex(3)))
         return *static_cast<void**>(block);
     void* held = nullptr;
     if (lua_getmetatable(state, 1)) {
@@ -82,15 +89,17 @@ void* CheckObject(lua_State* state) {
         if (held == nullptr)
             return nullptr;
     }
-    if (!ScriptUserdata::IsOwned(state, 1)) {
+    if (!acceptedLast) {
+        hint.store(block, std::memory_order_relaxed);
+    } else if (lua_objlen(state, 1) == sizeof(void*)) {
         lua_pushvalue(state, 1);
         lua_replace(state, lua_upvalueindex(3));
     }
     return held;
 }
 
-void* TakeObject(lua_State* state) {
-    void* held = CheckObject(state);
+void* TakeObject(lua_State* state, LastObjectHint& hint) {
+    void* held = CheckObject(state, hint);
     if (held != nullptr)
         lua_remove(state, 1);
     return held;
@@ -105,9 +114,10 @@ int CallWithPlaceholder(void* held, lua_State* state, ScriptFunction function) {
 }
 
 // The generic dispatch of a row without its own entry. Upvalues: the
-// metatable, the BindingTable, the last object and the row.
+// metatable, the BindingTable, the kept object and the row.
 int CallMethod(lua_State* state) {
-    void* held = TakeObject(state);
+    static constinit LastObjectHint hint{nullptr};
+    void* held = TakeObject(state, hint);
     if (held == nullptr)
         return 0;
     const auto* method = static_cast<const ScriptMethod*>(lua_touserdata(state, lua_upvalueindex(4)));

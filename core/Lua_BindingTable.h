@@ -36,6 +36,7 @@
 
 #include "core/Core_Object.h"
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -148,13 +149,19 @@ struct ScriptCall<Function> {
 };
 
 namespace BindingDetail {
+// The block of the last object a row accepted without having kept it: a
+// hint only, never read through (see CheckObject). One per operation.
+using LastObjectHint = std::atomic<const void*>;
+template <auto Function>
+constinit inline LastObjectHint lastObjectOf{nullptr};
+
 // The object of a row's call: the held address when argument 1 is a
 // userdata of the row's class or of one extending it, null otherwise. The
 // object stays where it is.
-void* CheckObject(lua_State* state);
+void* CheckObject(lua_State* state, LastObjectHint& hint);
 // The same, the object then taken off the arguments (when found; the stack
 // is left alone otherwise).
-void* TakeObject(lua_State* state);
+void* TakeObject(lua_State* state, LastObjectHint& hint);
 // Runs an operation that expects its object in place (arguments from index
 // 2) from a caller that has taken the object off: a placeholder goes where
 // the object was.
@@ -163,13 +170,13 @@ int CallWithPlaceholder(void* held, lua_State* state, ScriptFunction function);
 
 template <auto Function>
 int DirectCall(lua_State* state) {
-    void* held = BindingDetail::TakeObject(state);
+    void* held = BindingDetail::TakeObject(state, BindingDetail::lastObjectOf<Function>);
     return held != nullptr ? ScriptCall<Function>::Call(held, state) : 0;
 }
 
 template <auto Function>
 int InPlaceCall(lua_State* state) {
-    void* held = BindingDetail::CheckObject(state);
+    void* held = BindingDetail::CheckObject(state, BindingDetail::lastObjectOf<Function>);
     return held != nullptr ? ScriptCall<Function>::Call(held, state) : 0;
 }
 

@@ -1,5 +1,5 @@
-// How a row's call finds its object: rows remember the last object they
-// served, rows made with Lua::InPlaceMethod leave the object on the stack,
+// How a row's call finds its object: rows keep the object they serve again
+// and again, rows made with Lua::InPlaceMethod leave the object on the stack,
 // and the device rows read their optional integer with one call.
 
 #include "framework/ScriptTestSupport.h"
@@ -102,15 +102,18 @@ TEST_F(BindingDispatchTest, ARowThatServedAnObjectStillRefusesEveryOtherValue) {
                             "nil"};
     for (const char* other : others) {
         SCOPED_TRACE(other);
-        // Each refusal comes right after the row served the keyboard, so the
-        // row holds the keyboard when the other value arrives.
+        // Each refusal comes right after the row served the keyboard twice,
+        // so the row keeps the keyboard when the other value arrives.
+        ASSERT_EQ(Number(Main(), "keyboard:IsPressed(53) and 1 or 0"), 1);
         ASSERT_EQ(Number(Main(), "keyboard:IsPressed(53) and 1 or 0"), 1);
         EXPECT_EQ(ResultCount(Main(), std::string("keyboard.IsPressed(") + other + ", 53)"), 0);
         // The gauge's rows, of both forms, against the same values (the
         // keyboard standing in for the gauge).
         const std::string notGauge = std::string(other) == "gauge" ? "keyboard" : other;
         ASSERT_EQ(Number(Main(), "gauge:AddRemoved(1)"), 6);
+        ASSERT_EQ(Number(Main(), "gauge:AddRemoved(1)"), 6);
         EXPECT_EQ(ResultCount(Main(), "gauge.AddRemoved(" + notGauge + ", 1)"), 0);
+        ASSERT_EQ(Number(Main(), "gauge:Add(1)"), 6);
         ASSERT_EQ(Number(Main(), "gauge:Add(1)"), 6);
         EXPECT_EQ(ResultCount(Main(), "gauge.Add(" + notGauge + ", 1)"), 0);
     }
