@@ -149,8 +149,9 @@ struct ScriptCall<Function> {
 };
 
 namespace BindingDetail {
-// The block of the last object a row accepted without having kept it: a
-// hint only, never read through (see CheckObject). One per operation.
+// The block of the last object an operation's rows accepted, which decides
+// when a row keeps its object: a hint only, never read through (see
+// CheckObject). One per operation.
 using LastObjectHint = std::atomic<const void*>;
 template <auto Function>
 constinit inline LastObjectHint lastObjectOf{nullptr};
