@@ -7,6 +7,7 @@
 // Goal: the binding adds at most half of the bare call's time.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "framework/Lua_ScriptStartup.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "support/FakeDeviceSource.h"
@@ -52,10 +53,25 @@ int BareIsPressedChecked(lua_State* state) {
     return 1;
 }
 
+// The same reading its code as the bound row does (one library call when
+// the code is not 0): the bound row's own cost against a bare function
+// written as carefully.
+int BareIsPressedOneRead(lua_State* state) {
+    auto* keyboard = static_cast<Input::KeyboardImp*>(
+        static_cast<Core::Object*>(*static_cast<void**>(lua_touserdata(state, 1))));
+    lua_Integer code = 0;
+    if (!Lua::ToOptionalInteger(state, 2, code))
+        return 0;
+    lua_pushboolean(state, keyboard->IsPressed(static_cast<int>(code)));
+    return 1;
+}
+
 // The shared state with a segment, a keyboard, a point and the loops.
 class Scene {
 public:
-    Scene() : keyboard(source, Input::KeyboardImp::Local) {
+    Scene()
+        : keyboard(source, Input::KeyboardImp::Local),
+          secondKeyboard(source, Input::KeyboardImp::Local) {
         if (!engine.Started())
             std::abort();
         lua_State* state = mainScriptState;
@@ -63,9 +79,14 @@ public:
         lua_setglobal(state, "segment");
         keyboard.PushToScript(state);
         lua_setglobal(state, "keyboard");
+        secondSegment.PushToScript(state);
+        lua_setglobal(state, "secondSegment");
+        secondKeyboard.PushToScript(state);
+        lua_setglobal(state, "secondKeyboard");
         lua_register(state, "BareSetPointA", &BareSetPointA);
         lua_register(state, "BareIsPressed", &BareIsPressed);
         lua_register(state, "BareIsPressedChecked", &BareIsPressedChecked);
+        lua_register(state, "BareIsPressedOneRead", &BareIsPressedOneRead);
         Define("BoundSet", "local s, p = segment, CreatePoint(1, 2) "
                            "for i = 1, n do s:SetPointA(p) end");
         Define("BareSet", "local s, p, f = segment, CreatePoint(1, 2), BareSetPointA "
@@ -76,7 +97,15 @@ public:
                "local k = keyboard local f = k.IsPressed for i = 1, n do f(k, 53) end");
         Define("BareQueryChecked",
                "local k, f = keyboard, BareIsPressedChecked for i = 1, n do f(k, 53) end");
+        Define("BareQueryOneRead",
+               "local k, f = keyboard, BareIsPressedOneRead for i = 1, n do f(k, 53) end");
         Define("BareQueryGlobal", "local k = keyboard for i = 1, n do BareIsPressed(k, 53) end");
+        // Scripts walking over many objects: each call on another object.
+        Define("BoundSetTwoObjects",
+               "local s, t, p = segment, secondSegment, CreatePoint(1, 2) "
+               "for i = 1, n, 2 do s:SetPointA(p) t:SetPointA(p) end");
+        Define("BoundQueryTwoObjects", "local k, l = keyboard, secondKeyboard "
+                                       "for i = 1, n, 2 do k:IsPressed(53) l:IsPressed(53) end");
         Define("EmptyLoop", "for i = 1, n do end");
     }
 
@@ -102,8 +131,10 @@ private:
 
     ScriptEngineScope engine;
     Math::LineSegment2D segment;
+    Math::LineSegment2D secondSegment;
     OrvaneTest::FakeDeviceSource source;
     Input::KeyboardImp keyboard;
+    Input::KeyboardImp secondKeyboard;
 };
 
 Scene& TheScene() {
@@ -127,7 +158,12 @@ void BM_KeyQuery_Bound(benchmark::State& state) { RunLoop(state, "BoundQuery"); 
 void BM_KeyQuery_Bare(benchmark::State& state) { RunLoop(state, "BareQuery"); }
 void BM_KeyQuery_BoundFetchedOnce(benchmark::State& state) { RunLoop(state, "BoundQueryLocal"); }
 void BM_KeyQuery_BareChecked(benchmark::State& state) { RunLoop(state, "BareQueryChecked"); }
+void BM_KeyQuery_BareOneRead(benchmark::State& state) { RunLoop(state, "BareQueryOneRead"); }
 void BM_KeyQuery_BareGlobal(benchmark::State& state) { RunLoop(state, "BareQueryGlobal"); }
+void BM_PointSet_BoundTwoObjects(benchmark::State& state) { RunLoop(state, "BoundSetTwoObjects"); }
+void BM_KeyQuery_BoundTwoObjects(benchmark::State& state) {
+    RunLoop(state, "BoundQueryTwoObjects");
+}
 void BM_EmptyLoop(benchmark::State& state) { RunLoop(state, "EmptyLoop"); }
 
 BENCHMARK(BM_PointSet_Bound);
@@ -136,7 +172,10 @@ BENCHMARK(BM_KeyQuery_Bound);
 BENCHMARK(BM_KeyQuery_Bare);
 BENCHMARK(BM_KeyQuery_BoundFetchedOnce);
 BENCHMARK(BM_KeyQuery_BareChecked);
+BENCHMARK(BM_KeyQuery_BareOneRead);
 BENCHMARK(BM_KeyQuery_BareGlobal);
+BENCHMARK(BM_PointSet_BoundTwoObjects);
+BENCHMARK(BM_KeyQuery_BoundTwoObjects);
 BENCHMARK(BM_EmptyLoop);
 
 } // namespace

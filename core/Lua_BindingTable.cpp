@@ -33,6 +33,11 @@ namespace BindingDetail {
 // userdata: no script can make this key, so no script can forge the entry.
 const char bindingKey = 0;
 
+// Slots of a class's metatable (it holds at most four keys) and of its
+// method table per row: see InstallBindingTable.
+constexpr int MetatableSlots = 8;
+constexpr int MethodSlotsPerRow = 4;
+
 const BindingTable* TableOfMetatable(lua_State* state, int metatable) {
     lua_pushlightuserdata(state, const_cast<char*>(&bindingKey));
     lua_rawget(state, metatable);
@@ -41,16 +46,38 @@ const BindingTable* TableOfMetatable(lua_State* state, int metatable) {
     return table;
 }
 
-// The object of a call, for both dispatches. Upvalues: the class's
-// metatable, then its BindingTable. The common case, a userdata of the class
-// itself, costs one metatable comparison; a userdata of a class extending it
-// is found through the base chain. Only C code (and the debug library) can
-// give a userdata a metatable, so the comparison is the check: a light
-// userdata could only carry a class's metatable through the debug library.
-void* TakeObject(lua_State* state) {
+// The object of a call, for every dispatch. Upvalues: the class's
+// metatable, its BindingTable, then the borrowed userdata the row keeps.
+//
+// The common case is a script calling a row on the same object again and
+// again: once the row has accepted one borrowed userdata twice running, it
+// keeps that userdata in the closure and recognises it by identity, one
+// comparison. Keeping it there holds it alive, so its identity cannot pass
+// to a new userdata, and the class a userdata was made for never changes:
+// the identity stands for the full check it passed. The held address is
+// still read from the block on every call. Writing the closure costs more
+// than the check it saves, hence the hint, the block of the last object
+// the operation accepted: the kept userdata is compared only when the
+// argument is that block, and kept only when accepted twice running. A
+// script walking over many objects neither compares nor keeps anything.
+// The hint is never read through and may be stale or another state's: that
+// costs at most one needless comparison or write. Script-owned blocks are
+// never kept: their destructors run when the script drops them.
+//
+// Otherwise: a userdata of the class itself costs one metatable comparison,
+// one of a class extending it is found through the base chain. Only C code
+// (and the debug library) can give a userdata a metatable, so the
+// comparison is the check: a light userdata could only carry a class's
+// metatable through the debug library.
+void* CheckObject(lua_State* state, LastObjectHint& hint) {
     void* block = lua_touserdata(state, 1);
+    if (block == nullptr)
+        return nullptr;
+    const bool acceptedLast = hint.load(std::memory_order_relaxed) == block;
+    if (acceptedLast && lua_rawequal(state, 1, lua_upvalueindex(3)))
+        return *static_cast<void**>(block);
     void* held = nullptr;
-    if (block != nullptr && lua_getmetatable(state, 1)) {
+    if (lua_getmetatable(state, 1)) {
         const bool same = lua_rawequal(state, -1, lua_upvalueindex(1));
         lua_settop(state, -2);
         if (same)
@@ -62,17 +89,38 @@ void* TakeObject(lua_State* state) {
         if (held == nullptr)
             return nullptr;
     }
-    lua_remove(state, 1);
+    if (!acceptedLast) {
+        hint.store(block, std::memory_order_relaxed);
+    } else if (lua_objlen(state, 1) == sizeof(void*)) {
+        lua_pushvalue(state, 1);
+        lua_replace(state, lua_upvalueindex(3));
+    }
     return held;
 }
 
+void* TakeObject(lua_State* state, LastObjectHint& hint) {
+    void* held = CheckObject(state, hint);
+    if (held != nullptr)
+        lua_remove(state, 1);
+    return held;
+}
+
+int CallWithPlaceholder(void* held, lua_State* state, ScriptFunction function) {
+    if (!lua_checkstack(state, 1))
+        return 0;
+    lua_pushnil(state);
+    lua_insert(state, 1);
+    return function(held, state);
+}
+
 // The generic dispatch of a row without its own entry. Upvalues: the
-// metatable, the BindingTable and the row.
+// metatable, the BindingTable, the kept object and the row.
 int CallMethod(lua_State* state) {
-    void* held = TakeObject(state);
+    static constinit LastObjectHint hint{nullptr};
+    void* held = TakeObject(state, hint);
     if (held == nullptr)
         return 0;
-    const auto* method = static_cast<const ScriptMethod*>(lua_touserdata(state, lua_upvalueindex(3)));
+    const auto* method = static_cast<const ScriptMethod*>(lua_touserdata(state, lua_upvalueindex(4)));
     return method->function(held, state);
 }
 
@@ -184,31 +232,27 @@ void InstallBindingTable(lua_State* state, const BindingTable& table) {
     using namespace BindingDetail;
     if (table.scriptName == nullptr || !lua_checkstack(state, 8))
         return;
-    if (!luaL_newmetatable(state, table.scriptName)) {
-        lua_pop(state, 1);
+    lua_getfield(state, LUA_REGISTRYINDEX, table.scriptName);
+    const bool installed = !lua_isnil(state, -1);
+    lua_pop(state, 1);
+    if (installed)
         return;
-    }
-    const int metatable = lua_gettop(state);
-    lua_pushlightuserdata(state, const_cast<char*>(&bindingKey));
-    lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
-    lua_rawset(state, metatable);
 
-    lua_newtable(state);
-    const int methods = lua_gettop(state);
+    // Every call of a row looks up "__index" in the metatable, then the
+    // row's name in the method table. Both tables are made with room to
+    // spare so that names seldom share a slot, and "__index" is entered
+    // first: a key entered into a table that never grows keeps the slot its
+    // hash gives it, so that lookup never walks a chain.
+    int rows = 0;
     for (const ScriptMethod* method = table.methods; method != nullptr && method->name != nullptr;
-         ++method) {
-        if (method->function == nullptr)
-            continue;
-        lua_pushvalue(state, metatable);
-        lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
-        if (method->entry != nullptr) {
-            lua_pushcclosure(state, method->entry, 2);
-        } else {
-            lua_pushlightuserdata(state, const_cast<ScriptMethod*>(method));
-            lua_pushcclosure(state, &CallMethod, 3);
-        }
-        lua_setfield(state, methods, method->name);
-    }
+         ++method)
+        ++rows;
+    lua_createtable(state, 0, MetatableSlots);
+    const int metatable = lua_gettop(state);
+    lua_pushvalue(state, metatable);
+    lua_setfield(state, LUA_REGISTRYINDEX, table.scriptName);
+    lua_createtable(state, 0, rows * MethodSlotsPerRow);
+    const int methods = lua_gettop(state);
 
     if (table.properties != nullptr) {
         // A function __index gets the object, which the property getters need.
@@ -225,10 +269,29 @@ void InstallBindingTable(lua_State* state, const BindingTable& table) {
         lua_pushvalue(state, methods);
         lua_setfield(state, metatable, "__index");
     }
+    lua_pushlightuserdata(state, const_cast<char*>(&bindingKey));
+    lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
+    lua_rawset(state, metatable);
     if (table.destroyOwned != nullptr) {
         lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
         lua_pushcclosure(state, &CollectOwned, 1);
         lua_setfield(state, metatable, "__gc");
+    }
+
+    for (const ScriptMethod* method = table.methods; method != nullptr && method->name != nullptr;
+         ++method) {
+        if (method->function == nullptr)
+            continue;
+        lua_pushvalue(state, metatable);
+        lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
+        lua_pushnil(state); // no object seen yet
+        if (method->entry != nullptr) {
+            lua_pushcclosure(state, method->entry, 3);
+        } else {
+            lua_pushlightuserdata(state, const_cast<ScriptMethod*>(method));
+            lua_pushcclosure(state, &CallMethod, 4);
+        }
+        lua_setfield(state, methods, method->name);
     }
     lua_settop(state, metatable - 1);
 }

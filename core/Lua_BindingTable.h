@@ -24,16 +24,19 @@
 // whose metatable is the class's.
 //
 // Every bound operation follows one convention: it sees its script arguments
-// from stack index 1 on (the dispatch has removed the object), does nothing
-// and returns no result when given too few arguments or a tested argument of
-// the wrong kind, and returns the number of results it pushed. Numbers,
-// integers and names are read with the library's checks, so a value that
-// cannot be converted raises a script error in the calling script.
+// from stack index 1 on (the dispatch has removed the object; operations of
+// rows made with Lua::InPlaceMethod find the object at 1 and their
+// arguments from 2), does nothing and returns no result when given too few
+// arguments or a tested argument of the wrong kind, and returns the number
+// of results it pushed. Numbers, integers and names are read with the
+// library's checks, so a value that cannot be converted raises a script
+// error in the calling script.
 //
 // Main thread only; the tables are constant data, complete before main runs.
 
 #include "core/Core_Object.h"
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -53,9 +56,10 @@ struct ScriptMethod {
     const char* name;
     std::uint32_t reserved; // always 0
     ScriptFunction function;
-    // The row's own dispatch, made by Lua::Method: it checks and removes the
-    // object and calls the operation directly. Null for rows written by
-    // hand, which the generic dispatch serves.
+    // The row's own dispatch, made by Lua::Method (or Lua::InPlaceMethod): it
+    // checks the object, takes it off (or leaves it) and calls the operation
+    // directly. Null for rows written by hand, which the generic dispatch
+    // serves.
     ScriptEntry entry = nullptr;
 };
 
@@ -145,23 +149,60 @@ struct ScriptCall<Function> {
 };
 
 namespace BindingDetail {
+// The block of the last object an operation's rows accepted, which decides
+// when a row keeps its object: a hint only, never read through (see
+// CheckObject). One per operation.
+using LastObjectHint = std::atomic<const void*>;
+template <auto Function>
+constinit inline LastObjectHint lastObjectOf{nullptr};
+
 // The object of a row's call: the held address when argument 1 is a
-// userdata of the row's class (its metatable is the closure's first
-// upvalue, its BindingTable the second), which is then taken off the
-// arguments; null otherwise, leaving the stack alone.
-void* TakeObject(lua_State* state);
+// userdata of the row's class or of one extending it, null otherwise. The
+// object stays where it is.
+void* CheckObject(lua_State* state, LastObjectHint& hint);
+// The same, the object then taken off the arguments (when found; the stack
+// is left alone otherwise).
+void* TakeObject(lua_State* state, LastObjectHint& hint);
+// Runs an operation that expects its object in place (arguments from index
+// 2) from a caller that has taken the object off: a placeholder goes where
+// the object was.
+int CallWithPlaceholder(void* held, lua_State* state, ScriptFunction function);
 } // namespace BindingDetail
 
 template <auto Function>
 int DirectCall(lua_State* state) {
-    void* held = BindingDetail::TakeObject(state);
+    void* held = BindingDetail::TakeObject(state, BindingDetail::lastObjectOf<Function>);
     return held != nullptr ? ScriptCall<Function>::Call(held, state) : 0;
 }
 
-// A method row: Lua::Method<&Class::Operation>("Name").
+template <auto Function>
+int InPlaceCall(lua_State* state) {
+    void* held = BindingDetail::CheckObject(state, BindingDetail::lastObjectOf<Function>);
+    return held != nullptr ? ScriptCall<Function>::Call(held, state) : 0;
+}
+
+template <auto Function>
+int PlaceholderCall(void* held, lua_State* state) {
+    return BindingDetail::CallWithPlaceholder(held, state, &ScriptCall<Function>::Call);
+}
+
+// A method row: Lua::Method<&Class::Operation>("Name"). The operation sees
+// its script arguments from stack index 1 (the object is taken off first).
 template <auto Function>
 constexpr ScriptMethod Method(const char* name) {
     return {name, 0, &ScriptCall<Function>::Call, &DirectCall<Function>};
+}
+
+// A method row whose operation finds the object still at stack index 1 and
+// its script arguments from index 2 on (what a script wrote as
+// object:Operation(a, b) arrives as 1 = object, 2 = a, 3 = b). Taking the
+// object off shifts the whole stack, a large part of a small query's cost:
+// rows that scripts call every frame (the device queries) use this form.
+// The row's function (the generic convention, arguments from 1) puts a
+// placeholder in the object's place.
+template <auto Function>
+constexpr ScriptMethod InPlaceMethod(const char* name) {
+    return {name, 0, &PlaceholderCall<Function>, &InPlaceCall<Function>};
 }
 
 inline constexpr ScriptMethod EndOfMethods{nullptr, 0, nullptr, nullptr};

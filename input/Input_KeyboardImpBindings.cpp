@@ -2,21 +2,25 @@
 // keyboards share it; the rows ask the keyboard's own operations.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "input/Input_KeyboardImp.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>
 #include <lua.h>
 
+// Scripts ask the devices every frame: the rows keep the object at stack
+// index 1 (Lua::InPlaceMethod), their arguments start at 2.
+
 namespace Input::KeyboardBindings {
 
 // A row taking a key code and answering a boolean; nothing without a code.
 template <bool (Keyboard::*Query)(int) const>
 int KeyQuery(KeyboardImp& keyboard, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    lua_Integer code = 0;
+    if (!Lua::ToOptionalInteger(state, 2, code))
         return 0;
-    const auto code = static_cast<int>(luaL_checkinteger(state, 1));
-    lua_pushboolean(state, (keyboard.*Query)(code) ? 1 : 0);
+    lua_pushboolean(state, (keyboard.*Query)(static_cast<int>(code)) ? 1 : 0);
     return 1;
 }
 
@@ -36,21 +40,22 @@ int FirstKey(KeyboardImp& keyboard, lua_State* state) {
 }
 
 int GetKeyAsChar(KeyboardImp& keyboard, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    lua_Integer code = 0;
+    if (!Lua::ToOptionalInteger(state, 2, code))
         return 0;
-    lua_pushinteger(state, keyboard.GetKeyAsChar(static_cast<int>(luaL_checkinteger(state, 1))));
+    lua_pushinteger(state, keyboard.GetKeyAsChar(static_cast<int>(code)));
     return 1;
 }
 
 constexpr ScriptMethod methods[] = {
-    Lua::Method<&KeyQuery<&Keyboard::IsPressed>>("IsPressed"),
-    Lua::Method<&KeyQuery<&Keyboard::IsTriggered>>("IsTriggered"),
-    Lua::Method<&KeyQuery<&Keyboard::IsDown>>("IsDown"),
-    Lua::Method<&KeyQuery<&Keyboard::IsUp>>("IsUp"),
-    Lua::Method<&AnyKey>("AnyKey"),
-    Lua::Method<&FirstKey<&Keyboard::GetPressed>>("GetPressed"),
-    Lua::Method<&FirstKey<&Keyboard::GetTriggered>>("GetTriggered"),
-    Lua::Method<&GetKeyAsChar>("GetKeyAsChar"),
+    Lua::InPlaceMethod<&KeyQuery<&Keyboard::IsPressed>>("IsPressed"),
+    Lua::InPlaceMethod<&KeyQuery<&Keyboard::IsTriggered>>("IsTriggered"),
+    Lua::InPlaceMethod<&KeyQuery<&Keyboard::IsDown>>("IsDown"),
+    Lua::InPlaceMethod<&KeyQuery<&Keyboard::IsUp>>("IsUp"),
+    Lua::InPlaceMethod<&AnyKey>("AnyKey"),
+    Lua::InPlaceMethod<&FirstKey<&Keyboard::GetPressed>>("GetPressed"),
+    Lua::InPlaceMethod<&FirstKey<&Keyboard::GetTriggered>>("GetTriggered"),
+    Lua::InPlaceMethod<&GetKeyAsChar>("GetKeyAsChar"),
     Lua::EndOfMethods,
 };
 

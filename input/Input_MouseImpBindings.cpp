@@ -2,12 +2,16 @@
 // it; the rows ask the mouse's own operations.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "input/Input_MouseImp.h"
 #include "math/Lua_MathValues.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>
 #include <lua.h>
+
+// Scripts ask the devices every frame: the rows keep the object at stack
+// index 1 (Lua::InPlaceMethod), their arguments start at 2.
 
 namespace Input::MouseBindings {
 
@@ -32,24 +36,24 @@ int GetFlag(MouseImp& mouse, lua_State* state) {
 // A row taking a button index and answering a boolean; nothing without one.
 template <bool (Mouse::*Query)(int) const>
 int ButtonQuery(MouseImp& mouse, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    lua_Integer button = 0;
+    if (!Lua::ToOptionalInteger(state, 2, button))
         return 0;
-    const auto button = static_cast<int>(luaL_checkinteger(state, 1));
-    lua_pushboolean(state, (mouse.*Query)(button) ? 1 : 0);
+    lua_pushboolean(state, (mouse.*Query)(static_cast<int>(button)) ? 1 : 0);
     return 1;
 }
 
 constexpr ScriptMethod methods[] = {
-    Lua::Method<&GetPosition>("GetPosition"),
-    Lua::Method<&GetCoordinate<&Mouse::GetPositionX>>("GetPositionX"),
-    Lua::Method<&GetCoordinate<&Mouse::GetPositionY>>("GetPositionY"),
-    Lua::Method<&GetFlag<&Mouse::IsInWindow>>("IsInWindow"),
-    Lua::Method<&GetFlag<&Mouse::IsMoved>>("IsMoved"),
-    Lua::Method<&ButtonQuery<&Mouse::IsPressed>>("IsPressed"),
-    Lua::Method<&ButtonQuery<&Mouse::IsTriggered>>("IsTriggered"),
-    Lua::Method<&ButtonQuery<&Mouse::IsDown>>("IsDown"),
-    Lua::Method<&ButtonQuery<&Mouse::IsUp>>("IsUp"),
-    Lua::Method<&GetFlag<&Mouse::IsCursorVisible>>("IsCursorVisible"),
+    Lua::InPlaceMethod<&GetPosition>("GetPosition"),
+    Lua::InPlaceMethod<&GetCoordinate<&Mouse::GetPositionX>>("GetPositionX"),
+    Lua::InPlaceMethod<&GetCoordinate<&Mouse::GetPositionY>>("GetPositionY"),
+    Lua::InPlaceMethod<&GetFlag<&Mouse::IsInWindow>>("IsInWindow"),
+    Lua::InPlaceMethod<&GetFlag<&Mouse::IsMoved>>("IsMoved"),
+    Lua::InPlaceMethod<&ButtonQuery<&Mouse::IsPressed>>("IsPressed"),
+    Lua::InPlaceMethod<&ButtonQuery<&Mouse::IsTriggered>>("IsTriggered"),
+    Lua::InPlaceMethod<&ButtonQuery<&Mouse::IsDown>>("IsDown"),
+    Lua::InPlaceMethod<&ButtonQuery<&Mouse::IsUp>>("IsUp"),
+    Lua::InPlaceMethod<&GetFlag<&Mouse::IsCursorVisible>>("IsCursorVisible"),
     Lua::EndOfMethods,
 };
 
