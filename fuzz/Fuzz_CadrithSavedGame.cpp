@@ -52,6 +52,9 @@ public:
             clock += 1000.0 / 60.0;
             game->Update();
         }
+        // What was drawn is of no use here, and a long run would keep
+        // every frame's calls.
+        static_cast<Renderer::RecordingRenderer&>(*game->GetRenderer()).ClearRecording();
     }
 
     Core::Vector<std::uint8_t> Record() {
