@@ -141,6 +141,9 @@ public:
     // its own load, and a grid that fails its own; whatever was read is
     // then deleted again (the layer is left empty and usable).
     bool Load(Core::File& file, LoadBudget& budget);
+    // Brings every dynamic object's sub-steps within the process-wide cap
+    // (after a load, once the cap is known).
+    void KeepStepsWithinCap();
 
     // The filing of static shapes (public for the tests of its cases).
     void InsertStaticCircleIntoGrid(const StaticCollisionCircle& shape, std::int32_t slot);

@@ -119,6 +119,12 @@ bool LoadObjects(Core::File& file, Core::Vector<T*>& table, std::int32_t count,
 
 using namespace LayerSaveDetail;
 
+void CollisionLayer::KeepStepsWithinCap() {
+    for (DynamicObject* object : dynamicObjectTable)
+        if (object != nullptr)
+            object->KeepStepsWithinCap();
+}
+
 void CollisionLayer::Save(Core::File& file) const {
     SaveFreeSlots(file, dynamicObjectTable, dynamicObjectCount, freeDynamicObjectSlots);
     SaveFreeSlots(file, staticCircleTable, staticCircleCount, freeStaticCircleSlots);
@@ -176,8 +182,10 @@ bool CollisionLayer::Load(Core::File& file, LoadBudget& budget) {
         nextLayerIndex = counter;
         return true;
     }();
-    if (loaded)
+    if (loaded) {
+        KeepStepsWithinCap();
         return true;
+    }
     file.MarkFailed();
     DeleteEverything();
     dynamicObjectCount = staticCircleCount = staticLineSegmentCount = tileMapCount = 1;

@@ -248,6 +248,14 @@ public:
             maximumInterpolationValue = value;
     }
     static std::int32_t GetMaximumInterpolationValue() { return maximumInterpolationValue; }
+    // Brings the sub-steps within the process-wide cap. Each loaded object
+    // sets the cap from its own record, so the objects loaded before the
+    // last one of a world may hold more steps than the cap the world ends
+    // with, and would save a record that loads differently.
+    void KeepStepsWithinCap() {
+        const std::int32_t cap = maximumInterpolationValue > 1 ? maximumInterpolationValue : 2;
+        interpolationSteps = interpolationSteps < 1 ? 1 : (interpolationSteps > cap ? cap : interpolationSteps);
+    }
 
     // --- Save and load (see the record layout in the source)
     void Save(Core::File& file) const;

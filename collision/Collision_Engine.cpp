@@ -282,6 +282,10 @@ bool CollisionEngine::Load(Core::File& file) {
         }
         layers.push_back(layer);
     }
+    // The last object read set the cap the whole world runs (and saves)
+    // with.
+    for (std::size_t k = before; k < layers.size(); ++k)
+        layers[k]->KeepStepsWithinCap();
     return true;
 }
 

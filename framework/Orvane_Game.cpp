@@ -543,7 +543,7 @@ bool Game::LoadSavedGame(const Core::String& path) {
     // Read whole first: a refused record is put right only after its
     // stream has let go of what it made.
     const std::uint64_t size = file.GetRemaining();
-    if (size > std::numeric_limits<std::uint32_t>::max())
+    if (size > MaxSavedGameBytes)
         return false;
     Core::Vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     file.Read(bytes.data(), static_cast<std::uint32_t>(size));

@@ -248,6 +248,10 @@ public:
     // slash, a backslash or a zero byte, and names that begin with a dot
     // ("..", hidden and temporary files) are refused, the request ignored.
     static bool IsValidSaveName(std::string_view name);
+    // The longest saved game a load reads: the record of the largest level
+    // is under a megabyte, and a longer file is refused unread rather than
+    // held whole in memory.
+    static constexpr std::uint64_t MaxSavedGameBytes = 64u << 20;
     // Written at the start of the next update, through a temporary file
     // renamed over the old save once complete.
     void Save(const Core::String& name);

@@ -214,10 +214,19 @@ bool TileMapRenderingFile::Parse(std::string_view text) {
 }
 
 bool TileMapRenderingFile::Read(const Core::String& path) {
-    std::ifstream file(std::string(Core::ToNativePath(path)), std::ios::binary);
+    *this = TileMapRenderingFile();
+    std::ifstream file(std::string(Core::ToNativePath(path)), std::ios::binary | std::ios::ate);
     if (!file)
         return false;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The length first: a file that does not say it (not a plain file) or
+    // says too much is refused before anything is held for it.
+    const std::streamoff size = file.tellg();
+    if (size < 0 || static_cast<std::uint64_t>(size) > MaxFileBytes)
+        return false;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    if (size > 0 && !file.read(text.data(), size))
+        return false;
     return Parse(text);
 }
 

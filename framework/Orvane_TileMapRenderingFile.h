@@ -86,8 +86,13 @@ struct TileMapRenderingFile {
     // Fills this record from the file's text; false when the file ends
     // before its cell list.
     bool Parse(std::string_view text);
+    // The longest file Read takes whole. A level's largest map writes some
+    // tens of KB; anything beyond this is refused unread rather than held
+    // in memory and parsed.
+    static constexpr std::uint64_t MaxFileBytes = 16u << 20;
+
     // Reads the file at an engine path; false when it cannot be opened or
-    // is refused.
+    // read, is longer than MaxFileBytes, or is refused.
     bool Read(const Core::String& path);
 
     // What a block of the writer holds: its tile, then per frame the block

@@ -120,5 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!game.LoadSavedGameRecord(again.data(), static_cast<std::uint32_t>(again.size())))
         std::abort();
     game.Update(0.016f);
+    // What was drawn is of no use here, and a long run would keep every
+    // frame's calls.
+    static_cast<Renderer::RecordingRenderer&>(*game.GetRenderer()).ClearRecording();
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace Collision2D;
@@ -221,4 +222,41 @@ TEST(CollisionWorld, DamagedCountsAndSlotsAreRefused) {
     CollisionEngine world;
     ReadStream stream(twice.bytes);
     EXPECT_FALSE(world.Load(stream));
+}
+
+TEST(CollisionWorld, ObjectsSavedWithDifferentStepCapsLoadIntoAWorldThatSavesBackTheSame) {
+    // Two objects with 10 sub-steps under a cap of 20; the second record
+    // then says the cap was 2. The last object read sets the world's cap,
+    // and the first must not keep more steps than that cap allows.
+    CollisionEngine engine;
+    engine.Clear();
+    engine.AddLayer();
+    DynamicObject::SetMaximumInterpolationValue(20);
+    std::vector<CollisionObjectId> ids;
+    for (int i = 0; i < 2; ++i) {
+        ids.push_back(engine.AddObject(*new DynamicObject(), 0, {10.0f * static_cast<float>(i), 0}));
+        engine.GetDynamicObject(ids.back())->interpolationSteps = 10;
+    }
+    Bytes bytes = SavedWorld(engine);
+    // The count, four empty free lists, the dynamic table's capacity and
+    // count, then the records; the cap is a record's fourth value.
+    const std::size_t second = 4 + 16 + 8 + SavedBytes(*engine.GetDynamicObject(ids[0])).size();
+    ASSERT_EQ(ReadAt<std::int32_t>(bytes, second + 12), 20);
+    const std::int32_t lowCap = 2;
+    std::memcpy(bytes.data() + second + 12, &lowCap, sizeof lowCap);
+    engine.Clear();
+
+    ReadStream stream(bytes);
+    ASSERT_TRUE(engine.Load(stream));
+    EXPECT_EQ(DynamicObject::GetMaximumInterpolationValue(), 2);
+    for (CollisionObjectId id : ids)
+        EXPECT_LE(engine.GetDynamicObject(id)->interpolationSteps, 2);
+    const Bytes first = SavedWorld(engine);
+    CollisionEngine again;
+    ReadStream copy(first);
+    ASSERT_TRUE(again.Load(copy));
+    EXPECT_EQ(SavedWorld(again), first);
+    again.Clear();
+    engine.Clear();
+    DynamicObject::SetMaximumInterpolationValue(DynamicObject::DefaultMaximumInterpolationValue);
 }

@@ -550,6 +550,33 @@ TEST_F(SavedGameTest, TruncatedSavesAreRefusedAndTheWorldStaysAsItWas) {
         Frame();
 }
 
+TEST_F(SavedGameTest, ASaveLongerThanTheLimitIsRefusedUnreadAndTheWorldStaysAsItWas) {
+    const std::string name = names.Make("padded");
+    game->Save(name.c_str());
+    Frame();
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    // The record, padded (sparsely, with zero bytes the load never reaches)
+    // to the limit, then one byte past it.
+    const struct {
+        std::uint64_t size;
+        bool loads;
+    } cases[] = {
+        {.size = Orvane::Game::MaxSavedGameBytes, .loads = true},
+        {.size = Orvane::Game::MaxSavedGameBytes + 1, .loads = false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        fs::resize_file(SavesFolder() / name, c.size);
+        Frame();
+        const std::vector<Pose> before = Poses(*game);
+        game->Load(name.c_str());
+        Frame();
+        EXPECT_EQ(game->afterFileWork == before, !c.loads);
+        EXPECT_EQ(Sprites().size(), 6u);
+    }
+}
+
 TEST_F(SavedGameTest, CorruptedSavesAreRefusedOrLoadWithoutHarm) {
     const std::string name = names.Make("source");
     game->Save(name.c_str());

@@ -360,6 +360,29 @@ TEST_F(TileMapTest, TheRenderingFileFillsCellsAndTheBanksAnimations) {
     }
 }
 
+TEST_F(TileMapTest, ARenderingFileLongerThanTheLimitIsRefusedUnread) {
+    // The same cells, the file padded (sparsely, with zero bytes the reader
+    // never reaches) to the limit and one byte past it.
+    const std::string text(TileMapRenderingFile::Write(
+        4, 3, 16, {}, Cells({{.column = 1, .row = 2, .tile = TileBankEntry(3, 4)}})));
+    const struct {
+        std::uint64_t size;
+        bool read;
+    } cases[] = {
+        {.size = TileMapRenderingFile::MaxFileBytes, .read = true},
+        {.size = TileMapRenderingFile::MaxFileBytes + 1, .read = false},
+    };
+    for (const auto& c : cases) {
+        const Core::String path = WriteRendering(text);
+        std::filesystem::resize_file(std::string(Core::ToNativePath(path)), c.size);
+        TileMapRenderingFile file;
+        EXPECT_EQ(file.Read(path), c.read) << c.size;
+        EXPECT_EQ(file.cells.size(), c.read ? 1u : 0u) << c.size;
+        const Core::Ref<TileMap> map = MakeMap(4, 3, path);
+        EXPECT_EQ(map->GetVisibleTile(1, 2), c.read) << c.size;
+    }
+}
+
 TEST_F(TileMapTest, AMissingRenderingFileLeavesTheInitialCells) {
     const Core::Ref<TileMap> map = MakeMap(3, 3, WriteRendering("") + "missing");
     EXPECT_FALSE(map->GetVisibleTile(0, 0));
