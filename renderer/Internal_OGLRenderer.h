@@ -162,9 +162,11 @@ protected:
     void SwitchFullScreen() override;
     void SendVSync() override;
 
-private:
+    // For a renderer that adds to this one (one that keeps a frame's picture
+    // before the swap, say): it makes itself current the way Create does.
     explicit OGLRenderer(const RendererSettings& settings);
 
+private:
     void FillExtensionLists();
     void WriteInformationFile() const;
     void ApplyVSync();
