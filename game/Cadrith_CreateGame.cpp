@@ -3,18 +3,7 @@
 
 #include "game/Cadrith_CreateGame.h"
 
-#include "game/Cadrith_StartupSettings.h"
-#include "game/generated/Cadrith_MyLevelFactory.h"
 #include "pal/PAL_Main.h"
-
-Core::Ref<MyGame> NewCadrithGame(MyGame::RendererFactory createRenderer) {
-    const Engine::ApplicationSettings settings = MakeStartupSettings();
-    // The factory's allocation is filed under the game's source, where the
-    // game is made; the game holds the only reference.
-    auto* factory = new ("Cadrith_MyGame", __LINE__) MyLevelFactory();
-    return Core::Ref<MyGame>(new ("Cadrith_MyGame", __LINE__)
-                                 MyGame(factory, settings, LevelIndex::Splash, createRenderer));
-}
 
 Core::Ref<Engine::Application> CreateGame(int, char**) {
     return NewCadrithGame();

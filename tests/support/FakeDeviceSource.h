@@ -1,12 +1,12 @@
 #pragma once
 
-// OrvaneTest::FakeDeviceSource: a scripted device source. The tests set
-// which virtual keys and buttons are held, where the cursor is and where the
-// window lies, and the keyboard and mouse read it as they would read SDL.
+// OrvaneTest::FakeDeviceSource: the scripted device source
+// (input/Input_ScriptedDeviceSource.h) under the tests' name, with the
+// helpers around it: a fake window handle and a US layout for SDL keys.
 // Input's own tests use it, and so does every test that plays input into a
 // game or a GUI.
 
-#include "input/Input_DeviceSource.h"
+#include "input/Input_ScriptedDeviceSource.h"
 #include "input/Input_SDLKeyMap.h"
 
 #include <cstdint>
@@ -15,52 +15,7 @@
 
 namespace OrvaneTest {
 
-class FakeDeviceSource : public Input::DeviceSource {
-public:
-    void ReadKeys(std::uint8_t (&held)[Input::VirtualKey::Count]) override {
-        std::memcpy(held, keys, sizeof(keys));
-        ++keyReads;
-    }
-    bool IsCapsLockOn() override { return capsLock; }
-    bool IsNumLockOn() override { return numLock; }
-
-    void GetCursorPosition(Input::WindowHandle, int& x, int& y) override {
-        x = cursorX;
-        y = cursorY;
-    }
-    std::uint32_t ReadMouseButtons() override { return buttons; }
-    bool GetClientArea(Input::WindowHandle window, Input::ClientArea& area) override {
-        if (window == nullptr)
-            return false;
-        area = clientArea;
-        return true;
-    }
-    void SetCursorPosition(Input::WindowHandle window, int x, int y) override {
-        cursorX = x;
-        cursorY = y;
-        warpedWindow = window;
-        ++warps;
-    }
-    void ShowCursor(bool show) override { cursorVisible = show; }
-    bool IsCursorVisible() override { return cursorVisible; }
-
-    void Hold(std::uint8_t virtualKey) { keys[virtualKey] = 1; }
-    void Release(std::uint8_t virtualKey) { keys[virtualKey] = 0; }
-    void ReleaseAll() { std::memset(keys, 0, sizeof(keys)); }
-
-    std::uint8_t keys[Input::VirtualKey::Count] = {};
-    bool capsLock = false;
-    bool numLock = false;
-    int keyReads = 0;
-
-    int cursorX = 0;
-    int cursorY = 0;
-    std::uint32_t buttons = 0;
-    Input::ClientArea clientArea;
-    bool cursorVisible = true;
-    Input::WindowHandle warpedWindow = nullptr;
-    int warps = 0;
-};
+using FakeDeviceSource = Input::ScriptedDeviceSource;
 
 // A window handle for the fake: never dereferenced.
 inline Input::WindowHandle FakeWindow() {

@@ -1,0 +1,83 @@
+#pragma once
+
+// CadrithPlay: the whole game, headless and scripted. The real MyGame on
+// MyLevelFactory reads the generated resource tree beside the executable;
+// the keyboard and the mouse read a scripted source (engine key codes, the
+// cursor in client pixels with y up); the frame loop is the main routine's
+// own (messages, BeginFrame, Update, EndFrame) on a clock that moves exactly
+// 1/60 s a frame, with the frame lock off. The script reads the game's state
+// in process (level index, the character and its machines, the water) and
+// stops at the first thing that is not as expected, with a sentence saying
+// where and what.
+//
+// The main script: the splash (Space), the menu by keyboard to the
+// tutorial, levels 2 to 8 each played for 300 frames and finished on their
+// "end", the end screen and back to the splash:
+//     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0
+// Every level it visits runs at least MinimumFramesPerLevel frames before
+// the run leaves it.
+//
+// Main thread only; one run at a time (the game is the process's single
+// application). The caller keeps the display adapter and the message-box
+// hook as a test or a program does; the device source is replaced for the
+// run and restored after it.
+
+#include "game/Cadrith_MyGame.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace CadrithPlay {
+
+// Frames every visited level runs before the script leaves it.
+inline constexpr int MinimumFramesPerLevel = 120;
+// Frames of scripted play in each play level before its "end" is taken.
+inline constexpr int PlayFramesPerLevel = 300;
+
+struct Options {
+    // The renderer the game is made with (the recording renderer in the
+    // tests, OpenGL in the screenshot tool).
+    MyGame::RendererFactory renderer = &Orvane::Game::CreateOpenGLRenderer;
+    // Called before every frame of the loop (before BeginFrame and Update)
+    // with the current level index and the frames that level has already
+    // run (0 on its first frame). A level switch happens inside a frame's
+    // update; the frame after it is the new level's frame 0.
+    std::function<void(std::int32_t levelIndex, int framesInLevel)> beforeFrame;
+    // Progress lines (optional).
+    std::function<void(const std::string&)> log;
+};
+
+struct Result {
+    bool ok = false;
+    // Empty when ok; otherwise the level, the frame and what was expected.
+    std::string failure;
+    // The level indexes in the order the run arrived in them, the first
+    // level included.
+    std::vector<std::int32_t> levels;
+    // Frames each visit ran, parallel to levels.
+    std::vector<int> framesInLevel;
+    // Frames of the whole run.
+    int frames = 0;
+};
+
+// The main script, splash to splash.
+Result RunMainScript(const Options& options);
+
+// The shorter paths, each from the splash screen.
+enum class Path {
+    MenuOne,      // the menu's level page, "one": level 6
+    MenuTwo,      // "two": level 7
+    MenuThree,    // "three": level 8
+    ExitToMain,   // the tutorial paused, "exittomain", "yes": back to level 1
+    RestartLevel, // the tutorial paused, "restartlevel", "yes": the level built again
+    QuitChord,    // Left Alt + F4 in the tutorial: the loop ends
+};
+
+// The path's name as the tests and the log print it.
+const char* PathName(Path path);
+
+Result RunPath(Path path, const Options& options);
+
+} // namespace CadrithPlay
