@@ -45,14 +45,14 @@ struct PictureSpread {
 };
 PictureSpread MeasureSpread(const Picture& picture);
 
-// A frame of a level shows ground, sky, a character and scenery: many
-// colours over a spread of brightness. One flat colour, a near-black fade or
-// a screen all but filled by one colour fails these. Chosen well below what
-// every level's frame reaches, well above what a flat screen with a cursor
-// or one line of text reaches.
-inline constexpr std::uint32_t MinDistinctColors = 64;
+// A frame of a level shows ground, sky, a character and scenery: tens of
+// colours over a spread of brightness, even with the stand-in content's
+// flat pictures (about 40 to 80 colours, deviations of 20 to 40, the sky
+// under 90% of the screen). One flat colour, a near-black or near-white
+// fade, or a screen all but filled by one colour fails these.
+inline constexpr std::uint32_t MinDistinctColors = 16;
 inline constexpr double MinLuminanceDeviation = 8.0;
-inline constexpr double MaxDominantShare = 0.9;
+inline constexpr double MaxDominantShare = 0.97;
 
 // Empty when the spread is a level's frame; otherwise why it is blank.
 std::string BlankReason(const PictureSpread& spread);

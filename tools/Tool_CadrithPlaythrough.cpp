@@ -1,7 +1,7 @@
 // cadrith_playthrough <folder>: plays the game's scripted run through its ten
 // levels on the OpenGL renderer and writes one screenshot per level into
-// <folder>, "level_<index>_<name>.png", each the level's 120th frame as it
-// stood before the swap. Every picture is then read back through the
+// <folder>, "level_<index>_<name>.png", each the level's 120th frame (the
+// splash's 270th, when its first logo is up) as it stood before the swap. Every picture is then read back through the
 // engine's image decoder and must not be blank.
 //
 // cadrith_playthrough --check <folder>: only checks the ten pictures already
@@ -31,9 +31,16 @@
 namespace CadrithPlaythroughTool {
 
 constexpr std::int32_t LevelCount = MyLevelFactory::LevelCount;
-// The picture is the level's 120th frame: armed before the update of the
-// frame that has 119 behind it.
+// The picture is a level's 120th frame: armed before the update of the
+// frame that has 119 behind it. The splash is white for its first 3 s and
+// brings its first logo up to full opacity 1.5 s later: its picture is its
+// 270th frame, from the first visit that runs that long.
 constexpr int CaptureFrame = 119;
+constexpr int SplashCaptureFrame = 269;
+
+int CaptureFrameOf(std::int32_t level) {
+    return level == LevelIndex::Splash ? SplashCaptureFrame : CaptureFrame;
+}
 
 std::string PictureName(std::int32_t level) {
     return "level_" + std::to_string(level) + "_" + MyLevelFactory::GetLevelName(level) + ".png";
@@ -95,7 +102,7 @@ bool RunAndCapture(const std::filesystem::path& folder) {
     CadrithPlay::Options options;
     options.renderer = &CadrithShots::CapturingRenderer::Create;
     options.beforeFrame = [&](std::int32_t levelIndex, int framesInLevel) {
-        if (framesInLevel != CaptureFrame || pictures.contains(levelIndex))
+        if (framesInLevel != CaptureFrameOf(levelIndex) || pictures.contains(levelIndex))
             return;
         if (CadrithShots::CapturingRenderer* renderer =
                 CadrithShots::CapturingRenderer::GetInstance())
@@ -121,8 +128,10 @@ bool RunAndCapture(const std::filesystem::path& folder) {
     for (std::int32_t level = 0; level < LevelCount; ++level) {
         const auto found = pictures.find(level);
         if (found == pictures.end()) {
-            std::fprintf(stderr, "cadrith_playthrough: no picture of level %d (%s)\n", level,
-                         MyLevelFactory::GetLevelName(level));
+            std::fprintf(stderr,
+                         "cadrith_playthrough: no picture of level %d (%s): no visit ran %d "
+                         "frames\n",
+                         level, MyLevelFactory::GetLevelName(level), CaptureFrameOf(level) + 1);
             ok = false;
             continue;
         }

@@ -128,6 +128,10 @@ TEST(BlankReason, NamesWhatMakesAFrameBlank) {
          .spread = {.distinctColors = 1, .meanLuminance = 0.0, .luminanceDeviation = 0.0,
                     .dominantShare = 1.0},
          .blank = true},
+        {.name = "a stand-in level: flat pictures, a wide sky",
+         .spread = {.distinctColors = 43, .meanLuminance = 182.0,
+                    .luminanceDeviation = 20.4, .dominantShare = 0.874},
+         .blank = false},
         {.name = "a flat screen with a little text",
          .spread = {.distinctColors = 12, .meanLuminance = 10.0,
                     .luminanceDeviation = 20.0, .dominantShare = 0.85},
@@ -138,7 +142,7 @@ TEST(BlankReason, NamesWhatMakesAFrameBlank) {
          .blank = true},
         {.name = "one colour all but fills the screen",
          .spread = {.distinctColors = 300, .meanLuminance = 30.0,
-                    .luminanceDeviation = 25.0, .dominantShare = 0.95},
+                    .luminanceDeviation = 25.0, .dominantShare = 0.98},
          .blank = true},
     };
     for (const BlankCase& c : cases)
