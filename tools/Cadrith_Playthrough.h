@@ -33,6 +33,15 @@ namespace CadrithPlay {
 
 // Frames every visited level runs before the script leaves it.
 inline constexpr int MinimumFramesPerLevel = 120;
+
+// The frame (counted as Options::beforeFrame counts it) that shows a level
+// at its most telling, for a picture: the 120th, except on the splash
+// screen, which shows nothing for its first 3 s and its first logo fully
+// from 4.0 s to 5.1 s. The main script stays in every level past this
+// frame.
+inline constexpr int ScreenshotFrame(std::int32_t levelIndex) {
+    return levelIndex == 0 ? 269 : MinimumFramesPerLevel - 1;
+}
 // Frames of scripted play in each play level before its "end" is taken.
 inline constexpr int PlayFramesPerLevel = 300;
 
