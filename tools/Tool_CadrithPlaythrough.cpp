@@ -1,8 +1,9 @@
 // cadrith_playthrough <folder>: plays the game's scripted run through its ten
 // levels on the OpenGL renderer and writes one screenshot per level into
-// <folder>, "level_<index>_<name>.png", each the level's 120th frame (the
-// splash's 270th, when its first logo is up) as it stood before the swap. Every picture is then read back through the
-// engine's image decoder and must not be blank.
+// <folder>, "level_<index>_<name>.png": the frame the script names for it
+// (the 120th; the splash's 270th, when its first logo is up) as it stood
+// before the swap. Every picture is then read back through the engine's
+// image decoder and must not be blank.
 //
 // cadrith_playthrough --check <folder>: only checks the ten pictures already
 // in <folder>.
@@ -31,17 +32,6 @@
 namespace CadrithPlaythroughTool {
 
 constexpr std::int32_t LevelCount = MyLevelFactory::LevelCount;
-// The picture is a level's 120th frame: armed before the update of the
-// frame that has 119 behind it. The splash is white for its first 3 s and
-// brings its first logo up to full opacity 1.5 s later: its picture is its
-// 270th frame, from the first visit that runs that long.
-constexpr int CaptureFrame = 119;
-constexpr int SplashCaptureFrame = 269;
-
-int CaptureFrameOf(std::int32_t level) {
-    return level == LevelIndex::Splash ? SplashCaptureFrame : CaptureFrame;
-}
-
 std::string PictureName(std::int32_t level) {
     return "level_" + std::to_string(level) + "_" + MyLevelFactory::GetLevelName(level) + ".png";
 }
@@ -73,9 +63,9 @@ bool CheckPictures(const std::filesystem::path& folder) {
         const std::string blank = CadrithShots::BlankReason(spread);
         std::printf("%s: %d x %d, %u colours, mean brightness %.1f, deviation %.1f, most common "
                     "colour %.1f%%%s\n",
-                    path.filename().c_str(), picture.width, picture.height,
-                    spread.distinctColors, spread.meanLuminance, spread.luminanceDeviation,
-                    spread.dominantShare * 100.0, blank.empty() ? "" : " - BLANK");
+                    path.filename().c_str(), picture.width, picture.height, spread.distinctColors,
+                    spread.meanLuminance, spread.luminanceDeviation, spread.dominantShare * 100.0,
+                    blank.empty() ? "" : " - BLANK");
         if (!blank.empty()) {
             std::fprintf(stderr, "cadrith_playthrough: %s is blank: %s\n", path.c_str(),
                          blank.c_str());
@@ -102,7 +92,8 @@ bool RunAndCapture(const std::filesystem::path& folder) {
     CadrithPlay::Options options;
     options.renderer = &CadrithShots::CapturingRenderer::Create;
     options.beforeFrame = [&](std::int32_t levelIndex, int framesInLevel) {
-        if (framesInLevel != CaptureFrameOf(levelIndex) || pictures.contains(levelIndex))
+        if (framesInLevel != CadrithPlay::ScreenshotFrame(levelIndex) ||
+            pictures.contains(levelIndex))
             return;
         if (CadrithShots::CapturingRenderer* renderer =
                 CadrithShots::CapturingRenderer::GetInstance())
@@ -131,7 +122,8 @@ bool RunAndCapture(const std::filesystem::path& folder) {
             std::fprintf(stderr,
                          "cadrith_playthrough: no picture of level %d (%s): no visit ran %d "
                          "frames\n",
-                         level, MyLevelFactory::GetLevelName(level), CaptureFrameOf(level) + 1);
+                         level, MyLevelFactory::GetLevelName(level),
+                         CadrithPlay::ScreenshotFrame(level) + 1);
             ok = false;
             continue;
         }

@@ -117,7 +117,7 @@ TEST_F(WithCapturingRenderer, OnlyTheFirstPresentAfterArmingIsTaken) {
 
 TEST_F(WithCapturingRenderer, AHandlerMayArmAgainForTheNextPresent) {
     int calls = 0;
-    std::function<void(CadrithShots::Picture&&)> again = [&](CadrithShots::Picture&&) {
+    std::function<void(CadrithShots::Picture &&)> again = [&](CadrithShots::Picture&&) {
         if (++calls == 1)
             Capturing().Arm(again);
     };
