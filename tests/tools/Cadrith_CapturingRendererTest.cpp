@@ -6,7 +6,9 @@
 #include "support/TestDisplay.h"
 
 #include "pal/PAL_Window.h"
+#include "renderer/Renderer_DrawSurfaceParameters.h"
 #include "renderer/Renderer_ScissorState.h"
+#include "renderer/Renderer_Surface.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -113,6 +115,36 @@ TEST_F(WithCapturingRenderer, OnlyTheFirstPresentAfterArmingIsTaken) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(topLeft, (std::vector<std::uint8_t>{255, 255, 255}));
     EXPECT_EQ(Capturing().GetPresentCount(), 3u);
+}
+
+TEST_F(WithCapturingRenderer, SurfaceCopiesQueuedForThePresentAreInThePicture) {
+    // A 2 x 2 yellow copy at the bottom-left corner of a black frame.
+    Core::Ref<Renderer::Surface> surface(new Renderer::Surface(2, 2, 0));
+    for (int i = 0; i < 4; ++i) {
+        std::uint8_t* p = surface->GetPixels() + 4 * i;
+        p[0] = 255;
+        p[1] = 255;
+        p[2] = 0;
+        p[3] = 255;
+    }
+    Renderer::DrawSurfaceParameters copy;
+    copy.surface = surface;
+    copy.width = 2;
+    copy.height = 2;
+    renderer->ClearColorBuffer(Math::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    renderer->DrawSurface(copy);
+
+    CadrithShots::Picture picture;
+    Capturing().Arm([&](CadrithShots::Picture&& taken) { picture = std::move(taken); });
+    renderer->Present();
+
+    ASSERT_EQ(picture.height, Height);
+    const std::vector<std::uint8_t> yellow = {255, 255, 0}, black = {0, 0, 0};
+    EXPECT_EQ(PixelAt(picture, 0, Height - 1), yellow);
+    EXPECT_EQ(PixelAt(picture, 1, Height - 2), yellow);
+    EXPECT_EQ(PixelAt(picture, 2, Height - 1), black);
+    EXPECT_EQ(PixelAt(picture, 0, Height - 3), black);
+    EXPECT_EQ(Capturing().GetQueuedRasterCommandCount(), 0u);
 }
 
 TEST_F(WithCapturingRenderer, AHandlerMayArmAgainForTheNextPresent) {
