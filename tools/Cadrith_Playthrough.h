@@ -69,6 +69,8 @@ struct Result {
     std::vector<int> framesInLevel;
     // Frames of the whole run.
     int frames = 0;
+    // The frame loop ended on the quit message (the quit chord's path).
+    bool loopEnded = false;
 };
 
 // The main script, splash to splash.
