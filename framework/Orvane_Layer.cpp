@@ -316,6 +316,9 @@ void Layer::Update(float dt) {
     }
     pendingAdditions.clear();
 
+    // A collision pass has run since these went out of the world: no
+    // record names them any more.
+    retired.clear();
     for (std::size_t i = 0; i < pendingRemovals.size(); ++i) {
         Core::Ref<GameObject> object = pendingRemovals[i];
         sceneGroup->RemoveChild(object->GetNode());
@@ -325,6 +328,9 @@ void Layer::Update(float dt) {
             objectsById.erase(entry);
         object->OnEnd();
         object->RemoveFromWorld();
+        // The last pass's records may name it, and the objects updated next
+        // read them: freed now, a contact test would read a freed object.
+        retired.push_back(object);
     }
     pendingRemovals.clear();
 

@@ -153,7 +153,10 @@ public:
     // --- Passes, called by the level for every layer in index order.
     // Pending additions (node attached, filed by id, OnStart), pending
     // removals (node detached, unfiled, OnEnd, RemoveFromWorld), OnUpdate,
-    // then every live object's FrameUpdate in ascending id.
+    // then every live object's FrameUpdate in ascending id. The layer keeps
+    // the objects it took out alive until its next Update: the collision
+    // records of the last pass, which the objects read in their updates,
+    // may still name them.
     void Update(float dt);
     // Each live object's own PostUpdate / PrePhysicsUpdate, skipping
     // client-side network replicas.
@@ -191,6 +194,8 @@ private:
     Core::Ref<Engine::TransformationGroup> sceneGroup;
     Core::Vector<Core::Ref<GameObject>> pendingAdditions;
     Core::Vector<Core::Ref<GameObject>> pendingRemovals;
+    // Taken out in the last Update, released at the start of the next.
+    Core::Vector<Core::Ref<GameObject>> retired;
     Core::Map<std::uint32_t, Core::Ref<GameObject>> objectsById;
     // std::less on the byte string: names in byte-wise order.
     Core::Map<Core::String, Core::Vector<Core::Ref<GameObject>>> objectsByName;

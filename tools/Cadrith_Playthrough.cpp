@@ -253,6 +253,9 @@ private:
             // A restart keeps the index: the switch itself counts.
             switched = false;
             Arrive(game->GetCurrentLevelIndex());
+        } else if (result.frames == 1) {
+            // The starting level was built in this frame, after its arrival.
+            Core::SeedRandom(RandomSeed);
         }
         if (!MessageBoxes().empty())
             return Fail("the game showed a message box: " + MessageBoxes().front());

@@ -171,6 +171,37 @@ TEST_F(LayerTest, DestroyTakesTheObjectOutAtTheNextUpdateAfterItsOnEnd) {
     EXPECT_EQ(layer->GetGameObjectsCount(), 0u);
 }
 
+// An object whose release sets a flag.
+class Watched : public GameObject {
+public:
+    explicit Watched(bool& released) : released(released) {}
+    ~Watched() override { released = true; }
+
+private:
+    bool& released;
+};
+
+// The objects updated after a removal read the collision records of the
+// last pass, which may still name the object taken out: it stays alive
+// until the layer's next update, then goes.
+TEST_F(LayerTest, AnObjectTakenOutStaysAliveUntilTheNextUpdate) {
+    bool released = false;
+    auto* object = new Watched(released);
+    object->SetName("box");
+    ASSERT_TRUE(layer->AddGameObject(object));
+    layer->Update(0.0f);
+
+    object->Destroy();
+    layer->Update(0.0f);
+    EXPECT_EQ(layer->GetGameObjectsCount(), 0u);
+    ASSERT_FALSE(released);
+    EXPECT_TRUE(object->IsDestroyed());
+    EXPECT_EQ(object->GetName(), "box");
+
+    layer->Update(0.0f);
+    EXPECT_TRUE(released);
+}
+
 TEST_F(LayerTest, RenamingMovesTheObjectToTheEndOfItsNewNamesList) {
     Core::Ref<GameObject> a(new GameObject()), b(new GameObject());
     a->SetName("old");
