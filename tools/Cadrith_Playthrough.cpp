@@ -252,6 +252,9 @@ private:
         if (switched) {
             // A restart keeps the index: the switch itself counts.
             switched = false;
+            if (!switchExpected)
+                return Fail("the game went to level " +
+                            std::to_string(game->GetCurrentLevelIndex()) + " unasked");
             Arrive(game->GetCurrentLevelIndex());
         } else if (result.frames == 1) {
             // The starting level was built in this frame, after its arrival.
@@ -312,7 +315,10 @@ private:
     bool ExpectArrival(std::int32_t index, int limit, const std::string& cause) {
         const std::size_t visit = result.levels.size();
         for (int i = 0; i < limit; ++i) {
-            if (!Frame())
+            switchExpected = true;
+            const bool ran = Frame();
+            switchExpected = false;
+            if (!ran)
                 return false;
             if (result.levels.size() != visit) {
                 if (currentLevel != index)
@@ -382,7 +388,7 @@ private:
     bool Fail(const std::string& what) {
         if (result.failure.empty()) {
             std::ostringstream out;
-            out << "level " << currentLevel << ", frame " << framesInLevel << ": " << what;
+            out << "level " << currentLevel << ", after " << framesInLevel << " frames: " << what;
             result.failure = out.str();
             result.ok = false;
             Log("failed: " + result.failure);
@@ -445,9 +451,10 @@ private:
 
     // Stays frames on the splash screen, then skips it with Space.
     bool SplashToMenu(int frames) {
-        return ExpectLevel(LevelIndex::Splash) && StayUntil(frames) && Tap(Input::KeySpace) &&
-               (currentLevel == LevelIndex::LevelMenu ||
-                ExpectArrival(LevelIndex::LevelMenu, 3, "Space on the splash screen"));
+        if (!ExpectLevel(LevelIndex::Splash) || !StayUntil(frames))
+            return false;
+        Hold(Input::KeySpace);
+        return ExpectArrival(LevelIndex::LevelMenu, 3, "Space on the splash screen");
     }
 
     MenuLevel_Class* Menu() {
@@ -555,8 +562,10 @@ private:
         if (hasBoxes && !ChangeASeason())
             return false;
         const WaterState& water = GetWaterState();
-        Log("level " + std::to_string(level) + ": water raining " +
-            std::to_string(water.isRaining) + ", level row " + std::to_string(water.waterLevel));
+        Log("level " + std::to_string(level) + ": " + std::to_string(ObjectsOf<SelectionBox>().size()) +
+            " selection boxes, " + std::to_string(ObjectsOf<BaseObject>().size()) +
+            " season objects; water raining " + std::to_string(water.isRaining) + ", next row " +
+            std::to_string(water.waterLevel));
         return StayUntil(PlayFramesPerLevel);
     }
 
@@ -829,8 +838,9 @@ private:
 
     // --- The pause menu's paths.
 
-    // Moves the mouse over the HUD button, then clicks it.
-    bool ClickButton(const char* name) {
+    // Moves the mouse over the HUD button, then clicks it; a level switch
+    // during the click counts only when switching.
+    bool ClickButton(const char* name, bool switching = false) {
         ButtonClass* button = FindButtonByName(name);
         if (button == nullptr)
             return Fail(std::string("no button \"") + name + "\"");
@@ -838,10 +848,12 @@ private:
         if (!Frame())
             return false;
         HoldLeftButton(true);
-        if (!Frame())
-            return false;
+        switchExpected = switching;
+        const bool ran = Frame();
         HoldLeftButton(false);
-        return Frame();
+        const bool released = ran && Frame();
+        switchExpected = false;
+        return released;
     }
 
     bool ExpectPauseState(const char* state, const std::string& after) {
@@ -876,7 +888,8 @@ private:
         const std::size_t visit = result.levels.size();
         if (!Tap(Input::KeyEscape) || !ExpectPauseState("PAUSE", "Escape") ||
             !ClickButton("restartlevel") ||
-            !ExpectPauseState("RESTARTLEVEL", "a click on \"restartlevel\"") || !ClickButton("yes"))
+            !ExpectPauseState("RESTARTLEVEL", "a click on \"restartlevel\"") ||
+            !ClickButton("yes", true))
             return false;
         // The restart may come within the click's frames.
         if (result.levels.size() == visit) {
@@ -928,6 +941,8 @@ private:
     std::int32_t currentLevel = -1;
     int framesInLevel = 0;
     bool switched = false;
+    // A level switch in the frames running now is the script's own.
+    bool switchExpected = false;
 };
 
 } // namespace PlaythroughDetail

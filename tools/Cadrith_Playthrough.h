@@ -60,7 +60,8 @@ struct Options {
 
 struct Result {
     bool ok = false;
-    // Empty when ok; otherwise the level, the frame and what was expected.
+    // Empty when ok; otherwise "level L, after F frames: " (the level
+    // running and the frames it had run) and what the script expected.
     std::string failure;
     // The level indexes in the order the run arrived in them, the first
     // level included.

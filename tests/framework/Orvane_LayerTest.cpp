@@ -172,10 +172,10 @@ TEST_F(LayerTest, DestroyTakesTheObjectOutAtTheNextUpdateAfterItsOnEnd) {
 }
 
 // An object whose release sets a flag.
-class Watched : public GameObject {
+class ReleaseFlaggedObject : public GameObject {
 public:
-    explicit Watched(bool& released) : released(released) {}
-    ~Watched() override { released = true; }
+    explicit ReleaseFlaggedObject(bool& released) : released(released) {}
+    ~ReleaseFlaggedObject() override { released = true; }
 
 private:
     bool& released;
@@ -186,7 +186,7 @@ private:
 // until the layer's next update, then goes.
 TEST_F(LayerTest, AnObjectTakenOutStaysAliveUntilTheNextUpdate) {
     bool released = false;
-    auto* object = new Watched(released);
+    auto* object = new ReleaseFlaggedObject(released);
     object->SetName("box");
     ASSERT_TRUE(layer->AddGameObject(object));
     layer->Update(0.0f);

@@ -5,6 +5,7 @@
 
 #include "support/TestDisplay.h"
 
+#include "game/Cadrith_MyGame.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 #include "tools/Cadrith_Playthrough.h"
 
@@ -46,6 +47,9 @@ TEST(Playthrough, TheMainScriptVisitsEveryLevelInOrderAndReturnsToTheSplash) {
     ASSERT_EQ(result.framesInLevel.size(), expected.size());
     for (std::size_t i = 0; i + 1 < expected.size(); ++i)
         EXPECT_GT(result.framesInLevel[i], CadrithPlay::ScreenshotFrame(expected[i])) << "visit " << i;
+    // The play levels ran their scripted play, then the level end's 1.0 s.
+    for (std::size_t i = 2; i <= 8; ++i)
+        EXPECT_GE(result.framesInLevel[i], CadrithPlay::PlayFramesPerLevel + 60) << "visit " << i;
     // The hook saw each frame once, counted from 0 in each visit.
     ASSERT_EQ(calls.size(), static_cast<std::size_t>(result.frames));
     std::size_t visit = 0;
@@ -59,6 +63,20 @@ TEST(Playthrough, TheMainScriptVisitsEveryLevelInOrderAndReturnsToTheSplash) {
         }
     }
     EXPECT_EQ(visit + 1, expected.size());
+}
+
+// A run that goes wrong stops there and says where: here the game is sent
+// to another level behind the script's back.
+TEST(Playthrough, AFailureNamesTheLevelTheFrameAndWhatHappened) {
+    CadrithPlay::Options options = RecordingOptions();
+    options.beforeFrame = [](std::int32_t level, int frame) {
+        if (level == 2 && frame == 100)
+            GetGame()->GoToLevel(5);
+    };
+    const CadrithPlay::Result result = CadrithPlay::RunMainScript(options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failure, "level 2, after 101 frames: the game went to level 5 unasked");
+    EXPECT_EQ(result.levels, (std::vector<std::int32_t>{0, 1, 2}));
 }
 
 struct PathCase {
