@@ -57,6 +57,8 @@ constexpr std::uint32_t RandomSeed = 51;
 // Frames a level change may take once asked for: the menus' and the
 // level end's fades last 1.0 s.
 constexpr int SwitchFrameLimit = 90;
+// Frames a walk key is held in each play level, each way: about 80 units.
+constexpr int WalkFrames = 20;
 // The drag's corners stand this far from the season cell's middle on each
 // axis, so that the box, snapped to the grid, covers the whole cell; the
 // cell must lie this far and a little more inside the screen.
@@ -554,7 +556,10 @@ private:
     // jump, the pause menu opened and closed, and where the level has a
     // selection box a drag over a season object and a season key.
     bool PlayLevel(std::int32_t level) {
-        if (!ExpectLevel(level) || !SettleInPlayLevel() || !WalkAndJump() || !PauseAndResume())
+        // The pause menu and the free look come after the frame a picture
+        // takes, which shows the level in play.
+        if (!ExpectLevel(level) || !SettleInPlayLevel() || !WalkAndJump() ||
+            !StayUntil(ScreenshotFrame(level) + 1) || !PauseAndResume())
             return false;
         const bool hasBoxes = !ObjectsOf<SelectionBox>().empty();
         if (level >= LevelIndex::Tutorial3 && !hasBoxes)
@@ -569,42 +574,60 @@ private:
         return StayUntil(PlayFramesPerLevel);
     }
 
-    bool WalkAndJump() {
-        CharacterClass* c = Character();
-        const Math::Point2D from = c->GetPosition();
-        float farthest = 0.0f;
-        Hold(Input::KeyD);
-        for (int i = 0; i < 40; ++i) {
+    // Frames with a check after each that the character lives: the
+    // scripted moves stay on the floor the level starts on.
+    bool LivingFrames(int count, const char* during) {
+        for (int i = 0; i < count; ++i) {
             if (!Frame())
                 return false;
-            farthest = std::max(farthest, std::abs(Character()->GetPosition().x - from.x));
+            if (Character()->isDead != 0)
+                return Fail(std::string("the character died during ") + during + " at " +
+                            Where(Character()->GetPosition()));
         }
-        Release(Input::KeyD);
-        if (!Frames(10))
+        return true;
+    }
+
+    // A short walk right (the narrowest start floor, level3's ledge, is 250
+    // units wide with the start 124 from its right end), a jump in place
+    // and the walk back.
+    bool WalkAndJump() {
+        const Math::Point2D from = Character()->GetPosition();
+        Hold(Input::KeyD);
+        if (!LivingFrames(WalkFrames, "the walk right"))
             return false;
-        if (farthest < 8.0f)
-            return Fail("D held 40 frames moved the character from " + Where(from) + " only to " +
-                        Where(Character()->GetPosition()));
-        if (!WaitFor([this] { return MovementState() == "OnGround"; }, 60,
+        Release(Input::KeyD);
+        const float walked = Character()->GetPosition().x - from.x;
+        if (walked < 8.0f)
+            return Fail("D held " + std::to_string(WalkFrames) + " frames moved the character from " +
+                        Where(from) + " only to " + Where(Character()->GetPosition()));
+        if (!LivingFrames(10, "the stop") ||
+            !WaitFor([this] { return MovementState() == "OnGround"; }, 60,
                      "the character back on the ground after the walk"))
             return false;
         const float ground = Character()->GetPosition().y;
         float highest = ground;
-        if (!Tap(Input::KeySpace))
+        Hold(Input::KeySpace);
+        if (!LivingFrames(1, "the jump"))
             return false;
+        Release(Input::KeySpace);
         for (int i = 0; i < 40; ++i) {
-            if (!Frame())
+            if (!LivingFrames(1, "the jump"))
                 return false;
             highest = std::max(highest, Character()->GetPosition().y);
         }
         if (highest - ground < 16.0f)
             return Fail("Space rose the character only " + std::to_string(highest - ground) +
                         " units");
+        const float beforeBack = Character()->GetPosition().x;
         Hold(Input::KeyA);
-        if (!Frames(30))
+        if (!LivingFrames(WalkFrames, "the walk back"))
             return false;
         Release(Input::KeyA);
-        return WaitFor([this] { return MovementState() == "OnGround" || Character()->isDead; }, 90,
+        if (Character()->GetPosition().x > beforeBack - 8.0f)
+            return Fail("A held " + std::to_string(WalkFrames) + " frames left the character at " +
+                        Where(Character()->GetPosition()));
+        return LivingFrames(10, "the stop") &&
+               WaitFor([this] { return MovementState() == "OnGround"; }, 60,
                        "the character on the ground after the walk back");
     }
 

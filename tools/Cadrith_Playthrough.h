@@ -14,13 +14,18 @@
 // tutorial, levels 2 to 8 each played for 300 frames and finished on their
 // "end", the end screen and back to the splash:
 //     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0
-// Every level it visits runs at least MinimumFramesPerLevel frames before
-// the run leaves it.
+// Every level it visits runs past its ScreenshotFrame before the run
+// leaves it. In each play level the character walks, jumps, and is frozen
+// and thawed by the pause menu; levels with a selection box get a drag over
+// a seasonal cell and a season key that must change a tile; the character
+// is then put on "end" (in process) and the level must end after 1.0 s.
 //
 // Main thread only; one run at a time (the game is the process's single
-// application). The caller keeps the display adapter and the message-box
-// hook as a test or a program does; the device source is replaced for the
-// run and restored after it.
+// application). The caller keeps the display adapter as a test or a
+// program does. For the run, the device source and the message-box hook
+// are replaced (a box the game shows fails the run) and restored after it;
+// Core, the math layer and SDL's event subsystem are started (counted) and
+// stopped again.
 
 #include "game/Cadrith_MyGame.h"
 
