@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -119,17 +120,19 @@ PictureSpread MeasureSpread(const Picture& picture) {
 }
 
 std::string BlankReason(const PictureSpread& spread) {
+    char reason[160] = "";
     if (spread.distinctColors < MinDistinctColors)
-        return "only " + std::to_string(spread.distinctColors) + " distinct colours (at least " +
-               std::to_string(MinDistinctColors) + " wanted)";
-    if (spread.luminanceDeviation < MinLuminanceDeviation)
-        return "brightness deviates by " + std::to_string(spread.luminanceDeviation) +
-               " (at least " + std::to_string(MinLuminanceDeviation) + " wanted)";
-    if (spread.dominantShare > MaxDominantShare)
-        return "one colour covers " + std::to_string(spread.dominantShare * 100.0) +
-               "% of the picture (at most " + std::to_string(MaxDominantShare * 100.0) +
-               "% wanted)";
-    return {};
+        std::snprintf(reason, sizeof reason, "%u distinct colours, at least %u wanted",
+                      spread.distinctColors, MinDistinctColors);
+    else if (spread.luminanceDeviation < MinLuminanceDeviation)
+        std::snprintf(reason, sizeof reason,
+                      "brightness deviation %.2f, at least %.2f wanted (0 to 255)",
+                      spread.luminanceDeviation, MinLuminanceDeviation);
+    else if (spread.dominantShare > MaxDominantShare)
+        std::snprintf(reason, sizeof reason,
+                      "one colour covers %.1f%% of the picture, at most %.1f%% wanted",
+                      spread.dominantShare * 100.0, MaxDominantShare * 100.0);
+    return reason;
 }
 
 } // namespace CadrithShots
