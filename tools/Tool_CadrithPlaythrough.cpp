@@ -19,6 +19,7 @@
 #include "tools/Cadrith_Picture.h"
 #include "tools/Cadrith_Playthrough.h"
 
+#include "game/Cadrith_StartupSettings.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "pal/PAL_MessageBox.h"
 
@@ -32,6 +33,7 @@
 namespace CadrithPlaythroughTool {
 
 constexpr std::int32_t LevelCount = MyLevelFactory::LevelCount;
+
 std::string PictureName(std::int32_t level) {
     return "level_" + std::to_string(level) + "_" + MyLevelFactory::GetLevelName(level) + ".png";
 }
@@ -47,8 +49,10 @@ int PrintMessageBox(const SDL_MessageBoxData* data, int* buttonId) {
     return 0;
 }
 
-// Whether every picture in folder is there, decodes and is not blank.
+// Whether every picture in folder is there, decodes, has the game window's
+// size and is not blank.
 bool CheckPictures(const std::filesystem::path& folder) {
+    const Engine::ApplicationSettings window = MakeStartupSettings();
     bool ok = true;
     for (std::int32_t level = 0; level < LevelCount; ++level) {
         const std::filesystem::path path = folder / PictureName(level);
@@ -58,6 +62,11 @@ bool CheckPictures(const std::filesystem::path& folder) {
                          path.c_str());
             ok = false;
             continue;
+        }
+        if (picture.width != window.width || picture.height != window.height) {
+            std::fprintf(stderr, "cadrith_playthrough: %s is %d x %d, not the window's %d x %d\n",
+                         path.c_str(), picture.width, picture.height, window.width, window.height);
+            ok = false;
         }
         const CadrithShots::PictureSpread spread = CadrithShots::MeasureSpread(picture);
         const std::string blank = CadrithShots::BlankReason(spread);
