@@ -162,8 +162,8 @@ protected:
     void SwitchFullScreen() override;
     void SendVSync() override;
 
-    // For a renderer that adds to this one (one that keeps a frame's picture
-    // before the swap, say): it makes itself current the way Create does.
+    // For a renderer built on this one (one that reads a frame back before
+    // the swap, say), whose own maker makes it current as Create does.
     explicit OGLRenderer(const RendererSettings& settings);
 
 private:
