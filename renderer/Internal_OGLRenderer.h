@@ -162,9 +162,11 @@ protected:
     void SwitchFullScreen() override;
     void SendVSync() override;
 
-private:
+    // For a renderer built on this one (one that reads a frame back before
+    // the swap, say), whose own maker makes it current as Create does.
     explicit OGLRenderer(const RendererSettings& settings);
 
+private:
     void FillExtensionLists();
     void WriteInformationFile() const;
     void ApplyVSync();
