@@ -434,7 +434,9 @@ Collision2D::ZelRect FrameZeroRectangle(const CollisionActorData::Actor& actor, 
 
 // The bounds of the shapes of one animation's frames, in frame pixels from
 // the top-left corner of a frame whose rectangle is frame; false when the
-// animation has no shapes (the rectangle itself is its collision).
+// animation has no shapes (the rectangle itself is its collision) or when
+// they enclose nothing (a lone edge, such as a platform's top or a bar's
+// underside, lies on the frame's own edge: the whole frame is the picture).
 bool ShapeBounds(const CollisionActorData::Actor& actor, int animation,
                  const Collision2D::ZelRect& frame, int& x, int& y, int& width, int& height) {
     float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
