@@ -201,10 +201,15 @@ Bytes SheetImage(const SheetPlan& sheet) {
         // Frame i sits in cell (i mod columns, i div columns), top row first.
         const int x = (frame % sheet.columns) * sheet.frameWidth;
         const int y = (frame / sheet.columns) * sheet.frameHeight;
-        canvas.Fill(x, y, sheet.frameWidth, sheet.frameHeight, base);
-        canvas.Outline(x, y, sheet.frameWidth, sheet.frameHeight, thickness, ink);
-        if (small >= 7)
-            DrawText(canvas, x + thickness + scale, y + thickness + scale, std::to_string(frame),
+        const bool whole = sheet.solidWidth <= 0 || sheet.solidHeight <= 0;
+        const int sx = x + (whole ? 0 : sheet.solidX);
+        const int sy = y + (whole ? 0 : sheet.solidY);
+        const int sw = whole ? sheet.frameWidth : sheet.solidWidth;
+        const int sh = whole ? sheet.frameHeight : sheet.solidHeight;
+        canvas.Fill(sx, sy, sw, sh, base);
+        canvas.Outline(sx, sy, sw, sh, thickness, ink);
+        if (std::min(sw, sh) >= 7)
+            DrawText(canvas, sx + thickness + scale, sy + thickness + scale, std::to_string(frame),
                      scale, ink);
     }
     return EncodePng(canvas.width, canvas.height, canvas.pixels);
@@ -427,6 +432,49 @@ Collision2D::ZelRect FrameZeroRectangle(const CollisionActorData::Actor& actor, 
     return actor.rectangle;
 }
 
+// The bounds of the shapes of one animation's frames, in frame pixels from
+// the top-left corner of a frame whose rectangle is frame; false when the
+// animation has no shapes (the rectangle itself is its collision) or when
+// they enclose nothing (a lone edge, such as a platform's top or a bar's
+// underside, lies on the frame's own edge: the whole frame is the picture).
+bool ShapeBounds(const CollisionActorData::Actor& actor, int animation,
+                 const Collision2D::ZelRect& frame, int& x, int& y, int& width, int& height) {
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    bool any = false;
+    const auto take = [&](float lowX, float highX, float lowY, float highY) {
+        minX = any ? std::min(minX, lowX) : lowX;
+        maxX = any ? std::max(maxX, highX) : highX;
+        minY = any ? std::min(minY, lowY) : lowY;
+        maxY = any ? std::max(maxY, highY) : highY;
+        any = true;
+    };
+    for (const CollisionActorData::ShapeRow& row : actor.shapes) {
+        if (row.animation != animation)
+            continue;
+        for (const CollisionActorData::Segment& s : row.segments)
+            take(std::min(s.startX, s.endX), std::max(s.startX, s.endX),
+                 std::min(s.startY, s.endY), std::max(s.startY, s.endY));
+        for (const CollisionActorData::Circle& c : row.circles)
+            take(c.x - c.radius, c.x + c.radius, c.y - c.radius, c.y + c.radius);
+    }
+    if (!any)
+        return false;
+    // Frame pixels: column = x - left, row = top - y; clipped to the frame.
+    const int frameWidth = static_cast<int>(std::lround(frame.right - frame.left));
+    const int frameHeight = static_cast<int>(std::lround(frame.top - frame.bottom));
+    const int left = std::clamp(static_cast<int>(std::lround(minX - frame.left)), 0, frameWidth);
+    const int right = std::clamp(static_cast<int>(std::lround(maxX - frame.left)), 0, frameWidth);
+    const int top = std::clamp(static_cast<int>(std::lround(frame.top - maxY)), 0, frameHeight);
+    const int bottom = std::clamp(static_cast<int>(std::lround(frame.top - minY)), 0, frameHeight);
+    if (right <= left || bottom <= top)
+        return false;
+    x = left;
+    y = top;
+    width = right - left;
+    height = bottom - top;
+    return true;
+}
+
 std::string RowPlace(const LevelContent::SpriteRow& row) {
     return std::string(row.file != nullptr ? row.file->name : "?") + ":" + std::to_string(row.line);
 }
@@ -458,6 +506,8 @@ void AddSheet(ContentPlan& plan, const LevelContent::SpriteRow& row, int animati
             std::max(1, static_cast<int>(std::lround(rectangle.right - rectangle.left)));
         wanted.frameHeight =
             std::max(1, static_cast<int>(std::lround(rectangle.top - rectangle.bottom)));
+        ShapeBounds(*actor, animation, rectangle, wanted.solidX, wanted.solidY, wanted.solidWidth,
+                    wanted.solidHeight);
     }
     auto [it, added] = plan.sheets.emplace(wanted.file, wanted);
     if (added)
@@ -470,6 +520,19 @@ void AddSheet(ContentPlan& plan, const LevelContent::SpriteRow& row, int animati
                               std::to_string(known.Width()) + " x " +
                               std::to_string(known.Height()));
         return;
+    }
+    // Another user's painted part joins this one's; a whole frame stays whole.
+    if (known.solidWidth > 0 && known.solidHeight > 0) {
+        if (wanted.solidWidth <= 0 || wanted.solidHeight <= 0) {
+            known.solidX = known.solidY = known.solidWidth = known.solidHeight = 0;
+        } else {
+            const int right = std::max(known.solidX + known.solidWidth, wanted.solidX + wanted.solidWidth);
+            const int bottom = std::max(known.solidY + known.solidHeight, wanted.solidY + wanted.solidHeight);
+            known.solidX = std::min(known.solidX, wanted.solidX);
+            known.solidY = std::min(known.solidY, wanted.solidY);
+            known.solidWidth = right - known.solidX;
+            known.solidHeight = bottom - known.solidY;
+        }
     }
     // The same size cut into more frames: draw the larger cut.
     if (wanted.frames > known.frames && wanted.columns == known.columns &&

@@ -31,6 +31,15 @@ struct SheetPlan {
     int rows = 1;
     int frames = 1;        // used cells, counted from the top row
     std::string firstUser; // "<content file>:<line>" of the first row, for errors
+    // The part of each frame the stand-in paints, in frame pixels from its
+    // top-left corner; the rest stays transparent. An actor with shapes
+    // collides with those only, so its picture covers their bounds: a body
+    // resting on its lowest circle then shows its bottom edge on the floor.
+    // Empty (width 0) means the whole frame.
+    int solidX = 0;
+    int solidY = 0;
+    int solidWidth = 0;
+    int solidHeight = 0;
 
     int Width() const { return frameWidth * columns; }
     int Height() const { return frameHeight * rows; }

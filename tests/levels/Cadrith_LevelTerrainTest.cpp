@@ -13,12 +13,19 @@
 #include "game/Cadrith_BoxClass.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
+#include "engine/Engine_Sprite.h"
+#include "engine/Engine_SpriteAnimation.h"
+#include "pal/PAL_ImageDecoder.h"
 #include "tools/Cadrith_Terrain.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +116,90 @@ protected:
     Core::Ref<MyGame> game;
     std::int64_t frameCount = 0;
 };
+
+// The lowest row the player sees of a sprite now, in world units: the
+// bottom of its drawn quad raised by the transparent rows at the bottom of
+// its current frame in the picture file. NaN when the picture is missing.
+float VisibleBottom(Orvane::Sprite& sprite, std::string& why) {
+    const Core::Ref<Engine::Sprite>& drawable = sprite.GetDrawable();
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    if (drawable.Get() == nullptr || drawable->GetCurrentAnimation().Get() == nullptr)
+        return why = "no drawable", none;
+    const Core::Ref<Engine::SpriteAnimation> animation = drawable->GetCurrentAnimation();
+    const std::string file(Core::ToNativePath(animation->GetTexture()->GetFileName()));
+    SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+    if (source == nullptr)
+        return why = "cannot open " + file, none;
+    SDL_Surface* picture = PAL::DecodeImage(source, 64u << 20);
+    SDL_RWclose(source);
+    if (picture == nullptr)
+        return why = "cannot decode " + file, none;
+    const int frameWidth = static_cast<int>(animation->GetFrameWidth());
+    const int frameHeight = static_cast<int>(animation->GetFrameHeight());
+    const Engine::SpriteAnimationFrame& frame = drawable->GetCurrentFrame();
+    // Cells count their rows from the bottom of the sheet.
+    const int cellX = static_cast<int>(frame.column) * frameWidth;
+    const int cellY = picture->h - (static_cast<int>(frame.row) + 1) * frameHeight;
+    int clearRows = frameHeight;
+    for (int y = frameHeight - 1; y >= 0 && clearRows == frameHeight; --y)
+        for (int x = 0; x < frameWidth; ++x) {
+            const auto* pixel = static_cast<const std::uint8_t*>(picture->pixels) +
+                                (cellY + y) * picture->pitch + (cellX + x) * 4;
+            if (cellX + x < picture->w && cellY + y >= 0 && pixel[3] != 0) {
+                clearRows = frameHeight - 1 - y;
+                break;
+            }
+        }
+    SDL_FreeSurface(picture);
+    const Math::BoundingBox box = drawable->GetWorldBoundingBox();
+    float low = box.corners[0].y, high = box.corners[0].y;
+    for (const Math::Vector3D& corner : box.corners) {
+        low = std::min(low, corner.y);
+        high = std::max(high, corner.y);
+    }
+    return low + static_cast<float>(clearRows) * (high - low) / static_cast<float>(frameHeight);
+}
+
+// The character and every box at rest show their bottom edge on the floor
+// they stand on, in every play level: the picture must not sink into the
+// ground below the shapes the body rests on.
+TEST_F(LevelRun, ObjectsAtRestShowTheirBottomOnTheFloorTheyStandOn) {
+    for (std::uint32_t index = 2; index <= 8; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index));
+        game.Reset();
+        levels.Reset();
+        Start(index);
+        Frames(90);
+        std::vector<Orvane::Sprite*> objects;
+        for (CharacterClass* c : ObjectsOf<CharacterClass>("character"))
+            objects.push_back(c);
+        for (BoxClass* b : ObjectsOf<BoxClass>())
+            objects.push_back(b);
+        int checked = 0;
+        bool characterChecked = false;
+        for (Orvane::Sprite* object : objects) {
+            std::string why;
+            const float bottom = VisibleBottom(*object, why);
+            ASSERT_FALSE(std::isnan(bottom)) << object->GetName() << ": " << why;
+            const float x = object->GetPosition().x;
+            // The highest floor under the object that its picture reaches.
+            float floor = -1e9f;
+            for (const CadrithTerrain::LayerTerrain& layer : CadrithTerrain::TerrainOf(static_cast<int>(index)).layers)
+                for (const CadrithTerrain::FloorSpan& span : layer.floors)
+                    if (layer.layer == 1 && span.x1 <= x && x <= span.x2 && span.y <= bottom + 20.0f)
+                        floor = std::max(floor, span.y);
+            // Resting on another box, on a platform object, or still in the air.
+            if (bottom - floor > 20.0f)
+                continue;
+            ++checked;
+            if (dynamic_cast<CharacterClass*>(object) != nullptr)
+                characterChecked = true;
+            EXPECT_NEAR(bottom, floor, 1.0f) << object->GetName() << " at x " << x;
+        }
+        EXPECT_TRUE(characterChecked);
+        EXPECT_GT(checked, 0);
+    }
+}
 
 TEST_F(LevelRun, TheBuildWroteTheTerrainBesideThisProgram) {
     const std::filesystem::path folder(std::string(Core::ToNativePath(PAL::GetExecutableDirectory())));
