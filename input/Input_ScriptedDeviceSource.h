@@ -48,6 +48,35 @@ public:
 
     void Hold(std::uint8_t virtualKey) { keys[virtualKey] = 1; }
     void Release(std::uint8_t virtualKey) { keys[virtualKey] = 0; }
+    // As the platform reports a key: a side key of Shift, Control or Alt
+    // holds (releases) the generic key beside it.
+    void HoldAsPlatform(std::uint8_t virtualKey) {
+        Hold(virtualKey);
+        if (const std::uint8_t generic = GenericKeyOf(virtualKey))
+            Hold(generic);
+    }
+    void ReleaseAsPlatform(std::uint8_t virtualKey) {
+        Release(virtualKey);
+        if (const std::uint8_t generic = GenericKeyOf(virtualKey))
+            Release(generic);
+    }
+    // The generic key of a side key of Shift, Control or Alt; 0 for every
+    // other key.
+    static std::uint8_t GenericKeyOf(std::uint8_t virtualKey) {
+        switch (virtualKey) {
+        case VirtualKey::LeftShift:
+        case VirtualKey::RightShift:
+            return VirtualKey::Shift;
+        case VirtualKey::LeftControl:
+        case VirtualKey::RightControl:
+            return VirtualKey::Control;
+        case VirtualKey::LeftAlt:
+        case VirtualKey::RightAlt:
+            return VirtualKey::Alt;
+        default:
+            return 0;
+        }
+    }
     void ReleaseAll() { std::memset(keys, 0, sizeof(keys)); }
 
     std::uint8_t keys[VirtualKey::Count] = {};

@@ -70,24 +70,6 @@ const std::vector<std::string>& MessageBoxes() {
     return Session::GetMessageBoxes();
 }
 
-// The generic key the platform holds beside a side key of Shift, Control
-// or Alt (0 for every other key).
-std::uint8_t GenericKeyOf(std::uint8_t key) {
-    switch (key) {
-    case Input::VirtualKey::LeftShift:
-    case Input::VirtualKey::RightShift:
-        return Input::VirtualKey::Shift;
-    case Input::VirtualKey::LeftControl:
-    case Input::VirtualKey::RightControl:
-        return Input::VirtualKey::Control;
-    case Input::VirtualKey::LeftAlt:
-    case Input::VirtualKey::RightAlt:
-        return Input::VirtualKey::Alt;
-    default:
-        return 0;
-    }
-}
-
 // The objects of type T in the current level (under name when given),
 // layers in index order.
 template <typename T>
@@ -358,18 +340,8 @@ private:
 
     // --- Input, by engine key code; each press on a frame of its own.
 
-    void Hold(int keyCode) {
-        const std::uint8_t key = Input::GetVirtualKey(keyCode);
-        devices.Hold(key);
-        if (const std::uint8_t generic = GenericKeyOf(key))
-            devices.Hold(generic);
-    }
-    void Release(int keyCode) {
-        const std::uint8_t key = Input::GetVirtualKey(keyCode);
-        devices.Release(key);
-        if (const std::uint8_t generic = GenericKeyOf(key))
-            devices.Release(generic);
-    }
+    void Hold(int keyCode) { devices.HoldAsPlatform(Input::GetVirtualKey(keyCode)); }
+    void Release(int keyCode) { devices.ReleaseAsPlatform(Input::GetVirtualKey(keyCode)); }
     void ReleaseAll() {
         devices.ReleaseAll();
         devices.buttons = 0;

@@ -389,18 +389,8 @@ protected:
     // --- Input, by engine key code (Input_KeyCode.h) and mouse button
     // (0 left, 1 middle, 2 right). A side key of Shift, Ctrl or Alt holds
     // the generic key too, as the platform reports it.
-    void HoldKey(int engineCode) {
-        const std::uint8_t key = VirtualKeyOf(engineCode);
-        devices.Hold(key);
-        if (const std::uint8_t generic = GenericOf(key))
-            devices.Hold(generic);
-    }
-    void ReleaseKey(int engineCode) {
-        const std::uint8_t key = VirtualKeyOf(engineCode);
-        devices.Release(key);
-        if (const std::uint8_t generic = GenericOf(key))
-            devices.Release(generic);
-    }
+    void HoldKey(int engineCode) { devices.HoldAsPlatform(VirtualKeyOf(engineCode)); }
+    void ReleaseKey(int engineCode) { devices.ReleaseAsPlatform(VirtualKeyOf(engineCode)); }
     void HoldButton(int button) {
         devices.buttons |= ButtonBit(button);
         devices.Hold(ButtonKey(button));
@@ -444,21 +434,6 @@ protected:
     std::int64_t frameCount = 0;
 
 private:
-    static std::uint8_t GenericOf(std::uint8_t key) {
-        switch (key) {
-        case Input::VirtualKey::LeftShift:
-        case Input::VirtualKey::RightShift:
-            return Input::VirtualKey::Shift;
-        case Input::VirtualKey::LeftControl:
-        case Input::VirtualKey::RightControl:
-            return Input::VirtualKey::Control;
-        case Input::VirtualKey::LeftAlt:
-        case Input::VirtualKey::RightAlt:
-            return Input::VirtualKey::Alt;
-        default:
-            return 0;
-        }
-    }
     static std::uint32_t ButtonBit(int button) {
         return button == 0   ? Input::LeftButtonBit
                : button == 1 ? Input::MiddleButtonBit
