@@ -217,6 +217,23 @@ protected:
                 sprites.push_back(sprite);
         return sprites;
     }
+    // Saves the game under a fresh name made from stem, loads it back and
+    // lets go of `object`: the loaded object of the same id, or null.
+    Orvane::GameObject* SaveLoadAndFind(Core::Ref<Orvane::GameObject>& object, const char* stem) {
+        const std::uint32_t id = object->GetID();
+        const std::string name = names.Make(stem);
+        game->Save(name.c_str());
+        Frame();
+        game->Load(name.c_str());
+        Frame();
+        object.Reset();
+        Core::Vector<Orvane::GameObject*> objects;
+        Layer1().GetGameObjects(objects);
+        for (Orvane::GameObject* loaded : objects)
+            if (loaded->GetID() == id)
+                return loaded;
+        return nullptr;
+    }
 
     SaveNames names;
     OrvaneTest::FakeDeviceSource source;
@@ -284,20 +301,7 @@ TEST_F(SavedGameTest, APlainObjectsCollisionObjectComesBackOwnedByIt) {
     plain->AddCollision(box, 0);
     Layer1().AddGameObject(plain);
     Frame();
-    const std::uint32_t id = plain->GetID();
-    const std::string name = names.Make("owned");
-    game->Save(name.c_str());
-    Frame();
-    game->Load(name.c_str());
-    Frame();
-    plain.Reset();
-
-    Core::Vector<Orvane::GameObject*> objects;
-    Layer1().GetGameObjects(objects);
-    Orvane::GameObject* loaded = nullptr;
-    for (Orvane::GameObject* object : objects)
-        if (object->GetID() == id)
-            loaded = object;
+    Orvane::GameObject* loaded = SaveLoadAndFind(plain, "owned");
     ASSERT_NE(loaded, nullptr);
     Collision2D::MainCollisionObject* collision =
         game->GetCollisionEngine()->GetObject(loaded->GetCollisionId());
@@ -338,20 +342,7 @@ TEST_F(SavedGameTest, ACollisionOffsetComesBackWhereTheOwnerShowsIt) {
         ASSERT_NE(before, nullptr) << c.name;
         ASSERT_EQ(before->offset, c.expectedOffset) << c.name;
         const Math::Point2D shapePosition = before->position;
-        const std::uint32_t id = plain->GetID();
-        const std::string name = names.Make("offset");
-        game->Save(name.c_str());
-        Frame();
-        game->Load(name.c_str());
-        Frame();
-        plain.Reset();
-
-        Core::Vector<Orvane::GameObject*> objects;
-        Layer1().GetGameObjects(objects);
-        Orvane::GameObject* loaded = nullptr;
-        for (Orvane::GameObject* object : objects)
-            if (object->GetID() == id)
-                loaded = object;
+        Orvane::GameObject* loaded = SaveLoadAndFind(plain, "offset");
         ASSERT_NE(loaded, nullptr) << c.name;
         Collision2D::DynamicObject* after =
             game->GetCollisionEngine()->GetDynamicObject(loaded->GetCollisionId());
