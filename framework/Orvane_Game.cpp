@@ -463,9 +463,12 @@ Core::File& Game::Load(Core::File& file) {
     if (file.Failed())
         return file;
     Core::Ref<Physics2D::PhysicsEngine> physics(file.ReadObjectAs<Physics2D::PhysicsEngine>());
-    // The frame duration becomes a dt: a value no clock gives is damage.
+    // The frame duration becomes a dt: a value no clock gives is damage. So
+    // is a level index the game could not have held (see SavedLevelIndexesHold).
     const bool sound = !file.Failed() && physics && std::isfinite(readFrameDuration) &&
-                       readFrameDuration >= 0.0 && title.size() <= GameDetail::MaxSavedTitleBytes;
+                       readFrameDuration >= 0.0 &&
+                       title.size() <= GameDetail::MaxSavedTitleBytes &&
+                       SavedLevelIndexesHold(indexes[2], indexes[3], indexes[4], flags[0]);
     if (!sound) {
         file.MarkFailed();
         return file;
@@ -518,6 +521,17 @@ void Game::RelinkLoadedObjects() {
                 GameDetail::RestoreCollisionOffset(*map, *object);
         }
     }
+}
+
+bool Game::SavedLevelIndexesHold(std::int32_t current, std::int32_t starting,
+                                 std::int32_t requested, bool switchPending) const {
+    // Every index the game holds names a level: the constructor and the
+    // requests check them. The one exception is a factory without levels,
+    // where all three stay at the constructor's 0. A pending switch always
+    // names a level: only a request makes one.
+    const auto held = [this](std::int32_t index) { return index == 0 || IsLevelIndex(index); };
+    return held(current) && held(starting) && held(requested) &&
+           (!switchPending || IsLevelIndex(requested));
 }
 
 // --- The file steps
@@ -660,6 +674,13 @@ void Game::ClearWorld() {
 }
 
 void Game::SwitchLevel() {
+    // Requests are checked as they are made, but the factory's count is
+    // asked again here: a switch whose index no longer names a level is
+    // ignored like such a request, and the running level stays.
+    if (!IsLevelIndex(requestedLevelIndex)) {
+        levelSwitchPending = false;
+        return;
+    }
     EmptyWorld();
     currentLevelIndex = requestedLevelIndex;
     ForgetLevelObjects(true);
@@ -736,9 +757,13 @@ std::int32_t Game::GetLevelsCount() const {
     return levelFactory ? levelFactory->GetLevelsCount() : 0;
 }
 
-void Game::GoToLevel(std::int32_t index) {
+bool Game::IsLevelIndex(std::int32_t index) const {
     // Unsigned on purpose: -1 is refused like any index past the end.
-    if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(GetLevelsCount()))
+    return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(GetLevelsCount());
+}
+
+void Game::GoToLevel(std::int32_t index) {
+    if (!IsLevelIndex(index))
         return;
     requestedLevelIndex = index;
     levelSwitchPending = true;

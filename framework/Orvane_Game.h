@@ -200,6 +200,9 @@ public:
     std::int32_t GetStartingLevelIndex() const { return startingLevelIndex; }
     // The factory's count (0 without a factory).
     std::int32_t GetLevelsCount() const;
+    // True when index names one of the factory's levels: below the count,
+    // compared unsigned (so -1 is as far out as a large index).
+    bool IsLevelIndex(std::int32_t index) const;
     bool IsLevelSwitchPending() const { return levelSwitchPending; }
     std::int32_t GetRequestedLevelIndex() const { return requestedLevelIndex; }
     // Requests: the switch runs at the start of the next update. An index
@@ -376,6 +379,10 @@ private:
     void DiscardWorld();
     // Bodies and collision objects linked to the loaded objects.
     void RelinkLoadedObjects();
+    // Whether a saved game's current, starting and requested level indexes
+    // and its pending-switch flag are ones this game could have held.
+    bool SavedLevelIndexesHold(std::int32_t current, std::int32_t starting,
+                               std::int32_t requested, bool switchPending) const;
 
     LuaScript* script = nullptr;
     Core::Vector<Core::Object*> managedObjects;

@@ -159,6 +159,11 @@ public:
               (Orvane::GameObject::nextObjectId == 0 ? "zero" : "used"));
         return TestLevelFactory::CreateLevel(index);
     }
+    // A count below the levels it can build, when set (-1: all of them).
+    std::int32_t GetLevelsCount() override {
+        return countedLevels >= 0 ? countedLevels : TestLevelFactory::GetLevelsCount();
+    }
+    std::int32_t countedLevels = -1;
 };
 
 class TracingGame : public GameTest::TestGame {
@@ -449,6 +454,23 @@ TEST_F(GameLoopTest, RequestsOutsideTheLevelsAreIgnored) {
             EXPECT_EQ(game->GetRequestedLevelIndex(), c.requested);
         }
     }
+}
+
+TEST_F(GameLoopTest, APendingSwitchToAnIndexTheFactoryNoLongerCountsKeepsTheLevel) {
+    Frame();
+    Frame();
+    game->GoToLevel(2);
+    ASSERT_TRUE(game->IsLevelSwitchPending());
+    factory->countedLevels = 2; // the factory could still build index 2
+    log.clear();
+    Frame();
+    EXPECT_TRUE(Only("factory.").empty()) << Only("factory.").front();
+    EXPECT_TRUE(Only("level.OnEnd").empty());
+    EXPECT_TRUE(Only("level.Released").empty());
+    ASSERT_NE(game->GetCurrentLevel(), nullptr);
+    EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("zero"));
+    EXPECT_EQ(game->GetCurrentLevelIndex(), 0);
+    EXPECT_FALSE(game->IsLevelSwitchPending());
 }
 
 TEST(GameStart, AStartingIndexAtTheCountStartsAtLevelZero) {

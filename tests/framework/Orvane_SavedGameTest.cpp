@@ -568,6 +568,104 @@ TEST_F(SavedGameTest, ASaveLongerThanTheLimitIsRefusedUnreadAndTheWorldStaysAsIt
     }
 }
 
+// Where the record holds the window size and the current, starting and
+// requested level indexes (five 32-bit values, then the pending-switch
+// byte); npos when those values are not found.
+std::size_t LevelFieldsAt(const std::string& record, const std::int32_t (&fields)[5]) {
+    return record.find(std::string(reinterpret_cast<const char*>(fields), sizeof(fields)));
+}
+
+TEST_F(SavedGameTest, ASaveWhoseLevelIndexesNameNoLevelIsRefusedWhole) {
+    game->GoToLevel(1);
+    Frame();
+    Frame();
+    const std::string name = names.Make("levels");
+    game->Save(name.c_str());
+    Frame();
+    const std::string whole = SaveNames::Bytes(name);
+    const std::int32_t saved[5] = {320, 240, 1, 0, 1};
+    const std::size_t at = LevelFieldsAt(whole, saved);
+    ASSERT_NE(at, std::string::npos);
+
+    struct Case {
+        const char* name;
+        std::int32_t current, starting, requested;
+        bool pending;
+        bool loads;
+    };
+    // The fixture has two levels, 0 "crowd" and 1 "plain".
+    const Case cases[] = {
+        {.name = "current past the end", .current = 999, .starting = 0, .requested = 1,
+         .pending = false, .loads = false},
+        {.name = "current negative", .current = -5, .starting = 0, .requested = 1,
+         .pending = false, .loads = false},
+        {.name = "current at the count", .current = 2, .starting = 0, .requested = 1,
+         .pending = false, .loads = false},
+        {.name = "starting past the end", .current = 1, .starting = 999, .requested = 1,
+         .pending = false, .loads = false},
+        {.name = "starting negative", .current = 1, .starting = -1, .requested = 1,
+         .pending = false, .loads = false},
+        {.name = "requested past the end", .current = 1, .starting = 0, .requested = 999,
+         .pending = false, .loads = false},
+        {.name = "pending switch past the end", .current = 1, .starting = 0, .requested = 999,
+         .pending = true, .loads = false},
+        {.name = "pending switch to a negative index", .current = 1, .starting = 0,
+         .requested = -1, .pending = true, .loads = false},
+        // The sound neighbours load.
+        {.name = "another starting level", .current = 1, .starting = 1, .requested = 1,
+         .pending = false, .loads = true},
+        {.name = "a pending switch to a level", .current = 1, .starting = 0, .requested = 0,
+         .pending = true, .loads = true},
+    };
+    const std::string edited = names.Make("levels_edited");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string damaged = whole;
+        const std::int32_t fields[5] = {320, 240, c.current, c.starting, c.requested};
+        damaged.replace(at, sizeof(fields),
+                        std::string(reinterpret_cast<const char*>(fields), sizeof(fields)));
+        damaged[at + sizeof(fields)] = c.pending ? 1 : 0;
+        SaveNames::Write(edited, damaged);
+
+        // Each case begins with the frame clock running: a load or a switch
+        // restarts it, and the frame step after that runs no update.
+        const std::vector<Pose> before = Poses(*game);
+        const std::uint32_t nextId = Orvane::GameObject::nextObjectId;
+        game->Load(edited.c_str());
+        Frame();
+        EXPECT_EQ(game->GetPendingOperation(), Orvane::Game::NoOperation);
+        if (c.loads) {
+            EXPECT_EQ(game->levelAfterFileWork, "plain");
+            EXPECT_EQ(game->GetStartingLevelIndex(), c.starting);
+            EXPECT_EQ(game->GetCurrentLevelIndex(), c.pending ? c.requested : c.current);
+            // Back to the record as saved for the next case.
+            Frame();
+            game->Load(name.c_str());
+            Frame();
+            Frame();
+            continue;
+        }
+        // Refused whole: the world, its ids and its level fields as they were.
+        EXPECT_EQ(game->afterFileWork, before);
+        EXPECT_EQ(Orvane::GameObject::nextObjectId, nextId);
+        EXPECT_EQ(game->GetCurrentLevelIndex(), 1);
+        EXPECT_EQ(game->GetStartingLevelIndex(), 0);
+        EXPECT_EQ(game->GetRequestedLevelIndex(), 1);
+        EXPECT_FALSE(game->IsLevelSwitchPending());
+        // The level still runs and a restart still builds it.
+        Frame();
+        ASSERT_NE(game->GetCurrentLevel(), nullptr);
+        EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("plain"));
+        game->RestartLevel();
+        EXPECT_TRUE(game->IsLevelSwitchPending());
+        Frame();
+        ASSERT_NE(game->GetCurrentLevel(), nullptr);
+        EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("plain"));
+        EXPECT_FALSE(game->IsLevelSwitchPending());
+        Frame();
+    }
+}
+
 TEST_F(SavedGameTest, CorruptedSavesAreRefusedOrLoadWithoutHarm) {
     const std::string name = names.Make("source");
     game->Save(name.c_str());
