@@ -14,6 +14,7 @@ namespace Fuzz {
 namespace {
 
 SeedWriter registeredWriter = nullptr;
+StartUp registeredStartUp = nullptr;
 
 // Nothing a reader reports may wait for a click while fuzzing.
 int AnswerWithoutShowing(const SDL_MessageBoxData*, int* buttonId) {
@@ -53,6 +54,10 @@ void Seeds::Add(std::string_view name, const Core::MemoryFile& file) {
 
 SeedRegistration::SeedRegistration(SeedWriter writer) {
     registeredWriter = writer;
+}
+
+StartUpRegistration::StartUpRegistration(StartUp startUp) {
+    registeredStartUp = startUp;
 }
 
 std::string ScratchPath(std::string_view name) {
@@ -96,5 +101,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         Fuzz::registeredWriter(seeds);
         std::exit(0);
     }
+    if (Fuzz::registeredStartUp != nullptr)
+        Fuzz::registeredStartUp();
     return 0;
 }

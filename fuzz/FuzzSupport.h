@@ -46,6 +46,22 @@ struct SeedRegistration {
 
 #define ORVANE_FUZZ_SEEDS(writer) static const ::Fuzz::SeedRegistration orvaneFuzzSeeds(writer)
 
+// What a target builds once before its first input (a whole game, which
+// takes far longer than an input's work): run at start-up, outside every
+// input's time-out, so a forked job's first input is timed like the rest.
+// Not run when the program only writes its seeds.
+//
+//     void BuildGame() { (void)TheGame(); }
+//     ORVANE_FUZZ_STARTUP(BuildGame);
+using StartUp = void (*)();
+
+struct StartUpRegistration {
+    explicit StartUpRegistration(StartUp startUp);
+};
+
+#define ORVANE_FUZZ_STARTUP(startUp) \
+    static const ::Fuzz::StartUpRegistration orvaneFuzzStartUp(startUp)
+
 // A folder of this process's own for readers that take file names; made on
 // first use, removed at exit. Returns the native path of name inside it.
 std::string ScratchPath(std::string_view name);

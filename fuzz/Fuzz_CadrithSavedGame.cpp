@@ -138,6 +138,13 @@ Core::Vector<std::uint8_t> Edited(const std::uint8_t* data, std::size_t size) {
     return record;
 }
 
+// The game and its records are built before the first input, not in it.
+void BuildGameAndRecords() {
+    for (std::size_t level = 0; level < LevelCount; ++level)
+        (void)LevelRecord(level);
+}
+ORVANE_FUZZ_STARTUP(BuildGameAndRecords);
+
 void WriteSeeds(Fuzz::Seeds& seeds) {
     const char* names[LevelCount] = {"menu", "tutorial1", "tutorial4", "level1",
                                      "level2", "level3", "end"};

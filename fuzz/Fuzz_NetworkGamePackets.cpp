@@ -131,6 +131,12 @@ World& GetWorld() {
     return *world;
 }
 
+// The game is built before the first input, not in it.
+void BuildWorld() {
+    (void)GetWorld();
+}
+ORVANE_FUZZ_STARTUP(BuildWorld);
+
 // --- Seeds: one packet of every kind, as the project writes them.
 
 void Append(std::vector<std::uint8_t>& input, std::uint8_t keyAndSender, NetPacketType type,

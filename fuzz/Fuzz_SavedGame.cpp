@@ -91,6 +91,12 @@ const Core::Vector<std::uint8_t>& BaseRecord() {
     return base;
 }
 
+// The game and its record are built before the first input, not in it.
+void BuildGameAndRecord() {
+    (void)BaseRecord();
+}
+ORVANE_FUZZ_STARTUP(BuildGameAndRecord);
+
 void WriteSeeds(Fuzz::Seeds& seeds) {
     FuzzGame& game = TheGame();
     const Core::Vector<std::uint8_t> crowd = Record(game);
