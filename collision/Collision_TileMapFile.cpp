@@ -1,5 +1,6 @@
 #include "collision/Collision_TileMapFile.h"
 
+#include "core/Core_File.h"
 #include "core/Core_Path.h"
 
 #include <cstdio>
@@ -184,7 +185,7 @@ bool TileMapFile::Read(const char* path) {
     *this = TileMapFile();
     if (path == nullptr)
         return false;
-    std::FILE* file = std::fopen(Core::ToNativePath(path).c_str(), "rb");
+    std::FILE* file = Core::OpenRegularFile(Core::ToNativePath(path).c_str());
     if (file == nullptr)
         return false;
     std::string text;
