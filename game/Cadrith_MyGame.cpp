@@ -1,5 +1,7 @@
 #include "game/Cadrith_MyGame.h"
 
+#include "core/Core_Path.h"
+#include "core/Core_Report.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_Viewport.h"
@@ -7,6 +9,8 @@
 #include "input/Input_Mouse.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/Orvane_Sound.h"
+
+#include <dirent.h>
 
 MyGame::MyGame(Orvane::LevelFactory* factory, const Engine::ApplicationSettings& settings,
                std::uint32_t startingLevel, RendererFactory createRenderer)
@@ -17,8 +21,21 @@ MyGame::MyGame(Orvane::LevelFactory* factory, const Engine::ApplicationSettings&
     Physics2D::PhysicsEngine::SetScale(PhysicsScale);
     if (Physics2D::PhysicsEngine* physics = GetPhysicsEngine())
         physics->SetAccuracy(PhysicsAccuracy);
+    CheckResourceFolder(GetDirectory());
     SetTitle(Title);
     SetIcon(GetDirectory() + IconPath);
+}
+
+bool MyGame::CheckResourceFolder(const Core::String& folder) {
+    const Core::String resources = folder + "\\Resources";
+    DIR* listing = ::opendir(Core::ToNativePath(resources).c_str());
+    if (listing != nullptr) {
+        ::closedir(listing);
+        return true;
+    }
+    Core::ReportUnreadable("the Resources folder", resources,
+                           "the game runs with placeholders");
+    return false;
 }
 
 MyGame* MyGame::GetInstance() {
