@@ -7,21 +7,33 @@
 #include "framework/Orvane_Viewport.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
+#include "pal/PAL_FileSystem.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/Orvane_Sound.h"
 
 #include <dirent.h>
 
+namespace MyGameDetail {
+
+// The resource folder is checked before the engine loads its first pictures
+// (skins, cursor), so that its line comes before theirs.
+Orvane::LevelFactory* AfterResourceCheck(Orvane::LevelFactory* factory) {
+    MyGame::CheckResourceFolder(Core::String(PAL::GetExecutableDirectory()));
+    return factory;
+}
+
+} // namespace MyGameDetail
+
 MyGame::MyGame(Orvane::LevelFactory* factory, const Engine::ApplicationSettings& settings,
                std::uint32_t startingLevel, RendererFactory createRenderer)
-    : Orvane::Game(factory, settings, startingLevel, createRenderer) {
+    : Orvane::Game(MyGameDetail::AfterResourceCheck(factory), settings, startingLevel,
+                   createRenderer) {
     SetDesiredFrameRate(FrameRate);
     LockFrameRate(true);
     SetMasterVolume(MasterVolume);
     Physics2D::PhysicsEngine::SetScale(PhysicsScale);
     if (Physics2D::PhysicsEngine* physics = GetPhysicsEngine())
         physics->SetAccuracy(PhysicsAccuracy);
-    CheckResourceFolder(GetDirectory());
     SetTitle(Title);
     SetIcon(GetDirectory() + IconPath);
 }
