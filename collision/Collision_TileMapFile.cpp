@@ -1,5 +1,6 @@
 #include "collision/Collision_TileMapFile.h"
 
+#include "core/Core_File.h"
 #include "core/Core_Path.h"
 
 #include <cstdio>
@@ -184,22 +185,8 @@ bool TileMapFile::Read(const char* path) {
     *this = TileMapFile();
     if (path == nullptr)
         return false;
-    std::FILE* file = std::fopen(Core::ToNativePath(path).c_str(), "rb");
-    if (file == nullptr)
-        return false;
     std::string text;
-    char block[4096];
-    bool tooLarge = false;
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
-        if (text.size() + got > MaxFileBytes) {
-            tooLarge = true;
-            break;
-        }
-        text.append(block, got);
-    }
-    const bool readFailed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (tooLarge || readFailed)
+    if (!Core::ReadRegularFile(Core::ToNativePath(path).c_str(), MaxFileBytes, text))
         return false;
     return Parse(text);
 }

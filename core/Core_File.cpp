@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Core {
 
@@ -146,12 +149,57 @@ std::uint32_t ReadCount(File& file, std::uint32_t minimumBytes) {
     return count;
 }
 
+std::FILE* OpenRegularFile(const char* nativePath) {
+    if (nativePath == nullptr)
+        return nullptr;
+    // Without O_NONBLOCK the open of a FIFO waits for a writer. The checks
+    // run on the opened descriptor, so a name swapped after them changes
+    // nothing.
+    const int handle = ::open(nativePath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0)
+        return nullptr;
+    struct stat status {};
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(handle);
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(handle, "rb");
+    if (stream == nullptr)
+        ::close(handle);
+    return stream;
+}
+
+bool ReadRegularFile(const char* nativePath, std::uint64_t maxBytes, std::string& bytes) {
+    bytes.clear();
+    std::FILE* stream = OpenRegularFile(nativePath);
+    if (stream == nullptr)
+        return false;
+    char block[4096];
+    bool fits = true;
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, stream)) > 0;) {
+        if (bytes.size() + got > maxBytes) {
+            fits = false;
+            break;
+        }
+        bytes.append(block, got);
+    }
+    const bool failed = std::ferror(stream) != 0;
+    std::fclose(stream);
+    if (!fits || failed) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
 // --- DiskFile
 
 DiskFile::DiskFile(const char* path, int mode) {
     if (path != nullptr && (mode == ReadMode || mode == WriteMode)) {
         const String native = ToNativePath(path);
-        stream = std::fopen(native.c_str(), mode == ReadMode ? "rb" : "wb");
+        stream = mode == ReadMode ? OpenRegularFile(native.c_str()) : std::fopen(native.c_str(), "wb");
     }
     if (stream == nullptr) {
         MarkFailed();

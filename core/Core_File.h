@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 namespace Core {
@@ -111,6 +112,16 @@ private:
     std::uint32_t nextId = 0;
     int depth = 0;
 };
+
+// Opens a native path for reading only if it names a regular file. Names
+// come from outside input (saved games, level files); a FIFO or a device
+// would block the reader or never end, so anything else is refused, and the
+// open itself never waits on one. Null when refused or absent.
+std::FILE* OpenRegularFile(const char* nativePath);
+
+// Every byte of a regular file (as OpenRegularFile) of at most maxBytes;
+// false when refused, unreadable or longer.
+bool ReadRegularFile(const char* nativePath, std::uint64_t maxBytes, std::string& bytes);
 
 // A file on disk, opened without text translation.
 class DiskFile : public File {

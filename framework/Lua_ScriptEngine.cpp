@@ -1,5 +1,6 @@
 #include "framework/Lua_ScriptEngine.h"
 
+#include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "core/Lua_BindingTable.h"
 #include "core/Lua_ScriptUserdata.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 lua_State* mainScriptState = nullptr;
 Core::Vector<LuaScript*> scriptList;
@@ -210,6 +212,24 @@ int CopyRange(lua_State* from, lua_State* to, int first, int last) {
     return pushed;
 }
 
+// Compiles a script file as luaL_loadfile does (a first line starting with
+// '#' is skipped, its line kept for the numbering), but only from a regular
+// file: a script named by a level or a saved game may be a FIFO or a device,
+// which would block the load.
+constexpr std::uint64_t MaximumScriptFileBytes = 64u << 20;
+
+int LoadScriptFile(lua_State* thread, const char* nativePath) {
+    std::string text;
+    if (!Core::ReadRegularFile(nativePath, MaximumScriptFileBytes, text)) {
+        lua_pushfstring(thread, "cannot open %s", nativePath);
+        return LUA_ERRFILE;
+    }
+    if (!text.empty() && text[0] == '#')
+        text.erase(0, std::min(text.find('\n'), text.size()));
+    const std::string chunkName = std::string("@") + nativePath;
+    return luaL_loadbuffer(thread, text.data(), text.size(), chunkName.c_str());
+}
+
 } // namespace Lua::EngineDetail
 
 namespace Lua::HookDetail {
@@ -297,7 +317,7 @@ bool LuaScript::Compile(const char* enginePath, Origin origin) {
     using namespace Lua::EngineDetail;
     dumpBuffer.clear();
     const Core::String native = Core::ToNativePath(enginePath);
-    if (luaL_loadfile(thread, native.c_str()) != 0) {
+    if (LoadScriptFile(thread, native.c_str()) != 0) {
         if (origin == Origin::Local) {
             const char* message = lua_tostring(thread, -1);
             PAL::ShowMessageBox("Script Error", message != nullptr ? message : "", PAL::IconError,

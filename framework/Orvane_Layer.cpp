@@ -152,15 +152,10 @@ std::uint32_t Layer::AddCollisionData(const Math::Point2D& centre, float radius,
 }
 
 void Layer::ReadInformation_StaticCollision(const Core::String& path) {
-    std::ifstream stream(std::string(Core::ToNativePath(path)), std::ios::binary | std::ios::ate);
-    if (!stream)
-        return;
-    const std::streamoff size = stream.tellg();
-    if (size <= 0 || static_cast<std::uintmax_t>(size) > LayerDetail::MaximumStaticCollisionFileBytes)
-        return;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    stream.seekg(0);
-    if (!stream.read(text.data(), size))
+    std::string text;
+    if (!Core::ReadRegularFile(Core::ToNativePath(path).c_str(),
+                               LayerDetail::MaximumStaticCollisionFileBytes, text) ||
+        text.empty())
         return;
     ReadStaticCollisionText(text);
 }

@@ -1,5 +1,6 @@
 #include "framework/Orvane_TileMapRenderingFile.h"
 
+#include "core/Core_File.h"
 #include "core/Core_Path.h"
 
 #include <algorithm>
@@ -215,17 +216,9 @@ bool TileMapRenderingFile::Parse(std::string_view text) {
 
 bool TileMapRenderingFile::Read(const Core::String& path) {
     *this = TileMapRenderingFile();
-    std::ifstream file(std::string(Core::ToNativePath(path)), std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    // The length first: a file that does not say it (not a plain file) or
-    // says too much is refused before anything is held for it.
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > MaxFileBytes)
-        return false;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    file.seekg(0);
-    if (size > 0 && !file.read(text.data(), size))
+    // Only a plain file, and never more than MaxFileBytes held for it.
+    std::string text;
+    if (!Core::ReadRegularFile(Core::ToNativePath(path).c_str(), MaxFileBytes, text))
         return false;
     return Parse(text);
 }

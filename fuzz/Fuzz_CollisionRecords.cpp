@@ -38,11 +38,8 @@ enum Reader : std::uint8_t {
     ReaderCount
 };
 
-// A stream reading a copy of bytes. The copy takes at least 4096 bytes, so it
-// comes from the C heap and goes back to it: the pool keeps a chunk of every
-// block size it ever served, and fuzzing asks for every size.
+// A stream reading a copy of bytes.
 void Open(Core::MemoryFile& file, const void* bytes, std::size_t count) {
-    file.GetBuffer().bytes.reserve(count > 4096 ? count : 4096);
     file.Write(bytes, static_cast<std::uint32_t>(count));
 }
 

@@ -1,16 +1,33 @@
 #include "game/Cadrith_MyGame.h"
 
+#include "core/Core_Path.h"
+#include "core/Core_Report.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_Viewport.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
+#include "pal/PAL_FileSystem.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/Orvane_Sound.h"
 
+#include <dirent.h>
+
+namespace MyGameDetail {
+
+// The resource folder is checked before the engine loads its first pictures
+// (skins, cursor), so that its line comes before theirs.
+Orvane::LevelFactory* AfterResourceCheck(Orvane::LevelFactory* factory) {
+    MyGame::CheckResourceFolder(Core::String(PAL::GetExecutableDirectory()));
+    return factory;
+}
+
+} // namespace MyGameDetail
+
 MyGame::MyGame(Orvane::LevelFactory* factory, const Engine::ApplicationSettings& settings,
                std::uint32_t startingLevel, RendererFactory createRenderer)
-    : Orvane::Game(factory, settings, startingLevel, createRenderer) {
+    : Orvane::Game(MyGameDetail::AfterResourceCheck(factory), settings, startingLevel,
+                   createRenderer) {
     SetDesiredFrameRate(FrameRate);
     LockFrameRate(true);
     SetMasterVolume(MasterVolume);
@@ -19,6 +36,18 @@ MyGame::MyGame(Orvane::LevelFactory* factory, const Engine::ApplicationSettings&
         physics->SetAccuracy(PhysicsAccuracy);
     SetTitle(Title);
     SetIcon(GetDirectory() + IconPath);
+}
+
+bool MyGame::CheckResourceFolder(const Core::String& folder) {
+    const Core::String resources = folder + "\\Resources";
+    DIR* listing = ::opendir(Core::ToNativePath(resources).c_str());
+    if (listing != nullptr) {
+        ::closedir(listing);
+        return true;
+    }
+    Core::ReportUnreadable("the Resources folder", resources,
+                           "the game runs with placeholders");
+    return false;
 }
 
 MyGame* MyGame::GetInstance() {

@@ -62,6 +62,11 @@ public:
            std::uint32_t startingLevel = 0,
            RendererFactory createRenderer = &Orvane::Game::CreateOpenGLRenderer);
 
+    // Whether <folder>\Resources is a folder the game can read. When it is
+    // not, that is said once on standard error with its path, and the game
+    // goes on with its placeholders.
+    static bool CheckResourceFolder(const Core::String& folder);
+
     // The running game as a MyGame, or null.
     static MyGame* GetInstance();
 

@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
+#include "core/Core_Report.h"
 #include "core/Core_String.h"
 #include "renderer/Renderer_TextureSize.h"
 
@@ -37,7 +38,14 @@ using FileHandle = std::unique_ptr<SDL_RWops, RWopsCloser>;
 
 FileHandle OpenForReading(std::string_view fileName) {
     const Core::String native = Core::ToNativePath(fileName);
-    return FileHandle(SDL_RWFromFile(native.c_str(), "rb"));
+    // Only a regular file: a FIFO or a device named by a level would block.
+    std::FILE* stream = Core::OpenRegularFile(native.c_str());
+    if (stream == nullptr)
+        return FileHandle();
+    SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+    if (source == nullptr)
+        std::fclose(stream);
+    return FileHandle(source);
 }
 
 // An image decoded to RGBA, rows top-down as the decoder gives them, packed.
@@ -142,6 +150,8 @@ Surface::Surface(std::string_view fileName) {
         return;
     if (!fileName.empty() && ReadRawFile(fileName))
         return;
+    if (!fileName.empty())
+        Core::ReportUnreadable("picture", fileName, "the default pattern stands in");
     MakeDefaultPattern();
 }
 

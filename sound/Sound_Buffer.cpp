@@ -1,6 +1,8 @@
 #include "sound/Sound_Buffer.h"
 
+#include "core/Core_File.h"
 #include "core/Core_Path.h"
+#include "core/Core_Report.h"
 #include "sound/Sound_VorbisEntryPoints.h"
 
 #include <AL/al.h>
@@ -118,6 +120,14 @@ SoundBuffer::~SoundBuffer() {
 }
 
 std::int32_t SoundBuffer::Open(std::string_view name) {
+    // Told once per name: the game goes on without the sound.
+    const std::int32_t result = OpenNamed(name);
+    if (result == BadName || result == Unreadable)
+        Core::ReportUnreadable("sound", name, "it stays silent");
+    return result;
+}
+
+std::int32_t SoundBuffer::OpenNamed(std::string_view name) {
     ClearVorbis();
     ResetFormat();
     fileName.clear();
@@ -136,7 +146,7 @@ std::int32_t SoundBuffer::Open(std::string_view name) {
     if (kind == SoundFileKind::OggVorbis && GetVorbisEntryPoints() == nullptr)
         return VorbisUnbound;
 
-    std::FILE* stream = std::fopen(Core::ToNativePath(name).c_str(), "rb");
+    std::FILE* stream = Core::OpenRegularFile(Core::ToNativePath(name).c_str());
     if (stream == nullptr)
         return BadName;
     return OpenStream(stream, kind, name);
@@ -339,8 +349,13 @@ std::int32_t SoundBuffer::ReadSamples() {
 }
 
 std::int32_t SoundBuffer::ReadAllVorbis() {
-    // One second a block, until a block comes back short.
+    // One second a block, until a block comes back short. The length the
+    // header announced (its last page) chose a whole load; a file that holds
+    // more than that by over a block is a lying one, and only what was
+    // announced is kept, so memory follows the header and never what a
+    // small file can decode to.
     const std::uint32_t block = averageBytesPerSecond;
+    const std::uint64_t announced = dataSize;
     pcmData.clear();
     for (;;) {
         const std::size_t filled = pcmData.size();
@@ -348,6 +363,11 @@ std::int32_t SoundBuffer::ReadAllVorbis() {
             ResetFormat();
             ClearVorbis();
             return Unreadable;
+        }
+        if (filled > announced + block) {
+            pcmData.resize(static_cast<std::size_t>(announced));
+            pcmData.shrink_to_fit();
+            break;
         }
         pcmData.resize(filled + block);
         const std::uint32_t got = DecodeVorbis(pcmData.data() + filled, block);

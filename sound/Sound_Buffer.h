@@ -51,7 +51,8 @@ public:
     SoundBuffer& operator=(const SoundBuffer&) = delete;
 
     // Reads the header of a file (engine path, backslashes allowed) and
-    // leaves it positioned at the first sample.
+    // leaves it positioned at the first sample. A file that cannot be read
+    // is reported on standard error (once per name).
     std::int32_t Open(std::string_view name);
     // The same over a stream the caller opened (read from its current
     // position); the buffer owns the stream from then on, and closes it on
@@ -102,6 +103,7 @@ private:
     friend class SoundSource;
     struct VorbisStream;
 
+    std::int32_t OpenNamed(std::string_view name);
     std::int32_t OpenWave();
     std::int32_t OpenVorbis();
     std::int32_t ReadAllVorbis();

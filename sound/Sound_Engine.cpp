@@ -8,7 +8,13 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace SoundEngineDetail {
 
@@ -28,12 +34,49 @@ Core::String TextOf(const ALchar* text) {
     return text != nullptr ? Core::String(text) : Core::String();
 }
 
+// While OpenAL Soft lists and opens devices, standard error goes to
+// /dev/null: without a sound device its log and ALSA's library print a dozen
+// lines each time, which say no more than our one line. Both write straight
+// to the process's standard error (OpenAL Soft reads its log level when it
+// loads, before any code of ours runs), so only the descriptor can hold them
+// back. A user who set ALSOFT_LOGLEVEL asked for those lines and gets them.
+class QuietDeviceLogs {
+public:
+    QuietDeviceLogs() {
+        if (std::getenv("ALSOFT_LOGLEVEL") != nullptr)
+            return;
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (sink < 0)
+            return;
+        std::fflush(stderr);
+        saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (saved >= 0 && ::dup2(sink, STDERR_FILENO) < 0) {
+            ::close(saved);
+            saved = -1;
+        }
+        ::close(sink);
+    }
+    ~QuietDeviceLogs() {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    QuietDeviceLogs(const QuietDeviceLogs&) = delete;
+    QuietDeviceLogs& operator=(const QuietDeviceLogs&) = delete;
+
+private:
+    int saved = -1;
+};
+
 } // namespace SoundEngineDetail
 
 using SoundAL::Accepted;
 using SoundAL::ClearError;
 
 SoundEngine::SoundEngine() {
+    const SoundEngineDetail::QuietDeviceLogs quiet;
     // A list of names, each ended by a zero byte, the list by an empty name.
     if (const ALCchar* names = alcGetString(nullptr, ALC_DEVICE_SPECIFIER)) {
         for (const ALCchar* name = names; *name != '\0'; name += std::strlen(name) + 1)
@@ -84,8 +127,13 @@ bool SoundEngine::Initialize(std::int32_t deviceIndex, std::int32_t periodMs) {
         name = deviceNames[deviceIndex].c_str();
     else if (static_cast<std::size_t>(defaultDeviceIndex) < deviceNames.size())
         name = deviceNames[defaultDeviceIndex].c_str();
-    device = alcOpenDevice(name);
+    {
+        const SoundEngineDetail::QuietDeviceLogs quiet;
+        device = alcOpenDevice(name);
+    }
     if (device == nullptr) {
+        static std::once_flag told;
+        std::call_once(told, [] { std::fprintf(stderr, "%s\n", NoDeviceNotice); });
         Teardown();
         return false;
     }

@@ -62,7 +62,13 @@ public:
     // update thread, which sleeps updatePeriodMs between passes (30 in the
     // game; shorter costs wake-ups, longer needs longer stream chunks).
     // False, with nothing left behind, when already initialized or when any
-    // step fails (no device, for example).
+    // step fails (no device, for example). A device that does not open is
+    // told once per process on standard error, in one line of ours
+    // (NoDeviceNotice); what OpenAL Soft and ALSA would print about it while
+    // the devices are listed and opened is held back, unless the user asked
+    // for OpenAL Soft's log by setting ALSOFT_LOGLEVEL.
+    static constexpr const char* NoDeviceNotice =
+        "No sound device could be opened: the program runs silent.";
     bool Initialize(std::int32_t deviceIndex, std::int32_t updatePeriodMs);
     // Stops the thread and closes the device; sources and sounds stay until
     // ReleaseAll or destruction. Nothing unless initialized.

@@ -1,4 +1,5 @@
 #include "tools/Cadrith_ContentWriter.h"
+#include "tools/Cadrith_SoundContent.h"
 #include "tools/Cadrith_Terrain.h"
 
 #include "game/generated/Cadrith_CollisionActorData.h"
@@ -213,48 +214,6 @@ Bytes SheetImage(const SheetPlan& sheet) {
                      scale, ink);
     }
     return EncodePng(canvas.width, canvas.height, canvas.pixels);
-}
-
-// --- Sounds
-
-constexpr std::uint32_t EffectRate = 22050;
-constexpr std::uint32_t MusicRate = 22050;
-
-// A short tone with a soft start and end; its pitch goes up a semitone per
-// position in the sorted list of effects, so that each name sounds apart.
-Bytes EffectWav(std::size_t position) {
-    const double frequency = 220.0 * std::pow(2.0, static_cast<double>(position) / 12.0);
-    const std::uint32_t count = EffectRate / 4;
-    std::vector<std::int16_t> samples(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / EffectRate;
-        const double edge = std::min({1.0, i / 200.0, (count - i) / 600.0});
-        samples[i] = static_cast<std::int16_t>(
-            std::lround(9000.0 * edge * std::sin(2 * Pi * frequency * t)));
-    }
-    return MakeWav(samples, EffectRate);
-}
-
-// A slow loop of a few chords, long enough to stream; it starts and ends at
-// silence so that the loop does not click.
-Bytes MusicWav(double rootFrequency) {
-    const std::uint32_t seconds = 8;
-    const std::uint32_t count = MusicRate * seconds;
-    const double chords[4][3] = {
-        {1.0, 1.25, 1.5}, {0.75, 0.9375, 1.125}, {0.8333, 1.0, 1.25}, {0.6667, 0.8333, 1.0}};
-    std::vector<std::int16_t> samples(count);
-    const std::uint32_t chordLength = count / 4;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t chord = i / chordLength;
-        const std::uint32_t within = i % chordLength;
-        const double t = static_cast<double>(i) / MusicRate;
-        const double edge = std::min({1.0, within / 800.0, (chordLength - within) / 800.0});
-        double value = 0.0;
-        for (double ratio : chords[std::min<std::uint32_t>(chord, 3)])
-            value += std::sin(2 * Pi * rootFrequency * ratio * t);
-        samples[i] = static_cast<std::int16_t>(std::lround(3000.0 * edge * value));
-    }
-    return MakeWav(samples, MusicRate);
 }
 
 // --- Key files
@@ -631,10 +590,13 @@ bool WriteContentTree(const std::filesystem::path& folder) {
     for (const auto& [file, sheet] : plan.sheets)
         ok = WriteFile(resources / "Animations" / file, SheetImage(sheet)) && ok;
 
-    for (std::size_t i = 0; i < plan.sounds.size(); ++i)
-        ok = WriteFile(resources / "Sounds" / plan.sounds[i], EffectWav(i)) && ok;
-    ok = WriteFile(resources / MenuMusic, MusicWav(196.0)) && ok;
-    ok = WriteFile(resources / LevelMusic, MusicWav(146.83)) && ok;
+    std::map<SoundEvent, int> copies;
+    for (const std::string& sound : plan.sounds)
+        ok = WriteFile(resources / "Sounds" / sound,
+                       MakeWav(EffectSamples(sound, copies[EventOfSoundFile(sound)]++), EffectRate)) &&
+             ok;
+    ok = WriteFile(resources / MenuMusic, MakeWav(MusicSamples(MusicKind::Menu), MusicRate)) && ok;
+    ok = WriteFile(resources / LevelMusic, MakeWav(MusicSamples(MusicKind::Level), MusicRate)) && ok;
 
     for (const std::string& image : plan.particleImages) {
         // A soft round dot of its own colour.

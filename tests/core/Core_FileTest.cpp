@@ -1,5 +1,6 @@
 #include "core/Core_File.h"
 #include "core/Core_ClassRegistry.h"
+#include "support/FifoGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +403,47 @@ TEST_F(CoreDiskFile, MissingFileAndBadModeFail) {
     Core::DiskFile badMode(Path("other").c_str(), 2);
     EXPECT_TRUE(badMode.Failed());
     EXPECT_FALSE(std::filesystem::exists(Path("other")));
+}
+
+TEST_F(CoreDiskFile, OnlyRegularFilesAreReadAndOthersAreRefusedWithoutWaiting) {
+    // Names in saved games and level files are outside input: a FIFO with
+    // no writer would block an open, a device would never end.
+    TestSupport::FifoGuard fifo(Path("pipe"));
+    ASSERT_TRUE(fifo.Created());
+    std::filesystem::create_directories(Path("folder"));
+    for (const std::string& name : {fifo.Path(), Path("folder"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(name);
+        bool diskFileFailed = false;
+        bool readRefused = false;
+        bool openRefused = false;
+        EXPECT_TRUE(fifo.ReturnsUnaided([&] {
+            Core::DiskFile file(name.c_str(), Core::DiskFile::ReadMode);
+            diskFileFailed = file.Failed() && !file.IsOpen();
+            std::string bytes = "stale";
+            readRefused = !Core::ReadRegularFile(name.c_str(), 1u << 20, bytes) && bytes.empty();
+            std::FILE* stream = Core::OpenRegularFile(name.c_str());
+            openRefused = stream == nullptr;
+            if (stream != nullptr)
+                std::fclose(stream);
+        }));
+        EXPECT_TRUE(diskFileFailed);
+        EXPECT_TRUE(readRefused);
+        EXPECT_TRUE(openRefused);
+    }
+
+    {
+        Core::DiskFile out(Path("plain").c_str(), Core::DiskFile::WriteMode);
+        out << std::uint32_t(7);
+    }
+    std::string bytes;
+    EXPECT_TRUE(Core::ReadRegularFile(Path("plain").c_str(), 4, bytes));
+    EXPECT_EQ(bytes, std::string("\x07\0\0\0", 4));
+    EXPECT_FALSE(Core::ReadRegularFile(Path("plain").c_str(), 3, bytes));
+    EXPECT_TRUE(bytes.empty());
+    // A link to a regular file is followed.
+    std::filesystem::create_symlink(Path("plain"), Path("link"));
+    Core::DiskFile linked(Path("link").c_str(), Core::DiskFile::ReadMode);
+    EXPECT_EQ(linked.GetRemaining(), 4u);
 }
 
 TEST_F(CoreDiskFile, AFileThatDidNotOpenIsAFailedStreamThroughItsBase) {

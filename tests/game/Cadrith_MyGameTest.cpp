@@ -12,7 +12,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace MyGameTests {
 
@@ -43,6 +48,29 @@ protected:
         return count;
     }
 };
+
+TEST(MyGameResources, AMissingOrUnreadableResourceFolderIsToldOnceWithItsPath) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / ("cadrith_resources_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "missing");
+    fs::create_directories(root / "file");
+    std::ofstream(root / "file" / "Resources") << "not a folder";
+    fs::create_directories(root / "whole" / "Resources");
+
+    testing::internal::CaptureStderr();
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_FALSE(MyGame::CheckResourceFolder(Core::String((root / "missing").string())));
+        EXPECT_FALSE(MyGame::CheckResourceFolder(Core::String((root / "file").string())));
+        EXPECT_TRUE(MyGame::CheckResourceFolder(Core::String((root / "whole").string())));
+    }
+    const std::string consequence = " (the game runs with placeholders)\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "the Resources folder cannot be read: " + (root / "missing" / "Resources").string() +
+                  consequence + "the Resources folder cannot be read: " +
+                  (root / "file" / "Resources").string() + consequence);
+    fs::remove_all(root);
+}
 
 TEST_F(MyGameTest, TheConstructorAppliesTheGamesSettings) {
     Start();

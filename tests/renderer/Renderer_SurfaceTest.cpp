@@ -118,6 +118,22 @@ TEST_F(RendererSurface, DefaultPattern) {
     EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("missing"))));
 }
 
+TEST_F(RendererSurface, APictureThatCannotBeReadIsToldOnceWithItsPath) {
+    RendererTest::WriteBytes(folder.Path("broken.png"), Bytes(40, 0x33));
+    testing::internal::CaptureStderr();
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("absent.png"))));
+        EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("broken.png"))));
+    }
+    // No name is no file: nothing to tell.
+    EXPECT_TRUE(IsDefaultPattern(Surface("")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "picture cannot be read: " + folder.Path("absent.png") +
+                  " (the default pattern stands in)\n"
+                  "picture cannot be read: " + folder.Path("broken.png") +
+                  " (the default pattern stands in)\n");
+}
+
 // Nine bytes of JPEG whose Huffman table counts add up to more than 256: a
 // decoder must refuse them, whatever the file's name says.
 TEST_F(RendererSurface, AJpegWithAnOverfullHuffmanTableGivesTheDefaultPattern) {

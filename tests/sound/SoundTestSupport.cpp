@@ -245,6 +245,37 @@ int Recording::Peak(std::size_t frame) const {
     return peak;
 }
 
+bool RewriteLastGranule(const std::string& path, std::int64_t granule) {
+    std::vector<unsigned char> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    constexpr std::size_t headerBytes = 27;
+    std::size_t last = bytes.size();
+    for (std::size_t at = 0; at + headerBytes <= bytes.size(); ++at) {
+        if (std::memcmp(bytes.data() + at, "OggS", 4) == 0)
+            last = at;
+    }
+    if (last == bytes.size())
+        return false;
+    const std::size_t segments = bytes[last + 26];
+    const std::size_t headerLength = headerBytes + segments;
+    if (last + headerLength > bytes.size())
+        return false;
+    for (int i = 0; i < 8; ++i)
+        bytes[last + 6 + i] = static_cast<unsigned char>(static_cast<std::uint64_t>(granule) >> (8 * i));
+    ogg_page page{};
+    page.header = bytes.data() + last;
+    page.header_len = static_cast<long>(headerLength);
+    page.body = bytes.data() + last + headerLength;
+    page.body_len = static_cast<long>(bytes.size() - last - headerLength);
+    ogg_page_checksum_set(&page);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
 bool ReadRecording(const std::string& path, Recording& recording) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

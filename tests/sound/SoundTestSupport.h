@@ -73,6 +73,10 @@ private:
 bool WriteOgg(const std::string& path, int channels, long rate, std::uint32_t frames,
               const std::function<float(int channel, std::uint32_t frame)>& signal);
 
+// Rewrites the granule position of the file's last page (its claimed length
+// in frames) and that page's checksum, so the file lies about its length.
+bool RewriteLastGranule(const std::string& path, std::int64_t granule);
+
 // What the wave-file backend wrote: 16-bit frames, interleaved.
 struct Recording {
     int channels = 0;

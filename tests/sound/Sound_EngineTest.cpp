@@ -154,6 +154,23 @@ TEST_F(SoundEngineTest, TheSizeRuleStreamsFrom262144BytesOn) {
     EXPECT_EQ(engine.GetSoundCount(), 2u);
 }
 
+TEST_F(SoundEngineTest, ALyingOggHeaderThatChoseAWholeLoadBoundsItsSamples) {
+    // Twenty seconds of audio whose last page claims a tenth of one: picked
+    // for a whole load by its claim, and held to it.
+    constexpr long rate = 22050;
+    const std::string path = folder.Path("lying.ogg");
+    ASSERT_TRUE(SoundTest::WriteOgg(path, 1, rate, 20 * rate, [](int, std::uint32_t i) {
+        return static_cast<float>(0.3 * ((i / 40) % 2 == 0 ? 1 : -1));
+    }));
+    ASSERT_TRUE(SoundTest::RewriteLastGranule(path, rate / 10));
+    SoundBuffer* sound = engine.LoadSoundBySize(path, SoundEngine::StreamThreshold);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->GetBufferCount(), 1u);
+    EXPECT_FALSE(sound->IsStreamOpen());
+    EXPECT_GT(BufferSize(sound->GetBufferIds()[0]), 0);
+    EXPECT_LE(BufferSize(sound->GetBufferIds()[0]), static_cast<ALint>(rate / 10 * 2));
+}
+
 struct SplitCase {
     float split;
     std::uint32_t buffers;
@@ -291,6 +308,31 @@ TEST(SoundEngineSilent, WithoutAnyDeviceTheEngineRunsSilent) {
     const SoundTest::ChildResult child =
         SoundTest::RunScenario("no-device", folder.Path(""), {"ALSOFT_DRIVERS=no-such-driver"});
     EXPECT_EQ(child.exitCode, 0) << child.output;
+}
+
+// Runs in a child: two engines try the default device. Exit code 0 when
+// neither opened one, 3 when one did.
+int OpenDefaultScenario(const char*) {
+    SoundEngine first;
+    const bool opened = first.Initialize(-1, 30);
+    SoundEngine second;
+    return opened || second.Initialize(-1, 30) ? 3 : 0;
+}
+SoundTest::ScenarioRegistration openDefault("open-default", OpenDefaultScenario);
+
+TEST(SoundEngineSilent, WithoutADeviceOneLineOfOursStandsInForTheDriversLogs) {
+    // ALSA without a sound card: OpenAL Soft and ALSA's library would print
+    // about a dozen lines of their own.
+    const SoundTest::ChildResult quiet = SoundTest::RunScenario("open-default", "", {"ALSOFT_DRIVERS=alsa"});
+    if (quiet.exitCode == 3)
+        GTEST_SKIP() << "this machine has a sound device";
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, std::string(SoundEngine::NoDeviceNotice) + "\n");
+    // A user who asks for OpenAL Soft's log gets it.
+    const SoundTest::ChildResult logged =
+        SoundTest::RunScenario("open-default", "", {"ALSOFT_DRIVERS=alsa", "ALSOFT_LOGLEVEL=1"});
+    EXPECT_EQ(logged.exitCode, 0);
+    EXPECT_NE(logged.output.find("(EE)"), std::string::npos) << logged.output;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "sound/Sound_Buffer.h"
 #include "sound/Sound_VorbisEntryPoints.h"
+#include "support/FifoGuard.h"
 
 #include <AL/al.h>
 #include <AL/alext.h>
@@ -104,6 +105,39 @@ TEST_F(SoundOggReader, BrokenAndTruncatedFilesAreRefusedOrEndEarly) {
             EXPECT_LT(sound.GetSamples().size(), 22050u * 2 + 1);
         else
             EXPECT_EQ(result, SoundBuffer::Unreadable);
+    }
+}
+
+TEST_F(SoundOggReader, ALyingLastPageKeepsOnlyWhatItAnnounced) {
+    // Thirty seconds of audio whose last page claims a tenth of a second:
+    // the whole read keeps what was announced instead of decoding it all.
+    constexpr long rate = 22050;
+    constexpr std::uint32_t claimed = rate / 10;
+    const std::string path = folder.Path("lying.ogg");
+    ASSERT_TRUE(WriteOgg(path, 1, rate, 30 * rate, [](int, std::uint32_t i) { return Sine(300, rate, i, 0.3); }));
+    ASSERT_TRUE(SoundTest::RewriteLastGranule(path, claimed));
+    SoundBuffer sound;
+    ASSERT_EQ(sound.Open(path), SoundBuffer::Success);
+    const std::uint32_t announced = sound.GetDataSize();
+    ASSERT_GT(announced, 0u);
+    ASSERT_LE(announced, claimed * 2);
+    ASSERT_EQ(sound.ReadSamples(), SoundBuffer::Success);
+    EXPECT_EQ(sound.GetSamples().size(), announced);
+    EXPECT_EQ(sound.GetDataSize(), announced);
+    EXPECT_GT(Rms(sound.GetSamples(), 1, 0), 0.1);
+    EXPECT_FALSE(sound.IsStreamOpen());
+}
+
+TEST_F(SoundOggReader, ASoundNamedByAFifoIsRefusedWithoutWaiting) {
+    for (const char* name : {"pipe.wav", "pipe.ogg"}) {
+        SCOPED_TRACE(name);
+        TestSupport::FifoGuard fifo(folder.Path(name));
+        ASSERT_TRUE(fifo.Created());
+        SoundBuffer sound;
+        std::int32_t result = SoundBuffer::Success;
+        EXPECT_TRUE(fifo.ReturnsUnaided([&] { result = sound.Open(fifo.Path()); }));
+        EXPECT_EQ(result, SoundBuffer::BadName);
+        EXPECT_FALSE(sound.IsStreamOpen());
     }
 }
 

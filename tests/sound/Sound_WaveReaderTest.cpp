@@ -10,6 +10,21 @@
 
 namespace {
 
+TEST(SoundWaveReaderReport, ASoundThatCannotBeReadIsToldOnceWithItsPath) {
+    ScratchFolder folder;
+    const std::string broken = folder.Write("broken.wav", std::vector<std::uint8_t>(64, 0x21));
+    const std::string absent = folder.Path("absent.wav");
+    testing::internal::CaptureStderr();
+    for (int time = 0; time < 2; ++time) {
+        SoundBuffer sound;
+        EXPECT_EQ(sound.Open(absent), SoundBuffer::BadName);
+        EXPECT_EQ(sound.ReadAll(broken), SoundBuffer::Unreadable);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "sound cannot be read: " + absent + " (it stays silent)\n"
+              "sound cannot be read: " + broken + " (it stays silent)\n");
+}
+
 using SoundTest::MakeWave;
 using SoundTest::ScratchFolder;
 using SoundTest::WaveSpec;

@@ -1,4 +1,5 @@
 #include "tools/Cadrith_ContentWriter.h"
+#include "tools/Cadrith_SoundContent.h"
 
 #include "core/Core_File.h"
 #include "engine/Engine_BitmapFont.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -176,14 +178,67 @@ TEST(ContentWriter, EverySoundTheRowsNamePassesTheWaveReader) {
     EXPECT_GT(sounds, 0);
 }
 
-TEST(ContentWriter, EachEffectHasAPitchOfItsOwn) {
-    // Different names, different bytes: no two effects sound alike.
-    const CadrithContent::ContentPlan plan = CadrithContent::PlanContent();
-    std::map<std::vector<char>, std::string> seen;
-    for (const std::string& name : plan.sounds) {
-        const auto bytes = FileBytes(GeneratedTree() / "Resources" / "Sounds" / name);
-        EXPECT_TRUE(seen.emplace(bytes, name).second) << name << " sounds like " << seen[bytes];
+// The decoded samples of a generated sound, through the engine's reader.
+std::vector<std::int16_t> SoundSamples(const std::string& enginePath) {
+    SoundBuffer buffer;
+    if (buffer.ReadAll(enginePath) != SoundBuffer::Success || buffer.GetBitsPerSample() != 16)
+        return {};
+    std::vector<std::int16_t> samples(buffer.GetSamples().size() / 2);
+    std::memcpy(samples.data(), buffer.GetSamples().data(), samples.size() * 2);
+    return samples;
+}
+
+double Rms(const std::vector<std::int16_t>& samples) {
+    double sum = 0.0;
+    for (std::int16_t sample : samples)
+        sum += static_cast<double>(sample) * sample;
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
+}
+
+TEST(ContentWriter, EverySoundIsAudibleAndDiffersFromEveryOther) {
+    // Each effect and track tells its own event: none silent, and no two
+    // alike (the same event's copies included), sample for sample.
+    std::map<std::string, std::vector<std::int16_t>> sounds;
+    for (const std::string& name : CadrithContent::PlanContent().sounds)
+        sounds[name] = SoundSamples(EnginePath("\\Resources\\Sounds\\" + name));
+    for (const char* music : {"\\Resources\\JukeBoxes\\main_menu\\mainMenuBGM.wav",
+                              "\\Resources\\JukeBoxes\\level\\general_amb.wav"})
+        sounds[music] = SoundSamples(EnginePath(music));
+    ASSERT_GT(sounds.size(), 10u);
+    for (const auto& [name, samples] : sounds) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(samples.size(), 1000u);
+        EXPECT_GT(Rms(samples), 0.03);
     }
+    for (auto a = sounds.begin(); a != sounds.end(); ++a) {
+        for (auto b = std::next(a); b != sounds.end(); ++b) {
+            // Mean distance over the shorter sound, as a share of full scale.
+            const std::size_t common = std::min(a->second.size(), b->second.size());
+            double distance = 0.0;
+            for (std::size_t i = 0; i < common; ++i)
+                distance += std::abs(a->second[i] - b->second[i]);
+            distance = common > 0 ? distance / static_cast<double>(common) / 32768.0 : 0.0;
+            EXPECT_GT(distance, 0.01) << a->first << " sounds like " << b->first;
+        }
+    }
+}
+
+TEST(ContentWriter, EffectFilesAreReadAsTheirEvents) {
+    using CadrithContent::SoundEvent;
+    const std::pair<const char*, SoundEvent> cases[] = {
+        {"jump.wav", SoundEvent::Jump},
+        {"jump_5.wav", SoundEvent::Jump},
+        {"slice_click_0_2.wav", SoundEvent::SelectionClick},
+        {"slice_release.wav", SoundEvent::SelectionRelease},
+        {"winter_3.wav", SoundEvent::Winter},
+        {"fall.wav", SoundEvent::Fall},
+        {"rain_amb_0_1.wav", SoundEvent::Rain},
+        {"cave_amb.wav", SoundEvent::Cave},
+        {"jumpy.wav", SoundEvent::Unknown},
+        {"_1.wav", SoundEvent::Unknown},
+    };
+    for (const auto& [name, event] : cases)
+        EXPECT_EQ(CadrithContent::EventOfSoundFile(name), event) << name;
 }
 
 TEST(ContentWriter, TheMusicIsLongEnoughToStreamAndRewinds) {
