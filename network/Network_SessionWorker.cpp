@@ -146,7 +146,8 @@ void Zel_Session::RunCloseCommands(EventList& made) {
             continue;
         }
         Socket* record = *found;
-        if (record->queuedMessages > 0 && !record->sendsAbandoned && record->IsOpen()) {
+        if (record->queuedMessages > 0 && !record->sendsAbandoned && record->IsOpen() &&
+            record->connected) {
             // What was queued before the close leaves first (a refusal's
             // reply, a last record); a peer that stops reading meanwhile is
             // given up by the stall rule of the send phase.

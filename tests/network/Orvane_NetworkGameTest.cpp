@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <string>
@@ -462,8 +463,13 @@ TEST_F(NetworkGameTest, APlayerThatStopsReadingIsDroppedWithoutHoldingUpTheHosts
         }
     });
     const std::uint32_t allPlayers = net.GetAllPlayers()->GetID();
+    // The talker keeps at most a window of its messages in flight, as a
+    // player that keeps up with the game does.
+    constexpr std::uint32_t window = 16;
     std::thread sender([&] {
         for (std::uint32_t value = 0; value < count && !stop.load(); ++value) {
+            while (value >= received.load() + window && !stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Orvane::NetProtocol::PacketWriter payload;
             Orvane::NetProtocol::WriteData(
                 {talkerId, allPlayers, value, static_cast<std::uint32_t>(bytes.size()), bytes.data()},
