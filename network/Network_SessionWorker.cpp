@@ -220,6 +220,11 @@ void Zel_Session::RunConnectCommands(EventList& made, Sockets::PollSets& sets, S
 
 void Zel_Session::RunSendCommands(EventList& made, Sockets::PollSets& sets, SocketList& writable) {
     const double now = Core::GetTime();
+    const auto watch = [&](Socket* target) {
+        if (!SessionWorkerDetail::Holds(writable, target) &&
+            sets.Add(Sockets::PollSets::Write, target->handle))
+            writable.push_back(target);
+    };
     for (auto command = sendCommands.begin(); command != sendCommands.end();) {
         if (Socket* target = command->socket; target != nullptr) {
             // A stream message counted against its record when it was
@@ -242,9 +247,7 @@ void Zel_Session::RunSendCommands(EventList& made, Sockets::PollSets& sets, Sock
                 command = FinishSendCommand(command, true, made);
                 continue;
             }
-            if (!SessionWorkerDetail::Holds(writable, target) &&
-                sets.Add(Sockets::PollSets::Write, target->handle))
-                writable.push_back(target);
+            watch(target);
             ++command;
             continue;
         }
@@ -271,9 +274,7 @@ void Zel_Session::RunSendCommands(EventList& made, Sockets::PollSets& sets, Sock
             command = FinishSendCommand(command, true, made);
             continue;
         }
-        if (!SessionWorkerDetail::Holds(writable, target) &&
-            sets.Add(Sockets::PollSets::Write, target->handle))
-            writable.push_back(target);
+        watch(target);
         ++command;
     }
 }
