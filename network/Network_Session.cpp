@@ -325,11 +325,7 @@ bool Zel_Session::CloseSocket(int key, bool wait) {
         Socket* record = guard.IsLocked() ? FindLive(key) : nullptr;
         if (record == nullptr)
             return false;
-        record->closed = true;
-        SessionEvent command =
-            SessionEvent::Make(CloseCommand, this, handler, key, nullptr, record->peerAddress);
-        command.done = wait ? &done : nullptr;
-        closeCommands.push_back(command);
+        QueueCloseLocked(record, wait ? &done : nullptr);
     }
     // The worker, or Stop, always sets the marker of a queued close.
     while (wait && !done.load())
@@ -344,16 +340,27 @@ bool Zel_Session::CloseConnection(int key, const Address& peer, bool wait) {
         Socket* record = guard.IsLocked() ? FindConnection(key, peer) : nullptr;
         if (record == nullptr)
             return false;
-        record->closed = true;
-        SessionEvent command =
-            SessionEvent::Make(CloseCommand, this, handler, key, nullptr, record->peerAddress);
-        command.flag = true;
-        command.done = wait ? &done : nullptr;
-        closeCommands.push_back(command);
+        QueueCloseLocked(record, wait ? &done : nullptr);
     }
     while (wait && !done.load())
         PAL::ThreadManager::Sleep(0);
     return true;
+}
+
+void Zel_Session::QueueCloseLocked(Socket* record, std::atomic<bool>* done) {
+    record->closed = true;
+    SessionEvent command =
+        SessionEvent::Make(CloseCommand, this, handler, record->key, nullptr, record->peerAddress);
+    // The flag makes the worker look among the accepted connections.
+    command.flag = record->accepted;
+    command.done = done;
+    closeCommands.push_back(command);
+}
+
+void Zel_Session::AbandonSendsLocked(Socket* record) {
+    record->sendsAbandoned = true;
+    if (!record->closed)
+        QueueCloseLocked(record, nullptr);
 }
 
 bool Zel_Session::GetLocalAddress(int key, Address& out) {

@@ -62,6 +62,12 @@ public:
     // Milliseconds a blocking operation (a blocking Connect, Receive, a
     // stream Send whose peer does not read) waits before it gives up.
     static constexpr int DefaultBlockingTimeout = 5000;
+    // Bytes of queued sends one stream connection may hold before its peer
+    // counts as gone (every message is charged QueuedMessageCharge on top of
+    // its length, so a flood of tiny messages is bounded too). A single
+    // message larger than the limit is still taken onto an empty queue.
+    static constexpr std::uint32_t DefaultSendQueueLimit = 4u * 1024u * 1024u;
+    static constexpr std::uint32_t QueuedMessageCharge = 64;
 
     Zel_Session();
     // Stop, then frees everything; commands still queued go with their data.
@@ -123,9 +129,15 @@ public:
     // Sends one message {type, size + 8} and the payload to the address
     // (datagrams), the peer (a connected stream; another address fails) or
     // the accepted connection with that address (a listening key). Queued
-    // sends (flag bit 1) return true at once; the outcome comes as SendDone.
-    // A stream message leaves whole or the connection is closed and the
-    // result is false. sent, when given, receives the bytes sent.
+    // sends (flag bit 1) return true at once and never wait for a peer; the
+    // outcome comes as SendDone. Queued stream messages leave in order, each
+    // whole, from a queue per connection bounded by the send-queue limit: a
+    // message that would overflow it, or a queue that makes no progress for
+    // the blocking time-out, gives the connection up (false for the message
+    // that overflowed; the close is reported as for any other: SocketClosed
+    // or ConnectionClosed). A direct stream message leaves whole or the
+    // connection is closed and the result is false. sent, when given,
+    // receives the bytes sent (direct sends only).
     bool Send(int key, int type, const void* data, int size, const Address& address, int* sent);
     // Waits for what arrives on a socket the worker does not read and
     // returns it as MessageReceived events (at most the blocking time-out on
@@ -170,6 +182,8 @@ public:
     void* GetUserData() const { return userData.load(std::memory_order_relaxed); }
     void SetBlockingTimeout(int milliseconds) { blockingTimeout.store(milliseconds); }
     int GetBlockingTimeout() const { return blockingTimeout.load(); }
+    void SetSendQueueLimit(std::uint32_t bytes) { sendQueueLimit.store(bytes); }
+    std::uint32_t GetSendQueueLimit() const { return sendQueueLimit.load(); }
 
     // Records in the table now (closed ones still waiting for the worker
     // included): for tests and tools.
@@ -196,8 +210,24 @@ private:
     void HandleWritable(Socket* record, PAL::Thread* thread);
     void HandleConnectFailed(Socket* record, PAL::Thread* thread);
     void AcceptConnection(Socket* listener, PAL::Thread* thread);
-    // Closes a record the worker found ended: its connection or its socket.
-    void CloseEnded(Socket* record, const Address& peer);
+    // Closes a record the worker found ended or failed: its connection or
+    // its socket, discarding the sends queued for it.
+    void CloseEnded(Socket* record);
+    // Under the write lock: marks the record closed and queues its close
+    // (done, when given, is set once the worker removed it).
+    void QueueCloseLocked(Socket* record, std::atomic<bool>* done);
+    // Under the write lock: gives up the record's queued sends and closes it.
+    void AbandonSendsLocked(Socket* record);
+    // Under the write lock: the record a queued stream message to the
+    // address is counted against (null: none now, the worker fails it).
+    Socket* FindQueueTarget(Socket* record, int key, const Address& address);
+    // Under the write lock: drops a send command, reporting SendDone, and
+    // takes it off its record's count.
+    CommandList::iterator FinishSendCommand(CommandList::iterator command, bool failed,
+                                            EventList& made);
+    // Under the write lock: one writable stream's queued messages, in order,
+    // as far as the socket takes them.
+    void SendQueued(Socket* record, EventList& made);
     void PostOrFree(SessionEvent& event, PAL::Thread* thread);
 
     // Lookups; the caller holds the table lock.
@@ -248,6 +278,7 @@ private:
     EventHandler handler = nullptr;
     std::atomic<void*> userData{nullptr};
     std::atomic<int> blockingTimeout{DefaultBlockingTimeout};
+    std::atomic<std::uint32_t> sendQueueLimit{DefaultSendQueueLimit};
 };
 
 } // namespace Network

@@ -69,10 +69,11 @@ struct SessionEvent {
 
     // Commands only. A waiting close sets this when the worker is done.
     std::atomic<bool>* done = nullptr;
-    // A send command: bytes already sent, and when the last ones left
-    // (milliseconds, Core::GetTime), for a stream whose peer reads slowly.
+    // A send command: bytes already sent (a stream message may leave in
+    // several steps). In a stream send command, socket is the record the
+    // message was counted against when it was queued (null when none was
+    // found then: the worker looks the destination up and fails it).
     std::uint32_t sentBytes = 0;
-    double progressTime = 0.0;
 
     static SessionEvent Make(std::int32_t kind, Zel_Session* session, EventHandler handler,
                              std::int32_t key, Socket* socket, const Address& address,

@@ -43,12 +43,24 @@ bool Zel_Session::Send(int key, int type, const void* data, int size, const Addr
         if (payloadSize > 0)
             std::memcpy(message + MessageHeader::Size, data, payloadSize);
         ReadWriteGuard guard(threads, tableLock, ReadWriteGuard::Write);
-        if (guard.IsLocked()) {
-            sendCommands.push_back(
-                SessionEvent::Make(SendCommand, this, handler, key, nullptr, address, message));
-            result = true;
-        } else {
+        Socket* target = guard.IsLocked() ? FindQueueTarget(record, key, address) : nullptr;
+        const std::uint64_t charge = std::uint64_t{total} + QueuedMessageCharge;
+        if (!guard.IsLocked()) {
             FreeMessage(message);
+        } else if (target != nullptr && target->queuedMessages > 0 &&
+                   target->queuedBytes + charge > GetSendQueueLimit()) {
+            // A peer that lets this much wait is not reading: it goes, and
+            // nothing more piles up for it.
+            FreeMessage(message);
+            AbandonSendsLocked(target);
+        } else {
+            sendCommands.push_back(
+                SessionEvent::Make(SendCommand, this, handler, key, target, address, message));
+            if (target != nullptr) {
+                target->queuedBytes += charge;
+                ++target->queuedMessages;
+            }
+            result = true;
         }
     } else if (record->type == Sockets::DatagramType) {
         MutexGuard guard(threads, record->sendMutex);
@@ -101,6 +113,17 @@ bool Zel_Session::Send(int key, int type, const void* data, int size, const Addr
     }
     record->ReleaseUse();
     return result;
+}
+
+Socket* Zel_Session::FindQueueTarget(Socket* record, int key, const Address& address) {
+    if (record->type != Sockets::StreamType || record->sendsAbandoned)
+        return nullptr;
+    if (record->connected)
+        return address == record->peerAddress ? record : nullptr;
+    if (record->connectPending)
+        return record; // the address is checked against the peer once connected
+    Socket* connection = FindConnection(key, address);
+    return connection != nullptr && !connection->sendsAbandoned ? connection : nullptr;
 }
 
 bool Zel_Session::SendWhole(Socket* record, const std::uint8_t* message, std::uint32_t length,

@@ -146,6 +146,14 @@ void Zel_Session::RunCloseCommands(EventList& made) {
             continue;
         }
         Socket* record = *found;
+        if (record->queuedMessages > 0 && !record->sendsAbandoned && record->IsOpen() &&
+            record->connected) {
+            // What was queued before the close leaves first (a refusal's
+            // reply, a last record); a peer that stops reading meanwhile is
+            // given up by the stall rule of the send phase.
+            ++command;
+            continue;
+        }
         if (record->GetUseCount() > 0) {
             // Someone still uses the descriptor: wake a blocked call and try
             // again on a later turn. Closing now would free the number for
@@ -161,6 +169,9 @@ void Zel_Session::RunCloseCommands(EventList& made) {
             ++command;
             continue;
         }
+        // Sends still counted against the record go with it.
+        for (auto send = sendCommands.begin(); send != sendCommands.end();)
+            send = send->socket == record ? FinishSendCommand(send, true, made) : std::next(send);
         made.push_back(SessionEvent::Make(command->flag ? ConnectionClosed : SocketClosed, this,
                                           handler, record->key, nullptr, record->peerAddress));
         list.erase(found);
@@ -208,7 +219,38 @@ void Zel_Session::RunConnectCommands(EventList& made, Sockets::PollSets& sets, S
 }
 
 void Zel_Session::RunSendCommands(EventList& made, Sockets::PollSets& sets, SocketList& writable) {
+    const double now = Core::GetTime();
+    const auto watch = [&](Socket* target) {
+        if (!SessionWorkerDetail::Holds(writable, target) &&
+            sets.Add(Sockets::PollSets::Write, target->handle))
+            writable.push_back(target);
+    };
     for (auto command = sendCommands.begin(); command != sendCommands.end();) {
+        if (Socket* target = command->socket; target != nullptr) {
+            // A stream message counted against its record when it was
+            // queued: it goes there, even while a close waits for it.
+            if (target->sendsAbandoned || !target->IsOpen() ||
+                (!target->connected && !target->connectPending)) {
+                command = FinishSendCommand(command, true, made);
+                continue;
+            }
+            if (!target->connected) {
+                ++command; // waits for its connect, unwatched
+                continue;
+            }
+            if (target->sendProgressTime == 0.0) {
+                target->sendProgressTime = now;
+            } else if (now - target->sendProgressTime >= GetBlockingTimeout()) {
+                // Nothing left for the blocking time-out: the peer does
+                // not read. It goes as any closed peer does.
+                AbandonSendsLocked(target);
+                command = FinishSendCommand(command, true, made);
+                continue;
+            }
+            watch(target);
+            ++command;
+            continue;
+        }
         Socket* record = FindLive(command->key);
         Socket* target = record;
         if (record != nullptr && record->type == Sockets::StreamType && !record->connected) {
@@ -229,16 +271,10 @@ void Zel_Session::RunSendCommands(EventList& made, Sockets::PollSets& sets, Sock
             target = nullptr;
         }
         if (target == nullptr) {
-            SessionEvent failed = SessionEvent::Make(SendDone, this, handler, command->key, nullptr,
-                                                     command->address, nullptr, true);
-            command->FreeData();
-            made.push_back(failed);
-            command = sendCommands.erase(command);
+            command = FinishSendCommand(command, true, made);
             continue;
         }
-        if (!SessionWorkerDetail::Holds(writable, target) &&
-            sets.Add(Sockets::PollSets::Write, target->handle))
-            writable.push_back(target);
+        watch(target);
         ++command;
     }
 }
@@ -260,7 +296,7 @@ void Zel_Session::HandleReadable(Socket* record, bool connected, const Address& 
             PostOrFree(event, thread);
         }
         if (ended)
-            CloseEnded(record, peer);
+            CloseEnded(record);
         return;
     }
     // A datagram socket. Empty datagrams, resets (an ICMP answer to an
@@ -338,62 +374,80 @@ void Zel_Session::HandleWritable(Socket* record, PAL::Thread* thread) {
         return;
     }
 
-    // One step of the first send command for the record. A stream message
-    // may leave in several steps; it stays first in line until it is whole,
-    // so messages never interleave.
-    SessionEvent done;
-    bool report = false;
-    bool closeStream = false;
-    Address peer;
+    EventList made;
     {
         ReadWriteGuard guard(Threads(), tableLock, ReadWriteGuard::Write);
-        const bool stream = record->type == Sockets::StreamType;
-        peer = record->peerAddress;
-        auto command = std::find_if(sendCommands.begin(), sendCommands.end(), [&](const SessionEvent& c) {
-            if (record->accepted)
-                return c.key == record->key && c.address == record->peerAddress;
-            return c.key == record->key && (!stream || !record->connected || c.address == record->peerAddress);
-        });
-        if (command == sendCommands.end())
-            return;
-        bool failed = !record->IsOpen() || command->data == nullptr;
-        bool finished = true;
-        if (!failed && stream) {
-            failed = !record->connected || !(command->address == record->peerAddress);
-            if (!failed) {
-                const long sent = Sockets::Send(record->handle, command->data + command->sentBytes,
-                                                command->size - command->sentBytes, true);
-                const double now = Core::GetTime();
-                if (command->progressTime == 0.0)
-                    command->progressTime = now;
-                if (sent > 0) {
-                    command->sentBytes += static_cast<std::uint32_t>(sent);
-                    command->progressTime = now;
-                    finished = command->sentBytes == command->size;
-                } else if (sent < 0 && Sockets::LastError() == Sockets::ErrorKind::WouldBlock &&
-                           now - command->progressTime < GetBlockingTimeout()) {
-                    finished = false;
-                } else {
-                    failed = true;
-                }
-                closeStream = failed;
-            }
-        } else if (!failed) {
-            failed = Sockets::SendTo(record->handle, command->data, command->size,
-                                     command->address.GetSockAddr()) < 0;
-        }
-        if (finished || failed) {
-            done = SessionEvent::Make(SendDone, this, handler, record->key, nullptr, command->address,
-                                      nullptr, failed);
-            command->FreeData();
-            sendCommands.erase(command);
-            report = true;
-        }
+        SendQueued(record, made);
     }
-    if (report)
-        PostOrFree(done, thread);
-    if (closeStream)
-        CloseEnded(record, peer);
+    for (SessionEvent& event : made)
+        PostOrFree(event, thread);
+}
+
+Zel_Session::CommandList::iterator Zel_Session::FinishSendCommand(CommandList::iterator command,
+                                                                  bool failed, EventList& made) {
+    made.push_back(SessionEvent::Make(SendDone, this, handler, command->key, nullptr,
+                                      command->address, nullptr, failed));
+    if (Socket* target = command->socket; target != nullptr) {
+        target->queuedBytes -= std::min<std::uint64_t>(
+            target->queuedBytes, std::uint64_t{command->size} + QueuedMessageCharge);
+        if (target->queuedMessages > 0)
+            --target->queuedMessages;
+        if (target->queuedMessages == 0)
+            target->sendProgressTime = 0.0;
+    }
+    command->FreeData();
+    return sendCommands.erase(command);
+}
+
+void Zel_Session::SendQueued(Socket* record, EventList& made) {
+    // The record's commands in queue order. A stream message may leave in
+    // several steps; it stays first in line until it is whole, so messages
+    // never interleave. A stream takes as many as its buffer holds; a
+    // datagram socket one per turn (its socket may block).
+    const bool stream = record->type == Sockets::StreamType;
+    for (auto command = sendCommands.begin(); command != sendCommands.end();) {
+        const bool mine =
+            command->socket != nullptr
+                ? command->socket == record
+                : command->key == record->key &&
+                      (record->accepted || (stream && record->connected)
+                           ? command->address == record->peerAddress
+                           : true);
+        if (!mine) {
+            ++command;
+            continue;
+        }
+        if (!record->IsOpen() || command->data == nullptr || record->sendsAbandoned) {
+            command = FinishSendCommand(command, true, made);
+            continue;
+        }
+        if (!stream) {
+            const bool failed = Sockets::SendTo(record->handle, command->data, command->size,
+                                                command->address.GetSockAddr()) < 0;
+            FinishSendCommand(command, failed, made);
+            return;
+        }
+        if (!record->connected || !(command->address == record->peerAddress)) {
+            command = FinishSendCommand(command, true, made);
+            continue;
+        }
+        const long sent = Sockets::Send(record->handle, command->data + command->sentBytes,
+                                        command->size - command->sentBytes, true);
+        if (sent > 0) {
+            command->sentBytes += static_cast<std::uint32_t>(sent);
+            record->sendProgressTime = Core::GetTime();
+            if (command->sentBytes < command->size)
+                return; // the buffer is full; the rest on a later turn
+            command = FinishSendCommand(command, false, made);
+            continue;
+        }
+        if (sent < 0 && Sockets::LastError() == Sockets::ErrorKind::WouldBlock)
+            return; // the stall rule of the send phase watches the wait
+        // A message that left in part would break the peer's framing, and a
+        // failed stream is gone: the connection goes with what waits for it.
+        command = FinishSendCommand(command, true, made);
+        AbandonSendsLocked(record);
+    }
 }
 
 void Zel_Session::HandleConnectFailed(Socket* record, PAL::Thread* thread) {
@@ -417,11 +471,10 @@ void Zel_Session::HandleConnectFailed(Socket* record, PAL::Thread* thread) {
     PostOrFree(event, thread);
 }
 
-void Zel_Session::CloseEnded(Socket* record, const Address& peer) {
-    if (record->accepted)
-        CloseConnection(record->key, peer, false);
-    else
-        CloseSocket(record->key, false);
+void Zel_Session::CloseEnded(Socket* record) {
+    ReadWriteGuard guard(Threads(), tableLock, ReadWriteGuard::Write);
+    if (guard.IsLocked())
+        AbandonSendsLocked(record);
 }
 
 } // namespace Network

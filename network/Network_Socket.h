@@ -94,6 +94,16 @@ public:
     Address peerAddress;
     // Reassembly of a connected stream; the worker's alone.
     StreamBuffer stream;
+    // The queued sends bound for this stream (QueuedSends), under the table
+    // lock: what waits (bytes counted with a per-message charge, messages),
+    // when bytes last left or the wait began (Core::GetTime; 0 while nothing
+    // waits on a connected socket), and whether the queue was given up (it
+    // overflowed, stalled past the blocking time-out, or the stream failed):
+    // then what waits is discarded and the close does not flush.
+    std::uint64_t queuedBytes = 0;
+    std::uint32_t queuedMessages = 0;
+    double sendProgressTime = 0.0;
+    bool sendsAbandoned = false;
 
 private:
     std::atomic<int> useCount{0};

@@ -104,6 +104,11 @@ bool NetworkGame::HostSession(const Core::String& playerName, std::uint32_t newM
     const int backlog = static_cast<int>(std::min<std::uint32_t>(newMaxPlayers, 0x7FFFFFFF));
     if (!session->Listen(bindAddress, backlog))
         return false;
+    // Everything the host sends its players goes through the worker's
+    // queues: a player that stops reading is dropped, it never holds up the
+    // game loop.
+    session->SetSocketFlags(Network::Zel_Session::ListenKey,
+                            Network::WorkerReads | Network::QueuedSends);
     maxPlayers = newMaxPlayers;
     session->GetLocalAddress(Network::Zel_Session::ListenKey, hostAddress);
     if (session->CreateSocket(NetProtocol::HostDatagramKey, Network::Sockets::DatagramType,
@@ -184,7 +189,10 @@ bool NetworkGame::JoinSession(const Core::String& playerName, const Network::Add
     if (!IsRunning())
         return false;
     if (answered && connected) {
-        session->SetSocketFlags(NetProtocol::ClientStreamKey, Network::WorkerReads);
+        // From now on the host is reached through the worker's queue, as
+        // the host reaches its players.
+        session->SetSocketFlags(NetProtocol::ClientStreamKey,
+                                Network::WorkerReads | Network::QueuedSends);
         allPlayers->Sort();
         hostAddress = host;
         Tell(new NetSessionMessage(SessionJoined, hostAddress));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -297,6 +298,168 @@ TEST_F(NetworkSessionMessages, EmptyAndMalformedDatagramsAreIgnoredAndTheSocketS
     EXPECT_EQ(host.GetSocketCount(), 1u);
     Sockets::Close(raw);
 }
+
+TEST_F(NetworkSessionMessages, QueuedMessagesBeforeACloseLeaveInOrderBeforeTheConnectionCloses) {
+    ASSERT_TRUE(host.Listen(Loopback(0), 4));
+    ASSERT_TRUE(host.SetSocketFlags(2, Network::WorkerReads | Network::QueuedSends));
+    ASSERT_TRUE(host.GetLocalAddress(2, hostAddress));
+    // A peer that reads only once the close has been asked for, so most of
+    // the messages still wait in the queue then.
+    const Sockets::Handle raw = Sockets::Open(Stream);
+    const int small = 4096;
+    ASSERT_EQ(setsockopt(raw, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    ASSERT_TRUE(Sockets::Connect(raw, hostAddress.GetSockAddr()));
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return hostEvents.Count(Network::ConnectionAccepted) == 1; }));
+    const Address peer = hostEvents.OfKind(Network::ConnectionAccepted)[0].address;
+    // 8 MB: twice what the largest send buffer of this system holds.
+    host.SetSendQueueLimit(64u << 20);
+    constexpr int count = 512;
+    const std::string chunk(16 * 1024, 'c');
+    for (int type = 0; type < count; ++type)
+        ASSERT_TRUE(host.Send(2, type, chunk.data(), static_cast<int>(chunk.size()), peer, nullptr));
+    ASSERT_TRUE(host.CloseConnection(2, peer, false));
+
+    std::vector<std::uint8_t> stream;
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    long got = 0;
+    while (Sockets::WaitReadable(raw, 5000) && (got = Sockets::Receive(raw, buffer.data(), buffer.size())) > 0)
+        stream.insert(stream.end(), buffer.begin(), buffer.begin() + got);
+    Sockets::Close(raw);
+    EXPECT_EQ(got, 0); // the stream ended with the close, not a reset
+    std::vector<std::int32_t> types;
+    for (std::size_t at = 0; at + MessageHeader::Size <= stream.size();) {
+        const auto [type, total] = MessageHeader::Read(stream.data() + at);
+        types.push_back(type);
+        at += static_cast<std::size_t>(total);
+    }
+    ASSERT_EQ(types.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(stream.size(), count * (chunk.size() + MessageHeader::Size));
+    for (int type = 0; type < count; ++type)
+        ASSERT_EQ(types[static_cast<std::size_t>(type)], type);
+    ASSERT_TRUE(PumpUntil({&host}, [&] {
+        return hostEvents.Count(Network::ConnectionClosed) == 1 &&
+               hostEvents.Count(Network::SendDone) == static_cast<std::size_t>(count);
+    }));
+    for (const Recorded& event : hostEvents.OfKind(Network::SendDone))
+        EXPECT_FALSE(event.flag);
+}
+
+// A peer that stops reading: queued sends never wait for it, and it is given
+// up with the close every other lost peer gets, whether its queue overflows
+// or makes no progress for the blocking time-out.
+struct StalledPeerCase {
+    const char* name;
+    bool hostSide; // the host's accepted connection, else a client's key 3
+    std::uint32_t queueLimit;
+    int blockingTimeoutMs;
+    bool overflows;
+};
+
+void PrintTo(const StalledPeerCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class NetworkSessionStalledPeer : public NetworkSessionMessages,
+                                  public testing::WithParamInterface<StalledPeerCase> {
+protected:
+    void TearDown() override {
+        for (Sockets::Handle handle : {raw, listener})
+            if (handle != Sockets::InvalidHandle)
+                Sockets::Close(handle);
+        NetworkSessionMessages::TearDown();
+    }
+    // A raw socket that never reads, with a small receive buffer; returns the
+    // session, key and address that reach it.
+    void ConnectStalledPeer(Zel_Session*& sender, int& key, Address& peer) {
+        const int small = 4096;
+        if (GetParam().hostSide) {
+            ASSERT_TRUE(host.Listen(Loopback(0), 4));
+            ASSERT_TRUE(host.SetSocketFlags(2, Network::WorkerReads | Network::QueuedSends));
+            ASSERT_TRUE(host.GetLocalAddress(2, hostAddress));
+            raw = Sockets::Open(Stream);
+            ASSERT_EQ(setsockopt(raw, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+            ASSERT_TRUE(Sockets::Bind(raw, Loopback(0).GetSockAddr()));
+            ASSERT_TRUE(Sockets::Connect(raw, hostAddress.GetSockAddr()));
+            ASSERT_TRUE(PumpUntil({&host}, [&] { return hostEvents.Count(Network::ConnectionAccepted) == 1; }));
+            sender = &host;
+            key = 2;
+            peer = hostEvents.OfKind(Network::ConnectionAccepted)[0].address;
+            return;
+        }
+        listener = Sockets::Open(Stream);
+        ASSERT_EQ(setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+        ASSERT_TRUE(Sockets::Bind(listener, Loopback(0).GetSockAddr()));
+        ASSERT_TRUE(Sockets::Listen(listener, 1));
+        sockaddr_in name{};
+        ASSERT_TRUE(Sockets::GetLocalName(listener, name));
+        peer.GetSockAddr() = name;
+        peer.UpdateText();
+        ASSERT_NE(client.CreateSocket(3, Stream, Loopback(0), Network::WorkerReads | Network::QueuedSends,
+                                      Network::OptionNonBlocking),
+                  nullptr);
+        ASSERT_TRUE(client.Connect(3, peer));
+        ASSERT_TRUE(PumpUntil({&client}, [&] { return clientEvents.Count(Network::Connected) == 1; }));
+        ASSERT_FALSE(clientEvents.OfKind(Network::Connected)[0].flag);
+        sockaddr_in from{};
+        raw = Sockets::Accept(listener, from);
+        ASSERT_NE(raw, Sockets::InvalidHandle);
+        sender = &client;
+        key = 3;
+    }
+
+    Sockets::Handle raw = Sockets::InvalidHandle;
+    Sockets::Handle listener = Sockets::InvalidHandle;
+};
+
+TEST_P(NetworkSessionStalledPeer, SendsNeverWaitAndThePeerIsClosed) {
+    const StalledPeerCase& row = GetParam();
+    Zel_Session* sender = nullptr;
+    int key = 0;
+    Address peer;
+    ConnectStalledPeer(sender, key, peer);
+    ASSERT_NE(sender, nullptr);
+    Recorder& events = row.hostSide ? hostEvents : clientEvents;
+    sender->SetSendQueueLimit(row.queueLimit);
+    sender->SetBlockingTimeout(row.blockingTimeoutMs);
+
+    // 8 MB: twice what the largest send buffer of this system holds.
+    const std::string chunk(16 * 1024, 's');
+    int accepted = 0;
+    bool refused = false;
+    double longestSend = 0.0;
+    for (int index = 0; index < 512 && !refused; ++index) {
+        const double before = Core::GetTime();
+        refused = !sender->Send(key, 1, chunk.data(), static_cast<int>(chunk.size()), peer, nullptr);
+        longestSend = std::max(longestSend, Core::GetTime() - before);
+        accepted += refused ? 0 : 1;
+    }
+    EXPECT_EQ(refused, row.overflows);
+    EXPECT_LT(longestSend, 1000.0);
+
+    const std::int32_t closedKind = row.hostSide ? Network::ConnectionClosed : Network::SocketClosed;
+    ASSERT_TRUE(PumpUntil({sender}, [&] {
+        return events.Count(closedKind) == 1 &&
+               events.Count(Network::SendDone) == static_cast<std::size_t>(accepted);
+    }, 20000));
+    EXPECT_TRUE(events.OfKind(closedKind)[0].address == peer);
+    // What was still queued when the peer was given up failed; a peer that
+    // stalled took some first (an overflow can come before any left).
+    std::size_t failed = 0;
+    for (const Recorded& event : events.OfKind(Network::SendDone))
+        failed += event.flag ? 1 : 0;
+    EXPECT_GT(failed, 0u);
+    if (!row.overflows) {
+        EXPECT_LT(failed, static_cast<std::size_t>(accepted));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, NetworkSessionStalledPeer,
+    testing::Values(StalledPeerCase{"HostQueueOverflows", true, 256 * 1024, 5000, true},
+                    StalledPeerCase{"HostQueueStalls", true, 64u << 20, 300, false},
+                    StalledPeerCase{"ClientQueueOverflows", false, 256 * 1024, 5000, true},
+                    StalledPeerCase{"ClientQueueStalls", false, 64u << 20, 300, false}),
+    [](const testing::TestParamInfo<StalledPeerCase>& info) { return std::string(info.param.name); });
 
 // The synchronous Receive, as a join uses it on a blocking key 3.
 class NetworkSessionReceive : public NetworkSessionMessages {

@@ -17,7 +17,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -100,8 +104,11 @@ protected:
 // A raw connection to the host, speaking the protocol by hand.
 class RawClient {
 public:
-    explicit RawClient(const Network::Address& host, int type = SOCK_STREAM) {
+    // receiveBuffer: SO_RCVBUF before the connect (0 keeps the default).
+    explicit RawClient(const Network::Address& host, int type = SOCK_STREAM, int receiveBuffer = 0) {
         fd = socket(AF_INET, type, 0);
+        if (receiveBuffer > 0)
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
         sockaddr_in local{};
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -119,23 +126,34 @@ public:
         Orvane::ZelPlayer player(name, true, false, Network::Address("127.0.0.1", 1));
         Orvane::NetProtocol::PacketWriter payload;
         Orvane::NetProtocol::WriteJoinRequest(password, player, payload);
+        return SendMessage(Orvane::NetPacketType::JoinRequest, payload);
+    }
+    bool SendMessage(Orvane::NetPacketType type, const Orvane::NetProtocol::PacketWriter& payload) {
         std::vector<std::uint8_t> message(8 + payload.Size());
-        Network::MessageHeader::Write(message.data(), Orvane::ToWire(Orvane::NetPacketType::JoinRequest),
+        Network::MessageHeader::Write(message.data(), Orvane::ToWire(type),
                                       static_cast<std::int32_t>(message.size()));
         std::copy(payload.Data(), payload.Data() + payload.Size(), message.begin() + 8);
         return send(fd, message.data(), message.size(), MSG_NOSIGNAL) ==
                static_cast<ssize_t>(message.size());
     }
+    // The next whole message. Without giveUp a pause of about 200 ms ends
+    // the read (false); with it the read waits on until giveUp is set.
+    bool ReadMessage(std::int32_t& type, std::vector<std::uint8_t>& payload,
+                     const std::atomic<bool>* giveUp = nullptr) {
+        std::uint8_t header[8];
+        if (!ReadFully(header, sizeof(header), giveUp))
+            return false;
+        const auto [readType, total] = Network::MessageHeader::Read(header);
+        type = readType;
+        payload.assign(static_cast<std::size_t>(total) - 8, 0);
+        return ReadFully(payload.data(), payload.size(), giveUp);
+    }
     // The code of the next JoinReply, read without blocking for long; other
     // messages are skipped. 0 when none came.
     std::int32_t ReadJoinReply() {
-        std::uint8_t header[8];
-        while (recv(fd, header, 8, MSG_WAITALL) == 8) {
-            const auto [type, total] = Network::MessageHeader::Read(header);
-            std::vector<std::uint8_t> payload(static_cast<std::size_t>(total) - 8);
-            if (!payload.empty() && recv(fd, payload.data(), payload.size(), MSG_WAITALL) !=
-                                        static_cast<ssize_t>(payload.size()))
-                return 0;
+        std::int32_t type = 0;
+        std::vector<std::uint8_t> payload;
+        while (ReadMessage(type, payload)) {
             if (type == Orvane::ToWire(Orvane::NetPacketType::JoinReply) && payload.size() == 4)
                 return Network::MessageHeader::ReadInt32(payload.data());
         }
@@ -144,6 +162,19 @@ public:
     bool connected = false;
 
 private:
+    bool ReadFully(std::uint8_t* into, std::size_t size, const std::atomic<bool>* giveUp) {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t count = recv(fd, into + done, size - done, 0);
+            if (count > 0)
+                done += static_cast<std::size_t>(count);
+            else if (count == 0 || giveUp == nullptr || giveUp->load() ||
+                     (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                return false;
+        }
+        return true;
+    }
+
     int fd = -1;
 };
 
@@ -396,6 +427,80 @@ TEST_F(NetworkGameTest, ARefusedConnectionIsClosed) {
     FramesUntil([this] { return net.GetSession()->GetConnectionCount() == 0; }, 2000.0);
     EXPECT_EQ(net.GetSession()->GetConnectionCount(), 0u);
     EXPECT_EQ(net.GetAllPlayers()->GetSize(), 1u);
+}
+
+TEST_F(NetworkGameTest, APlayerThatStopsReadingIsDroppedWithoutHoldingUpTheHostsRelays) {
+    ASSERT_TRUE(Host());
+    // One player joins and never reads again (a small receive buffer fills
+    // at once); another sends data to all players and reads everything.
+    RawClient stalled(net.GetHostAddress(), SOCK_STREAM, 4096);
+    RawClient talker(net.GetHostAddress());
+    ASSERT_TRUE(stalled.connected && talker.connected);
+    ASSERT_TRUE(stalled.SendJoinRequest("", "stalled"));
+    ASSERT_TRUE(FramesUntil([this] { return net.GetAllPlayers()->GetSize() == 2; }));
+    ASSERT_TRUE(talker.SendJoinRequest("", "talker"));
+    ASSERT_TRUE(FramesUntil([this] { return net.GetAllPlayers()->GetSize() == 3; }));
+    const std::uint32_t stalledId = net.FindPlayer(Core::String("stalled"))->GetID();
+    const std::uint32_t talkerId = net.FindPlayer(Core::String("talker"))->GetID();
+
+    // Far more than the stalled player's socket buffers hold.
+    constexpr std::uint32_t count = 256;
+    const std::vector<std::uint8_t> bytes(32 * 1024, 0x5A);
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint32_t> received{0};
+    std::vector<std::uint32_t> values; // the reader's until it is joined
+    std::thread reader([&] {
+        std::int32_t type = 0;
+        std::vector<std::uint8_t> payload;
+        while (received.load() < count && talker.ReadMessage(type, payload, &stop)) {
+            Orvane::NetProtocol::DataFields data;
+            if (type == Orvane::ToWire(Orvane::NetPacketType::Data) &&
+                Orvane::NetProtocol::ReadData(payload.data(), static_cast<std::uint32_t>(payload.size()), data) &&
+                data.size == bytes.size()) {
+                values.push_back(data.value);
+                received.fetch_add(1);
+            }
+        }
+    });
+    const std::uint32_t allPlayers = net.GetAllPlayers()->GetID();
+    // The talker keeps at most a window of its messages in flight, as a
+    // player that keeps up with the game does.
+    constexpr std::uint32_t window = 16;
+    std::thread sender([&] {
+        for (std::uint32_t value = 0; value < count && !stop.load(); ++value) {
+            while (value >= received.load() + window && !stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Orvane::NetProtocol::PacketWriter payload;
+            Orvane::NetProtocol::WriteData(
+                {talkerId, allPlayers, value, static_cast<std::uint32_t>(bytes.size()), bytes.data()},
+                payload);
+            if (!talker.SendMessage(Orvane::NetPacketType::Data, payload))
+                break;
+        }
+    });
+    // Every frame relays what arrived: none may wait for the stalled player
+    // (a blocked send would hold a frame for the 5 s blocking time-out).
+    const std::string departed = "departed " + std::to_string(stalledId);
+    double longestFrame = 0.0;
+    const double end = Core::GetTime() + 30000.0;
+    while (Core::GetTime() < end &&
+           (std::find(heard.begin(), heard.end(), departed) == heard.end() || received.load() < count)) {
+        const double before = Core::GetTime();
+        net.UpdatePlayerInput(1.0f / 60.0f);
+        net.Update(1.0f / 60.0f);
+        longestFrame = std::max(longestFrame, Core::GetTime() - before);
+    }
+    stop.store(true);
+    sender.join();
+    reader.join();
+
+    EXPECT_LT(longestFrame, 1000.0);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), departed), heard.end());
+    EXPECT_EQ(net.FindPlayer(stalledId), nullptr);
+    ASSERT_NE(net.FindPlayer(talkerId), nullptr);
+    ASSERT_EQ(values.size(), count);
+    for (std::uint32_t index = 0; index < count; ++index)
+        ASSERT_EQ(values[index], index) << "out of order at " << index;
 }
 
 TEST_F(NetworkGameTest, RemoteKeysLastOneFrameAndTheHostsOwnKeyboardIsLeftAlone) {
