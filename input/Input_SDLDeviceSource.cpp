@@ -18,13 +18,11 @@ static_assert(SDL_NUM_SCANCODES == 512, "the source keeps 512 scancodes");
 static_assert(SDL_BUTTON_LMASK == LeftButtonBit && SDL_BUTTON_MMASK == MiddleButtonBit &&
               SDL_BUTTON_RMASK == RightButtonBit && SDL_BUTTON_X1MASK == ExtraButton1Bit &&
               SDL_BUTTON_X2MASK == ExtraButton2Bit);
-constexpr std::uint32_t knownButtons =
-    LeftButtonBit | MiddleButtonBit | RightButtonBit | ExtraButton1Bit | ExtraButton2Bit;
 
-// The MouseButtonBits bit of an SDL button number (1 left to 5 extra 2);
-// 0 for any other number.
-std::uint32_t ButtonBit(Uint8 button) {
-    return button >= SDL_BUTTON_LEFT && button <= SDL_BUTTON_X2 ? SDL_BUTTON(button) : 0u;
+// The index of an SDL button number (1 left to 5 extra 2) in
+// MouseButtonBits order; -1 for any other number.
+int ButtonIndex(Uint8 button) {
+    return button >= SDL_BUTTON_LEFT && button <= SDL_BUTTON_X2 ? button - SDL_BUTTON_LEFT : -1;
 }
 
 // value + offset, kept inside int: event coordinates are outside input.
@@ -44,12 +42,27 @@ SDLDeviceSource& SDLDeviceSource::GetInstance() {
     return source;
 }
 
+bool SDLDeviceSource::Latch::Sample(bool held) {
+    bool report = held || pressed;
+    if (reported && released && pressed) {
+        // Up and down again since the last sample: the release first; the
+        // press stays for the next sample.
+        report = false;
+        released = false;
+    } else {
+        pressed = false;
+        released = false;
+    }
+    reported = report;
+    return report;
+}
+
 void SDLDeviceSource::Connect() {
-    std::memset(heldKeys, 0, sizeof(heldKeys));
-    std::memset(keysPressedSinceRead, 0, sizeof(keysPressedSinceRead));
-    heldButtons = 0;
-    buttonsPressedSinceKeyRead = 0;
-    buttonsPressedSinceButtonRead = 0;
+    std::fill(std::begin(heldKeys), std::end(heldKeys), false);
+    std::fill(std::begin(keyLatches), std::end(keyLatches), Latch{});
+    std::fill(std::begin(heldButtons), std::end(heldButtons), false);
+    std::fill(std::begin(buttonKeyLatches), std::end(buttonKeyLatches), Latch{});
+    std::fill(std::begin(buttonLatches), std::end(buttonLatches), Latch{});
     pointerWindowId = 0;
     pointerX = 0;
     pointerY = 0;
@@ -64,8 +77,10 @@ void SDLDeviceSource::Connect() {
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int scancode = 0; keys != nullptr && scancode < std::min(count, ScancodeCount); ++scancode)
-        heldKeys[scancode] = keys[scancode] != 0 ? 1 : 0;
-    heldButtons = SDL_GetMouseState(&pointerX, &pointerY) & knownButtons;
+        heldKeys[scancode] = keys[scancode] != 0;
+    const Uint32 buttons = SDL_GetMouseState(&pointerX, &pointerY);
+    for (int button = 0; button < ButtonCount; ++button)
+        heldButtons[button] = (buttons & SDL_BUTTON(button + SDL_BUTTON_LEFT)) != 0;
     if (SDL_Window* focus = SDL_GetMouseFocus())
         pointerWindowId = SDL_GetWindowID(focus);
 }
@@ -90,20 +105,25 @@ void SDLDeviceSource::TakeEvent(const SDL_Event& event) {
         if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= ScancodeCount)
             return;
         const bool down = event.type == SDL_KEYDOWN;
-        heldKeys[scancode] = down ? 1 : 0;
+        heldKeys[scancode] = down;
         if (down)
-            keysPressedSinceRead[scancode] = 1;
+            keyLatches[scancode].pressed = true;
+        else
+            keyLatches[scancode].released = true;
         return;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        const std::uint32_t bit = ButtonBit(event.button.button);
-        if (event.type == SDL_MOUSEBUTTONDOWN) {
-            heldButtons |= bit;
-            buttonsPressedSinceKeyRead |= bit;
-            buttonsPressedSinceButtonRead |= bit;
-        } else {
-            heldButtons &= ~bit;
+        const int button = ButtonIndex(event.button.button);
+        if (button >= 0) {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            heldButtons[button] = down;
+            for (Latch* latch : {&buttonKeyLatches[button], &buttonLatches[button]}) {
+                if (down)
+                    latch->pressed = true;
+                else
+                    latch->released = true;
+            }
         }
         // A click places the pointer too: a pointer that only clicks (no
         // motion reported) is still where it clicked.
@@ -127,16 +147,20 @@ void SDLDeviceSource::ReadKeys(std::uint8_t (&held)[VirtualKey::Count]) {
         std::memset(held, 0, sizeof(held));
         return;
     }
-    // A key held now or gone down since the last read: a tap released in
-    // between shows for this one read.
     std::uint8_t keys[ScancodeCount];
     for (int scancode = 0; scancode < ScancodeCount; ++scancode)
-        keys[scancode] = heldKeys[scancode] | keysPressedSinceRead[scancode];
-    std::memset(keysPressedSinceRead, 0, sizeof(keysPressedSinceRead));
-    const std::uint32_t buttons = heldButtons | buttonsPressedSinceKeyRead;
-    buttonsPressedSinceKeyRead = 0;
+        keys[scancode] = keyLatches[scancode].Sample(heldKeys[scancode]) ? 1 : 0;
+    const std::uint32_t buttons = SampleButtons(buttonKeyLatches);
     TranslateKeyboardState(keys, ScancodeCount, SDL_GetModState(), buttons, &SDL_GetKeyFromScancode,
                            held);
+}
+
+std::uint32_t SDLDeviceSource::SampleButtons(Latch (&latches)[ButtonCount]) {
+    std::uint32_t buttons = 0;
+    for (int button = 0; button < ButtonCount; ++button)
+        if (latches[button].Sample(heldButtons[button]))
+            buttons |= 1u << button;
+    return buttons;
 }
 
 bool SDLDeviceSource::IsCapsLockOn() {
@@ -167,9 +191,7 @@ void SDLDeviceSource::GetCursorPosition(WindowHandle window, int& x, int& y) {
 std::uint32_t SDLDeviceSource::ReadMouseButtons() {
     if (!EnsureWatching())
         return 0;
-    const std::uint32_t buttons = heldButtons | buttonsPressedSinceButtonRead;
-    buttonsPressedSinceButtonRead = 0;
-    return buttons & knownButtons;
+    return SampleButtons(buttonLatches);
 }
 
 bool SDLDeviceSource::GetClientArea(WindowHandle window, ClientArea& area) {

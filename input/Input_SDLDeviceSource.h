@@ -9,7 +9,8 @@
 // - the keys and buttons that went down since a device last read them, so
 //   that a press released before the next sample still shows as held for
 //   that one sample (a quick tap, Left Alt + F4 typed as one chord) and as
-//   released on the next;
+//   released on the next; a key let go and pressed again between two
+//   samples reads released, then held, so that every press goes down once;
 // - the pointer in the coordinates of the window it moves in, as the motion
 //   and button events give it: motion from the X test extension or a remote
 //   desktop is seen like any other, and the position is exact wherever the
@@ -65,18 +66,36 @@ private:
     // does not pull SDL in.
     static constexpr int ScancodeCount = 512;
 
+    // What one reader (the keyboard, or the mouse) is told of one key or
+    // button from one sample to the next.
+    struct Latch {
+        bool pressed = false;  // went down since the reader's last sample
+        bool released = false; // came up since then
+        bool reported = false; // held, as the last sample told it
+        // What this sample tells, with the key held now or not: a press
+        // seen since the last sample reads held even when already released;
+        // a key reported held that was released and pressed again since
+        // reads released now and held at the next sample, so that each
+        // press goes down once.
+        bool Sample(bool held);
+    };
+    static constexpr int ButtonCount = 5; // left, middle, right, extra 1 and 2
+
     // Connects when SDL's events run and the source does not watch them
     // yet; marks the watch gone when they have stopped. True when watching.
     bool EnsureWatching();
+    // One sample of the five buttons through one reader's latches, as
+    // MouseButtonBits.
+    std::uint32_t SampleButtons(Latch (&latches)[ButtonCount]);
 
-    // Keys by scancode: held now, and gone down since the keyboard last read.
-    std::uint8_t heldKeys[ScancodeCount] = {};
-    std::uint8_t keysPressedSinceRead[ScancodeCount] = {};
-    // Buttons as MouseButtonBits: held now, and gone down since the keyboard
-    // (which files the buttons as keys too) and the mouse last read them.
-    std::uint32_t heldButtons = 0;
-    std::uint32_t buttonsPressedSinceKeyRead = 0;
-    std::uint32_t buttonsPressedSinceButtonRead = 0;
+    // Keys by scancode: held now, and their reader's latch.
+    bool heldKeys[ScancodeCount] = {};
+    Latch keyLatches[ScancodeCount];
+    // Buttons in MouseButtonBits order: held now, and their latches for the
+    // keyboard (which files the buttons as keys too) and for the mouse.
+    bool heldButtons[ButtonCount] = {};
+    Latch buttonKeyLatches[ButtonCount];
+    Latch buttonLatches[ButtonCount];
     // The pointer as the last event placed it: window-relative pixels, y
     // down, in the window of that id (0: none known).
     std::uint32_t pointerWindowId = 0;

@@ -122,6 +122,52 @@ TEST_F(SDLDeviceSourceTest, AKeyTappedBetweenTwoSamplesReadsPressedForOneUpdate)
     }
 }
 
+// Every press goes down once, however closely the presses follow.
+TEST_F(SDLDeviceSourceTest, TapsInSuccessiveFramesEachGoDown) {
+    MakeDevices();
+    PushTap(window, SDL_SCANCODE_ESCAPE);
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyEscape));
+    PushTap(window, SDL_SCANCODE_ESCAPE);
+    Sample();
+    EXPECT_FALSE(keyboard->IsPressed(KeyEscape)) << "the release between the taps";
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyEscape)) << "the second tap";
+    Sample();
+    EXPECT_FALSE(keyboard->IsPressed(KeyEscape));
+}
+
+TEST_F(SDLDeviceSourceTest, AHeldKeyLetGoAndPressedAgainBetweenSamplesGoesDownAgain) {
+    MakeDevices();
+    Key(SDL_SCANCODE_D, true);
+    Sample();
+    Sample();
+    Key(SDL_SCANCODE_D, false);
+    Key(SDL_SCANCODE_D, true);
+    Sample();
+    EXPECT_TRUE(keyboard->IsUp(KeyD));
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyD));
+    Sample();
+    EXPECT_TRUE(keyboard->IsPressed(KeyD)) << "still held";
+    EXPECT_FALSE(keyboard->IsTriggered(KeyD));
+}
+
+TEST_F(SDLDeviceSourceTest, ClicksInSuccessiveFramesEachGoDown) {
+    MakeDevices();
+    for (int click = 0; click < 3; ++click) {
+        SCOPED_TRACE(click);
+        PushClick(window, 30, 40);
+        Sample();
+        if (click > 0) {
+            EXPECT_FALSE(mouse->IsPressed(MouseLeft)) << "the release between the clicks";
+            Sample();
+        }
+        EXPECT_TRUE(mouse->IsTriggered(MouseLeft));
+        EXPECT_TRUE(keyboard->IsTriggered(KeyLeftButton));
+    }
+}
+
 TEST_F(SDLDeviceSourceTest, LeftAltAndF4TypedAsOneQuickChordReadAsTheChord) {
     MakeDevices();
     Key(SDL_SCANCODE_LALT, true);
