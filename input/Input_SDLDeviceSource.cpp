@@ -43,16 +43,19 @@ SDLDeviceSource& SDLDeviceSource::GetInstance() {
 }
 
 bool SDLDeviceSource::Latch::Sample(bool held) {
+    // Up at some moment since the last sample: let go since, or already up
+    // then (a tap told as held).
+    const bool wentUp = released || !heldAtSample;
     bool report = held || pressed;
-    if (reported && released && pressed) {
-        // Up and down again since the last sample: the release first; the
+    if (reported && pressed && wentUp) {
+        // A new press after a press already told: the release first; the
         // press stays for the next sample.
         report = false;
-        released = false;
     } else {
         pressed = false;
-        released = false;
     }
+    released = false;
+    heldAtSample = held;
     reported = report;
     return report;
 }

@@ -72,11 +72,12 @@ private:
         bool pressed = false;  // went down since the reader's last sample
         bool released = false; // came up since then
         bool reported = false; // held, as the last sample told it
+        bool heldAtSample = false; // held in fact at the last sample
         // What this sample tells, with the key held now or not: a press
         // seen since the last sample reads held even when already released;
-        // a key reported held that was released and pressed again since
-        // reads released now and held at the next sample, so that each
-        // press goes down once.
+        // a new press of a key told as held that has been up since reads
+        // released now and held at the next sample, so that each press goes
+        // down once.
         bool Sample(bool held);
     };
     static constexpr int ButtonCount = 5; // left, middle, right, extra 1 and 2

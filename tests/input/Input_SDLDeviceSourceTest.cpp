@@ -135,6 +135,17 @@ TEST_F(SDLDeviceSourceTest, TapsInSuccessiveFramesEachGoDown) {
     EXPECT_TRUE(keyboard->IsTriggered(KeyEscape)) << "the second tap";
     Sample();
     EXPECT_FALSE(keyboard->IsPressed(KeyEscape));
+
+    // A tap, then a press held from the next frame on.
+    PushTap(window, SDL_SCANCODE_ESCAPE);
+    Sample();
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Sample();
+    EXPECT_FALSE(keyboard->IsPressed(KeyEscape)) << "the tap's release";
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyEscape)) << "the held press";
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Sample();
 }
 
 TEST_F(SDLDeviceSourceTest, AHeldKeyLetGoAndPressedAgainBetweenSamplesGoesDownAgain) {
