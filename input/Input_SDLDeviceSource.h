@@ -69,9 +69,9 @@ private:
     // What one reader (the keyboard, or the mouse) is told of one key or
     // button from one sample to the next.
     struct Latch {
-        bool pressed = false;  // went down since the reader's last sample
-        bool released = false; // came up since then
-        bool reported = false; // held, as the last sample told it
+        bool pressed = false;      // went down since the reader's last sample
+        bool released = false;     // came up since then
+        bool reported = false;     // held, as the last sample told it
         bool heldAtSample = false; // held in fact at the last sample
         // What this sample tells, with the key held now or not: a press
         // seen since the last sample reads held even when already released;

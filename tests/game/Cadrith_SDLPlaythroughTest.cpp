@@ -23,7 +23,6 @@
 
 namespace SDLPlaythroughTest {
 
-using OrvaneTest::PushButton;
 using OrvaneTest::PushClick;
 using OrvaneTest::PushKey;
 using OrvaneTest::PushMotion;
@@ -122,8 +121,8 @@ protected:
         Begin(LevelIndex::Splash);
         TapKey(SDL_SCANCODE_ESCAPE); // down and up within one frame
         ASSERT_TRUE(ArriveAt(LevelIndex::LevelMenu, 10));
-        ASSERT_TRUE(StepUntil([&] { return Menu() != nullptr && Menu()->GetPage() == "MAIN"; },
-                              10));
+        ASSERT_TRUE(
+            StepUntil([&] { return Menu() != nullptr && Menu()->GetPage() == "MAIN"; }, 10));
         Steps(3);
 
         const SDL_Point start = ButtonPixel("start");
