@@ -4,8 +4,9 @@
 //
 // The devices never call the platform themselves: they read one source,
 // through the few questions below. The SDL source (Input_SDLDeviceSource.h)
-// answers them from SDL's keyboard and mouse state; tests answer them from a
-// scripted fake, so that every keyboard and mouse path runs without a display.
+// answers them from SDL's key, button and motion events; tests answer them
+// from a scripted fake, so that every keyboard and mouse path runs without a
+// display.
 // Replays and the network do not need a source: they set the devices' states
 // through change sets and records.
 //
@@ -52,10 +53,16 @@ class DeviceSource {
 public:
     virtual ~DeviceSource() = default;
 
+    // A local device made on this source calls it first: the source follows
+    // the devices from here on (the SDL source starts watching SDL's events).
+    virtual void Connect() {}
+
     // The keyboard's view: for each of the 256 virtual keys, non-zero when the
-    // key is held now. The mouse buttons count as keys (VirtualKey::LeftButton
-    // and the others), and the generic Shift, Control and Alt keys are held
-    // whenever either of their sides is.
+    // key is held now, or went down since the previous call (a key pressed
+    // and released between two samples reads held once, then released). The
+    // mouse buttons count as keys (VirtualKey::LeftButton and the others), and
+    // the generic Shift, Control and Alt keys are held whenever either of
+    // their sides is.
     virtual void ReadKeys(std::uint8_t (&held)[VirtualKey::Count]) = 0;
     // The lock toggles as the system keeps them (not whether the key is held).
     virtual bool IsCapsLockOn() = 0;
@@ -65,7 +72,8 @@ public:
     // asking mouse belongs to (may be null); a platform that knows the cursor
     // only relative to a window uses it to place the cursor on the screen.
     virtual void GetCursorPosition(WindowHandle window, int& x, int& y) = 0;
-    // The held mouse buttons as MouseButtonBits.
+    // The held mouse buttons as MouseButtonBits; like ReadKeys, a button
+    // clicked and let go since the previous call reads held once.
     virtual std::uint32_t ReadMouseButtons() = 0;
     // The window's client area on the screen; false when there is no window.
     virtual bool GetClientArea(WindowHandle window, ClientArea& area) = 0;

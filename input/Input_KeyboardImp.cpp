@@ -33,7 +33,10 @@ bool FindFirstKey(Test test, int& code) {
 
 } // namespace
 
-KeyboardImp::KeyboardImp(DeviceSource& source, Mode mode) : mode(mode), source(&source) {}
+KeyboardImp::KeyboardImp(DeviceSource& source, Mode mode) : mode(mode), source(&source) {
+    if (mode == Local)
+        source.Connect();
+}
 
 int KeyboardImp::PushToScript(lua_State* state) {
     return Core::Object::PushToScript(state, "KeyboardImp");

@@ -28,6 +28,7 @@ int ClampToSize(long long value, int size) {
 
 MouseImp::MouseImp(DeviceSource& source, Mode mode) : mode(mode), source(&source) {
     if (mode == Local) {
+        source.Connect();
         source.GetCursorPosition(window, sampledX, sampledY);
         cursorX = sampledX;
         cursorY = sampledY;

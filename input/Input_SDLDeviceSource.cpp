@@ -4,21 +4,35 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace Input {
 
 namespace {
 
-// Whether the running video driver answers SDL_GetGlobalMouseState from the
-// system. The others (dummy, offscreen, Wayland, ...) fall back to the
-// position SDL tracks relative to the window that last had the pointer.
-bool HasGlobalMouseQuery() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr)
-        return false;
-    return std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "windows") == 0 ||
-           std::strcmp(driver, "cocoa") == 0;
+static_assert(SDL_NUM_SCANCODES == 512, "the source keeps 512 scancodes");
+
+// SDL's button masks have the same bit order as MouseButtonBits.
+static_assert(SDL_BUTTON_LMASK == LeftButtonBit && SDL_BUTTON_MMASK == MiddleButtonBit &&
+              SDL_BUTTON_RMASK == RightButtonBit && SDL_BUTTON_X1MASK == ExtraButton1Bit &&
+              SDL_BUTTON_X2MASK == ExtraButton2Bit);
+
+// The index of an SDL button number (1 left to 5 extra 2) in
+// MouseButtonBits order; -1 for any other number.
+int ButtonIndex(Uint8 button) {
+    return button >= SDL_BUTTON_LEFT && button <= SDL_BUTTON_X2 ? button - SDL_BUTTON_LEFT : -1;
+}
+
+// value + offset, kept inside int: event coordinates are outside input.
+int Offset(int value, long long offset) {
+    return static_cast<int>(std::clamp<long long>(value + offset, INT_MIN, INT_MAX));
+}
+
+int WatchEvent(void* source, SDL_Event* event) {
+    static_cast<SDLDeviceSource*>(source)->TakeEvent(*event);
+    return 0; // the return value of a watch is ignored
 }
 
 } // namespace
@@ -28,11 +42,128 @@ SDLDeviceSource& SDLDeviceSource::GetInstance() {
     return source;
 }
 
+bool SDLDeviceSource::Latch::Sample(bool held) {
+    // Up at some moment since the last sample: let go since, or already up
+    // then (a tap told as held).
+    const bool wentUp = released || !heldAtSample;
+    bool report = held || pressed;
+    if (reported && pressed && wentUp) {
+        // A new press after a press already told: the release first; the
+        // press stays for the next sample.
+        report = false;
+    } else {
+        pressed = false;
+    }
+    released = false;
+    heldAtSample = held;
+    reported = report;
+    return report;
+}
+
+void SDLDeviceSource::Connect() {
+    std::fill(std::begin(heldKeys), std::end(heldKeys), false);
+    std::fill(std::begin(keyLatches), std::end(keyLatches), Latch{});
+    std::fill(std::begin(heldButtons), std::end(heldButtons), false);
+    std::fill(std::begin(buttonKeyLatches), std::end(buttonKeyLatches), Latch{});
+    std::fill(std::begin(buttonLatches), std::end(buttonLatches), Latch{});
+    pointerWindowId = 0;
+    pointerX = 0;
+    pointerY = 0;
+    watching = false;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    // Never twice: a watch left from before would count every event twice.
+    SDL_DelEventWatch(&WatchEvent, this);
+    SDL_AddEventWatch(&WatchEvent, this);
+    watching = true;
+
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; keys != nullptr && scancode < std::min(count, ScancodeCount); ++scancode)
+        heldKeys[scancode] = keys[scancode] != 0;
+    const Uint32 buttons = SDL_GetMouseState(&pointerX, &pointerY);
+    for (int button = 0; button < ButtonCount; ++button)
+        heldButtons[button] = (buttons & SDL_BUTTON(button + SDL_BUTTON_LEFT)) != 0;
+    if (SDL_Window* focus = SDL_GetMouseFocus())
+        pointerWindowId = SDL_GetWindowID(focus);
+}
+
+bool SDLDeviceSource::EnsureWatching() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        // SDL's events stopped: what was kept is gone with them.
+        if (watching)
+            Connect();
+        return false;
+    }
+    if (!watching)
+        Connect();
+    return watching;
+}
+
+void SDLDeviceSource::TakeEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const int scancode = event.key.keysym.scancode;
+        if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= ScancodeCount)
+            return;
+        const bool down = event.type == SDL_KEYDOWN;
+        heldKeys[scancode] = down;
+        if (down)
+            keyLatches[scancode].pressed = true;
+        else
+            keyLatches[scancode].released = true;
+        return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int button = ButtonIndex(event.button.button);
+        if (button >= 0) {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            heldButtons[button] = down;
+            for (Latch* latch : {&buttonKeyLatches[button], &buttonLatches[button]}) {
+                if (down)
+                    latch->pressed = true;
+                else
+                    latch->released = true;
+            }
+        }
+        // A click places the pointer too: a pointer that only clicks (no
+        // motion reported) is still where it clicked.
+        pointerWindowId = event.button.windowID;
+        pointerX = event.button.x;
+        pointerY = event.button.y;
+        return;
+    }
+    case SDL_MOUSEMOTION:
+        pointerWindowId = event.motion.windowID;
+        pointerX = event.motion.x;
+        pointerY = event.motion.y;
+        return;
+    default:
+        return;
+    }
+}
+
 void SDLDeviceSource::ReadKeys(std::uint8_t (&held)[VirtualKey::Count]) {
-    int scancodeCount = 0;
-    const Uint8* scancodes = SDL_GetKeyboardState(&scancodeCount);
-    TranslateKeyboardState(scancodes, scancodeCount, SDL_GetModState(), ReadMouseButtons(),
-                           &SDL_GetKeyFromScancode, held);
+    if (!EnsureWatching()) {
+        std::memset(held, 0, sizeof(held));
+        return;
+    }
+    std::uint8_t keys[ScancodeCount];
+    for (int scancode = 0; scancode < ScancodeCount; ++scancode)
+        keys[scancode] = keyLatches[scancode].Sample(heldKeys[scancode]) ? 1 : 0;
+    const std::uint32_t buttons = SampleButtons(buttonKeyLatches);
+    TranslateKeyboardState(keys, ScancodeCount, SDL_GetModState(), buttons, &SDL_GetKeyFromScancode,
+                           held);
+}
+
+std::uint32_t SDLDeviceSource::SampleButtons(Latch (&latches)[ButtonCount]) {
+    std::uint32_t buttons = 0;
+    for (int button = 0; button < ButtonCount; ++button)
+        if (latches[button].Sample(heldButtons[button]))
+            buttons |= 1u << button;
+    return buttons;
 }
 
 bool SDLDeviceSource::IsCapsLockOn() {
@@ -46,32 +177,24 @@ bool SDLDeviceSource::IsNumLockOn() {
 void SDLDeviceSource::GetCursorPosition(WindowHandle window, int& x, int& y) {
     x = 0;
     y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    if (HasGlobalMouseQuery())
+    if (!EnsureWatching())
         return;
-    // The position is relative to the window the pointer is in; place that
-    // window (or, when none has the pointer, the asking mouse's window) on
-    // the screen.
-    SDL_Window* reference = SDL_GetMouseFocus();
+    // The window the pointer moved in, or (none known) the asking mouse's.
+    SDL_Window* reference = pointerWindowId != 0 ? SDL_GetWindowFromID(pointerWindowId) : nullptr;
     if (reference == nullptr)
         reference = window;
-    if (reference != nullptr) {
-        int windowX = 0;
-        int windowY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    if (reference != nullptr)
         SDL_GetWindowPosition(reference, &windowX, &windowY);
-        x += windowX;
-        y += windowY;
-    }
+    x = Offset(pointerX, windowX);
+    y = Offset(pointerY, windowY);
 }
 
 std::uint32_t SDLDeviceSource::ReadMouseButtons() {
-    const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
-    // SDL's button masks have the same bit order as MouseButtonBits.
-    static_assert(SDL_BUTTON_LMASK == LeftButtonBit && SDL_BUTTON_MMASK == MiddleButtonBit &&
-                  SDL_BUTTON_RMASK == RightButtonBit && SDL_BUTTON_X1MASK == ExtraButton1Bit &&
-                  SDL_BUTTON_X2MASK == ExtraButton2Bit);
-    return buttons &
-           (LeftButtonBit | MiddleButtonBit | RightButtonBit | ExtraButton1Bit | ExtraButton2Bit);
+    if (!EnsureWatching())
+        return 0;
+    return SampleButtons(buttonLatches);
 }
 
 bool SDLDeviceSource::GetClientArea(WindowHandle window, ClientArea& area) {
@@ -83,13 +206,21 @@ bool SDLDeviceSource::GetClientArea(WindowHandle window, ClientArea& area) {
 }
 
 void SDLDeviceSource::SetCursorPosition(WindowHandle window, int x, int y) {
-    if (SDL_WarpMouseGlobal(x, y) == 0 || window == nullptr)
+    if (window == nullptr)
         return;
-    // Drivers without a global warp still move the pointer inside a window.
+    // Through the window's own position, the one GetCursorPosition adds:
+    // the pointer lands on the client pixel the mouse meant.
     int windowX = 0;
     int windowY = 0;
     SDL_GetWindowPosition(window, &windowX, &windowY);
-    SDL_WarpMouseInWindow(window, x - windowX, y - windowY);
+    const int clientX = Offset(x, -static_cast<long long>(windowX));
+    const int clientY = Offset(y, -static_cast<long long>(windowY));
+    SDL_WarpMouseInWindow(window, clientX, clientY);
+    // The motion a warp reports may come later (or never, on some drivers):
+    // the pointer is where it was put from now on.
+    pointerWindowId = SDL_GetWindowID(window);
+    pointerX = clientX;
+    pointerY = clientY;
 }
 
 void SDLDeviceSource::ShowCursor(bool show) {

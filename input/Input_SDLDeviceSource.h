@@ -1,15 +1,38 @@
 #pragma once
 
-// Input::SDLDeviceSource: the devices as SDL sees them.
+// Input::SDLDeviceSource: the devices as SDL's events tell them.
 //
-// Reads the state that SDL's event pump keeps (SDL_GetKeyboardState,
-// SDL_GetModState) and the mouse as the system reports it
-// (SDL_GetGlobalMouseState); the pump runs before the devices are sampled
-// (the platform layer's message pump). Moving, showing and hiding the cursor
-// go to SDL too. Nothing here needs a window or an initialised video
-// subsystem to be safe to call; without them the devices read as idle.
+// The source watches SDL's event stream (an event watch: it sees every
+// event as it enters the queue, whoever drains the queue afterwards) and
+// keeps, from the key, button and motion events:
+// - the keys and buttons held now;
+// - the keys and buttons that went down since a device last read them, so
+//   that a press released before the next sample still shows as held for
+//   that one sample (a quick tap, Left Alt + F4 typed as one chord) and as
+//   released on the next; a key let go and pressed again between two
+//   samples reads released, then held, so that every press goes down once;
+// - the pointer in the coordinates of the window it moves in, as the motion
+//   and button events give it: motion from the X test extension or a remote
+//   desktop is seen like any other, and the position is exact wherever the
+//   window stands. The devices' screen coordinates are that position plus
+//   the window's position, and the client area is the window at that same
+//   position, so the window's place cancels out of every client position.
+// Events pushed by a program (SDL_PushEvent) count like the system's.
+//
+// The keyboard and the mouse read the source once per update, after the
+// platform layer's pump. Modifier toggles (Caps Lock, Num Lock) come from
+// SDL_GetModState. Moving, showing and hiding the cursor go to SDL. Nothing
+// here needs a window or an initialised video subsystem to be safe to call;
+// without SDL's events the devices read as idle.
+//
+// Threads: events are taken on the thread that queues them (SDL's pump, on
+// the main thread) and read on the main thread.
 
 #include "input/Input_DeviceSource.h"
+
+#include <cstdint>
+
+union SDL_Event;
 
 namespace Input {
 
@@ -17,6 +40,11 @@ class SDLDeviceSource final : public DeviceSource {
 public:
     // The process-wide SDL source.
     static SDLDeviceSource& GetInstance();
+
+    // Watches SDL's events from now on (again after SDL was shut down and
+    // started) and takes SDL's own keyboard, button and pointer state as
+    // the starting point.
+    void Connect() override;
 
     void ReadKeys(std::uint8_t (&held)[VirtualKey::Count]) override;
     bool IsCapsLockOn() override;
@@ -28,6 +56,53 @@ public:
     void SetCursorPosition(WindowHandle window, int x, int y) override;
     void ShowCursor(bool show) override;
     bool IsCursorVisible() override;
+
+    // One event into the kept state; events other than keys, mouse buttons
+    // and pointer motion are ignored. The event watch calls it.
+    void TakeEvent(const SDL_Event& event);
+
+private:
+    // The SDL_NUM_SCANCODES of SDL_scancode.h, kept here so that the header
+    // does not pull SDL in.
+    static constexpr int ScancodeCount = 512;
+
+    // What one reader (the keyboard, or the mouse) is told of one key or
+    // button from one sample to the next.
+    struct Latch {
+        bool pressed = false;      // went down since the reader's last sample
+        bool released = false;     // came up since then
+        bool reported = false;     // held, as the last sample told it
+        bool heldAtSample = false; // held in fact at the last sample
+        // What this sample tells, with the key held now or not: a press
+        // seen since the last sample reads held even when already released;
+        // a new press of a key told as held that has been up since reads
+        // released now and held at the next sample, so that each press goes
+        // down once.
+        bool Sample(bool held);
+    };
+    static constexpr int ButtonCount = 5; // left, middle, right, extra 1 and 2
+
+    // Connects when SDL's events run and the source does not watch them
+    // yet; marks the watch gone when they have stopped. True when watching.
+    bool EnsureWatching();
+    // One sample of the five buttons through one reader's latches, as
+    // MouseButtonBits.
+    std::uint32_t SampleButtons(Latch (&latches)[ButtonCount]);
+
+    // Keys by scancode: held now, and their reader's latch.
+    bool heldKeys[ScancodeCount] = {};
+    Latch keyLatches[ScancodeCount];
+    // Buttons in MouseButtonBits order: held now, and their latches for the
+    // keyboard (which files the buttons as keys too) and for the mouse.
+    bool heldButtons[ButtonCount] = {};
+    Latch buttonKeyLatches[ButtonCount];
+    Latch buttonLatches[ButtonCount];
+    // The pointer as the last event placed it: window-relative pixels, y
+    // down, in the window of that id (0: none known).
+    std::uint32_t pointerWindowId = 0;
+    int pointerX = 0;
+    int pointerY = 0;
+    bool watching = false;
 };
 
 } // namespace Input

@@ -1,10 +1,14 @@
 // The devices on the real SDL source, under SDL's dummy video driver (the
-// test binary runs with SDL_VIDEODRIVER=dummy): no display, but SDL's own
-// keyboard, modifier and mouse state, its window geometry and its cursor.
+// test binary runs with SDL_VIDEODRIVER=dummy): no display, but SDL's event
+// queue, its modifier state, its window geometry and its cursor. Keys,
+// clicks and motion arrive as SDL events, the way a video driver (or the X
+// test extension behind it) delivers them.
 
-#include "input/Input_SDLDeviceSource.h"
+#include "support/SDLEvents.h"
+
 #include "input/Input_KeyboardImp.h"
 #include "input/Input_MouseImp.h"
+#include "input/Input_SDLDeviceSource.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,6 +18,12 @@
 namespace {
 
 using namespace Input;
+using OrvaneTest::DrainEvents;
+using OrvaneTest::PushButton;
+using OrvaneTest::PushClick;
+using OrvaneTest::PushKey;
+using OrvaneTest::PushMotion;
+using OrvaneTest::PushTap;
 
 class SDLDeviceSourceTest : public ::testing::Test {
 protected:
@@ -23,40 +33,44 @@ protected:
         ASSERT_NE(window, nullptr) << SDL_GetError();
     }
     void TearDown() override {
-        SetKey(SDL_SCANCODE_UNKNOWN, 0);
         SDL_SetModState(KMOD_NONE);
         if (window != nullptr)
             SDL_DestroyWindow(window);
         SDL_Quit();
     }
 
-    // SDL keeps the held keys in the array SDL_GetKeyboardState hands out;
-    // its video driver writes it from the system's key events while the
-    // event pump runs. The dummy driver has no keyboard, so the test writes
-    // the array as a driver would, then pumps.
-    static void SetKey(SDL_Scancode scancode, Uint8 held) {
-        int count = 0;
-        auto* keys = const_cast<Uint8*>(SDL_GetKeyboardState(&count));
-        if (scancode == SDL_SCANCODE_UNKNOWN)
-            SDL_memset(keys, 0, static_cast<size_t>(count));
-        else
-            keys[scancode] = held;
-        SDL_PumpEvents();
+    // One update of the devices after the pump, as the game runs them.
+    void Sample() {
+        DrainEvents();
+        if (mouse)
+            mouse->Update();
+        if (keyboard)
+            keyboard->Update();
     }
+    // The devices made, and sampled until their start-up waits end.
+    void MakeDevices() {
+        mouse = Mouse::Create();
+        mouse->SetWindow(window);
+        keyboard = Keyboard::Create();
+        Sample();
+        Sample();
+    }
+    void Key(SDL_Scancode scancode, bool down) { PushKey(window, scancode, down); }
 
     SDL_Window* window = nullptr;
+    Core::Ref<Mouse> mouse;
+    Core::Ref<Keyboard> keyboard;
 };
 
-TEST_F(SDLDeviceSourceTest, KeyboardReadsSDLKeyAndModifierState) {
+TEST_F(SDLDeviceSourceTest, KeyboardReadsSDLKeyEventsAndModifierState) {
     ASSERT_EQ(&GetDeviceSource(), &SDLDeviceSource::GetInstance());
-    Core::Ref<Keyboard> keyboard = Keyboard::Create();
-    keyboard->Update(); // nothing held: the start-up wait ends
+    MakeDevices();
 
-    SetKey(SDL_SCANCODE_W, 1);
-    SetKey(SDL_SCANCODE_LCTRL, 1);
-    SetKey(SDL_SCANCODE_KP_8, 1);
+    Key(SDL_SCANCODE_W, true);
+    Key(SDL_SCANCODE_LCTRL, true);
+    Key(SDL_SCANCODE_KP_8, true);
     SDL_SetModState(static_cast<SDL_Keymod>(KMOD_NUM | KMOD_CAPS));
-    keyboard->Update();
+    Sample();
     EXPECT_TRUE(keyboard->IsTriggered(KeyW));
     EXPECT_TRUE(keyboard->IsPressed(KeyLeftControl));
     EXPECT_TRUE(keyboard->IsPressed(KeyControl));
@@ -66,8 +80,8 @@ TEST_F(SDLDeviceSourceTest, KeyboardReadsSDLKeyAndModifierState) {
     EXPECT_EQ(keyboard->GetKeyAsChar(KeyNumpad8), '8');
 
     SDL_SetModState(KMOD_NONE);
-    SetKey(SDL_SCANCODE_LCTRL, 0);
-    keyboard->Update();
+    Key(SDL_SCANCODE_LCTRL, false);
+    Sample();
     EXPECT_TRUE(keyboard->IsPressed(KeyW));
     EXPECT_FALSE(keyboard->IsTriggered(KeyW));
     EXPECT_TRUE(keyboard->IsUp(KeyControl));
@@ -75,9 +89,125 @@ TEST_F(SDLDeviceSourceTest, KeyboardReadsSDLKeyAndModifierState) {
     EXPECT_TRUE(keyboard->IsTriggered(KeyUp));
     EXPECT_EQ(keyboard->GetKeyAsChar(KeyW), 'w');
 
-    SetKey(SDL_SCANCODE_UNKNOWN, 0);
-    keyboard->Update();
+    Key(SDL_SCANCODE_W, false);
+    Key(SDL_SCANCODE_KP_8, false);
+    Sample();
+    Sample();
     EXPECT_FALSE(keyboard->AnyKey());
+}
+
+// A key pressed and released between two samples: held and gone down for
+// one update, released on the next, and nothing after.
+TEST_F(SDLDeviceSourceTest, AKeyTappedBetweenTwoSamplesReadsPressedForOneUpdate) {
+    const struct {
+        SDL_Scancode scancode;
+        int code;
+    } taps[] = {
+        {.scancode = SDL_SCANCODE_ESCAPE, .code = KeyEscape},
+        {.scancode = SDL_SCANCODE_SPACE, .code = KeySpace},
+        {.scancode = SDL_SCANCODE_A, .code = KeyA},
+    };
+    MakeDevices();
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.code);
+        PushTap(window, tap.scancode);
+        Sample();
+        EXPECT_TRUE(keyboard->IsPressed(tap.code));
+        EXPECT_TRUE(keyboard->IsTriggered(tap.code));
+        Sample();
+        EXPECT_FALSE(keyboard->IsPressed(tap.code));
+        EXPECT_TRUE(keyboard->IsUp(tap.code));
+        Sample();
+        EXPECT_FALSE(keyboard->IsUp(tap.code));
+    }
+}
+
+// Every press goes down once, however closely the presses follow.
+TEST_F(SDLDeviceSourceTest, TapsInSuccessiveFramesEachGoDown) {
+    MakeDevices();
+    PushTap(window, SDL_SCANCODE_ESCAPE);
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyEscape));
+    PushTap(window, SDL_SCANCODE_ESCAPE);
+    Sample();
+    EXPECT_FALSE(keyboard->IsPressed(KeyEscape)) << "the release between the taps";
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyEscape)) << "the second tap";
+    Sample();
+    EXPECT_FALSE(keyboard->IsPressed(KeyEscape));
+
+    // A tap, then a press held from the next frame on.
+    PushTap(window, SDL_SCANCODE_ESCAPE);
+    Sample();
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Sample();
+    EXPECT_FALSE(keyboard->IsPressed(KeyEscape)) << "the tap's release";
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyEscape)) << "the held press";
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Sample();
+}
+
+TEST_F(SDLDeviceSourceTest, AHeldKeyLetGoAndPressedAgainBetweenSamplesGoesDownAgain) {
+    MakeDevices();
+    Key(SDL_SCANCODE_D, true);
+    Sample();
+    Sample();
+    Key(SDL_SCANCODE_D, false);
+    Key(SDL_SCANCODE_D, true);
+    Sample();
+    EXPECT_TRUE(keyboard->IsUp(KeyD));
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyD));
+    Sample();
+    EXPECT_TRUE(keyboard->IsPressed(KeyD)) << "still held";
+    EXPECT_FALSE(keyboard->IsTriggered(KeyD));
+}
+
+TEST_F(SDLDeviceSourceTest, ClicksInSuccessiveFramesEachGoDown) {
+    MakeDevices();
+    for (int click = 0; click < 3; ++click) {
+        SCOPED_TRACE(click);
+        PushClick(window, 30, 40);
+        Sample();
+        if (click > 0) {
+            EXPECT_FALSE(mouse->IsPressed(MouseLeft)) << "the release between the clicks";
+            Sample();
+        }
+        EXPECT_TRUE(mouse->IsTriggered(MouseLeft));
+        EXPECT_TRUE(keyboard->IsTriggered(KeyLeftButton));
+    }
+}
+
+TEST_F(SDLDeviceSourceTest, LeftAltAndF4TypedAsOneQuickChordReadAsTheChord) {
+    MakeDevices();
+    Key(SDL_SCANCODE_LALT, true);
+    Key(SDL_SCANCODE_F4, true);
+    Key(SDL_SCANCODE_F4, false);
+    Key(SDL_SCANCODE_LALT, false);
+    Sample();
+    EXPECT_TRUE(keyboard->IsPressed(KeyLeftAlt));
+    EXPECT_TRUE(keyboard->IsPressed(KeyAlt));
+    EXPECT_TRUE(keyboard->IsTriggered(KeyF4));
+    Sample();
+    EXPECT_FALSE(keyboard->IsPressed(KeyLeftAlt));
+    EXPECT_FALSE(keyboard->IsPressed(KeyF4));
+}
+
+// A key held over several samples goes down once, however the samples fall.
+TEST_F(SDLDeviceSourceTest, AKeyHeldOverSeveralSamplesGoesDownOnce) {
+    MakeDevices();
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyEscape));
+    for (int update = 0; update < 3; ++update) {
+        Sample();
+        EXPECT_TRUE(keyboard->IsPressed(KeyEscape));
+        EXPECT_FALSE(keyboard->IsTriggered(KeyEscape));
+    }
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Sample();
+    EXPECT_TRUE(keyboard->IsUp(KeyEscape));
 }
 
 std::pair<int, int> CursorPosition(const Mouse& mouse) {
@@ -87,31 +217,78 @@ std::pair<int, int> CursorPosition(const Mouse& mouse) {
     return {x, y};
 }
 
-TEST_F(SDLDeviceSourceTest, MouseReadsAndMovesSDLCursor) {
-    Core::Ref<Mouse> mouse = Mouse::Create();
-    mouse->SetWindow(window);
-    EXPECT_EQ(mouse->GetWindow(), window);
+// The pointer where SDL's motion events put it in the window, wherever the
+// window stands on the screen.
+TEST_F(SDLDeviceSourceTest, TheCursorIsWhereMotionEventsPutItWhereverTheWindowStands) {
+    const struct {
+        int windowX, windowY;
+        int pointerX, pointerY;
+        std::pair<int, int> expected;
+    } cases[] = {
+        {.windowX = 0, .windowY = 0, .pointerX = 0, .pointerY = 0, .expected = {0, 599}},
+        {.windowX = 100, .windowY = 50, .pointerX = 0, .pointerY = 599, .expected = {0, 0}},
+        {.windowX = 110, .windowY = 70, .pointerX = 400, .pointerY = 300, .expected = {400, 299}},
+        {.windowX = 700, .windowY = 500, .pointerX = 799, .pointerY = 0, .expected = {799, 599}},
+    };
+    MakeDevices();
+    for (const auto& place : cases) {
+        SCOPED_TRACE(std::to_string(place.windowX) + ", " + std::to_string(place.windowY));
+        SDL_SetWindowPosition(window, place.windowX, place.windowY);
+        PushMotion(window, place.pointerX, place.pointerY);
+        Sample();
+        EXPECT_EQ(CursorPosition(*mouse), place.expected);
+        EXPECT_TRUE(mouse->IsInWindow());
+    }
+}
 
-    SDL_WarpMouseInWindow(window, 0, 0);
-    SDL_PumpEvents();
-    mouse->Update();
-    mouse->Update(); // the start-up wait ends once the cursor rests
-    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(0, 599));
-    EXPECT_TRUE(mouse->IsInWindow());
-
-    SDL_WarpMouseInWindow(window, 799, 599);
-    SDL_PumpEvents();
-    mouse->Update();
-    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(799, 0));
+TEST_F(SDLDeviceSourceTest, AMotionEventMovesTheMouse) {
+    MakeDevices();
+    PushMotion(window, 10, 10);
+    Sample();
+    Sample();
+    EXPECT_FALSE(mouse->IsMoved());
+    PushMotion(window, 11, 10);
+    Sample();
     EXPECT_TRUE(mouse->IsMoved());
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(11, 589));
+}
 
+// A click whose press and release both come before the next sample reads
+// as one click at the point it was made, for the mouse and for the
+// keyboard's button keys alike.
+TEST_F(SDLDeviceSourceTest, AQuickClickReadsPressedForOneUpdateWhereItWasMade) {
+    MakeDevices();
+    PushButton(window, SDL_BUTTON_LEFT, true, 200, 100);
+    PushButton(window, SDL_BUTTON_LEFT, false, 200, 100);
+    Sample();
+    EXPECT_TRUE(mouse->IsTriggered(MouseLeft));
+    EXPECT_TRUE(keyboard->IsTriggered(KeyLeftButton));
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(200, 499));
+    Sample();
+    EXPECT_FALSE(mouse->IsPressed(MouseLeft));
+    EXPECT_TRUE(mouse->IsUp(MouseLeft));
+    EXPECT_TRUE(keyboard->IsUp(KeyLeftButton));
+
+    PushButton(window, SDL_BUTTON_RIGHT, true, 5, 5);
+    Sample();
+    Sample();
+    EXPECT_TRUE(mouse->IsPressed(MouseRight));
+    EXPECT_FALSE(mouse->IsTriggered(MouseRight));
+    PushButton(window, SDL_BUTTON_RIGHT, false, 5, 5);
+    Sample();
+    EXPECT_TRUE(mouse->IsUp(MouseRight));
+}
+
+TEST_F(SDLDeviceSourceTest, SetPositionPutsThePointerOnTheClientPixel) {
+    SDL_SetWindowPosition(window, 110, 70);
+    MakeDevices();
     mouse->SetPosition(10, 0);
     int x = -1;
     int y = -1;
     SDL_GetMouseState(&x, &y);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 599); // SDL counts rows down from the top
-    mouse->Update();
+    Sample();
     EXPECT_EQ(CursorPosition(*mouse), std::make_pair(10, 0));
 
     mouse->ShowCursor(false);
@@ -122,10 +299,35 @@ TEST_F(SDLDeviceSourceTest, MouseReadsAndMovesSDLCursor) {
     EXPECT_TRUE(mouse->IsCursorVisible());
 }
 
+// Devices made in a new SDL session start from that session's state:
+// nothing held over from the one before.
+TEST_F(SDLDeviceSourceTest, ANewSessionStartsWithNothingHeld) {
+    MakeDevices();
+    Key(SDL_SCANCODE_D, true);
+    PushButton(window, SDL_BUTTON_LEFT, true, 1, 1);
+    Sample();
+    ASSERT_TRUE(keyboard->IsPressed(KeyD));
+    ASSERT_TRUE(mouse->IsPressed(MouseLeft));
+
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("input", 100, 50, 800, 600, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    MakeDevices();
+    EXPECT_FALSE(keyboard->IsPressed(KeyD));
+    EXPECT_FALSE(mouse->IsPressed(MouseLeft));
+    PushTap(window, SDL_SCANCODE_D);
+    Sample();
+    EXPECT_TRUE(keyboard->IsTriggered(KeyD)); // and events are seen again
+}
+
 TEST(SDLDeviceSource, IsSafeWithoutVideo) {
     SDLDeviceSource& source = SDLDeviceSource::GetInstance();
     std::uint8_t held[VirtualKey::Count];
     source.ReadKeys(held);
+    for (std::uint8_t key : held)
+        EXPECT_EQ(key, 0);
     int x = -1;
     int y = -1;
     source.GetCursorPosition(nullptr, x, y);
