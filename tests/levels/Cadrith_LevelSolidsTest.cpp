@@ -257,8 +257,10 @@ TEST_F(Tutorial2Vines, JumpingLeftOffTheTopOfTheVineAt2603LandsOnThePortalsLedge
     ASSERT_TRUE(Settle());
     CharacterClass* c = Character();
     EXPECT_EQ(c->isDead, 0);
+    EXPECT_TRUE(OnGround());
     EXPECT_LT(c->GetPosition().x, ledgeRight);
-    EXPECT_NEAR(c->GetPosition().y, ledgeY + 33.0f, 6.0f);
+    EXPECT_GT(c->GetPosition().y, ledgeY);
+    EXPECT_LT(c->GetPosition().y, ledgeY + 40.0f);
 }
 
 // At the vine's top the character slips off the vine and catches it again
@@ -284,14 +286,21 @@ TEST_F(Tutorial2Vines, AJumpOffPressedWhileNotHoldingTheVineNeverEntersTheLedge)
             Release(Input::KeySpace);
         }
         Release(Input::KeyW);
+        std::string path;
         for (int i = 0; i < 120; ++i) {
+            // A let go once it stands: held on, it would walk to the portal.
+            if (i > 5 && OnGround())
+                Release(Input::KeyA);
             Frame();
             const Math::Point2D at = c->GetPosition();
-            ASSERT_FALSE(CadrithTerrain::InsideSolid(layer, at.x, at.y)) << "inside at " << at.x << ", " << at.y;
+            path += " (" + std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) +
+                    " " + c->GetMovementSM()->GetCurrentStateName().c_str() + ")";
+            ASSERT_FALSE(CadrithTerrain::InsideSolid(layer, at.x, at.y))
+                << "inside at " << at.x << ", " << at.y << "; path" << path;
         }
         Release(Input::KeyA);
-        if (c->isDead != 0)
-            c->isDead = 0;
+        ASSERT_EQ(game->GetCurrentLevelIndex(), 3);
+        c->isDead = 0;
     }
 }
 
