@@ -88,7 +88,7 @@ constexpr SpriteRow sprites[] = {
      .sheet = {"winter.png", 2, 1, {1.0f, 1.0f}, "winter"}, .actor = 25, .position = {-534, -116}, .z = 2.1f,
      .play = false, .loop = false},
     {.file = &file, .line = __LINE__, .order = 25, .slot = 73, .name = "eButton",
-     .sheet = {"small E.png", "small E"}, .actor = 46, .position = {117, 163}, .z = 5, .visible = false},
+     .sheet = {"small E.png", "small E"}, .actor = 46, .position = {117, 195}, .z = 5, .visible = false},
     {.file = &file, .line = __LINE__, .order = 26, .slot = 111, .name = "arrowdown",
      .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 35}, .z = 10, .rotation = 90},
     {.file = &file, .line = __LINE__, .order = 27, .slot = 74, .name = "arrowleft",

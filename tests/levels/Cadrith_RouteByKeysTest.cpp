@@ -9,6 +9,13 @@
 
 #include "levels/LevelRun.h"
 
+#include "framework/Orvane_Camera.h"
+#include "framework/Orvane_Level.h"
+#include "framework/Orvane_Viewport.h"
+#include "game/Cadrith_CameraClass.h"
+#include "game/Cadrith_SelectionBox.h"
+#include "input/Input_VirtualKey.h"
+
 #include <array>
 #include <cmath>
 #include <span>
@@ -25,6 +32,7 @@ enum class Goal {
     TopOfTheVine, // on a vine and no higher for 20 frames
     Standing,     // on ground (after the step's first 5 frames)
     LevelEnds,    // the portal touched and the next level begun
+    Season,       // a drag over the cell at (x, y) and the season's key
 };
 
 struct Step {
@@ -35,9 +43,16 @@ struct Step {
     int within = 600;            // frames
     bool jump = false;           // Space pressed in the step's first frame
     bool jumpAtSteps = false;    // Space pressed whenever the walk stands still
+    // Goal::Season: the cell's world point and the season (0 spring to 3
+    // winter, keys 1 to 4); the free look brings it on screen first.
+    float x = 0.0f, y = 0.0f;
+    float reach = 64.0f; // the drag's corners stand this far from the point on each axis
+    int season = 0;
+    int wait = 0; // frames after the key, for what the season sets going
 };
 
 constexpr int A = Input::KeyA, D = Input::KeyD, W = Input::KeyW;
+constexpr int Spring = 0, Fall = 2, Winter = 3;
 
 // level_Tutorial1: right up the three steps to the portal's ledge.
 constexpr Step tutorial1[] = {
@@ -66,6 +81,43 @@ constexpr Step tutorial2[] = {
     {.what = "walk left to the portal", .hold = {A, -1, -1}, .goal = Goal::LevelEnds, .within = 600},
 };
 
+// level_Tutorial3: autumn on the lower tree, whose leaves soften the drop
+// off the plateau; spring on the mushroom, whose bounce reaches the ledge
+// before the portal's floor.
+constexpr Step tutorial3[] = {
+    {.what = "walk right to the plateau's edge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 600,
+     .within = 600},
+    {.what = "autumn on the lower tree", .goal = Goal::Season, .x = 898, .y = 368, .season = Fall, .wait = 240},
+    {.what = "walk off the plateau onto the leaves", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 760,
+     .within = 300},
+    {.what = "land on the leaves", .goal = Goal::Standing, .within = 300},
+    {.what = "spring on the mushroom", .goal = Goal::Season, .x = 1307, .y = 112, .season = Spring, .wait = 30},
+    {.what = "walk right to the mushroom", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 1240,
+     .within = 600},
+    {.what = "jump onto the mushroom, bounce and land on the ledge", .hold = {D, -1, -1},
+     .goal = Goal::ReachRight, .value = 1400, .within = 240, .jump = true},
+    {.what = "land on the ledge", .goal = Goal::Standing, .within = 180},
+    {.what = "walk right to the portal floor's side", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+     .value = 1440, .within = 300},
+    {.what = "jump up toward the portal's floor", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 1490,
+     .within = 120, .jump = true},
+    {.what = "land short of the portal", .goal = Goal::Standing, .within = 120},
+    {.what = "walk right to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds, .within = 600},
+};
+
+// level_Tutorial4: autumn on the cloud rains the pool full, winter freezes
+// its top, and the character walks across the ice.
+constexpr Step tutorial4[] = {
+    {.what = "walk right to the pool's edge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 700,
+     .within = 600, .jumpAtSteps = true},
+    {.what = "autumn on the whole cloud, whose rain fills the pool", .goal = Goal::Season, .x = 888, .y = 737,
+     .reach = 120, .season = Fall, .wait = 60 * 60},
+    {.what = "winter on the water's top row", .goal = Goal::Season, .x = 896, .y = 304, .reach = 140,
+     .season = Winter, .wait = 30},
+    {.what = "walk right across the ice to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds,
+     .within = 900, .jumpAtSteps = true},
+};
+
 struct Route {
     std::uint32_t level;
     std::span<const Step> steps;
@@ -74,12 +126,103 @@ struct Route {
 const Route routes[] = {
     {.level = 2, .steps = tutorial1},
     {.level = 3, .steps = tutorial2},
+    {.level = 4, .steps = tutorial3},
+    {.level = 5, .steps = tutorial4},
 };
 
 class RouteByKeys : public LevelRun, public ::testing::WithParamInterface<Route> {
 protected:
+    Math::Point2D CameraPosition() const {
+        if (Orvane::Viewport* viewport = game->GetCurrentLevel()->GetViewport(0))
+            if (Orvane::Camera* camera = viewport->GetCamera())
+                return camera->GetPosition();
+        return {};
+    }
+    // The cursor over a world point, by where the camera stands.
+    void PointAt(float x, float y) {
+        const Math::Point2D camera = CameraPosition();
+        const int cx = 400 + static_cast<int>(std::lround(x - camera.x));
+        const int cy = 300 + static_cast<int>(std::lround(y - camera.y));
+        devices.cursorX = devices.clientArea.x + cx;
+        devices.cursorY = devices.clientArea.y + devices.clientArea.height - 1 - cy;
+    }
+    void Tap(int key) {
+        Hold(key);
+        Frame();
+        Release(key);
+        Frame();
+    }
+    bool OnScreen(float x, float y, float margin) const {
+        const Math::Point2D camera = CameraPosition();
+        return std::abs(x - camera.x) <= 400 - margin && std::abs(y - camera.y) <= 300 - margin;
+    }
+    // The visible tiles of the season objects that show the season.
+    int TilesIn(int season) const {
+        int count = 0;
+        for (BaseObject* object : ObjectsOf<BaseObject>()) {
+            if (object->GetKind() == SeasonObjectKind::None)
+                continue;
+            for (std::uint32_t row = 0; row < object->GetRowsCount(); ++row)
+                for (std::uint32_t column = 0; column < object->GetColumnsCount(); ++column)
+                    if (object->GetVisibleTile(column, row) && object->GetTile(column, row).Row == season)
+                        ++count;
+        }
+        return count;
+    }
+    // Left Ctrl's free look toward the point until it is on screen, a drag
+    // over it, the season's key, and the camera back to the character.
+    std::string ChangeSeason(const Step& step) {
+        const float reach = step.reach, margin = reach + 8.0f;
+        bool looked = false;
+        if (!OnScreen(step.x, step.y, margin)) {
+            Tap(Input::KeyLeftControl);
+            looked = true;
+            for (int i = 0; i < 300 && !OnScreen(step.x, step.y, margin); ++i) {
+                const Math::Point2D at = CameraPosition();
+                for (int key : {Input::KeyA, Input::KeyD, Input::KeyW, Input::KeyS})
+                    Release(key);
+                if (step.x > at.x + 400 - margin) Hold(Input::KeyD);
+                if (step.x < at.x - 400 + margin) Hold(Input::KeyA);
+                if (step.y > at.y + 300 - margin) Hold(Input::KeyW);
+                if (step.y < at.y - 300 + margin) Hold(Input::KeyS);
+                Frame();
+            }
+            for (int key : {Input::KeyA, Input::KeyD, Input::KeyW, Input::KeyS})
+                Release(key);
+            Frames(2);
+            if (!OnScreen(step.x, step.y, margin))
+                return "the free look never showed the cell";
+        }
+        const int before = TilesIn(step.season);
+        PointAt(step.x - reach, step.y - reach);
+        Frame();
+        devices.buttons |= Input::LeftButtonBit;
+        devices.Hold(Input::VirtualKey::LeftButton);
+        Frame();
+        for (int i = 1; i <= 8; ++i) {
+            PointAt(step.x - reach + reach / 4 * i, step.y - reach + reach / 4 * i);
+            Frame();
+        }
+        devices.buttons &= ~static_cast<std::uint32_t>(Input::LeftButtonBit);
+        devices.Release(Input::VirtualKey::LeftButton);
+        Frames(2);
+        Tap(Input::Key1 + step.season);
+        if (TilesIn(step.season) <= before)
+            return "no tile took the season";
+        if (looked) {
+            Tap(Input::KeyLeftControl);
+            CameraClass* camera = FindCameraByName("camera0");
+            for (int i = 0; i < 300 && camera != nullptr && camera->isPanning != 0; ++i)
+                Frame();
+        }
+        Frames(step.wait);
+        return "";
+    }
+
     // Plays one step; empty when its goal was met, otherwise what happened.
     std::string Play(const Step& step, std::uint32_t level) {
+        if (step.goal == Goal::Season)
+            return ChangeSeason(step);
         CharacterClass* c = Character();
         for (int key : {Input::KeyA, Input::KeyD, Input::KeyW, Input::KeyS, Input::KeySpace})
             Release(key);
@@ -131,6 +274,7 @@ protected:
                     return "";
                 break;
             case Goal::LevelEnds:
+            case Goal::Season:
                 break;
             }
         }
