@@ -51,8 +51,6 @@ Box DrawnBox(Orvane::Sprite& sprite) {
 TEST_F(LevelRun, ObjectsPlacedOnAFloorStandOnItsDrawnTiles) {
     for (std::uint32_t index = 2; index <= 8; ++index) {
         SCOPED_TRACE("level " + std::to_string(index));
-        game.Reset();
-        levels.Reset();
         Start(index);
         const CadrithTerrain::LayerTerrain& layer = WorldLayer(static_cast<int>(index));
         int checked = 0;
@@ -150,8 +148,6 @@ TEST_F(LevelRun, TheCharacterDrivenIntoASolidFromAnySideAtAnySpeedNeverEntersIt)
 
     for (std::uint32_t index = 2; index <= 8; ++index) {
         SCOPED_TRACE("level " + std::to_string(index));
-        game.Reset();
-        levels.Reset();
         Start(index);
         if (index == 8) {
             // level3's water drowns whatever is under it; summer over its

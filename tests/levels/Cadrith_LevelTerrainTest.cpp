@@ -78,8 +78,6 @@ float VisibleBottom(Orvane::Sprite& sprite, std::string& why) {
 TEST_F(LevelRun, ObjectsAtRestShowTheirBottomOnTheFloorTheyStandOn) {
     for (std::uint32_t index = 2; index <= 8; ++index) {
         SCOPED_TRACE("level " + std::to_string(index));
-        game.Reset();
-        levels.Reset();
         Start(index);
         Frames(90);
         std::vector<Orvane::Sprite*> objects;

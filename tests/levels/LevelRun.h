@@ -39,8 +39,11 @@ protected:
         Input::SetDeviceSource(nullptr);
     }
 
-    // The game with level index built and its first update run.
+    // The game with level index built and its first update run; a game
+    // started before is dropped first.
     void Start(std::uint32_t index) {
+        game.Reset();
+        levels.Reset();
         levels = new MyLevelFactory();
         game = new MyGame(levels.Get(), MakeStartupSettings(), index,
                           &MakeRecordingRenderer);
