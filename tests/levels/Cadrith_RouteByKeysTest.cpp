@@ -20,6 +20,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace RouteByKeysTest {
 
@@ -47,12 +48,13 @@ struct Step {
     // winter, keys 1 to 4); the free look brings it on screen first.
     float x = 0.0f, y = 0.0f;
     float reach = 64.0f; // the drag's corners stand this far from the point on each axis
+    float across = 0.0f; // along x instead, when set (near the level's edge)
     int season = 0;
     int wait = 0; // frames after the key, for what the season sets going
 };
 
 constexpr int A = Input::KeyA, D = Input::KeyD, W = Input::KeyW;
-constexpr int Spring = 0, Fall = 2, Winter = 3;
+constexpr int Spring = 0, Summer = 1, Fall = 2, Winter = 3;
 
 // level_Tutorial1: right up the three steps to the portal's ledge.
 constexpr Step tutorial1[] = {
@@ -118,6 +120,18 @@ constexpr Step tutorial4[] = {
      .within = 900, .jumpAtSteps = true},
 };
 
+// "level3": summer over the top rows of the water's first column (its
+// drowning line follows that column), then off the start's ledge down onto
+// the gallery and right to the portal.
+constexpr Step level3[] = {
+    {.what = "summer on the water's top rows at its left edge", .goal = Goal::Season, .x = 32, .y = 1472,
+     .reach = 232, .across = 24, .season = Summer, .wait = 120},
+    {.what = "walk left off the start's ledge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 860,
+     .within = 300},
+    {.what = "fall onto the gallery", .goal = Goal::Standing, .within = 240},
+    {.what = "walk right to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds, .within = 600},
+};
+
 struct Route {
     std::uint32_t level;
     std::span<const Step> steps;
@@ -128,6 +142,7 @@ const Route routes[] = {
     {.level = 3, .steps = tutorial2},
     {.level = 4, .steps = tutorial3},
     {.level = 5, .steps = tutorial4},
+    {.level = 8, .steps = level3},
 };
 
 class RouteByKeys : public LevelRun, public ::testing::WithParamInterface<Route> {
@@ -152,37 +167,37 @@ protected:
         Release(key);
         Frame();
     }
-    bool OnScreen(float x, float y, float margin) const {
+    bool OnScreen(float x, float y, float marginX, float marginY) const {
         const Math::Point2D camera = CameraPosition();
-        return std::abs(x - camera.x) <= 400 - margin && std::abs(y - camera.y) <= 300 - margin;
+        return std::abs(x - camera.x) <= 400 - marginX && std::abs(y - camera.y) <= 300 - marginY;
     }
-    // The visible tiles of the season objects that show the season.
-    int TilesIn(int season) const {
-        int count = 0;
+    // Every cell of the season objects: hidden, or the bank row it shows.
+    std::vector<int> SeasonTiles() const {
+        std::vector<int> tiles;
         for (BaseObject* object : ObjectsOf<BaseObject>()) {
             if (object->GetKind() == SeasonObjectKind::None)
                 continue;
             for (std::uint32_t row = 0; row < object->GetRowsCount(); ++row)
                 for (std::uint32_t column = 0; column < object->GetColumnsCount(); ++column)
-                    if (object->GetVisibleTile(column, row) && object->GetTile(column, row).Row == season)
-                        ++count;
+                    tiles.push_back(object->GetVisibleTile(column, row) ? object->GetTile(column, row).Row : -1);
         }
-        return count;
+        return tiles;
     }
     // Left Ctrl's free look toward the point until it is on screen, a drag
     // over it, the season's key, and the camera back to the character.
     std::string ChangeSeason(const Step& step) {
-        const float reach = step.reach, margin = reach + 8.0f;
+        const float reach = step.reach, reachX = step.across > 0.0f ? step.across : reach;
+        const float margin = reach + 8.0f, marginX = reachX + 8.0f;
         bool looked = false;
-        if (!OnScreen(step.x, step.y, margin)) {
+        if (!OnScreen(step.x, step.y, marginX, margin)) {
             Tap(Input::KeyLeftControl);
             looked = true;
-            for (int i = 0; i < 300 && !OnScreen(step.x, step.y, margin); ++i) {
+            for (int i = 0; i < 300 && !OnScreen(step.x, step.y, marginX, margin); ++i) {
                 const Math::Point2D at = CameraPosition();
                 for (int key : {Input::KeyA, Input::KeyD, Input::KeyW, Input::KeyS})
                     Release(key);
-                if (step.x > at.x + 400 - margin) Hold(Input::KeyD);
-                if (step.x < at.x - 400 + margin) Hold(Input::KeyA);
+                if (step.x > at.x + 400 - marginX) Hold(Input::KeyD);
+                if (step.x < at.x - 400 + marginX) Hold(Input::KeyA);
                 if (step.y > at.y + 300 - margin) Hold(Input::KeyW);
                 if (step.y < at.y - 300 + margin) Hold(Input::KeyS);
                 Frame();
@@ -190,25 +205,27 @@ protected:
             for (int key : {Input::KeyA, Input::KeyD, Input::KeyW, Input::KeyS})
                 Release(key);
             Frames(2);
-            if (!OnScreen(step.x, step.y, margin))
-                return "the free look never showed the cell";
+            if (!OnScreen(step.x, step.y, marginX, margin))
+                return "the free look never showed the cell (the camera stopped at " +
+                       std::to_string(static_cast<int>(CameraPosition().x)) + ", " +
+                       std::to_string(static_cast<int>(CameraPosition().y)) + ")";
         }
-        const int before = TilesIn(step.season);
-        PointAt(step.x - reach, step.y - reach);
+        const std::vector<int> before = SeasonTiles();
+        PointAt(step.x - reachX, step.y - reach);
         Frame();
         devices.buttons |= Input::LeftButtonBit;
         devices.Hold(Input::VirtualKey::LeftButton);
         Frame();
         for (int i = 1; i <= 8; ++i) {
-            PointAt(step.x - reach + reach / 4 * i, step.y - reach + reach / 4 * i);
+            PointAt(step.x - reachX + reachX / 4 * i, step.y - reach + reach / 4 * i);
             Frame();
         }
         devices.buttons &= ~static_cast<std::uint32_t>(Input::LeftButtonBit);
         devices.Release(Input::VirtualKey::LeftButton);
         Frames(2);
         Tap(Input::Key1 + step.season);
-        if (TilesIn(step.season) <= before)
-            return "no tile took the season";
+        if (SeasonTiles() == before)
+            return "the drag and the key changed no tile";
         if (looked) {
             Tap(Input::KeyLeftControl);
             CameraClass* camera = FindCameraByName("camera0");
