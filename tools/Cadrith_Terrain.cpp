@@ -70,12 +70,106 @@ const LevelTerrain& TerrainOf(int level) {
     return TerrainDetail::none;
 }
 
+bool InsideSolid(const LayerTerrain& layer, float x, float y) {
+    if (x < 0.0f || x > layer.right || y < 0.0f)
+        return true;
+    for (const FloorSpan& floor : layer.floors)
+        if (x > std::min(floor.x1, floor.x2) && x < std::max(floor.x1, floor.x2) && y > floor.bottom &&
+            y < floor.y)
+            return true;
+    return false;
+}
+
+std::vector<Wall> SolidSides(const LayerTerrain& layer) {
+    // A layer without floors holds no shapes at all (the HUD, layer2, the
+    // splash, the menu and the end).
+    if (layer.floors.empty())
+        return {};
+    // The plane cut at every edge of every block into cells that are
+    // wholly solid or wholly open; a side is written where a solid cell
+    // meets an open one.
+    std::vector<float> xs{0.0f, layer.right};
+    std::vector<float> ys{0.0f, layer.top};
+    for (const FloorSpan& floor : layer.floors) {
+        xs.insert(xs.end(), {floor.x1, floor.x2});
+        ys.insert(ys.end(), {floor.bottom, floor.y});
+    }
+    for (std::vector<float>* cuts : {&xs, &ys}) {
+        std::sort(cuts->begin(), cuts->end());
+        cuts->erase(std::unique(cuts->begin(), cuts->end()), cuts->end());
+    }
+    // Cell (i, j) spans xs[i]..xs[i+1] and ys[j]..ys[j+1]; beyond the cuts
+    // lies the world's outside (solid) or the open sky above `top`.
+    const auto solid = [&](std::ptrdiff_t i, std::ptrdiff_t j) {
+        const auto columns = static_cast<std::ptrdiff_t>(xs.size()) - 1;
+        const auto rows = static_cast<std::ptrdiff_t>(ys.size()) - 1;
+        if (i < 0 || i >= columns || j < 0)
+            return true;
+        if (j >= rows)
+            return false;
+        return InsideSolid(layer, (xs[static_cast<std::size_t>(i)] + xs[static_cast<std::size_t>(i) + 1]) / 2,
+                           (ys[static_cast<std::size_t>(j)] + ys[static_cast<std::size_t>(j) + 1]) / 2);
+    };
+    const auto columns = static_cast<std::ptrdiff_t>(xs.size()) - 1;
+    const auto rows = static_cast<std::ptrdiff_t>(ys.size()) - 1;
+    std::vector<Wall> lefts, rights, undersides;
+    // Appends a piece of a left side, joined to the last piece when that
+    // one ends where this one starts.
+    const auto add = [](std::vector<Wall>& out, Wall piece) {
+        if (!out.empty() && out.back().x2 == piece.x1 && out.back().y2 == piece.y1) {
+            out.back().x2 = piece.x2;
+            out.back().y2 = piece.y2;
+            return;
+        }
+        out.push_back(piece);
+    };
+    for (std::ptrdiff_t i = 0; i <= columns; ++i) {
+        const float x = xs[static_cast<std::size_t>(i)];
+        std::vector<Wall> down; // right sides, gathered bottom up and reversed
+        for (std::ptrdiff_t j = 0; j < rows; ++j) {
+            const float y0 = ys[static_cast<std::size_t>(j)], y1 = ys[static_cast<std::size_t>(j) + 1];
+            const bool left = solid(i - 1, j), right = solid(i, j);
+            if (right && !left)
+                add(lefts, {.x1 = x, .y1 = y0, .x2 = x, .y2 = y1});
+            if (left && !right) {
+                if (!down.empty() && down.back().y1 == y0)
+                    down.back().y1 = y1;
+                else
+                    down.push_back({.x1 = x, .y1 = y1, .x2 = x, .y2 = y0});
+            }
+        }
+        std::reverse(down.begin(), down.end());
+        rights.insert(rights.end(), down.begin(), down.end());
+    }
+    for (std::ptrdiff_t j = 0; j < rows; ++j) {
+        const float y = ys[static_cast<std::size_t>(j)];
+        std::vector<Wall> row; // undersides, gathered left to right, written right to left
+        for (std::ptrdiff_t i = 0; i < columns; ++i) {
+            const float x0 = xs[static_cast<std::size_t>(i)], x1 = xs[static_cast<std::size_t>(i) + 1];
+            if (solid(i, j) && !solid(i, j - 1)) {
+                if (!row.empty() && row.back().x1 == x0)
+                    row.back().x1 = x1;
+                else
+                    row.push_back({.x1 = x1, .y1 = y, .x2 = x0, .y2 = y});
+            }
+        }
+        undersides.insert(undersides.end(), row.begin(), row.end());
+    }
+    std::vector<Wall> out = std::move(lefts);
+    out.insert(out.end(), rights.begin(), rights.end());
+    out.insert(out.end(), undersides.begin(), undersides.end());
+    return out;
+}
+
 std::string LayerCollisionText(const LayerTerrain& layer) {
-    std::string out = "Segments " + std::to_string(layer.floors.size() + layer.walls.size()) + "\n";
+    const std::vector<Wall> sides = SolidSides(layer);
+    std::string out = "Segments " + std::to_string(layer.floors.size() + layer.walls.size() + sides.size()) + "\n";
     for (const FloorSpan& floor : layer.floors)
         TerrainDetail::AppendSegment(out, std::min(floor.x1, floor.x2), floor.y,
                                      std::max(floor.x1, floor.x2), floor.y, FloorUserId);
     for (const Wall& wall : layer.walls)
+        TerrainDetail::AppendSegment(out, wall.x1, wall.y1, wall.x2, wall.y2, WallUserId);
+    for (const Wall& wall : sides)
         TerrainDetail::AppendSegment(out, wall.x1, wall.y1, wall.x2, wall.y2, WallUserId);
     out += "Circles 0\n";
     return out;
@@ -90,10 +184,10 @@ bool WriteLayerCollisions(const std::filesystem::path& folder) {
     bool ok = true;
     for (int level = 0; level < CadrithContent::LevelCount; ++level) {
         const LevelTerrain& terrain = TerrainOf(level);
-        // A step the character cannot jump is reported, not refused: the
-        // level may still be reached another way (a vine, a mushroom).
-        for (const std::string& problem : DesignProblems(terrain))
-            std::fprintf(stderr, "cadrith_content: warning: %s\n", problem.c_str());
+        // Nothing is printed about the design here: a step higher than a
+        // jump may be a wall the route climbs by a vine or a mushroom, so
+        // the tests judge the levels (the steps of the tutorials, the
+        // reachability graphs, the routes walked by keys).
         for (int layerIndex = 0; layerIndex <= 2; ++layerIndex) {
             std::string text = EmptyLayerCollisionText();
             for (const LayerTerrain& layer : terrain.layers)

@@ -56,11 +56,18 @@ struct Waypoint {
     float y = 0.0f;
 };
 
-// One layer's shapes (layer 1 is the world layer).
+// One layer's shapes (layer 1 is the world layer). The solids are the
+// floor spans' blocks (x1 to x2, bottom to y) and everything left of x 0 or
+// right of `right`; the writer closes each solid with walls and ceilings
+// that face out of it (SolidSides), up to `top` along the world's edges.
 struct LayerTerrain {
     int layer = 1;
     std::span<const FloorSpan> floors{};
+    // Extra walls written as they stand (none of the stand-in levels needs
+    // one: SolidSides makes every wall and ceiling).
     std::span<const Wall> walls{};
+    float right = 3200.0f; // the world's right edge
+    float top = 1600.0f;   // how high the world's side walls reach
 };
 
 struct LevelTerrain {
@@ -102,7 +109,21 @@ inline constexpr Movement MeasuredMovement{};
 std::vector<std::string> DesignProblems(const LevelTerrain& terrain,
                                         const Movement& movement = MeasuredMovement);
 
-// The text of a layer collision file: segments (floors then walls), no
+// Every wall and ceiling that closes the layer's solids, each written so
+// that its left normal (-dy, dx), the side the collision engine stops
+// things on, points out of the solid into open space: a solid's left side
+// runs up, its right side down, its underside right to left. Collinear
+// pieces are merged; the order is fixed (left sides, right sides, then
+// undersides, each by position). Floors are not among them: each floor
+// span is its own segment.
+std::vector<Wall> SolidSides(const LayerTerrain& layer);
+
+// Whether a point lies inside the layer's solids (on an edge counts as
+// outside): the blocks of its floor spans, x < 0, x > right and y < 0.
+bool InsideSolid(const LayerTerrain& layer, float x, float y);
+
+// The text of a layer collision file: segments (floors, the layer's own
+// walls, then SolidSides), no
 // circles. Numbers in the C locale.
 std::string LayerCollisionText(const LayerTerrain& layer);
 // An empty layer collision file ("Segments 0", "Circles 0").

@@ -2,7 +2,9 @@
 // positions: every start, portal, box, tree and mushroom stands on one (a
 // start stands 33 above its floor, level3's 34). Floors raised above lower
 // ones are ledges two cells thick, so the ground map leaves the space under
-// them open. The same floors, named, make the reachability graphs of
+// them open. Every floor lies on the 32-unit grid of the ground map; the
+// writer adds the walls and the ledges' undersides. The same floors,
+// named, make the reachability graphs of
 // tools/Cadrith_LevelGraphs.cpp; a test keeps the two alike.
 
 #include "tools/Cadrith_Terrain.h"
@@ -15,88 +17,70 @@ constexpr float ledge = 2 * CellSize;
 
 // level1: start ledge under (262, 1121) with the sign, the two valleys with
 // the trees at (480, 224) and (2560, 384), the box ledge under (1236, 624),
-// the trough, the east shelf, the box shelf under (1818, 1234), the foot of
+// the trough, the east shelf, the box shelf under (1818, 1222), the foot of
 // the vine at 1710, the mushroom's static ledge under (1199, 1664), the high
-// road and the portal's floor under (3054, 1744).
+// road level with the top of the vine at 1710 and the portal's floor under
+// (3054, 1729).
 constexpr FloorSpan floors6[] = {
-    {.x1 = 0, .x2 = 950, .y = 1088, .bottom = 1088 - ledge},
-    {.x1 = 0, .x2 = 1360, .y = 224, .bottom = 0},
-    {.x1 = 1150, .x2 = 1300, .y = 586, .bottom = 586 - ledge},
-    {.x1 = 1360, .x2 = 2300, .y = 448, .bottom = 0},
-    {.x1 = 2300, .x2 = 3104, .y = 384, .bottom = 0},
-    {.x1 = 2300, .x2 = 2700, .y = 1040, .bottom = 1040 - ledge},
-    {.x1 = 1700, .x2 = 2250, .y = 1196, .bottom = 1196 - ledge},
-    {.x1 = 1450, .x2 = 1690, .y = 1320, .bottom = 1320 - ledge},
-    {.x1 = 1100, .x2 = 1300, .y = 1664, .bottom = 1664 - ledge},
-    {.x1 = 1760, .x2 = 2900, .y = 1900, .bottom = 1900 - ledge},
-    {.x1 = 2900, .x2 = 3104, .y = 1711, .bottom = 1711 - ledge},
+    {.x1 = 0, .x2 = 960, .y = 1088, .bottom = 1088 - ledge},
+    {.x1 = 0, .x2 = 1376, .y = 224, .bottom = 0},
+    {.x1 = 1152, .x2 = 1312, .y = 576, .bottom = 576 - ledge},
+    {.x1 = 1376, .x2 = 2304, .y = 448, .bottom = 0},
+    {.x1 = 2304, .x2 = 3104, .y = 384, .bottom = 0},
+    {.x1 = 2304, .x2 = 2688, .y = 1024, .bottom = 1024 - ledge},
+    {.x1 = 1728, .x2 = 2240, .y = 1184, .bottom = 1184 - ledge},
+    {.x1 = 1440, .x2 = 1696, .y = 1312, .bottom = 1312 - ledge},
+    {.x1 = 1088, .x2 = 1312, .y = 1664, .bottom = 1664 - ledge},
+    {.x1 = 1760, .x2 = 2912, .y = 1888, .bottom = 1888 - ledge},
+    {.x1 = 2912, .x2 = 3104, .y = 1696, .bottom = 1696 - ledge},
 };
-constexpr Wall walls6[] = {
-    {.x1 = 0, .y1 = 0, .x2 = 0, .y2 = 3200},
-    {.x1 = 1360, .y1 = 224, .x2 = 1360, .y2 = 448},
-    {.x1 = 2300, .y1 = 448, .x2 = 2300, .y2 = 384},
-    {.x1 = 3104, .y1 = 0, .x2 = 3104, .y2 = 3200},
-};
-constexpr Waypoint route6[] = {{262, 1121}, {1236, 619}, {1800, 481}, {2500, 1073},
-                               {2100, 1229}, {1570, 1353}, {2300, 1933}, {3054, 1744}};
+constexpr Waypoint route6[] = {{262, 1121}, {1236, 609}, {1800, 481}, {2500, 1057},
+                               {2100, 1217}, {1570, 1345}, {2300, 1921}, {3054, 1729}};
 
 // level2: the cave under the start (320, 129), the pool floor under the
 // water (192 to 992 at 416), the pillar "ground90" (192 to 512, up to 1216)
-// with the tree, the way east past the boxes at (2091, 169) and
-// (2365, 364), the terraces up to the mushroom steps (x 2497 at 861 and
-// 1245, x 2339 at 1053) and the portal's floor under (1711, 1554).
+// with the tree, the way east past the boxes at (2091, 166) and
+// (2365, 358), the terraces up to the mushroom steps (x 2497 at 864 and
+// 1248, x 2339 at 1056) and the portal's floor under (1711, 1537).
 constexpr FloorSpan floors7[] = {
-    {.x1 = 0, .x2 = 1100, .y = 96, .bottom = 0},
+    {.x1 = 0, .x2 = 1088, .y = 96, .bottom = 0},
     {.x1 = 192, .x2 = 992, .y = 416, .bottom = 416 - CellSize},
     {.x1 = 192, .x2 = 512, .y = 1216, .bottom = 672},
-    {.x1 = 1100, .x2 = 2150, .y = 131, .bottom = 0},
-    {.x1 = 2150, .x2 = 2300, .y = 250, .bottom = 0},
-    {.x1 = 2300, .x2 = 2450, .y = 326, .bottom = 0},
-    {.x1 = 2450, .x2 = 3200, .y = 480, .bottom = 0},
-    {.x1 = 2000, .x2 = 2420, .y = 640, .bottom = 640 - ledge},
-    {.x1 = 2620, .x2 = 2800, .y = 780, .bottom = 780 - ledge},
-    {.x1 = 2470, .x2 = 2600, .y = 861, .bottom = 861 - ledge},
-    {.x1 = 2250, .x2 = 2420, .y = 1053, .bottom = 1053 - ledge},
-    {.x1 = 2450, .x2 = 2650, .y = 1245, .bottom = 1245 - ledge},
-    {.x1 = 1550, .x2 = 2420, .y = 1521, .bottom = 1521 - ledge},
+    {.x1 = 1088, .x2 = 2144, .y = 128, .bottom = 0},
+    {.x1 = 2144, .x2 = 2304, .y = 256, .bottom = 0},
+    {.x1 = 2304, .x2 = 2464, .y = 320, .bottom = 0},
+    {.x1 = 2464, .x2 = 3200, .y = 480, .bottom = 0},
+    {.x1 = 2016, .x2 = 2432, .y = 640, .bottom = 640 - ledge},
+    {.x1 = 2624, .x2 = 2816, .y = 768, .bottom = 768 - ledge},
+    {.x1 = 2464, .x2 = 2592, .y = 864, .bottom = 864 - ledge},
+    {.x1 = 2240, .x2 = 2432, .y = 1056, .bottom = 1056 - ledge},
+    {.x1 = 2464, .x2 = 2656, .y = 1248, .bottom = 1248 - ledge},
+    {.x1 = 1536, .x2 = 2432, .y = 1504, .bottom = 1504 - ledge},
 };
-constexpr Wall walls7[] = {
-    {.x1 = 0, .y1 = 0, .x2 = 0, .y2 = 3200},
-    {.x1 = 1100, .y1 = 96, .x2 = 1100, .y2 = 131},
-    {.x1 = 2150, .y1 = 131, .x2 = 2150, .y2 = 250},
-    {.x1 = 2300, .y1 = 250, .x2 = 2300, .y2 = 326},
-    {.x1 = 2450, .y1 = 326, .x2 = 2450, .y2 = 480},
-    {.x1 = 3200, .y1 = 0, .x2 = 3200, .y2 = 3200},
-};
-constexpr Waypoint route7[] = {{320, 129},  {1600, 164}, {2220, 283},  {2420, 359},
-                               {2700, 513}, {2100, 673}, {2700, 813},  {2480, 894},
-                               {2300, 1086}, {2600, 1278}, {1711, 1554}};
+constexpr Waypoint route7[] = {{320, 129},  {1600, 161}, {2220, 289},  {2420, 353},
+                               {2700, 513}, {2100, 673}, {2700, 801},  {2500, 897},
+                               {2300, 1089}, {2600, 1281}, {1711, 1537}};
 
 // level3: the start's ledge under (1026, 1730) at the top of the full
-// water, the shelves under its two boxes, and the gallery down at the portal's floor under (1226, 1266),
-// reached once summer has lowered the water over column 0: the character
-// then steps off the start's ledge and falls 464 onto the gallery.
+// water, the shelves under its two boxes, and the gallery down at the
+// portal's floor under (1226, 1282), reached once summer has lowered the
+// water over column 0: the character then steps off the start's ledge and
+// falls 448 onto the gallery.
 constexpr FloorSpan floors8[] = {
-    {.x1 = 900, .x2 = 1150, .y = 1696, .bottom = 1696 - ledge},
+    {.x1 = 896, .x2 = 1152, .y = 1696, .bottom = 1696 - ledge},
     // The gallery is a ledge too: the box shelf and the spike rows lie
     // under it. It starts east of the spike columns at x 0-96 and 416-512.
-    {.x1 = 560, .x2 = 1400, .y = 1232, .bottom = 1232 - ledge},
+    {.x1 = 544, .x2 = 1408, .y = 1248, .bottom = 1248 - ledge},
     // The boxes under the water rest on shelves 38 below them, clear of the
     // spike rows at 577-676 (x 640-1373) and at 291 (x 2688-2720).
-    {.x1 = 780, .x2 = 1000, .y = 879, .bottom = 879 - ledge},
-    {.x1 = 2740, .x2 = 2900, .y = 171, .bottom = 171 - ledge},
+    {.x1 = 768, .x2 = 1024, .y = 864, .bottom = 864 - ledge},
+    {.x1 = 2752, .x2 = 2912, .y = 160, .bottom = 160 - ledge},
 };
-constexpr Wall walls8[] = {
-    {.x1 = 0, .y1 = 0, .x2 = 0, .y2 = 3200},
-    {.x1 = 560, .y1 = 1232 - ledge, .x2 = 560, .y2 = 1232},
-    {.x1 = 1400, .y1 = 1232, .x2 = 1400, .y2 = 1232 - ledge},
-    {.x1 = 3104, .y1 = 0, .x2 = 3104, .y2 = 3200},
-};
-constexpr Waypoint route8[] = {{1026, 1730}, {1226, 1266}};
+constexpr Waypoint route8[] = {{1026, 1730}, {1226, 1282}};
 
-constexpr LayerTerrain layers6[] = {{.layer = 1, .floors = floors6, .walls = walls6}};
-constexpr LayerTerrain layers7[] = {{.layer = 1, .floors = floors7, .walls = walls7}};
-constexpr LayerTerrain layers8[] = {{.layer = 1, .floors = floors8, .walls = walls8}};
+constexpr LayerTerrain layers6[] = {{.layer = 1, .floors = floors6, .right = 3104, .top = 3200}};
+constexpr LayerTerrain layers7[] = {{.layer = 1, .floors = floors7, .right = 3200, .top = 3200}};
+constexpr LayerTerrain layers8[] = {{.layer = 1, .floors = floors8, .right = 3104, .top = 3200}};
 
 // "end" has no segments at all: its walking figure has a body and no
 // gravity; the ground is only drawn (its collision file lists no cells),

@@ -22,7 +22,7 @@ constexpr TileMapRow tileMaps[] = {
     {.file = &file, .line = __LINE__, .order = 3, .slot = 71, .name = "vine", .folder = "vine868",
      .mapClass = TileMapClass::Season, .columns = 1, .rows = 12, .position = {2745.0f, 500.0f}},
     {.file = &file, .line = __LINE__, .order = 4, .slot = 79, .name = "vine", .folder = "vine836",
-     .mapClass = TileMapClass::Season, .columns = 1, .rows = 15, .position = {2603.0f, 609.0f}, .z = 0.1f},
+     .mapClass = TileMapClass::Season, .columns = 1, .rows = 10, .position = {2603.0f, 609.0f}, .z = 0.1f},
 };
 
 constexpr SoundRow sounds[] = {
@@ -42,9 +42,9 @@ constexpr SpriteRow sprites[] = {
      .sheet = {"BACKGROUND.png", "BACKGROUND"}, .actor = 4, .position = {2400, 1500}, .scale = {3, 3},
      .z = -100},
     {.file = &file, .line = __LINE__, .order = 7, .slot = 108, .name = "end", .sheet = {"PORTAL.png", "PORTAL"},
-     .actor = 33, .collisionType = 1, .updateOnIdle = true, .position = {2191, 1137}},
+     .actor = 33, .collisionType = 1, .updateOnIdle = true, .position = {2191, 929}},
     {.file = &file, .line = __LINE__, .order = 8, .slot = 99, .name = "start",
-     .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {77, 129}},
+     .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {77, 161}},
     {.file = &file, .line = __LINE__, .order = 9, .slot = 75, .name = "pit", .spriteClass = SpriteClass::Sign,
      .sheet = {"sign.png", "sign"}, .actor = 41, .position = {1183, 417}},
     {.file = &file, .line = __LINE__, .order = 10, .slot = 85, .name = "box", .spriteClass = SpriteClass::Sign,
@@ -57,7 +57,7 @@ constexpr SpriteRow sprites[] = {
     {.file = &file, .line = __LINE__, .order = 13, .slot = 80, .name = "pit", .spriteClass = SpriteClass::Fade,
      .sheet = {"pit.png", 3, 2, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, "pit"}, .actor = 44, .position = {1181, 534},
      .opacity = 0},
-    CharacterRow(&file, __LINE__, 14, 107, {77, 129}),
+    CharacterRow(&file, __LINE__, 14, 107, {77, 161}),
     {.file = &file, .line = __LINE__, .order = 15, .slot = 87, .name = "box", .spriteClass = SpriteClass::Box,
      .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .alsoCollidesWith = 2,
      .position = {2129, 429}, .z = 0.3f, .mass = 15, .gravity = true},
@@ -88,7 +88,7 @@ constexpr SpriteRow sprites[] = {
      .sheet = {"winter.png", 2, 1, {1.0f, 1.0f}, "winter"}, .actor = 25, .position = {-534, -116}, .z = 2.1f,
      .play = false, .loop = false},
     {.file = &file, .line = __LINE__, .order = 25, .slot = 73, .name = "eButton",
-     .sheet = {"small E.png", "small E"}, .actor = 46, .position = {117, 163}, .z = 5, .visible = false},
+     .sheet = {"small E.png", "small E"}, .actor = 46, .position = {117, 195}, .z = 5, .visible = false},
     {.file = &file, .line = __LINE__, .order = 26, .slot = 111, .name = "arrowdown",
      .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 35}, .z = 10, .rotation = 90},
     {.file = &file, .line = __LINE__, .order = 27, .slot = 74, .name = "arrowleft",

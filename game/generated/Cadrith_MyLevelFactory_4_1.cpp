@@ -22,7 +22,7 @@ constexpr TileMapRow tileMaps[] = {
     {.file = &file, .line = __LINE__, .order = 3, .slot = 156, .name = "tree", .folder = "tree846",
      .mapClass = TileMapClass::Season, .columns = 10, .rows = 10, .position = {320.0f, 736.0f}},
     {.file = &file, .line = __LINE__, .order = 4, .slot = 124, .name = "mushroom", .folder = "mushroom865",
-     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {1291.0f, 97.0f}},
+     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {1291.0f, 96.0f}},
 };
 
 constexpr SoundRow sounds[] = {
@@ -57,7 +57,7 @@ constexpr SpriteRow sprites[] = {
      .position = {-467, -131}},
     {.file = &file, .line = __LINE__, .order = 14, .slot = 164, .name = "end",
      .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true,
-     .position = {1553, 466}},
+     .position = {1553, 449}},
     {.file = &file, .line = __LINE__, .order = 15, .slot = 152, .name = "start",
      .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {136, 769}},
     {.file = &file, .line = __LINE__, .order = 16, .slot = 134, .name = "high",

@@ -89,7 +89,7 @@ constexpr SpriteRow sprites[] = {
      .thickness = 8.0f, .updateOnIdle = true, .position = {-136, -366}, .mass = 1},
     {.file = &file, .line = __LINE__, .order = 25, .slot = 202, .name = "end",
      .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true,
-     .position = {1168, 367}},
+     .position = {1168, 353}},
     {.file = &file, .line = __LINE__, .order = 26, .slot = 200, .name = "start",
      .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {204, 417}},
     {.file = &file, .line = __LINE__, .order = 27, .slot = 203, .name = "rain",

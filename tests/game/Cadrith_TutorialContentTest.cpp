@@ -188,7 +188,7 @@ struct LevelCase {
 };
 
 const LevelCase levelCases[] = {
-    {LevelIndex::Tutorial2, &tutorial2Hud, &tutorial2Layer1, 107, 73, {77, 129}, {40, 34}},
+    {LevelIndex::Tutorial2, &tutorial2Hud, &tutorial2Layer1, 107, 73, {77, 161}, {40, 34}},
     {LevelIndex::Tutorial3, &tutorial3Hud, &tutorial3Layer1, 148, 151, {136, 769}, {31, 42}},
     {LevelIndex::Tutorial4, &tutorial4Hud, &tutorial4Layer1, 188, 217, {204, 417}, {27, 41}},
 };

@@ -7,12 +7,8 @@
 // generated tree beside it: the game reads its files from the executable's
 // folder, and the other game tests write fixture files into theirs.
 
-#include "game/CadrithTestSupport.h"
+#include "levels/LevelRun.h"
 
-#include "game/Cadrith_BaseObject.h"
-#include "game/Cadrith_BoxClass.h"
-#include "game/Cadrith_CharacterClass.h"
-#include "game/generated/Cadrith_MyLevelFactory.h"
 #include "engine/Engine_Sprite.h"
 #include "engine/Engine_SpriteAnimation.h"
 #include "pal/PAL_ImageDecoder.h"
@@ -31,91 +27,7 @@
 
 namespace LevelTerrainTest {
 
-using CadrithTest::VirtualKeyOf;
-
-class LevelRun : public ::testing::Test {
-protected:
-    LevelRun() {
-        OrvaneTest::KeepDisplayAdapter();
-        OrvaneTest::InstallPrintingMessageBox();
-        Input::SetDeviceSource(&devices);
-        devices.clientArea = {0, 0, 800, 600};
-        for (Orvane::GameObject*& slot : levelObjectPointers)
-            slot = nullptr;
-    }
-    ~LevelRun() override {
-        game.Reset();
-        levels.Reset();
-        for (Orvane::GameObject*& slot : levelObjectPointers)
-            slot = nullptr;
-        Input::SetDeviceSource(nullptr);
-    }
-
-    // The game with level index built and its first update run.
-    void Start(std::uint32_t index) {
-        levels = new MyLevelFactory();
-        game = new MyGame(levels.Get(), MakeStartupSettings(), index,
-                          &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
-        Frames(3);
-        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
-    }
-    static Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSettings& settings) {
-        return Renderer::RecordingRenderer::Create(settings);
-    }
-    void Frame() {
-        ++frameCount;
-        game->Update();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
-    void Hold(int key) { devices.Hold(VirtualKeyOf(key)); }
-    void Release(int key) { devices.Release(VirtualKeyOf(key)); }
-
-    template <typename T>
-    std::vector<T*> ObjectsOf(const char* name = nullptr) const {
-        std::vector<T*> out;
-        Orvane::Level* level = game->GetCurrentLevel();
-        for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i) {
-            Core::Vector<Orvane::GameObject*> objects;
-            level->GetLayer(i)->GetGameObjects(objects);
-            for (Orvane::GameObject* object : objects)
-                if (auto* typed = dynamic_cast<T*>(object))
-                    if (name == nullptr || typed->GetName() == name)
-                        out.push_back(typed);
-        }
-        return out;
-    }
-    CharacterClass* Character() const {
-        const auto found = ObjectsOf<CharacterClass>("character");
-        return found.empty() ? nullptr : found.front();
-    }
-    bool OnGround() const {
-        CharacterClass* c = Character();
-        return c != nullptr && c->GetMovementSM()->GetCurrentStateName() == "OnGround";
-    }
-    // Puts the character at (x, y), still, and lets it land.
-    bool PlaceAndLand(float x, float y, int frames = 60) {
-        CharacterClass* c = Character();
-        // Old and new position alike: no sweep through the walls between.
-        c->SetPosition(Math::Point2D(x, y));
-        c->SetOldPosition(Math::Point2D(x, y));
-        c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
-        for (int i = 0; i < frames; ++i) {
-            Frame();
-            if (i > 2 && OnGround())
-                return true;
-        }
-        return false;
-    }
-
-    OrvaneTest::FakeDeviceSource devices;
-    Core::Ref<MyLevelFactory> levels;
-    Core::Ref<MyGame> game;
-    std::int64_t frameCount = 0;
-};
+using LevelTests::LevelRun;
 
 // The lowest row the player sees of a sprite now, in world units: the
 // bottom of its drawn quad raised by the transparent rows at the bottom of
@@ -166,8 +78,6 @@ float VisibleBottom(Orvane::Sprite& sprite, std::string& why) {
 TEST_F(LevelRun, ObjectsAtRestShowTheirBottomOnTheFloorTheyStandOn) {
     for (std::uint32_t index = 2; index <= 8; ++index) {
         SCOPED_TRACE("level " + std::to_string(index));
-        game.Reset();
-        levels.Reset();
         Start(index);
         Frames(90);
         std::vector<Orvane::Sprite*> objects;

@@ -69,9 +69,9 @@ TEST(LevelGraphs, StartAndPortalStandOnTheirFloors) {
         float startX, startY, standHeight, endX, endY;
     };
     const Case cases[] = {
-        {6, 262, 1121, 33, 3054, 1744},
-        {7, 320, 129, 33, 1711, 1554},
-        {8, 1026, 1730, 34, 1226, 1266},
+        {6, 262, 1121, 33, 3054, 1729},
+        {7, 320, 129, 33, 1711, 1537},
+        {8, 1026, 1730, 34, 1226, 1282},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

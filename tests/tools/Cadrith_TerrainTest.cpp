@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,14 +184,14 @@ TEST(LayerCollisions, EveryLayerFileReadsWholeAndOnlyTheWorldLayersOfThePlayLeve
 }
 
 TEST(LayerCollisions, FloorsRunLeftToRightWithIdZeroAndWallsCarryTheirOwnIdAboveTheParkedTools) {
-    for (int level = 2; level <= 5; ++level) {
+    for (int level = 2; level <= 8; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const ReadLayer read = ReadLayerFile(level, 1);
         const auto& terrain = CadrithTerrain::TerrainOf(level);
         std::size_t floors = 0, walls = 0;
         for (const auto& layer : terrain.layers) {
             floors += layer.floors.size();
-            walls += layer.walls.size();
+            walls += layer.walls.size() + CadrithTerrain::SolidSides(layer).size();
         }
         ASSERT_EQ(read.segments.size(), floors + walls);
         for (std::size_t i = 0; i < read.segments.size(); ++i) {
@@ -287,6 +288,156 @@ TEST(Terrain, GroundStripsOfTheFloorlessLevelsHaveTheirRows) {
         EXPECT_FLOAT_EQ(ground->position.y + 32.0f * static_cast<float>(highest + 1), c.surface);
         EXPECT_FALSE(CadrithTerrain::PlanTileMap(*ground).solid);
     }
+}
+
+// --- Where the shapes lie and which way they face.
+
+const LevelContent::TileMapRow& GroundMapOf(int level) {
+    for (const LevelContent::TileMapRow* row : CadrithTerrain::AllTileMapRows())
+        if (CadrithTerrain::TileMapLevel(*row) == level && std::string(row->name) == "ground")
+            return *row;
+    static const LevelContent::TileMapRow none{};
+    ADD_FAILURE() << "level " << level << " has no ground map";
+    return none;
+}
+
+bool OnGrid(float value, float origin) {
+    const float cells = (value - origin) / CadrithTerrain::CellSize;
+    return cells == std::floor(cells);
+}
+
+// Every floor, wall and ceiling lies on the edges of the ground map's
+// cells, the cells under each floor are drawn and the one above its
+// surface is not: the character stands on the drawn tiles.
+TEST(Terrain, EveryShapeLiesOnTheTileEdgesOfTheGroundMapThatDrawsIt) {
+    for (int level = 2; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const LevelContent::TileMapRow& ground = GroundMapOf(level);
+        const float ox = ground.position.x, oy = ground.position.y;
+        const auto cells = CadrithTerrain::PlanTileMap(ground).cells;
+        const auto drawn = [&](int column, int row) {
+            return std::any_of(cells.begin(), cells.end(),
+                               [&](const auto& c) { return c.column == column && c.row == row; });
+        };
+        const ReadLayer read = ReadLayerFile(level, 1);
+        ASSERT_FALSE(read.segments.empty());
+        for (const auto& segment : read.segments) {
+            EXPECT_TRUE(OnGrid(segment.start.x, ox) && OnGrid(segment.start.y, oy) && OnGrid(segment.end.x, ox) &&
+                        OnGrid(segment.end.y, oy))
+                << "segment " << segment.start.x << ", " << segment.start.y << " to " << segment.end.x << ", "
+                << segment.end.y;
+        }
+        for (const auto& layer : CadrithTerrain::TerrainOf(level).layers)
+            for (const auto& floor : layer.floors) {
+                ASSERT_TRUE(OnGrid(floor.x1, ox) && OnGrid(floor.x2, ox) && OnGrid(floor.y, oy) &&
+                            OnGrid(floor.bottom, oy))
+                    << "floor at " << floor.y << " from " << floor.x1 << " to " << floor.x2;
+                const int top = static_cast<int>((floor.y - oy) / CadrithTerrain::CellSize);
+                for (float x = floor.x1; x < floor.x2; x += CadrithTerrain::CellSize) {
+                    const int column = static_cast<int>((x - ox) / CadrithTerrain::CellSize);
+                    if (floor.y > floor.bottom) {
+                        EXPECT_TRUE(drawn(column, top - 1)) << "no tile under the floor at " << floor.y << ", x " << x;
+                    }
+                    // Open above, unless another floor's block sits there.
+                    if (!CadrithTerrain::InsideSolid(layer, x + 16.0f, floor.y + 16.0f)) {
+                        EXPECT_FALSE(drawn(column, top)) << "a tile above the floor at " << floor.y << ", x " << x;
+                    }
+                }
+            }
+    }
+}
+
+// The collision engine stops a body on the left-normal side of a static
+// segment only, so every segment written must have its solid behind it
+// and open space in front, and every side of a solid that meets open
+// space must be covered: otherwise the character walks into the block.
+TEST(Terrain, EverySegmentFacesOutOfItsSolidAndEverySideOfASolidIsClosed) {
+    for (int level = 2; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const ReadLayer read = ReadLayerFile(level, 1);
+        for (const auto& layer : CadrithTerrain::TerrainOf(level).layers) {
+            struct Side {
+                float x, y, nx, ny;
+            };
+            std::vector<Side> faces;
+            for (const auto& segment : read.segments) {
+                const float dx = segment.end.x - segment.start.x, dy = segment.end.y - segment.start.y;
+                const float length = std::hypot(dx, dy);
+                ASSERT_GT(length, 0.0f);
+                const float nx = -dy / length, ny = dx / length;
+                const float mx = (segment.start.x + segment.end.x) / 2, my = (segment.start.y + segment.end.y) / 2;
+                EXPECT_TRUE(CadrithTerrain::InsideSolid(layer, mx - 2 * nx, my - 2 * ny) &&
+                            !CadrithTerrain::InsideSolid(layer, mx + 2 * nx, my + 2 * ny))
+                    << "the segment " << segment.start.x << ", " << segment.start.y << " to " << segment.end.x
+                    << ", " << segment.end.y << " faces into its solid";
+                for (float t = 0; t <= length; t += 4.0f)
+                    faces.push_back({segment.start.x + dx * t / length, segment.start.y + dy * t / length, nx, ny});
+            }
+            const auto covered = [&](float x, float y, float nx, float ny) {
+                return std::any_of(faces.begin(), faces.end(), [&](const Side& f) {
+                    return std::fabs(f.x - x) < 2.1f && std::fabs(f.y - y) < 2.1f && f.nx == nx && f.ny == ny;
+                });
+            };
+            // Every block's four sides, in steps of 8, where open space
+            // lies in front of them.
+            for (const auto& floor : layer.floors) {
+                if (floor.y <= floor.bottom)
+                    continue;
+                for (float x = floor.x1 + 4; x < floor.x2; x += 8) {
+                    if (!CadrithTerrain::InsideSolid(layer, x, floor.y + 2)) {
+                        EXPECT_TRUE(covered(x, floor.y, 0, 1)) << "top open at " << x << ", " << floor.y;
+                    }
+                    if (floor.bottom > 0 && !CadrithTerrain::InsideSolid(layer, x, floor.bottom - 2)) {
+                        EXPECT_TRUE(covered(x, floor.bottom, 0, -1)) << "underside open at " << x << ", " << floor.bottom;
+                    }
+                }
+                for (float y = floor.bottom + 4; y < floor.y; y += 8) {
+                    if (!CadrithTerrain::InsideSolid(layer, floor.x1 - 2, y)) {
+                        EXPECT_TRUE(covered(floor.x1, y, -1, 0)) << "left side open at " << floor.x1 << ", " << y;
+                    }
+                    if (!CadrithTerrain::InsideSolid(layer, floor.x2 + 2, y)) {
+                        EXPECT_TRUE(covered(floor.x2, y, 1, 0)) << "right side open at " << floor.x2 << ", " << y;
+                    }
+                }
+            }
+            // The world's edges above the ground, up to the top.
+            for (float y = 4; y < layer.top; y += 8) {
+                if (!CadrithTerrain::InsideSolid(layer, 2, y)) {
+                    EXPECT_TRUE(covered(0, y, 1, 0)) << "the world's left edge open at " << y;
+                }
+                if (!CadrithTerrain::InsideSolid(layer, layer.right - 2, y)) {
+                    EXPECT_TRUE(covered(layer.right, y, -1, 0)) << "the world's right edge open at " << y;
+                }
+            }
+        }
+    }
+}
+
+// The sides of one ledge above a floor, case by case: which way each
+// segment runs decides the side it stops things on.
+TEST(Terrain, SolidSidesOfALedgeRunUpOnTheLeftDownOnTheRightAndLeftwardUnderneath) {
+    constexpr CadrithTerrain::FloorSpan floors[] = {{.x1 = 0, .x2 = 320, .y = 64, .bottom = 0},
+                                                    {.x1 = 96, .x2 = 192, .y = 256, .bottom = 192}};
+    const CadrithTerrain::LayerTerrain layer{.layer = 1, .floors = floors, .right = 320, .top = 512};
+    const auto sides = CadrithTerrain::SolidSides(layer);
+    struct Expected {
+        float x1, y1, x2, y2;
+    };
+    const Expected expected[] = {
+        {96, 192, 96, 256},   // the ledge's left side, up
+        {320, 64, 320, 512},  // the world's right edge, up: it faces left
+        {0, 512, 0, 64},      // the world's left edge, down: it faces right
+        {192, 256, 192, 192}, // the ledge's right side, down
+        {192, 192, 96, 192},  // the ledge's underside, right to left
+    };
+    ASSERT_EQ(sides.size(), std::size(expected));
+    for (const Expected& e : expected) {
+        EXPECT_TRUE(std::any_of(sides.begin(), sides.end(), [&](const CadrithTerrain::Wall& w) {
+            return w.x1 == e.x1 && w.y1 == e.y1 && w.x2 == e.x2 && w.y2 == e.y2;
+        })) << e.x1 << ", " << e.y1 << " to " << e.x2 << ", " << e.y2;
+    }
+    // A layer without floors (the HUD, the menu) holds nothing.
+    EXPECT_TRUE(CadrithTerrain::SolidSides({.layer = 1}).empty());
 }
 
 TEST(Terrain, EveryStepOfTheTutorialsIsLowerThanTheMeasuredJump) {

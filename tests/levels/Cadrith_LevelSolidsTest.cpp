@@ -1,0 +1,303 @@
+// The generated ground against the things that meet it, on the real
+// engines: objects the level rows put on a floor stand on its drawn tiles,
+// the character cannot be driven into a solid from any side, and the vines
+// of level_Tutorial2 lead onto the portal's ledge without a deadly fall.
+
+#include "levels/LevelRun.h"
+
+#include "engine/Engine_Sprite.h"
+#include "tools/Cadrith_Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace LevelSolidsTest {
+
+using LevelTests::LevelRun;
+
+const CadrithTerrain::LayerTerrain& WorldLayer(int level) {
+    static const CadrithTerrain::LayerTerrain none{};
+    for (const CadrithTerrain::LayerTerrain& layer : CadrithTerrain::TerrainOf(level).layers)
+        if (layer.layer == 1)
+            return layer;
+    return none;
+}
+
+// The drawn quad of a sprite, world units.
+struct Box {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+Box DrawnBox(Orvane::Sprite& sprite) {
+    const Math::BoundingBox box = sprite.GetDrawable()->GetWorldBoundingBox();
+    Box out{box.corners[0].x, box.corners[0].y, box.corners[0].x, box.corners[0].y};
+    for (const Math::Vector3D& corner : box.corners) {
+        out.left = std::min(out.left, corner.x);
+        out.right = std::max(out.right, corner.x);
+        out.bottom = std::min(out.bottom, corner.y);
+        out.top = std::max(out.top, corner.y);
+    }
+    return out;
+}
+
+// Every visible still object of the world whose picture meets a floor's
+// block (or hovers just above its surface) stands with its bottom edge on
+// that surface. Bodies that fall (the character, the boxes) are checked at
+// rest by the terrain test; the portal hovers at the character's height on
+// purpose, where the character touches it.
+TEST_F(LevelRun, ObjectsPlacedOnAFloorStandOnItsDrawnTiles) {
+    for (std::uint32_t index = 2; index <= 8; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index));
+        Start(index);
+        const CadrithTerrain::LayerTerrain& layer = WorldLayer(static_cast<int>(index));
+        int checked = 0;
+        for (Orvane::Sprite* sprite : ObjectsOf<Orvane::Sprite>()) {
+            const std::string name = sprite->GetName().c_str();
+            Math::Vector2D velocity;
+            if (name == "end" || name == "character" || sprite->GetVelocity(velocity) ||
+                sprite->GetDrawable().Get() == nullptr || !sprite->GetVisible() || sprite->GetOpacity() <= 0.0f)
+                continue;
+            const Box box = DrawnBox(*sprite);
+            // Parked tools and the HUD wait at negative coordinates; the
+            // backdrop spans the level.
+            if (box.left < 0 || box.bottom < -1 || box.right - box.left > 400)
+                continue;
+            const float x = (box.left + box.right) / 2;
+            for (const CadrithTerrain::FloorSpan& floor : layer.floors) {
+                if (x <= floor.x1 || x >= floor.x2 || box.bottom >= floor.y + 12 || box.top <= floor.bottom)
+                    continue;
+                ++checked;
+                EXPECT_NEAR(box.bottom, floor.y, 2.0f) << name << " at " << sprite->GetPosition().x << ", "
+                                                       << sprite->GetPosition().y << " on the floor at " << floor.y;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
+}
+
+// --- Driving the character into the solids.
+
+// A side of a block: a point on it and its outward normal.
+struct Face {
+    float x, y, nx, ny;
+};
+
+// One point of every side of every block that open space lies in front of,
+// room enough for the character (clear 48 out and 24 either way).
+std::vector<Face> OpenFaces(const CadrithTerrain::LayerTerrain& layer) {
+    std::vector<Face> faces;
+    const auto open = [&](float x, float y, float nx, float ny) {
+        for (const float out : {4.0f, 24.0f, 48.0f})
+            for (const float along : {-24.0f, 0.0f, 24.0f})
+                if (CadrithTerrain::InsideSolid(layer, x + nx * out + ny * along, y + ny * out + nx * along))
+                    return false;
+        return true;
+    };
+    const auto add = [&](float x, float y, float nx, float ny) {
+        if (open(x, y, nx, ny))
+            faces.push_back({x, y, nx, ny});
+    };
+    for (const CadrithTerrain::FloorSpan& f : layer.floors) {
+        const float midX = (f.x1 + f.x2) / 2, midY = (f.bottom + f.y) / 2;
+        add(midX, f.y, 0, 1);
+        if (f.bottom > 0)
+            add(midX, f.bottom, 0, -1);
+        add(f.x1, midY, -1, 0);
+        add(f.x2, midY, 1, 0);
+        // Near the top corners too: the character at walking height.
+        add(f.x1, f.y - 20, -1, 0);
+        add(f.x2, f.y - 20, 1, 0);
+    }
+    return faces;
+}
+
+// From 48 units out, at a walk, at half the fastest fall and at a quarter
+// above it, the character driven straight at every open side never has its
+// centre inside a solid.
+TEST_F(LevelRun, TheCharacterDrivenIntoASolidFromAnySideAtAnySpeedNeverEntersIt) {
+    Start(6);
+    ASSERT_NE(Character(), nullptr);
+    const Math::Point2D top(600.0f, 3150.0f);
+    Character()->SetPosition(top);
+    Character()->SetOldPosition(top);
+    Character()->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    float fastest = 0.0f, walk = 0.0f;
+    for (int i = 0; i < 600; ++i) {
+        Frame();
+        Math::Vector2D v;
+        Character()->GetVelocity(v);
+        fastest = std::max(fastest, std::abs(v.y));
+        if (i > 5 && OnGround())
+            break;
+    }
+    ASSERT_GT(fastest, 0.0f);
+    ASSERT_TRUE(PlaceAndLand(600.0f, 260.0f));
+    Hold(Input::KeyD);
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        Math::Vector2D v;
+        Character()->GetVelocity(v);
+        walk = std::max(walk, std::abs(v.x));
+    }
+    Release(Input::KeyD);
+    ASSERT_GT(walk, 0.0f);
+    std::printf("measured: fastest fall %.1f, walk %.1f (velocity units)\n", fastest, walk);
+
+    for (std::uint32_t index = 2; index <= 8; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index));
+        Start(index);
+        if (index == 8) {
+            // level3's water drowns whatever is under it; summer over its
+            // first column lowers it out of the way.
+            const auto water = ObjectsOf<BaseObject>("water");
+            ASSERT_EQ(water.size(), 1u);
+            water.front()->ApplySeason(Season::Summer, Math::Point2D(0.0f, 0.0f), Math::Point2D(1.0f, 53.0f));
+            Frames(2);
+        }
+        const CadrithTerrain::LayerTerrain& layer = WorldLayer(static_cast<int>(index));
+        const std::vector<Face> faces = OpenFaces(layer);
+        ASSERT_FALSE(faces.empty());
+        for (const Face& face : faces)
+            for (const float speed : {walk, fastest / 2, fastest * 1.25f}) {
+                CharacterClass* c = Character();
+                ASSERT_NE(c, nullptr);
+                const Math::Point2D from(face.x + face.nx * 48, face.y + face.ny * 48);
+                c->SetPosition(from);
+                c->SetOldPosition(from);
+                c->SetVelocity(Math::Vector2D(-face.nx * speed, -face.ny * speed));
+                std::string path;
+                for (int i = 0; i < 20; ++i) {
+                    Frame();
+                    const Math::Point2D at = c->GetPosition();
+                    path += " (" + std::to_string(static_cast<int>(at.x)) + ", " +
+                            std::to_string(static_cast<int>(at.y)) + ")";
+                    // level3 has no ground under its water: what falls
+                    // there leaves the world below, into no solid.
+                    ASSERT_FALSE(at.y >= 0.0f && CadrithTerrain::InsideSolid(layer, at.x, at.y))
+                        << "driven at " << speed << " from " << from.x << ", " << from.y << " toward the side at "
+                        << face.x << ", " << face.y << " (normal " << face.nx << ", " << face.ny << "): inside at "
+                        << at.x << ", " << at.y << " after " << i + 1 << " frames; state "
+                        << c->GetMovementSM()->GetCurrentStateName().c_str() << ", path" << path;
+                }
+                c->isDead = 0;
+            }
+    }
+}
+
+// --- level_Tutorial2's vines and the portal's ledge.
+
+class Tutorial2Vines : public LevelRun {
+protected:
+    static constexpr float ledgeY = 896.0f;
+    static constexpr float ledgeRight = 2592.0f;
+    static constexpr float boxFloorY = 384.0f;
+
+    void SetUp() override {
+        Start(3);
+        ASSERT_NE(Character(), nullptr);
+    }
+    // The character on the box floor under the vine at x, then a jump and
+    // W held until it stops rising: it hangs at the vine's top.
+    void ClimbToTheTop(float vineX) {
+        CharacterClass* c = Character();
+        ASSERT_TRUE(PlaceAndLand(vineX + 16.0f, boxFloorY + 40.0f));
+        Hold(Input::KeySpace);
+        Frame();
+        Release(Input::KeySpace);
+        Hold(Input::KeyW);
+        float highest = -1e9f;
+        int still = 0;
+        for (int i = 0; i < 600 && still < 60; ++i) {
+            Frame();
+            const float y = c->GetPosition().y;
+            still = y > highest + 0.5f ? 0 : still + 1;
+            highest = std::max(highest, y);
+        }
+        Release(Input::KeyW);
+        ASSERT_GT(highest, boxFloorY + 200.0f) << "the character never climbed the vine at " << vineX;
+    }
+    // Runs until the character stands or dies; false when neither came.
+    bool Settle(int frames = 240) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            if (Character()->isDead != 0 || (i > 5 && OnGround()))
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Tutorial2Vines, LettingGoOfEitherVinesTopIsAFallTheCharacterSurvives) {
+    for (const float vineX : {2745.0f, 2603.0f}) {
+        SCOPED_TRACE("vine at " + std::to_string(vineX));
+        ClimbToTheTop(vineX);
+        Frames(2);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Character()->isDead, 0) << "at " << Character()->GetPosition().y;
+    }
+}
+
+TEST_F(Tutorial2Vines, JumpingLeftOffTheTopOfTheVineAt2603LandsOnThePortalsLedge) {
+    ClimbToTheTop(2603.0f);
+    Hold(Input::KeyW);
+    Hold(Input::KeyA);
+    Hold(Input::KeySpace);
+    Frame();
+    Release(Input::KeySpace);
+    Release(Input::KeyW);
+    Frames(10);
+    Release(Input::KeyA);
+    ASSERT_TRUE(Settle());
+    CharacterClass* c = Character();
+    EXPECT_EQ(c->isDead, 0);
+    EXPECT_TRUE(OnGround());
+    EXPECT_LT(c->GetPosition().x, ledgeRight);
+    EXPECT_GT(c->GetPosition().y, ledgeY);
+    EXPECT_LT(c->GetPosition().y, ledgeY + 40.0f);
+}
+
+// At the vine's top the character slips off the vine and catches it again
+// each frame W is held; a jump pressed with A in a frame it holds nothing is
+// an ordinary jump beside the ledge's right side, which must stop it.
+TEST_F(Tutorial2Vines, AJumpOffPressedWhileNotHoldingTheVineNeverEntersTheLedge) {
+    const CadrithTerrain::LayerTerrain& layer = WorldLayer(3);
+    CharacterClass* c = Character();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        ClimbToTheTop(2603.0f);
+        // A few frames with W, then A and Space in a frame the vine is let go.
+        Hold(Input::KeyW);
+        Frames(attempt);
+        bool pressed = false;
+        for (int i = 0; i < 60 && !pressed; ++i) {
+            if (!c->IsClimbing(0.0f)) {
+                Hold(Input::KeyA);
+                Hold(Input::KeySpace);
+                pressed = true;
+            }
+            Frame();
+            Release(Input::KeySpace);
+        }
+        Release(Input::KeyW);
+        std::string path;
+        for (int i = 0; i < 120; ++i) {
+            // A let go once it stands: held on, it would walk to the portal.
+            if (i > 5 && OnGround())
+                Release(Input::KeyA);
+            Frame();
+            const Math::Point2D at = c->GetPosition();
+            path += " (" + std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) +
+                    " " + c->GetMovementSM()->GetCurrentStateName().c_str() + ")";
+            ASSERT_FALSE(CadrithTerrain::InsideSolid(layer, at.x, at.y))
+                << "inside at " << at.x << ", " << at.y << "; path" << path;
+        }
+        Release(Input::KeyA);
+        ASSERT_EQ(game->GetCurrentLevelIndex(), 3);
+        c->isDead = 0;
+    }
+}
+
+} // namespace LevelSolidsTest

@@ -1,0 +1,324 @@
+// Each play level walked from its start to its portal by a player's keys
+// alone: walk, jump, climb, a drag of the selection and a season key where
+// the level needs them, at 1/60 s a frame, the character never placed. A
+// level the keys cannot finish fails here: the terrain is what to mend.
+//
+// A level's route is a table of steps. A step holds its keys (a jump is a
+// press of Space in the step's first frame) until its goal is met, and
+// fails when the goal is not met within its frames or the character dies.
+
+#include "levels/LevelRun.h"
+
+#include "framework/Orvane_Camera.h"
+#include "framework/Orvane_Level.h"
+#include "framework/Orvane_Viewport.h"
+#include "game/Cadrith_CameraClass.h"
+#include "game/Cadrith_SelectionBox.h"
+#include "input/Input_VirtualKey.h"
+
+#include <array>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace RouteByKeysTest {
+
+using LevelTests::LevelRun;
+
+enum class Goal {
+    ReachRight,   // x at least value
+    ReachLeft,    // x at most value
+    Climbing,     // holding a vine
+    TopOfTheVine, // on a vine and no higher for 20 frames
+    Standing,     // on ground (after the step's first 5 frames)
+    LevelEnds,    // the portal touched and the next level begun
+    Season,       // a drag over the cell at (x, y) and the season's key
+};
+
+struct Step {
+    const char* what = "";
+    std::array<int, 3> hold{-1, -1, -1}; // engine key codes; -1 for none
+    Goal goal = Goal::Standing;
+    float value = 0.0f;
+    int within = 600;            // frames
+    bool jump = false;           // Space pressed in the step's first frame
+    bool jumpAtSteps = false;    // Space pressed whenever the walk stands still
+    // Goal::Season: the cell's world point and the season (0 spring to 3
+    // winter, keys 1 to 4); the free look brings it on screen first.
+    float x = 0.0f, y = 0.0f;
+    float reach = 64.0f; // the drag's corners stand this far from the point on each axis
+    float across = 0.0f; // along x instead, when set (near the level's edge)
+    int season = 0;
+    int wait = 0; // frames after the key, for what the season sets going
+};
+
+constexpr int A = Input::KeyA, D = Input::KeyD, W = Input::KeyW;
+constexpr int Spring = 0, Summer = 1, Fall = 2, Winter = 3;
+
+// level_Tutorial1: right up the three steps to the portal's ledge.
+constexpr Step tutorial1[] = {
+    {.what = "walk right up the steps", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 960,
+     .within = 1200, .jumpAtSteps = true},
+    {.what = "stand on the portal", .goal = Goal::LevelEnds, .within = 300},
+};
+
+// level_Tutorial2: up two steps, over the spikes pit and the box, up the
+// vine at 2745, across to the vine at 2603, up it and off to the left onto
+// the portal's ledge.
+constexpr Step tutorial2[] = {
+    {.what = "walk right up the steps to the pit's edge", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+     .value = 1672, .within = 900, .jumpAtSteps = true},
+    {.what = "jump the spikes pit", .hold = {D, -1, -1}, .goal = Goal::Standing, .within = 120, .jump = true},
+    {.what = "walk right past the box to the vine at 2745", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+     .value = 2750, .within = 900, .jumpAtSteps = true},
+    {.what = "jump onto the vine", .hold = {W, -1, -1}, .goal = Goal::Climbing, .within = 60, .jump = true},
+    {.what = "climb to its top", .hold = {W, -1, -1}, .goal = Goal::TopOfTheVine, .within = 600},
+    {.what = "jump off to the left", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 2700, .within = 60,
+     .jump = true},
+    {.what = "catch the vine at 2603", .hold = {A, W, -1}, .goal = Goal::Climbing, .within = 120},
+    {.what = "climb to its top", .hold = {W, -1, -1}, .goal = Goal::TopOfTheVine, .within = 600},
+    {.what = "jump off to the left onto the ledge", .hold = {A, -1, -1}, .goal = Goal::Standing, .within = 120,
+     .jump = true},
+    {.what = "walk left to the portal", .hold = {A, -1, -1}, .goal = Goal::LevelEnds, .within = 600},
+};
+
+// level_Tutorial3: autumn on the lower tree, whose leaves soften the drop
+// off the plateau; spring on the mushroom, whose bounce reaches the ledge
+// before the portal's floor.
+constexpr Step tutorial3[] = {
+    {.what = "walk right to the plateau's edge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 600,
+     .within = 600},
+    {.what = "autumn on the lower tree", .goal = Goal::Season, .x = 898, .y = 368, .season = Fall, .wait = 240},
+    {.what = "walk off the plateau onto the leaves", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 760,
+     .within = 300},
+    {.what = "land on the leaves", .goal = Goal::Standing, .within = 300},
+    {.what = "spring on the mushroom", .goal = Goal::Season, .x = 1307, .y = 112, .season = Spring, .wait = 30},
+    {.what = "walk right to the mushroom", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 1240,
+     .within = 600},
+    {.what = "jump onto the mushroom, bounce and land on the ledge", .hold = {D, -1, -1},
+     .goal = Goal::ReachRight, .value = 1400, .within = 240, .jump = true},
+    {.what = "land on the ledge", .goal = Goal::Standing, .within = 180},
+    {.what = "walk right to the portal floor's side", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+     .value = 1440, .within = 300},
+    {.what = "jump up toward the portal's floor", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 1490,
+     .within = 120, .jump = true},
+    {.what = "land short of the portal", .goal = Goal::Standing, .within = 120},
+    {.what = "walk right to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds, .within = 600},
+};
+
+// level_Tutorial4: autumn on the cloud rains the pool full, winter freezes
+// its top, and the character walks across the ice.
+constexpr Step tutorial4[] = {
+    {.what = "walk right to the pool's edge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 700,
+     .within = 600, .jumpAtSteps = true},
+    {.what = "autumn on the whole cloud, whose rain fills the pool", .goal = Goal::Season, .x = 888, .y = 737,
+     .reach = 120, .season = Fall, .wait = 60 * 60},
+    {.what = "winter on the water's top row", .goal = Goal::Season, .x = 896, .y = 304, .reach = 140,
+     .season = Winter, .wait = 30},
+    {.what = "walk right across the ice to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds,
+     .within = 900, .jumpAtSteps = true},
+};
+
+// "level3": summer over the top rows of the water's first column (its
+// drowning line follows that column), then off the start's ledge down onto
+// the gallery and right to the portal.
+constexpr Step level3[] = {
+    {.what = "summer on the water's top rows at its left edge", .goal = Goal::Season, .x = 32, .y = 1472,
+     .reach = 232, .across = 24, .season = Summer, .wait = 120},
+    {.what = "walk left off the start's ledge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 860,
+     .within = 300},
+    {.what = "fall onto the gallery", .goal = Goal::Standing, .within = 240},
+    {.what = "walk right to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds, .within = 600},
+};
+
+struct Route {
+    std::uint32_t level;
+    std::span<const Step> steps;
+};
+
+const Route routes[] = {
+    {.level = 2, .steps = tutorial1},
+    {.level = 3, .steps = tutorial2},
+    {.level = 4, .steps = tutorial3},
+    {.level = 5, .steps = tutorial4},
+    {.level = 8, .steps = level3},
+};
+
+class RouteByKeys : public LevelRun, public ::testing::WithParamInterface<Route> {
+protected:
+    Math::Point2D CameraPosition() const {
+        if (Orvane::Viewport* viewport = game->GetCurrentLevel()->GetViewport(0))
+            if (Orvane::Camera* camera = viewport->GetCamera())
+                return camera->GetPosition();
+        return {};
+    }
+    // The cursor over a world point, by where the camera stands.
+    void PointAt(float x, float y) {
+        const Math::Point2D camera = CameraPosition();
+        const int cx = 400 + static_cast<int>(std::lround(x - camera.x));
+        const int cy = 300 + static_cast<int>(std::lround(y - camera.y));
+        devices.cursorX = devices.clientArea.x + cx;
+        devices.cursorY = devices.clientArea.y + devices.clientArea.height - 1 - cy;
+    }
+    void Tap(int key) {
+        Hold(key);
+        Frame();
+        Release(key);
+        Frame();
+    }
+    bool OnScreen(float x, float y, float marginX, float marginY) const {
+        const Math::Point2D camera = CameraPosition();
+        return std::abs(x - camera.x) <= 400 - marginX && std::abs(y - camera.y) <= 300 - marginY;
+    }
+    // Every cell of the season objects: hidden, or the bank row it shows.
+    std::vector<int> SeasonTiles() const {
+        std::vector<int> tiles;
+        for (BaseObject* object : ObjectsOf<BaseObject>()) {
+            if (object->GetKind() == SeasonObjectKind::None)
+                continue;
+            for (std::uint32_t row = 0; row < object->GetRowsCount(); ++row)
+                for (std::uint32_t column = 0; column < object->GetColumnsCount(); ++column)
+                    tiles.push_back(object->GetVisibleTile(column, row) ? object->GetTile(column, row).Row : -1);
+        }
+        return tiles;
+    }
+    // Left Ctrl's free look toward the point until it is on screen, a drag
+    // over it, the season's key, and the camera back to the character.
+    std::string ChangeSeason(const Step& step) {
+        const float reach = step.reach, reachX = step.across > 0.0f ? step.across : reach;
+        const float margin = reach + 8.0f, marginX = reachX + 8.0f;
+        bool looked = false;
+        if (!OnScreen(step.x, step.y, marginX, margin)) {
+            Tap(Input::KeyLeftControl);
+            looked = true;
+            for (int i = 0; i < 300 && !OnScreen(step.x, step.y, marginX, margin); ++i) {
+                const Math::Point2D at = CameraPosition();
+                for (int key : {Input::KeyA, Input::KeyD, Input::KeyW, Input::KeyS})
+                    Release(key);
+                if (step.x > at.x + 400 - marginX) Hold(Input::KeyD);
+                if (step.x < at.x - 400 + marginX) Hold(Input::KeyA);
+                if (step.y > at.y + 300 - margin) Hold(Input::KeyW);
+                if (step.y < at.y - 300 + margin) Hold(Input::KeyS);
+                Frame();
+            }
+            for (int key : {Input::KeyA, Input::KeyD, Input::KeyW, Input::KeyS})
+                Release(key);
+            Frames(2);
+            if (!OnScreen(step.x, step.y, marginX, margin))
+                return "the free look never showed the cell (the camera stopped at " +
+                       std::to_string(static_cast<int>(CameraPosition().x)) + ", " +
+                       std::to_string(static_cast<int>(CameraPosition().y)) + ")";
+        }
+        const std::vector<int> before = SeasonTiles();
+        PointAt(step.x - reachX, step.y - reach);
+        Frame();
+        devices.buttons |= Input::LeftButtonBit;
+        devices.Hold(Input::VirtualKey::LeftButton);
+        Frame();
+        for (int i = 1; i <= 8; ++i) {
+            PointAt(step.x - reachX + reachX / 4 * i, step.y - reach + reach / 4 * i);
+            Frame();
+        }
+        devices.buttons &= ~static_cast<std::uint32_t>(Input::LeftButtonBit);
+        devices.Release(Input::VirtualKey::LeftButton);
+        Frames(2);
+        Tap(Input::Key1 + step.season);
+        if (SeasonTiles() == before)
+            return "the drag and the key changed no tile";
+        if (looked) {
+            Tap(Input::KeyLeftControl);
+            CameraClass* camera = FindCameraByName("camera0");
+            for (int i = 0; i < 300 && camera != nullptr && camera->isPanning != 0; ++i)
+                Frame();
+        }
+        Frames(step.wait);
+        return "";
+    }
+
+    // Plays one step; empty when its goal was met, otherwise what happened.
+    std::string Play(const Step& step, std::uint32_t level) {
+        if (step.goal == Goal::Season)
+            return ChangeSeason(step);
+        CharacterClass* c = Character();
+        for (int key : {Input::KeyA, Input::KeyD, Input::KeyW, Input::KeyS, Input::KeySpace})
+            Release(key);
+        for (int key : step.hold)
+            if (key >= 0)
+                Hold(key);
+        float lastX = c->GetPosition().x, highest = c->GetPosition().y;
+        int stalled = 0, still = 0;
+        for (int frame = 0; frame < step.within; ++frame) {
+            const bool press = (step.jump && frame == 0) || (step.jumpAtSteps && stalled >= 6 && OnGround());
+            if (press) {
+                Hold(Input::KeySpace);
+                stalled = 0;
+            }
+            Frame();
+            Release(Input::KeySpace);
+            if (game->GetCurrentLevelIndex() != static_cast<std::int32_t>(level))
+                return step.goal == Goal::LevelEnds && sawTheEnd ? "" : "the level ended without its portal";
+            c = Character();
+            if (c == nullptr)
+                return "the character is gone";
+            if (c->isDead != 0)
+                return "the character died";
+            sawTheEnd = sawTheEnd || c->GetMovementSM()->GetCurrentStateName() == "END";
+            const Math::Point2D at = c->GetPosition();
+            stalled = std::abs(at.x - lastX) < 0.5f ? stalled + 1 : 0;
+            lastX = at.x;
+            still = at.y > highest + 0.5f ? 0 : still + 1;
+            highest = std::max(highest, at.y);
+            switch (step.goal) {
+            case Goal::ReachRight:
+                if (at.x >= step.value)
+                    return "";
+                break;
+            case Goal::ReachLeft:
+                if (at.x <= step.value)
+                    return "";
+                break;
+            case Goal::Climbing:
+                if (c->IsClimbing(0.0f))
+                    return "";
+                break;
+            case Goal::TopOfTheVine:
+                if (c->IsClimbing(0.0f) && still >= 20)
+                    return "";
+                break;
+            case Goal::Standing:
+                if (frame >= 5 && OnGround())
+                    return "";
+                break;
+            case Goal::LevelEnds:
+            case Goal::Season:
+                break;
+            }
+        }
+        return "not done within " + std::to_string(step.within) + " frames";
+    }
+    bool sawTheEnd = false;
+};
+
+TEST_P(RouteByKeys, TheLevelIsFinishedThroughItsPortalByKeysAlone) {
+    const Route& route = GetParam();
+    Start(route.level);
+    ASSERT_NE(Character(), nullptr);
+    Frames(30);
+    for (const Step& step : route.steps) {
+        const Math::Point2D from = Character()->GetPosition();
+        const std::string failure = Play(step, route.level);
+        ASSERT_EQ(failure, "") << "\"" << step.what << "\" from " << from.x << ", " << from.y << ": at "
+                               << (Character() != nullptr ? Character()->GetPosition().x : 0.0f) << ", "
+                               << (Character() != nullptr ? Character()->GetPosition().y : 0.0f);
+    }
+    EXPECT_TRUE(sawTheEnd);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(route.level + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayLevels, RouteByKeys, ::testing::ValuesIn(routes),
+                         [](const ::testing::TestParamInfo<Route>& info) {
+                             return "level" + std::to_string(info.param.level);
+                         });
+
+} // namespace RouteByKeysTest

@@ -1,0 +1,111 @@
+#pragma once
+
+// LevelRun: one level of the real game, built through the game's own
+// factory from the generated tree beside the test program, run on the real
+// collision and physics engines at 1/60 s with a scripted keyboard and
+// mouse. The level tests of this folder share it.
+
+#include "game/CadrithTestSupport.h"
+
+#include "game/Cadrith_BaseObject.h"
+#include "game/Cadrith_BoxClass.h"
+#include "game/Cadrith_CharacterClass.h"
+#include "game/generated/Cadrith_MyLevelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace LevelTests {
+
+using CadrithTest::VirtualKeyOf;
+
+class LevelRun : public ::testing::Test {
+protected:
+    LevelRun() {
+        OrvaneTest::KeepDisplayAdapter();
+        OrvaneTest::InstallPrintingMessageBox();
+        Input::SetDeviceSource(&devices);
+        devices.clientArea = {0, 0, 800, 600};
+        for (Orvane::GameObject*& slot : levelObjectPointers)
+            slot = nullptr;
+    }
+    ~LevelRun() override {
+        game.Reset();
+        levels.Reset();
+        for (Orvane::GameObject*& slot : levelObjectPointers)
+            slot = nullptr;
+        Input::SetDeviceSource(nullptr);
+    }
+
+    // The game with level index built and its first update run; a game
+    // started before is dropped first.
+    void Start(std::uint32_t index) {
+        game.Reset();
+        levels.Reset();
+        levels = new MyLevelFactory();
+        game = new MyGame(levels.Get(), MakeStartupSettings(), index,
+                          &MakeRecordingRenderer);
+        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        Frames(3);
+        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
+    }
+    static Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSettings& settings) {
+        return Renderer::RecordingRenderer::Create(settings);
+    }
+    void Frame() {
+        ++frameCount;
+        game->Update();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    void Hold(int key) { devices.Hold(VirtualKeyOf(key)); }
+    void Release(int key) { devices.Release(VirtualKeyOf(key)); }
+
+    template <typename T>
+    std::vector<T*> ObjectsOf(const char* name = nullptr) const {
+        std::vector<T*> out;
+        Orvane::Level* level = game->GetCurrentLevel();
+        for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i) {
+            Core::Vector<Orvane::GameObject*> objects;
+            level->GetLayer(i)->GetGameObjects(objects);
+            for (Orvane::GameObject* object : objects)
+                if (auto* typed = dynamic_cast<T*>(object))
+                    if (name == nullptr || typed->GetName() == name)
+                        out.push_back(typed);
+        }
+        return out;
+    }
+    CharacterClass* Character() const {
+        const auto found = ObjectsOf<CharacterClass>("character");
+        return found.empty() ? nullptr : found.front();
+    }
+    bool OnGround() const {
+        CharacterClass* c = Character();
+        return c != nullptr && c->GetMovementSM()->GetCurrentStateName() == "OnGround";
+    }
+    // Puts the character at (x, y), still, and lets it land.
+    bool PlaceAndLand(float x, float y, int frames = 60) {
+        CharacterClass* c = Character();
+        // Old and new position alike: no sweep through the walls between.
+        c->SetPosition(Math::Point2D(x, y));
+        c->SetOldPosition(Math::Point2D(x, y));
+        c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            if (i > 2 && OnGround())
+                return true;
+        }
+        return false;
+    }
+
+    OrvaneTest::FakeDeviceSource devices;
+    Core::Ref<MyLevelFactory> levels;
+    Core::Ref<MyGame> game;
+    std::int64_t frameCount = 0;
+};
+
+} // namespace LevelTests
