@@ -186,31 +186,40 @@ void StbToVector(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-Bytes SheetImage(const SheetPlan& sheet) {
+// One frame as the stand-in paints it, on a canvas of the frame's size.
+Canvas PaintFrame(const SheetPlan& sheet, int frame) {
     const Colour base = SheetColour(sheet.file);
+    Canvas canvas(sheet.frameWidth, sheet.frameHeight, Colour{0, 0, 0, 0});
+    const Colour ink = Contrast(base);
+    const int small = std::min(sheet.frameWidth, sheet.frameHeight);
+    const int thickness = small >= 24 ? 2 : 1;
+    const int scale = std::max(1, std::min(small / 16, 8));
+    const bool whole = sheet.solidWidth <= 0 || sheet.solidHeight <= 0;
+    const int sx = whole ? 0 : sheet.solidX;
+    const int sy = whole ? 0 : sheet.solidY;
+    const int sw = whole ? sheet.frameWidth : sheet.solidWidth;
+    const int sh = whole ? sheet.frameHeight : sheet.solidHeight;
+    canvas.Fill(sx, sy, sw, sh, base);
+    canvas.Outline(sx, sy, sw, sh, thickness, ink);
+    if (std::min(sw, sh) >= 7)
+        DrawText(canvas, sx + thickness + scale, sy + thickness + scale, std::to_string(frame),
+                 scale, ink);
+    return canvas;
+}
+
+Bytes SheetImage(const SheetPlan& sheet) {
     if (sheet.file == FadeSheet)
         return EncodePng(1, 1, {0, 0, 0, 255});
     if (sheet.file == SelectionBoxSheet)
         return EncodePng(1, 1, {80, 160, 255, 96});
     Canvas canvas(sheet.Width(), sheet.Height(), Colour{0, 0, 0, 0});
-    const Colour ink = Contrast(base);
-    const int small = std::min(sheet.frameWidth, sheet.frameHeight);
-    const int thickness = small >= 24 ? 2 : 1;
-    const int scale = std::max(1, std::min(small / 16, 8));
     for (int frame = 0; frame < sheet.frames; ++frame) {
-        // Frame i sits in cell (i mod columns, i div columns), top row first.
-        const int x = (frame % sheet.columns) * sheet.frameWidth;
-        const int y = (frame / sheet.columns) * sheet.frameHeight;
-        const bool whole = sheet.solidWidth <= 0 || sheet.solidHeight <= 0;
-        const int sx = x + (whole ? 0 : sheet.solidX);
-        const int sy = y + (whole ? 0 : sheet.solidY);
-        const int sw = whole ? sheet.frameWidth : sheet.solidWidth;
-        const int sh = whole ? sheet.frameHeight : sheet.solidHeight;
-        canvas.Fill(sx, sy, sw, sh, base);
-        canvas.Outline(sx, sy, sw, sh, thickness, ink);
-        if (std::min(sw, sh) >= 7)
-            DrawText(canvas, sx + thickness + scale, sy + thickness + scale, std::to_string(frame),
-                     scale, ink);
+        const Canvas picture = PaintFrame(sheet, frame);
+        const auto [x, y] = SheetCellTopLeft(sheet, frame);
+        for (int row = 0; row < picture.height; ++row)
+            std::memcpy(&canvas.pixels[(static_cast<std::size_t>(y + row) * canvas.width + x) * 4],
+                        &picture.pixels[static_cast<std::size_t>(row) * picture.width * 4],
+                        static_cast<std::size_t>(picture.width) * 4);
     }
     return EncodePng(canvas.width, canvas.height, canvas.pixels);
 }
@@ -584,6 +593,18 @@ std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples,
     for (std::int16_t sample : samples)
         PutU16(out, static_cast<std::uint16_t>(sample));
     return out;
+}
+
+std::pair<int, int> SheetCellTopLeft(const SheetPlan& sheet, int frame) {
+    // The engine reads a sheet with v = 0 at the image's bottom edge and
+    // cell (c, r) at (c, r) frames from there: row 0 is the bottom strip.
+    const int columns = std::max(1, sheet.columns);
+    const int cellRow = frame / columns;
+    return {(frame % columns) * sheet.frameWidth, (sheet.rows - 1 - cellRow) * sheet.frameHeight};
+}
+
+std::vector<std::uint8_t> PaintSheetFrame(const SheetPlan& sheet, int frame) {
+    return ContentWriterDetail::PaintFrame(sheet, frame).pixels;
 }
 
 void PlanSpriteRow(ContentPlan& plan, const LevelContent::SpriteRow& row) {

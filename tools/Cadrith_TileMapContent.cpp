@@ -195,7 +195,7 @@ std::vector<std::uint8_t> BankImage(const LevelContent::TileMapRow& row) {
                 for (int x = 0; x < BankTileSize; ++x) {
                     const bool border = x == 0 || y == 0 || x == BankTileSize - 1 || y == BankTileSize - 1;
                     const int px = bankColumn * BankTileSize + x;
-                    const int py = bankRow * BankTileSize + y; // row 0 is the top strip
+                    const int py = BankTileTop(bankRow) + y;
                     std::uint8_t* p = &rgba[(static_cast<std::size_t>(py) * size + px) * 4];
                     const int dim = border ? 40 : 0;
                     p[0] = static_cast<std::uint8_t>(std::max(0, std::min(255, r - shade - dim)));
@@ -205,6 +205,12 @@ std::vector<std::uint8_t> BankImage(const LevelContent::TileMapRow& row) {
                 }
         }
     return CadrithContent::EncodePng(size, size, rgba);
+}
+
+int BankTileTop(int bankRow) {
+    // The engine takes bank row b from v = b / 16 up, v = 0 being the
+    // image's bottom edge: row 0 is the bottom strip.
+    return (BankSide - 1 - bankRow) * BankTileSize;
 }
 
 std::filesystem::path TileMapFolder(const std::filesystem::path& folder,
