@@ -692,6 +692,14 @@ private:
                                   " showed no seasonal cell"));
     }
 
+    // The caller's look at the season change, and the frame it captures.
+    bool ShowSeasonChange(bool after, Math::Point2D screen) {
+        if (!options.seasonChange)
+            return true;
+        options.seasonChange(after, screen.x, screen.y);
+        return Frame();
+    }
+
     // A left drag over a seasonal cell on screen, then the season's key: a
     // tile of the level's season objects changes.
     bool ChangeASeason() {
@@ -712,6 +720,8 @@ private:
         const Math::Point2D screen(target.world.x - camera.x, target.world.y - camera.y);
         const Math::Point2D start(screen.x - DragReach, screen.y - DragReach);
         const Math::Point2D end(screen.x + DragReach, screen.y + DragReach);
+        if (!ShowSeasonChange(false, screen))
+            return false;
         MoveMouseToScreenPoint(start);
         if (!Frame())
             return false;
@@ -732,6 +742,8 @@ private:
         if (SeasonTiles() == before)
             return Fail("a drag over " + Where(target.world) + " and season key " +
                         std::to_string(target.season + 1) + " changed no tile");
+        if (!ShowSeasonChange(true, screen))
+            return false;
         if (panned) {
             // Left Ctrl again: the camera glides back to the character.
             if (!Tap(Input::KeyLeftControl) ||
