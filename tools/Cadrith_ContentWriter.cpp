@@ -1,4 +1,6 @@
 #include "tools/Cadrith_ContentWriter.h"
+#include "tools/Cadrith_Painter.h"
+#include "tools/Cadrith_SheetArt.h"
 #include "tools/Cadrith_Terrain.h"
 
 #include "game/generated/Cadrith_CollisionActorData.h"
@@ -74,97 +76,8 @@ std::uint32_t NameHash(std::string_view name) {
 
 // --- Pictures
 
-struct Colour {
-    std::uint8_t r = 0, g = 0, b = 0, a = 255;
-};
-
-struct Canvas {
-    int width = 0;
-    int height = 0;
-    Bytes pixels; // RGBA, top row first
-
-    Canvas(int w, int h, Colour fill)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4) {
-        Fill(0, 0, w, h, fill);
-    }
-
-    void Set(int x, int y, Colour c) {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return;
-        std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
-    }
-
-    void Fill(int x, int y, int w, int h, Colour c) {
-        for (int row = std::max(y, 0); row < std::min(y + h, height); ++row)
-            for (int col = std::max(x, 0); col < std::min(x + w, width); ++col)
-                Set(col, row, c);
-    }
-
-    void Outline(int x, int y, int w, int h, int thickness, Colour c) {
-        Fill(x, y, w, thickness, c);
-        Fill(x, y + h - thickness, w, thickness, c);
-        Fill(x, y, thickness, h, c);
-        Fill(x + w - thickness, y, thickness, h, c);
-    }
-};
-
-// A 3 x 5 dot font for the printable characters 32 to 127: five rows of
-// three bits each (bit 2 is the left dot), top row first.
-constexpr std::uint16_t Glyph(int r0, int r1, int r2, int r3, int r4) {
-    return static_cast<std::uint16_t>(r0 << 12 | r1 << 9 | r2 << 6 | r3 << 3 | r4);
-}
-
-// clang-format off
-constexpr std::uint16_t DotFont[96] = {
-    Glyph(0, 0, 0, 0, 0), Glyph(2, 2, 2, 0, 2), Glyph(5, 5, 0, 0, 0), Glyph(5, 7, 5, 7, 5), // ' ' ! " #
-    Glyph(3, 6, 2, 3, 6), Glyph(5, 1, 2, 4, 5), Glyph(2, 5, 2, 5, 3), Glyph(2, 2, 0, 0, 0), // $ % & '
-    Glyph(1, 2, 2, 2, 1), Glyph(4, 2, 2, 2, 4), Glyph(0, 5, 2, 5, 0), Glyph(0, 2, 7, 2, 0), // ( ) * +
-    Glyph(0, 0, 0, 2, 4), Glyph(0, 0, 7, 0, 0), Glyph(0, 0, 0, 0, 2), Glyph(1, 1, 2, 4, 4), // , - . /
-    Glyph(7, 5, 5, 5, 7), Glyph(2, 6, 2, 2, 7), Glyph(7, 1, 7, 4, 7), Glyph(7, 1, 3, 1, 7), // 0 1 2 3
-    Glyph(5, 5, 7, 1, 1), Glyph(7, 4, 7, 1, 7), Glyph(7, 4, 7, 5, 7), Glyph(7, 1, 1, 2, 2), // 4 5 6 7
-    Glyph(7, 5, 7, 5, 7), Glyph(7, 5, 7, 1, 7), Glyph(0, 2, 0, 2, 0), Glyph(0, 2, 0, 2, 4), // 8 9 : ;
-    Glyph(1, 2, 4, 2, 1), Glyph(0, 7, 0, 7, 0), Glyph(4, 2, 1, 2, 4), Glyph(7, 1, 3, 0, 2), // < = > ?
-    Glyph(7, 5, 7, 4, 7), Glyph(2, 5, 7, 5, 5), Glyph(6, 5, 6, 5, 6), Glyph(3, 4, 4, 4, 3), // @ A B C
-    Glyph(6, 5, 5, 5, 6), Glyph(7, 4, 6, 4, 7), Glyph(7, 4, 6, 4, 4), Glyph(3, 4, 5, 5, 3), // D E F G
-    Glyph(5, 5, 7, 5, 5), Glyph(7, 2, 2, 2, 7), Glyph(1, 1, 1, 5, 2), Glyph(5, 5, 6, 5, 5), // H I J K
-    Glyph(4, 4, 4, 4, 7), Glyph(5, 7, 7, 5, 5), Glyph(6, 5, 5, 5, 5), Glyph(2, 5, 5, 5, 2), // L M N O
-    Glyph(6, 5, 6, 4, 4), Glyph(2, 5, 5, 6, 3), Glyph(6, 5, 6, 5, 5), Glyph(3, 4, 2, 1, 6), // P Q R S
-    Glyph(7, 2, 2, 2, 2), Glyph(5, 5, 5, 5, 7), Glyph(5, 5, 5, 5, 2), Glyph(5, 5, 7, 7, 5), // T U V W
-    Glyph(5, 5, 2, 5, 5), Glyph(5, 5, 2, 2, 2), Glyph(7, 1, 2, 4, 7), Glyph(3, 2, 2, 2, 3), // X Y Z [
-    Glyph(4, 4, 2, 1, 1), Glyph(6, 2, 2, 2, 6), Glyph(2, 5, 0, 0, 0), Glyph(0, 0, 0, 0, 7), // \ ] ^ _
-    Glyph(4, 2, 0, 0, 0), Glyph(0, 3, 5, 5, 3), Glyph(4, 6, 5, 5, 6), Glyph(0, 3, 4, 4, 3), // ` a b c
-    Glyph(1, 3, 5, 5, 3), Glyph(0, 2, 5, 6, 3), Glyph(1, 2, 7, 2, 2), Glyph(3, 5, 3, 1, 6), // d e f g
-    Glyph(4, 6, 5, 5, 5), Glyph(2, 0, 2, 2, 2), Glyph(1, 0, 1, 5, 2), Glyph(4, 5, 6, 5, 5), // h i j k
-    Glyph(6, 2, 2, 2, 7), Glyph(0, 5, 7, 7, 5), Glyph(0, 6, 5, 5, 5), Glyph(0, 2, 5, 5, 2), // l m n o
-    Glyph(0, 6, 5, 6, 4), Glyph(0, 3, 5, 3, 1), Glyph(0, 3, 4, 4, 4), Glyph(0, 3, 6, 3, 6), // p q r s
-    Glyph(2, 7, 2, 2, 1), Glyph(0, 5, 5, 5, 3), Glyph(0, 5, 5, 5, 2), Glyph(0, 5, 7, 7, 5), // t u v w
-    Glyph(0, 5, 2, 2, 5), Glyph(0, 5, 3, 1, 6), Glyph(0, 7, 3, 6, 7), Glyph(3, 2, 6, 2, 3), // x y z {
-    Glyph(2, 2, 2, 2, 2), Glyph(6, 2, 3, 2, 6), Glyph(0, 3, 6, 0, 0), Glyph(7, 7, 7, 7, 7), // | } ~ DEL
-};
-// clang-format on
-
-// Draws a character at (x, y) (top left), each dot scale x scale pixels.
-void DrawCharacter(Canvas& canvas, int x, int y, char character, int scale, Colour colour) {
-    const int index = static_cast<unsigned char>(character) - 32;
-    if (index < 0 || index >= 96)
-        return;
-    const std::uint16_t bits = DotFont[index];
-    for (int row = 0; row < 5; ++row)
-        for (int col = 0; col < 3; ++col)
-            if (bits & (1u << ((4 - row) * 3 + (2 - col))))
-                canvas.Fill(x + col * scale, y + row * scale, scale, scale, colour);
-}
-
-void DrawText(Canvas& canvas, int x, int y, std::string_view text, int scale, Colour colour) {
-    for (char c : text) {
-        DrawCharacter(canvas, x, y, c, scale, colour);
-        x += 4 * scale;
-    }
-}
+using CadrithPaint::Canvas;
+using CadrithPaint::Colour;
 
 // A flat colour of its own per name, never too dark or too light for the
 // outline and the digits to show.
@@ -175,36 +88,10 @@ Colour SheetColour(std::string_view name) {
                   static_cast<std::uint8_t>(60 + ((hash >> 16) & 0xFFu) % 160), 255};
 }
 
-Colour Contrast(Colour c) {
-    const int luminance = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
-    return luminance > 128 ? Colour{0, 0, 0, 255} : Colour{255, 255, 255, 255};
-}
-
 void StbToVector(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
-}
-
-// One frame as the stand-in paints it, on a canvas of the frame's size.
-Canvas PaintFrame(const SheetPlan& sheet, int frame) {
-    const Colour base = SheetColour(sheet.file);
-    Canvas canvas(sheet.frameWidth, sheet.frameHeight, Colour{0, 0, 0, 0});
-    const Colour ink = Contrast(base);
-    const int small = std::min(sheet.frameWidth, sheet.frameHeight);
-    const int thickness = small >= 24 ? 2 : 1;
-    const int scale = std::max(1, std::min(small / 16, 8));
-    const bool whole = sheet.solidWidth <= 0 || sheet.solidHeight <= 0;
-    const int sx = whole ? 0 : sheet.solidX;
-    const int sy = whole ? 0 : sheet.solidY;
-    const int sw = whole ? sheet.frameWidth : sheet.solidWidth;
-    const int sh = whole ? sheet.frameHeight : sheet.solidHeight;
-    canvas.Fill(sx, sy, sw, sh, base);
-    canvas.Outline(sx, sy, sw, sh, thickness, ink);
-    if (std::min(sw, sh) >= 7)
-        DrawText(canvas, sx + thickness + scale, sy + thickness + scale, std::to_string(frame),
-                 scale, ink);
-    return canvas;
 }
 
 Bytes SheetImage(const SheetPlan& sheet) {
@@ -214,7 +101,7 @@ Bytes SheetImage(const SheetPlan& sheet) {
         return EncodePng(1, 1, {80, 160, 255, 96});
     Canvas canvas(sheet.Width(), sheet.Height(), Colour{0, 0, 0, 0});
     for (int frame = 0; frame < sheet.frames; ++frame) {
-        const Canvas picture = PaintFrame(sheet, frame);
+        const Canvas picture = CadrithArt::PaintFrame(sheet, frame);
         const auto [x, y] = SheetCellTopLeft(sheet, frame);
         for (int row = 0; row < picture.height; ++row)
             std::memcpy(&canvas.pixels[(static_cast<std::size_t>(y + row) * canvas.width + x) * 4],
@@ -286,7 +173,7 @@ Bytes KeyFile(std::initializer_list<Key> keys) {
 // --- Font
 
 // The metrics file: no skipped values, the header, then 96 packed glyph
-// records. Glyphs are 3 dots wide plus a dot of space, 5 high.
+// records. Glyphs are 5 dots wide plus a dot of space, 7 high.
 Bytes FontMetrics() {
     Bytes out;
     PutU32(out, 0);
@@ -294,8 +181,8 @@ Bytes FontMetrics() {
     const std::int32_t header[8] = {0, 0, 0, FontCellSize, 0, 0, lineHeight, 0};
     for (std::int32_t field : header)
         PutI32(out, field);
-    const std::int32_t width = 4 * FontGlyphScale;
-    const std::int32_t height = 5 * FontGlyphScale;
+    const std::int32_t width = CadrithPaint::GlyphAdvance * FontGlyphScale;
+    const std::int32_t height = CadrithPaint::GlyphHeight * FontGlyphScale;
     for (int i = 0; i < 96; ++i) {
         PutU16(out, static_cast<std::uint32_t>(32 + i));
         PutI32(out, width);
@@ -314,12 +201,12 @@ Bytes FontImage() {
     // Square: 10 cells a row, 10 rows (96 glyphs, 4 cells unused).
     const int side = FontCellSize * 10;
     Canvas canvas(side, side, Colour{255, 255, 255, 0});
-    const int margin = (FontCellSize - 5 * FontGlyphScale) / 2;
+    const int margin = (FontCellSize - CadrithPaint::GlyphHeight * FontGlyphScale) / 2;
     for (int i = 0; i < 96; ++i) {
         const int x = (i % 10) * FontCellSize;
         const int y = (i / 10) * FontCellSize;
-        DrawCharacter(canvas, x + 1, y + margin, static_cast<char>(32 + i), FontGlyphScale,
-                      Colour{255, 255, 255, 255});
+        CadrithPaint::DrawGlyph(canvas, x + 1, y + margin, static_cast<char>(32 + i),
+                                FontGlyphScale, Colour{255, 255, 255, 255});
     }
     return EncodePng(canvas.width, canvas.height, canvas.pixels);
 }
@@ -398,7 +285,7 @@ Bytes CursorImage() {
 Bytes IconFile() {
     Canvas canvas(IconSize, IconSize, Colour{40, 90, 60, 255});
     canvas.Outline(0, 0, IconSize, IconSize, 2, Colour{230, 200, 80, 255});
-    DrawCharacter(canvas, 7, 3, 'C', 6, Colour{230, 200, 80, 255});
+    CadrithPaint::DrawGlyph(canvas, 6, 2, 'C', 4, Colour{230, 200, 80, 255});
     const Bytes png = EncodePng(IconSize, IconSize, canvas.pixels);
     Bytes out;
     PutU16(out, 0); // reserved
@@ -604,7 +491,7 @@ std::pair<int, int> SheetCellTopLeft(const SheetPlan& sheet, int frame) {
 }
 
 std::vector<std::uint8_t> PaintSheetFrame(const SheetPlan& sheet, int frame) {
-    return ContentWriterDetail::PaintFrame(sheet, frame).pixels;
+    return CadrithArt::PaintFrame(sheet, frame).pixels;
 }
 
 void PlanSpriteRow(ContentPlan& plan, const LevelContent::SpriteRow& row) {

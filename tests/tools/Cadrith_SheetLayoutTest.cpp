@@ -180,10 +180,12 @@ TEST_F(SheetLayoutOnOpenGL, ASeasonChangeOnATileMapChangesItsPixels) {
                 return pixels;
             };
             for (int a = 0; a < 4; ++a) {
-                EXPECT_EQ(frame.CountOther(Width / 2 + a * Tile, Height / 2,
+                // A tile may be partly clear (a vine, a twig): an eighth of
+                // it drawn is something.
+                EXPECT_GE(frame.CountOther(Width / 2 + a * Tile, Height / 2,
                                            Width / 2 + a * Tile + Tile - 1, Height / 2 + Tile - 1,
                                            Clear),
-                          Tile * Tile)
+                          Tile * Tile / 8)
                     << name << " column " << column << " season " << a << " shows nothing";
                 for (int b = a + 1; b < 4; ++b)
                     EXPECT_NE(cellPixels(a), cellPixels(b))
