@@ -102,7 +102,7 @@ std::string_view PopUpText(std::string_view file) {
                           "3 autumn 4 winter"},
         {"camera.png", "Left Ctrl:\nlook around\nwith W A S D.\nLeft Ctrl again\ncomes back."},
         {"rain.png", "Autumn clouds\nrain: the rain\nfills the water.\nSpring stops it."},
-        {"mushroom.png", "Mushrooms grow\nbig in spring\nand shrink\nin summer.\nEscape: pause"},
+        {"mushroom.png", "Mushrooms grow\nbig in spring,\nshrink in summer.\nLand on one\nto bounce up."},
     };
     const auto found = texts.find(file);
     return found != texts.end() ? found->second : std::string_view();
