@@ -64,29 +64,12 @@ void PutTag(Bytes& out, const char (&tag)[5]) {
         out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-// FNV-1a: a stable number per name, for colours.
-std::uint32_t NameHash(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) {
-        hash ^= static_cast<std::uint8_t>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 // --- Pictures
 
 using CadrithPaint::Canvas;
 using CadrithPaint::Colour;
 
-// A flat colour of its own per name, never too dark or too light for the
-// outline and the digits to show.
-Colour SheetColour(std::string_view name) {
-    const std::uint32_t hash = NameHash(name);
-    return Colour{static_cast<std::uint8_t>(60 + (hash & 0xFFu) % 160),
-                  static_cast<std::uint8_t>(60 + ((hash >> 8) & 0xFFu) % 160),
-                  static_cast<std::uint8_t>(60 + ((hash >> 16) & 0xFFu) % 160), 255};
-}
+using CadrithPaint::NameColour;
 
 void StbToVector(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
@@ -221,7 +204,7 @@ constexpr int SkinBorder = 6;
 
 Bytes SkinImage(const SkinPlan& skin) {
     Canvas canvas(SkinFrameSize * skin.frames, SkinFrameSize, Colour{0, 0, 0, 0});
-    const Colour base = SheetColour(skin.name);
+    const Colour base = NameColour(skin.name);
     for (int frame = 0; frame < skin.frames; ++frame) {
         const int shade = 20 * (frame % 4);
         const Colour fill{static_cast<std::uint8_t>(std::min(255, base.r + shade)),
@@ -547,7 +530,7 @@ bool WriteContentTree(const std::filesystem::path& folder) {
     for (const std::string& image : plan.particleImages) {
         // A soft round dot of its own colour.
         Canvas canvas(16, 16, Colour{0, 0, 0, 0});
-        const Colour colour = SheetColour(image);
+        const Colour colour = NameColour(image);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const double dx = x - 7.5;

@@ -120,6 +120,18 @@ long long Edge(long long ax, long long ay, long long bx, long long by, long long
 
 } // namespace PainterDetail
 
+Colour NameColour(std::string_view name) {
+    // FNV-1a: stable across builds and platforms.
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 16777619u;
+    }
+    return Colour{static_cast<std::uint8_t>(60 + (hash & 0xFFu) % 160),
+                  static_cast<std::uint8_t>(60 + ((hash >> 8) & 0xFFu) % 160),
+                  static_cast<std::uint8_t>(60 + ((hash >> 16) & 0xFFu) % 160), 255};
+}
+
 Colour Shade(Colour c, int delta) {
     using PainterDetail::Clamp;
     return Colour{Clamp(c.r + delta), Clamp(c.g + delta), Clamp(c.b + delta), c.a};

@@ -16,6 +16,10 @@ struct Colour {
     bool operator==(const Colour&) const = default;
 };
 
+// A colour of its own per name (a hash of it), never too dark or too light
+// for an outline or words over it to show.
+Colour NameColour(std::string_view name);
+
 // Lighter (delta > 0) or darker, each channel clamped.
 Colour Shade(Colour c, int delta);
 // percent of b over a.

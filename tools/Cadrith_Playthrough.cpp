@@ -4,6 +4,7 @@
 
 #include "tools/Cadrith_Playthrough.h"
 
+#include "tools/Cadrith_LevelObjects.h"
 #include "tools/Cadrith_PlaySession.h"
 
 #include "core/Core_Initialize.h"
@@ -70,26 +71,7 @@ const std::vector<std::string>& MessageBoxes() {
     return Session::GetMessageBoxes();
 }
 
-// The objects of type T in the current level (under name when given),
-// layers in index order.
-template <typename T>
-std::vector<T*> ObjectsOf(const char* name = nullptr) {
-    std::vector<T*> out;
-    Orvane::Game* game = GetGame();
-    Orvane::Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
-    for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i) {
-        Orvane::Layer* layer = level->GetLayer(i);
-        if (layer == nullptr)
-            continue;
-        Core::Vector<Orvane::GameObject*> objects;
-        layer->GetGameObjects(objects);
-        for (Orvane::GameObject* object : objects)
-            if (auto* typed = dynamic_cast<T*>(object))
-                if (!typed->IsDestroyed() && (name == nullptr || typed->GetName() == name))
-                    out.push_back(typed);
-    }
-    return out;
-}
+using CadrithLevel::ObjectsOf;
 
 // Every tile of every season object of the level, as tile bytes in a
 // fixed order: a season change shows as a difference.

@@ -1,6 +1,7 @@
 #include "tools/Cadrith_ScreenChecks.h"
 
 #include "tools/Cadrith_ContentWriter.h"
+#include "tools/Cadrith_LevelObjects.h"
 
 #include "engine/Engine_Sprite.h"
 #include "engine/Engine_SpriteAnimation.h"
@@ -22,25 +23,6 @@
 namespace CadrithShots {
 
 namespace ScreenChecksDetail {
-
-template <typename T>
-std::vector<T*> LevelObjects() {
-    std::vector<T*> out;
-    Orvane::Game* game = GetGame();
-    Orvane::Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
-    for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i) {
-        Orvane::Layer* layer = level->GetLayer(i);
-        if (layer == nullptr)
-            continue;
-        Core::Vector<Orvane::GameObject*> objects;
-        layer->GetGameObjects(objects);
-        for (Orvane::GameObject* object : objects)
-            if (auto* typed = dynamic_cast<T*>(object))
-                if (!typed->IsDestroyed())
-                    out.push_back(typed);
-    }
-    return out;
-}
 
 // The generator's plan of the sheets, made once.
 const CadrithContent::ContentPlan& GeneratedPlan() {
@@ -184,7 +166,7 @@ std::vector<std::string> CheckSpritesLegible(const Picture& picture) {
     using namespace ScreenChecksDetail;
     std::vector<std::string> faults;
     int checked = 0;
-    for (const Orvane::Sprite* sprite : LevelObjects<Orvane::Sprite>()) {
+    for (const Orvane::Sprite* sprite : CadrithLevel::ObjectsOf<Orvane::Sprite>()) {
         SpriteView view;
         if (!ViewSprite(*sprite, picture.width, picture.height, view) || !view.visible ||
             !view.plain)
@@ -258,7 +240,7 @@ std::vector<std::string> CheckCharacterOnFloor(const Picture& picture) {
     // pixels of its feet; the nearest is the floor it stands on.
     std::optional<int> nearest;
     const int tile = BaseObject::TileSize;
-    for (Orvane::TileMap* map : LevelObjects<Orvane::TileMap>()) {
+    for (Orvane::TileMap* map : CadrithLevel::ObjectsOf<Orvane::TileMap>()) {
         if (!map->GetVisible())
             continue;
         const Math::Point2D origin = map->GetPosition();

@@ -36,15 +36,6 @@ Box PaintedBox(const CadrithContent::SheetPlan& sheet) {
     return {sheet.solidX, sheet.solidY, sheet.solidWidth, sheet.solidHeight};
 }
 
-std::uint32_t NameHash(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) {
-        hash ^= static_cast<std::uint8_t>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 // --- Words on buttons and pages
 
 // The text of each button sheet: the names the game's pages use where
@@ -193,16 +184,24 @@ Words TitleWords(const Box& box, std::string_view title) {
 }
 
 // A pop-up card of a tutorial sign.
-Words PopUpWords(const Box& box, std::string_view text) {
+// Dark words in a box inset by margin on every side but the foot, which
+// keeps footMargin free.
+Words InkWords(std::string_view text, const Box& box, int margin, int footMargin, int maxScale) {
     Words words;
     words.text = text;
-    words.x = box.x + 14;
-    words.y = box.y + 14;
-    words.width = box.w - 28;
-    words.height = box.h * 2 / 3 - 14;
-    words.maxScale = 3;
+    words.x = box.x + margin;
+    words.y = box.y + margin;
+    words.width = box.w - 2 * margin;
+    words.height = box.h - margin - footMargin;
+    words.maxScale = maxScale;
     words.ink = Ink;
     return words;
+}
+
+
+Words PopUpWords(const Box& box, std::string_view text) {
+    // The lower third keeps the little scene.
+    return InkWords(text, box, 14, box.h / 3, 3);
 }
 
 void DrawWords(Canvas& canvas, const Words& words) {
@@ -522,10 +521,7 @@ void PaintPopUp(Canvas& canvas, const Box& b) {
 // A framed patch of the name's own colour: a sheet no picture is drawn
 // for.
 void PaintPatch(Canvas& canvas, const Box& b, std::string_view file, int frame) {
-    const std::uint32_t hash = NameHash(file);
-    const Colour base{static_cast<std::uint8_t>(60 + (hash & 0xFFu) % 160),
-                      static_cast<std::uint8_t>(60 + ((hash >> 8) & 0xFFu) % 160),
-                      static_cast<std::uint8_t>(60 + ((hash >> 16) & 0xFFu) % 160), 255};
+    const Colour base = CadrithPaint::NameColour(file);
     canvas.Fill(b.x, b.y, b.w, b.h, base);
     canvas.Fill(b.x, b.y + b.h / 2, b.w, b.h - b.h / 2, Shade(base, -25));
     canvas.Outline(b.x, b.y, b.w, b.h, std::min(b.w, b.h) >= 24 ? 2 : 1, Shade(base, -70));
@@ -558,33 +554,16 @@ Words FrameWords(const CadrithContent::SheetPlan& sheet, int frame) {
     const std::string_view file = sheet.file;
     if (const auto button = ButtonTexts().find(file); button != ButtonTexts().end())
         return ButtonWords(box, button->second, static_cast<ButtonLook>(std::clamp(frame, 0, 3)));
-    if (const auto label = LabelTexts().find(file); label != LabelTexts().end()) {
-        Words words;
-        words.text = label->second;
-        words.x = box.x + 4;
-        words.y = box.y + 4;
-        words.width = box.w - 8;
-        words.height = box.h - 8;
-        words.maxScale = 4;
-        words.ink = Ink;
-        return words;
-    }
+    if (const auto label = LabelTexts().find(file); label != LabelTexts().end())
+        return InkWords(label->second, box, 4, 4, 4);
     if (const std::string_view title = PageTitle(file, frame); !title.empty())
         return TitleWords(box, title);
     if (const std::string_view text = PopUpText(file); !text.empty())
         return PopUpWords(box, text);
-    if (file == "CREDITPAGE.png") {
-        Words words;
-        words.text = "Credits\n\nCadrith, a puzzle platformer\nof seasons.\nMade with the Orvane "
-                     "engine.\nPictures, words and sounds\nare drawn by code.";
-        words.x = box.x + 40;
-        words.y = box.y + 40;
-        words.width = box.w - 80;
-        words.height = box.h - 140;
-        words.maxScale = 3;
-        words.ink = Ink;
-        return words;
-    }
+    if (file == "CREDITPAGE.png")
+        return InkWords("Credits\n\nCadrith, a puzzle platformer\nof seasons.\nMade with the "
+                        "Orvane engine.\nPictures, words and sounds\nare drawn by code.",
+                        box, 40, 100, 3);
     return {};
 }
 

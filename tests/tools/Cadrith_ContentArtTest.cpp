@@ -7,11 +7,12 @@
 #include "tools/Cadrith_Painter.h"
 #include "tools/Cadrith_SheetArt.h"
 
+#include "ContentTreeSupport.h"
+
 #include "game/generated/Cadrith_SpriteRow.h"
 #include "renderer/Renderer_Surface.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -22,24 +23,7 @@ namespace ContentArtTest {
 
 namespace fs = std::filesystem;
 
-struct TreeFolder {
-    fs::path folder;
-    TreeFolder()
-        : folder(fs::path(testing::TempDir()) /
-                 ("cadrith_content_art_" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        EXPECT_TRUE(CadrithContent::WriteContentTree(folder));
-    }
-    ~TreeFolder() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
-
-const fs::path& GeneratedTree() {
-    static const TreeFolder tree;
-    return tree.folder;
-}
+using ContentTreeSupport::GeneratedTree;
 
 // Frame k of a sheet as the engine cuts it from the decoded file: RGBA,
 // top row first.
