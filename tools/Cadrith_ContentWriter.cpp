@@ -71,6 +71,19 @@ using CadrithPaint::Colour;
 
 using CadrithPaint::NameColour;
 
+// Rain drops and leaves by their files' names; any other particle a colour
+// of its name.
+Colour ParticleColour(std::string_view image) {
+    const auto names = [image](std::string_view part) {
+        return image.find(part) != std::string_view::npos;
+    };
+    if (names("Rain") || names("rain"))
+        return Colour{70, 130, 230, 255};
+    if (names("leaf") || names("Leaf"))
+        return Colour{214, 110, 30, 255};
+    return NameColour(image);
+}
+
 void StbToVector(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -528,9 +541,9 @@ bool WriteContentTree(const std::filesystem::path& folder) {
     ok = WriteFile(resources / LevelMusic, MusicWav(146.83)) && ok;
 
     for (const std::string& image : plan.particleImages) {
-        // A soft round dot of its own colour.
+        // A soft round dot of what it is: rain blue, leaves orange.
         Canvas canvas(16, 16, Colour{0, 0, 0, 0});
-        const Colour colour = NameColour(image);
+        const Colour colour = ParticleColour(image);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const double dx = x - 7.5;
