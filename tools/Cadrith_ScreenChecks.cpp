@@ -6,6 +6,7 @@
 #include "engine/Engine_Sprite.h"
 #include "engine/Engine_SpriteAnimation.h"
 #include "framework/Orvane_Camera.h"
+#include "framework/Orvane_CollisionQuery.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_Sprite.h"
@@ -216,7 +217,10 @@ std::vector<std::string> CheckCharacterOnFloor(const Picture& picture) {
     using namespace ScreenChecksDetail;
     CharacterClass* character = FindCharacterByName("character");
     SpriteView view;
+    // Standing on a static floor only: a box or an ice block is a sprite of
+    // its own, with no tile under its top.
     if (character == nullptr || !character->GetVisible() || !character->IsOnGround(0.0f) ||
+        character->GetCollisionQuery().IsCollidedWithSpriteLineSegment(0) ||
         !ViewSprite(*character, picture.width, picture.height, view))
         return {};
     // The character's lowest opaque row and its middle column, in window
@@ -232,8 +236,9 @@ std::vector<std::string> CheckCharacterOnFloor(const Picture& picture) {
                 " has no opaque pixel"};
     const ShownCell shown = CompareCell(picture, view.cell, view.left, view.top,
                                         view.flipHorizontal, ShownTolerance);
+    // Under the fade or the pause menu: nothing to judge it by.
     if (shown.Share() < MinShownShare)
-        return {"the standing character is not shown where it stands"};
+        return {};
     const int feet = view.top + lowest; // the window row of its lowest pixel
     const Math::Point2D feetWorld = character->GetPosition();
     // The top edges of drawn cells under the character's middle, within 40

@@ -58,8 +58,10 @@ std::vector<std::string> CheckAreaChanged(const Picture& before, const Picture& 
                                           float y, int side, int minChanged,
                                           const std::string& what);
 
-// The character "character", standing, has its lowest shown row on the
-// top edge of the ground cell drawn under it (within 2 pixels).
+// The character "character", standing on a static floor and shown (not
+// under the fade or a menu), has its lowest row on the top edge of the
+// nearest tile drawn under it (within 2 pixels; tiles up to 40 pixels away
+// count).
 std::vector<std::string> CheckCharacterOnFloor(const Picture& picture);
 
 } // namespace CadrithShots

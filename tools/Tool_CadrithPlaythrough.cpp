@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -113,6 +114,19 @@ public:
         CadrithShots::CapturingRenderer* renderer = CadrithShots::CapturingRenderer::GetInstance();
         if (renderer == nullptr)
             return;
+        if (levelIndex >= FirstPlayLevel && levelIndex <= LastPlayLevel &&
+            framesInLevel % FloorCheckInterval == 0 && !floorFaultLevels.contains(levelIndex)) {
+            // Wherever the run takes the character (its start, its walk,
+            // the level's end), it stands on what is drawn; one fault a
+            // level is enough to say so.
+            const std::string where = MyLevelFactory::GetLevelName(levelIndex);
+            renderer->Arm([this, levelIndex, where](CadrithShots::Picture&& picture) {
+                const std::vector<std::string> found = CadrithShots::CheckCharacterOnFloor(picture);
+                if (!found.empty())
+                    floorFaultLevels.insert(levelIndex);
+                Take(where, found);
+            });
+        }
         if (levelIndex != LevelMenu || mainPageChecked)
             return;
         if (framesInLevel == MainPageFrame)
@@ -144,8 +158,6 @@ public:
             Take("level page", CadrithShots::CheckSpritesShown(picture, {"menu"}, 1));
             Take("level page", CadrithShots::CheckSpritesShown(picture, LevelButtons, -1));
         }
-        if (levelIndex >= FirstPlayLevel && levelIndex <= LastPlayLevel)
-            Take(where, CadrithShots::CheckCharacterOnFloor(picture));
         if (levelIndex != 0)
             Take(where, CadrithShots::CheckSpritesLegible(picture));
     }
@@ -201,6 +213,7 @@ private:
     static constexpr std::int32_t LevelMenu = 1;
     static constexpr std::int32_t FirstPlayLevel = 2;
     static constexpr std::int32_t LastPlayLevel = 8;
+    static constexpr int FloorCheckInterval = 10;
     static constexpr int SelectionSide = 128;
     static constexpr int CellPixels = 32 * 32;
     inline static const std::vector<std::string> MainButtons = {"start", "options", "credits",
@@ -247,6 +260,7 @@ private:
         }
     }
 
+    std::set<std::int32_t> floorFaultLevels;
     bool mainPageChecked = false;
     bool menuChecked = false;
     int seasonChanges = 0;
