@@ -21,8 +21,9 @@ enum Season { Spring = 0, Summer = 1, Autumn = 2, Winter = 3 };
 // A pseudo-random but fixed speckle: the same tile always gets the same
 // dots.
 int Speckle(int x, int y, int seed) {
-    unsigned v = static_cast<unsigned>(x * 73856093) ^ static_cast<unsigned>(y * 19349663) ^
-                 static_cast<unsigned>(seed * 83492791);
+    // Unsigned throughout: the products wrap, as a hash wants.
+    unsigned v = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
+                 static_cast<unsigned>(seed) * 83492791u;
     v ^= v >> 13;
     v *= 0x5bd1e995u;
     v ^= v >> 15;
