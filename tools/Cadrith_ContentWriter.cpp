@@ -169,7 +169,8 @@ Bytes KeyFile(std::initializer_list<Key> keys) {
 // --- Font
 
 // The metrics file: no skipped values, the header, then 96 packed glyph
-// records. Glyphs are 5 dots wide plus a dot of space, 7 high.
+// records. Glyphs are 5 dots wide plus a dot of space, 8 high (a row for
+// the tails of g, j, p, q and y).
 Bytes FontMetrics() {
     Bytes out;
     PutU32(out, 0);

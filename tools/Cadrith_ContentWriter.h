@@ -84,7 +84,7 @@ inline constexpr SkinPlan Skins[] = {
 };
 // The default font: 96 glyphs, 10 cells a row, square cells.
 inline constexpr int FontCellSize = 16;
-inline constexpr int FontGlyphScale = 2; // the glyphs are 5 x 7 dots, drawn 2 x 2
+inline constexpr int FontGlyphScale = 2; // the glyphs are 5 x 8 dots, drawn 2 x 2
 
 // Reads every row of the ten levels and works out the sheets, sounds and
 // particle images.

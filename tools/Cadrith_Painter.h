@@ -2,7 +2,7 @@
 
 // CadrithPaint: the drawing the stand-in pictures are made with. A canvas of
 // RGBA pixels (top row first), filled with rectangles, discs, triangles and
-// thick lines, and written on with the game's own 5 x 7 dot font. Integer
+// thick lines, and written on with the game's own 5 x 8 dot font. Integer
 // arithmetic only: the same calls give the same bytes on every build.
 
 #include <cstdint>
@@ -50,12 +50,13 @@ struct Canvas {
     void Paste(const Canvas& other, int x, int y);
 };
 
-// --- The dot font: printable characters 32 to 127, 5 dots wide and 7 high,
-// drawn on a grid of 6 x 8 dots (a column and a row of space).
+// --- The dot font: printable characters 32 to 127, 5 dots wide, 7 high
+// above the baseline and one row below it for the tails of g, j, p, q, y
+// and the commas; a column of space after each.
 inline constexpr int GlyphWidth = 5;
-inline constexpr int GlyphHeight = 7;
+inline constexpr int GlyphHeight = 8;
 inline constexpr int GlyphAdvance = 6;
-// Seven rows of five bits (bit 4 the left dot), top row first.
+// Eight rows of five bits (bit 4 the left dot), top row first.
 const std::uint8_t* GlyphRows(char character);
 
 void DrawGlyph(Canvas& canvas, int x, int y, char character, int scale, Colour colour);
