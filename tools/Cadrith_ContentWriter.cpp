@@ -1,4 +1,6 @@
 #include "tools/Cadrith_ContentWriter.h"
+#include "tools/Cadrith_Painter.h"
+#include "tools/Cadrith_SheetArt.h"
 #include "tools/Cadrith_SoundContent.h"
 #include "tools/Cadrith_Terrain.h"
 
@@ -63,122 +65,24 @@ void PutTag(Bytes& out, const char (&tag)[5]) {
         out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-// FNV-1a: a stable number per name, for colours.
-std::uint32_t NameHash(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) {
-        hash ^= static_cast<std::uint8_t>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 // --- Pictures
 
-struct Colour {
-    std::uint8_t r = 0, g = 0, b = 0, a = 255;
-};
+using CadrithPaint::Canvas;
+using CadrithPaint::Colour;
 
-struct Canvas {
-    int width = 0;
-    int height = 0;
-    Bytes pixels; // RGBA, top row first
+using CadrithPaint::NameColour;
 
-    Canvas(int w, int h, Colour fill)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4) {
-        Fill(0, 0, w, h, fill);
-    }
-
-    void Set(int x, int y, Colour c) {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return;
-        std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
-    }
-
-    void Fill(int x, int y, int w, int h, Colour c) {
-        for (int row = std::max(y, 0); row < std::min(y + h, height); ++row)
-            for (int col = std::max(x, 0); col < std::min(x + w, width); ++col)
-                Set(col, row, c);
-    }
-
-    void Outline(int x, int y, int w, int h, int thickness, Colour c) {
-        Fill(x, y, w, thickness, c);
-        Fill(x, y + h - thickness, w, thickness, c);
-        Fill(x, y, thickness, h, c);
-        Fill(x + w - thickness, y, thickness, h, c);
-    }
-};
-
-// A 3 x 5 dot font for the printable characters 32 to 127: five rows of
-// three bits each (bit 2 is the left dot), top row first.
-constexpr std::uint16_t Glyph(int r0, int r1, int r2, int r3, int r4) {
-    return static_cast<std::uint16_t>(r0 << 12 | r1 << 9 | r2 << 6 | r3 << 3 | r4);
-}
-
-// clang-format off
-constexpr std::uint16_t DotFont[96] = {
-    Glyph(0, 0, 0, 0, 0), Glyph(2, 2, 2, 0, 2), Glyph(5, 5, 0, 0, 0), Glyph(5, 7, 5, 7, 5), // ' ' ! " #
-    Glyph(3, 6, 2, 3, 6), Glyph(5, 1, 2, 4, 5), Glyph(2, 5, 2, 5, 3), Glyph(2, 2, 0, 0, 0), // $ % & '
-    Glyph(1, 2, 2, 2, 1), Glyph(4, 2, 2, 2, 4), Glyph(0, 5, 2, 5, 0), Glyph(0, 2, 7, 2, 0), // ( ) * +
-    Glyph(0, 0, 0, 2, 4), Glyph(0, 0, 7, 0, 0), Glyph(0, 0, 0, 0, 2), Glyph(1, 1, 2, 4, 4), // , - . /
-    Glyph(7, 5, 5, 5, 7), Glyph(2, 6, 2, 2, 7), Glyph(7, 1, 7, 4, 7), Glyph(7, 1, 3, 1, 7), // 0 1 2 3
-    Glyph(5, 5, 7, 1, 1), Glyph(7, 4, 7, 1, 7), Glyph(7, 4, 7, 5, 7), Glyph(7, 1, 1, 2, 2), // 4 5 6 7
-    Glyph(7, 5, 7, 5, 7), Glyph(7, 5, 7, 1, 7), Glyph(0, 2, 0, 2, 0), Glyph(0, 2, 0, 2, 4), // 8 9 : ;
-    Glyph(1, 2, 4, 2, 1), Glyph(0, 7, 0, 7, 0), Glyph(4, 2, 1, 2, 4), Glyph(7, 1, 3, 0, 2), // < = > ?
-    Glyph(7, 5, 7, 4, 7), Glyph(2, 5, 7, 5, 5), Glyph(6, 5, 6, 5, 6), Glyph(3, 4, 4, 4, 3), // @ A B C
-    Glyph(6, 5, 5, 5, 6), Glyph(7, 4, 6, 4, 7), Glyph(7, 4, 6, 4, 4), Glyph(3, 4, 5, 5, 3), // D E F G
-    Glyph(5, 5, 7, 5, 5), Glyph(7, 2, 2, 2, 7), Glyph(1, 1, 1, 5, 2), Glyph(5, 5, 6, 5, 5), // H I J K
-    Glyph(4, 4, 4, 4, 7), Glyph(5, 7, 7, 5, 5), Glyph(6, 5, 5, 5, 5), Glyph(2, 5, 5, 5, 2), // L M N O
-    Glyph(6, 5, 6, 4, 4), Glyph(2, 5, 5, 6, 3), Glyph(6, 5, 6, 5, 5), Glyph(3, 4, 2, 1, 6), // P Q R S
-    Glyph(7, 2, 2, 2, 2), Glyph(5, 5, 5, 5, 7), Glyph(5, 5, 5, 5, 2), Glyph(5, 5, 7, 7, 5), // T U V W
-    Glyph(5, 5, 2, 5, 5), Glyph(5, 5, 2, 2, 2), Glyph(7, 1, 2, 4, 7), Glyph(3, 2, 2, 2, 3), // X Y Z [
-    Glyph(4, 4, 2, 1, 1), Glyph(6, 2, 2, 2, 6), Glyph(2, 5, 0, 0, 0), Glyph(0, 0, 0, 0, 7), // \ ] ^ _
-    Glyph(4, 2, 0, 0, 0), Glyph(0, 3, 5, 5, 3), Glyph(4, 6, 5, 5, 6), Glyph(0, 3, 4, 4, 3), // ` a b c
-    Glyph(1, 3, 5, 5, 3), Glyph(0, 2, 5, 6, 3), Glyph(1, 2, 7, 2, 2), Glyph(3, 5, 3, 1, 6), // d e f g
-    Glyph(4, 6, 5, 5, 5), Glyph(2, 0, 2, 2, 2), Glyph(1, 0, 1, 5, 2), Glyph(4, 5, 6, 5, 5), // h i j k
-    Glyph(6, 2, 2, 2, 7), Glyph(0, 5, 7, 7, 5), Glyph(0, 6, 5, 5, 5), Glyph(0, 2, 5, 5, 2), // l m n o
-    Glyph(0, 6, 5, 6, 4), Glyph(0, 3, 5, 3, 1), Glyph(0, 3, 4, 4, 4), Glyph(0, 3, 6, 3, 6), // p q r s
-    Glyph(2, 7, 2, 2, 1), Glyph(0, 5, 5, 5, 3), Glyph(0, 5, 5, 5, 2), Glyph(0, 5, 7, 7, 5), // t u v w
-    Glyph(0, 5, 2, 2, 5), Glyph(0, 5, 3, 1, 6), Glyph(0, 7, 3, 6, 7), Glyph(3, 2, 6, 2, 3), // x y z {
-    Glyph(2, 2, 2, 2, 2), Glyph(6, 2, 3, 2, 6), Glyph(0, 3, 6, 0, 0), Glyph(7, 7, 7, 7, 7), // | } ~ DEL
-};
-// clang-format on
-
-// Draws a character at (x, y) (top left), each dot scale x scale pixels.
-void DrawCharacter(Canvas& canvas, int x, int y, char character, int scale, Colour colour) {
-    const int index = static_cast<unsigned char>(character) - 32;
-    if (index < 0 || index >= 96)
-        return;
-    const std::uint16_t bits = DotFont[index];
-    for (int row = 0; row < 5; ++row)
-        for (int col = 0; col < 3; ++col)
-            if (bits & (1u << ((4 - row) * 3 + (2 - col))))
-                canvas.Fill(x + col * scale, y + row * scale, scale, scale, colour);
-}
-
-void DrawText(Canvas& canvas, int x, int y, std::string_view text, int scale, Colour colour) {
-    for (char c : text) {
-        DrawCharacter(canvas, x, y, c, scale, colour);
-        x += 4 * scale;
-    }
-}
-
-// A flat colour of its own per name, never too dark or too light for the
-// outline and the digits to show.
-Colour SheetColour(std::string_view name) {
-    const std::uint32_t hash = NameHash(name);
-    return Colour{static_cast<std::uint8_t>(60 + (hash & 0xFFu) % 160),
-                  static_cast<std::uint8_t>(60 + ((hash >> 8) & 0xFFu) % 160),
-                  static_cast<std::uint8_t>(60 + ((hash >> 16) & 0xFFu) % 160), 255};
-}
-
-Colour Contrast(Colour c) {
-    const int luminance = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
-    return luminance > 128 ? Colour{0, 0, 0, 255} : Colour{255, 255, 255, 255};
+// Rain drops and leaves by their files' names; any other particle a colour
+// of its name.
+Colour ParticleColour(std::string_view image) {
+    const auto names = [image](std::string_view part) {
+        return image.find(part) != std::string_view::npos;
+    };
+    if (names("Rain") || names("rain"))
+        return Colour{70, 130, 230, 255};
+    if (names("leaf") || names("Leaf"))
+        return Colour{214, 110, 30, 255};
+    return NameColour(image);
 }
 
 void StbToVector(void* context, void* data, int size) {
@@ -188,30 +92,18 @@ void StbToVector(void* context, void* data, int size) {
 }
 
 Bytes SheetImage(const SheetPlan& sheet) {
-    const Colour base = SheetColour(sheet.file);
     if (sheet.file == FadeSheet)
         return EncodePng(1, 1, {0, 0, 0, 255});
     if (sheet.file == SelectionBoxSheet)
         return EncodePng(1, 1, {80, 160, 255, 96});
     Canvas canvas(sheet.Width(), sheet.Height(), Colour{0, 0, 0, 0});
-    const Colour ink = Contrast(base);
-    const int small = std::min(sheet.frameWidth, sheet.frameHeight);
-    const int thickness = small >= 24 ? 2 : 1;
-    const int scale = std::max(1, std::min(small / 16, 8));
     for (int frame = 0; frame < sheet.frames; ++frame) {
-        // Frame i sits in cell (i mod columns, i div columns), top row first.
-        const int x = (frame % sheet.columns) * sheet.frameWidth;
-        const int y = (frame / sheet.columns) * sheet.frameHeight;
-        const bool whole = sheet.solidWidth <= 0 || sheet.solidHeight <= 0;
-        const int sx = x + (whole ? 0 : sheet.solidX);
-        const int sy = y + (whole ? 0 : sheet.solidY);
-        const int sw = whole ? sheet.frameWidth : sheet.solidWidth;
-        const int sh = whole ? sheet.frameHeight : sheet.solidHeight;
-        canvas.Fill(sx, sy, sw, sh, base);
-        canvas.Outline(sx, sy, sw, sh, thickness, ink);
-        if (std::min(sw, sh) >= 7)
-            DrawText(canvas, sx + thickness + scale, sy + thickness + scale, std::to_string(frame),
-                     scale, ink);
+        const Canvas picture = CadrithArt::PaintFrame(sheet, frame);
+        const auto [x, y] = SheetCellTopLeft(sheet, frame);
+        for (int row = 0; row < picture.height; ++row)
+            std::memcpy(&canvas.pixels[(static_cast<std::size_t>(y + row) * canvas.width + x) * 4],
+                        &picture.pixels[static_cast<std::size_t>(row) * picture.width * 4],
+                        static_cast<std::size_t>(picture.width) * 4);
     }
     return EncodePng(canvas.width, canvas.height, canvas.pixels);
 }
@@ -236,7 +128,8 @@ Bytes KeyFile(std::initializer_list<Key> keys) {
 // --- Font
 
 // The metrics file: no skipped values, the header, then 96 packed glyph
-// records. Glyphs are 3 dots wide plus a dot of space, 5 high.
+// records. Glyphs are 5 dots wide plus a dot of space, 8 high (a row for
+// the tails of g, j, p, q and y).
 Bytes FontMetrics() {
     Bytes out;
     PutU32(out, 0);
@@ -244,8 +137,8 @@ Bytes FontMetrics() {
     const std::int32_t header[8] = {0, 0, 0, FontCellSize, 0, 0, lineHeight, 0};
     for (std::int32_t field : header)
         PutI32(out, field);
-    const std::int32_t width = 4 * FontGlyphScale;
-    const std::int32_t height = 5 * FontGlyphScale;
+    const std::int32_t width = CadrithPaint::GlyphAdvance * FontGlyphScale;
+    const std::int32_t height = CadrithPaint::GlyphHeight * FontGlyphScale;
     for (int i = 0; i < 96; ++i) {
         PutU16(out, static_cast<std::uint32_t>(32 + i));
         PutI32(out, width);
@@ -264,12 +157,12 @@ Bytes FontImage() {
     // Square: 10 cells a row, 10 rows (96 glyphs, 4 cells unused).
     const int side = FontCellSize * 10;
     Canvas canvas(side, side, Colour{255, 255, 255, 0});
-    const int margin = (FontCellSize - 5 * FontGlyphScale) / 2;
+    const int margin = (FontCellSize - CadrithPaint::GlyphHeight * FontGlyphScale) / 2;
     for (int i = 0; i < 96; ++i) {
         const int x = (i % 10) * FontCellSize;
         const int y = (i / 10) * FontCellSize;
-        DrawCharacter(canvas, x + 1, y + margin, static_cast<char>(32 + i), FontGlyphScale,
-                      Colour{255, 255, 255, 255});
+        CadrithPaint::DrawGlyph(canvas, x + 1, y + margin, static_cast<char>(32 + i),
+                                FontGlyphScale, Colour{255, 255, 255, 255});
     }
     return EncodePng(canvas.width, canvas.height, canvas.pixels);
 }
@@ -284,7 +177,7 @@ constexpr int SkinBorder = 6;
 
 Bytes SkinImage(const SkinPlan& skin) {
     Canvas canvas(SkinFrameSize * skin.frames, SkinFrameSize, Colour{0, 0, 0, 0});
-    const Colour base = SheetColour(skin.name);
+    const Colour base = NameColour(skin.name);
     for (int frame = 0; frame < skin.frames; ++frame) {
         const int shade = 20 * (frame % 4);
         const Colour fill{static_cast<std::uint8_t>(std::min(255, base.r + shade)),
@@ -348,7 +241,7 @@ Bytes CursorImage() {
 Bytes IconFile() {
     Canvas canvas(IconSize, IconSize, Colour{40, 90, 60, 255});
     canvas.Outline(0, 0, IconSize, IconSize, 2, Colour{230, 200, 80, 255});
-    DrawCharacter(canvas, 7, 3, 'C', 6, Colour{230, 200, 80, 255});
+    CadrithPaint::DrawGlyph(canvas, 6, 2, 'C', 4, Colour{230, 200, 80, 255});
     const Bytes png = EncodePng(IconSize, IconSize, canvas.pixels);
     Bytes out;
     PutU16(out, 0); // reserved
@@ -545,6 +438,18 @@ std::vector<std::uint8_t> MakeWav(const std::vector<std::int16_t>& samples,
     return out;
 }
 
+std::pair<int, int> SheetCellTopLeft(const SheetPlan& sheet, int frame) {
+    // The engine reads a sheet with v = 0 at the image's bottom edge and
+    // cell (c, r) at (c, r) frames from there: row 0 is the bottom strip.
+    const int columns = std::max(1, sheet.columns);
+    const int cellRow = frame / columns;
+    return {(frame % columns) * sheet.frameWidth, (sheet.rows - 1 - cellRow) * sheet.frameHeight};
+}
+
+std::vector<std::uint8_t> PaintSheetFrame(const SheetPlan& sheet, int frame) {
+    return CadrithArt::PaintFrame(sheet, frame).pixels;
+}
+
 void PlanSpriteRow(ContentPlan& plan, const LevelContent::SpriteRow& row) {
     int animation = 0;
     for (const LevelContent::Sheet& sheet : row.Animations())
@@ -599,9 +504,9 @@ bool WriteContentTree(const std::filesystem::path& folder) {
     ok = WriteFile(resources / LevelMusic, MakeWav(MusicSamples(MusicKind::Level), MusicRate)) && ok;
 
     for (const std::string& image : plan.particleImages) {
-        // A soft round dot of its own colour.
+        // A soft round dot of what it is: rain blue, leaves orange.
         Canvas canvas(16, 16, Colour{0, 0, 0, 0});
-        const Colour colour = SheetColour(image);
+        const Colour colour = ParticleColour(image);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const double dx = x - 7.5;

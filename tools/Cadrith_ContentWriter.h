@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace LevelContent {
@@ -29,7 +30,7 @@ struct SheetPlan {
     int frameHeight = 1; // pixels
     int columns = 1;
     int rows = 1;
-    int frames = 1;        // used cells, counted from the top row
+    int frames = 1;        // used cells: frame i in cell (i mod columns, i div columns)
     std::string firstUser; // "<content file>:<line>" of the first row, for errors
     // The part of each frame the stand-in paints, in frame pixels from its
     // top-left corner; the rest stays transparent. An actor with shapes
@@ -83,7 +84,7 @@ inline constexpr SkinPlan Skins[] = {
 };
 // The default font: 96 glyphs, 10 cells a row, square cells.
 inline constexpr int FontCellSize = 16;
-inline constexpr int FontGlyphScale = 2; // the built-in glyphs are 3 x 5 dots, drawn 2 x 2
+inline constexpr int FontGlyphScale = 2; // the glyphs are 5 x 8 dots, drawn 2 x 2
 
 // Reads every row of the ten levels and works out the sheets, sounds and
 // particle images.
@@ -97,6 +98,15 @@ void PlanSpriteRow(ContentPlan& plan, const LevelContent::SpriteRow& row);
 // Writes the whole tree under folder. False (and a message on stderr) when
 // the plan has errors or a file cannot be written.
 bool WriteContentTree(const std::filesystem::path& folder);
+
+// Where frame's cell starts in the sheet's image, in pixels from the
+// image's top-left corner. Cell rows count from the image's bottom strip, as
+// the engine reads a sheet (a decoded image holds its bottom row first), so
+// frame 0 of a 2 x 2 sheet is its bottom-left cell.
+std::pair<int, int> SheetCellTopLeft(const SheetPlan& sheet, int frame);
+// One frame of sheet as painted into its cell: frameWidth x frameHeight
+// RGBA, top row first.
+std::vector<std::uint8_t> PaintSheetFrame(const SheetPlan& sheet, int frame);
 
 // Building blocks, exposed for the tests.
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);

@@ -4,6 +4,7 @@
 
 #include "tools/Cadrith_Playthrough.h"
 
+#include "tools/Cadrith_LevelObjects.h"
 #include "tools/Cadrith_PlaySession.h"
 
 #include "core/Core_Initialize.h"
@@ -70,26 +71,7 @@ const std::vector<std::string>& MessageBoxes() {
     return Session::GetMessageBoxes();
 }
 
-// The objects of type T in the current level (under name when given),
-// layers in index order.
-template <typename T>
-std::vector<T*> ObjectsOf(const char* name = nullptr) {
-    std::vector<T*> out;
-    Orvane::Game* game = GetGame();
-    Orvane::Level* level = game != nullptr ? game->GetCurrentLevel() : nullptr;
-    for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i) {
-        Orvane::Layer* layer = level->GetLayer(i);
-        if (layer == nullptr)
-            continue;
-        Core::Vector<Orvane::GameObject*> objects;
-        layer->GetGameObjects(objects);
-        for (Orvane::GameObject* object : objects)
-            if (auto* typed = dynamic_cast<T*>(object))
-                if (!typed->IsDestroyed() && (name == nullptr || typed->GetName() == name))
-                    out.push_back(typed);
-    }
-    return out;
-}
+using CadrithLevel::ObjectsOf;
 
 // Every tile of every season object of the level, as tile bytes in a
 // fixed order: a season change shows as a difference.
@@ -692,6 +674,14 @@ private:
                                   " showed no seasonal cell"));
     }
 
+    // The caller's look at the season change, and the frame it captures.
+    bool ShowSeasonChange(bool after, Math::Point2D screen) {
+        if (!options.seasonChange)
+            return true;
+        options.seasonChange(after, screen.x, screen.y);
+        return Frame();
+    }
+
     // A left drag over a seasonal cell on screen, then the season's key: a
     // tile of the level's season objects changes.
     bool ChangeASeason() {
@@ -712,6 +702,8 @@ private:
         const Math::Point2D screen(target.world.x - camera.x, target.world.y - camera.y);
         const Math::Point2D start(screen.x - DragReach, screen.y - DragReach);
         const Math::Point2D end(screen.x + DragReach, screen.y + DragReach);
+        if (!ShowSeasonChange(false, screen))
+            return false;
         MoveMouseToScreenPoint(start);
         if (!Frame())
             return false;
@@ -732,6 +724,8 @@ private:
         if (SeasonTiles() == before)
             return Fail("a drag over " + Where(target.world) + " and season key " +
                         std::to_string(target.season + 1) + " changed no tile");
+        if (!ShowSeasonChange(true, screen))
+            return false;
         if (panned) {
             // Left Ctrl again: the camera glides back to the character.
             if (!Tap(Input::KeyLeftControl) ||

@@ -59,6 +59,12 @@ struct Options {
     // run (0 on its first frame). A level switch happens inside a frame's
     // update; the frame after it is the new level's frame 0.
     std::function<void(std::int32_t levelIndex, int framesInLevel)> beforeFrame;
+    // Called around a scripted season change (optional): before the drag
+    // (after false) and once the season key has changed a tile (after
+    // true), with the changed cell's middle in window pixels from the
+    // window's middle, y up; the camera stands still between the two. Each
+    // call is followed by one more frame, which a caller may capture.
+    std::function<void(bool after, float x, float y)> seasonChange;
     // Progress lines (optional).
     std::function<void(const std::string&)> log;
 };

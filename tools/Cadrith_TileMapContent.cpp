@@ -10,6 +10,9 @@
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
 #include "tools/Cadrith_ContentWriter.h"
+#include "tools/Cadrith_SheetArt.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fstream>
@@ -43,13 +46,6 @@ constexpr Tile Vine{0, 0};
 constexpr Tile Cloud{0, 0};
 constexpr Tile WaterSurface{0, 0};
 constexpr Tile WaterBelow{2, 0};
-
-std::uint32_t Hash(std::string_view text) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : text)
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-}
 
 } // namespace TileMapContentDetail
 
@@ -172,39 +168,26 @@ std::string CollisionText(const LevelContent::TileMapRow& row, const TileMapCell
 }
 
 std::vector<std::uint8_t> BankImage(const LevelContent::TileMapRow& row) {
-    using namespace TileMapContentDetail;
     const int size = BankSide * BankTileSize;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 0);
-    const std::uint32_t h = Hash(row.name);
-    const int baseR = 64 + static_cast<int>(h & 127u);
-    const int baseG = 64 + static_cast<int>((h >> 8) & 127u);
-    const int baseB = 64 + static_cast<int>((h >> 16) & 127u);
-    // Season rows: spring green, summer yellow, fall orange, winter white,
-    // mixed into the map's own colour; seasonless rows keep it.
-    constexpr int seasonTint[4][3] = {{40, 200, 60}, {230, 210, 60}, {220, 110, 30}, {240, 240, 250}};
     for (int bankRow = 0; bankRow < BankSide; ++bankRow)
         for (int bankColumn = 0; bankColumn < BankSide; ++bankColumn) {
-            int r = baseR, g = baseG, b = baseB;
-            if (bankRow < 4) {
-                r = (r + seasonTint[bankRow][0]) / 2;
-                g = (g + seasonTint[bankRow][1]) / 2;
-                b = (b + seasonTint[bankRow][2]) / 2;
-            }
-            const int shade = (bankColumn % 4) * 12;
+            const CadrithPaint::Canvas tile =
+                CadrithArt::PaintBankTile(row.name, bankColumn, bankRow, BankTileSize);
             for (int y = 0; y < BankTileSize; ++y)
-                for (int x = 0; x < BankTileSize; ++x) {
-                    const bool border = x == 0 || y == 0 || x == BankTileSize - 1 || y == BankTileSize - 1;
-                    const int px = bankColumn * BankTileSize + x;
-                    const int py = bankRow * BankTileSize + y; // row 0 is the top strip
-                    std::uint8_t* p = &rgba[(static_cast<std::size_t>(py) * size + px) * 4];
-                    const int dim = border ? 40 : 0;
-                    p[0] = static_cast<std::uint8_t>(std::max(0, std::min(255, r - shade - dim)));
-                    p[1] = static_cast<std::uint8_t>(std::max(0, std::min(255, g - shade - dim)));
-                    p[2] = static_cast<std::uint8_t>(std::max(0, std::min(255, b - shade - dim)));
-                    p[3] = 255;
-                }
+                std::copy_n(&tile.pixels[static_cast<std::size_t>(y) * BankTileSize * 4],
+                            BankTileSize * 4,
+                            &rgba[(static_cast<std::size_t>(BankTileTop(bankRow) + y) * size +
+                                   static_cast<std::size_t>(bankColumn) * BankTileSize) *
+                                  4]);
         }
     return CadrithContent::EncodePng(size, size, rgba);
+}
+
+int BankTileTop(int bankRow) {
+    // The engine takes bank row b from v = b / 16 up, v = 0 being the
+    // image's bottom edge: row 0 is the bottom strip.
+    return (BankSide - 1 - bankRow) * BankTileSize;
 }
 
 std::filesystem::path TileMapFolder(const std::filesystem::path& folder,

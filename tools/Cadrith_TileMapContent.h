@@ -3,7 +3,7 @@
 // The stand-in tile maps: per row of the levels' tile-map tables, a bank
 // picture "tileBank_<name>.png" (16 x 16 tiles of 32 pixels; bank rows 0 to
 // 3 hold the spring, summer, fall and winter version of each column, row 0
-// the top strip), "rendering_<name>.txt" (the drawn cells) and
+// the bottom strip, as the engine reads a bank), "rendering_<name>.txt" (the drawn cells) and
 // "collision_<name>.txt" (the same cells; 256 tile blocks, so the tile
 // row x 16 + column a season change may set has its record).
 //
@@ -49,6 +49,8 @@ TileMapCells PlanTileMap(const LevelContent::TileMapRow& row);
 std::string RenderingText(const LevelContent::TileMapRow& row, const TileMapCells& plan);
 std::string CollisionText(const LevelContent::TileMapRow& row, const TileMapCells& plan);
 std::vector<std::uint8_t> BankImage(const LevelContent::TileMapRow& row);
+// The first pixel row, from the bank image's top, of bank row bankRow.
+int BankTileTop(int bankRow);
 // "<folder>/Resources/TileMaps/<level name>/<row folder>".
 std::filesystem::path TileMapFolder(const std::filesystem::path& folder,
                                     const LevelContent::TileMapRow& row);

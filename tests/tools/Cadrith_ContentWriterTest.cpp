@@ -1,6 +1,8 @@
 #include "tools/Cadrith_ContentWriter.h"
 #include "tools/Cadrith_SoundContent.h"
 
+#include "ContentTreeSupport.h"
+
 #include "core/Core_File.h"
 #include "engine/Engine_BitmapFont.h"
 #include "framework/Orvane_Interpolator.h"
@@ -30,27 +32,7 @@ namespace ContentWriterTest {
 
 namespace fs = std::filesystem;
 
-// One tree per test process, written once for every test that reads it and
-// removed when the process ends.
-struct TreeFolder {
-    fs::path folder;
-    TreeFolder()
-        // A folder per process: the tests run side by side as processes.
-        : folder(fs::path(testing::TempDir()) /
-                 ("cadrith_content_tree_" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        EXPECT_TRUE(CadrithContent::WriteContentTree(folder));
-    }
-    ~TreeFolder() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
-
-const fs::path& GeneratedTree() {
-    static const TreeFolder tree;
-    return tree.folder;
-}
+using ContentTreeSupport::GeneratedTree;
 
 // The engine path of a resource, as the game builds it: the folder, then the
 // backslash path under it.

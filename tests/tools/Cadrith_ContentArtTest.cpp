@@ -1,0 +1,159 @@
+// What the stand-in pictures show, read back from the files the generator
+// writes through the engine's own image decoder: every button and page
+// carries its words in the font's dots, and the character's frames differ
+// from their neighbours.
+
+#include "tools/Cadrith_ContentWriter.h"
+#include "tools/Cadrith_Painter.h"
+#include "tools/Cadrith_SheetArt.h"
+
+#include "ContentTreeSupport.h"
+
+#include "game/generated/Cadrith_SpriteRow.h"
+#include "renderer/Renderer_Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ContentArtTest {
+
+namespace fs = std::filesystem;
+
+using ContentTreeSupport::GeneratedTree;
+
+// Frame k of a sheet as the engine cuts it from the decoded file: RGBA,
+// top row first.
+std::vector<std::uint8_t> DecodedFrame(const CadrithContent::SheetPlan& sheet, int k) {
+    Renderer::Surface surface(0, 0, 0);
+    const std::string path =
+        GeneratedTree().string() + "\\Resources\\Animations\\" + sheet.file;
+    EXPECT_TRUE(surface.LoadImage(path)) << path;
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(sheet.frameWidth) *
+                                    sheet.frameHeight * 4);
+    if (surface.width != sheet.Width() || surface.height != sheet.Height())
+        return frame;
+    // Cell (k mod columns, k div columns), its row counted from the bottom.
+    const int x0 = (k % sheet.columns) * sheet.frameWidth;
+    const int y0 = (k / sheet.columns) * sheet.frameHeight;
+    for (int row = 0; row < sheet.frameHeight; ++row) {
+        const std::uint8_t* from = surface.GetPixels() +
+                                   static_cast<std::size_t>(y0 + sheet.frameHeight - 1 - row) *
+                                       surface.pitch +
+                                   x0 * 4;
+        std::copy(from, from + sheet.frameWidth * 4,
+                  frame.begin() + static_cast<std::ptrdiff_t>(row) * sheet.frameWidth * 4);
+    }
+    return frame;
+}
+
+// The sheets of every button row and of both menu panels.
+std::set<std::string> ButtonAndPageSheets() {
+    std::set<std::string> files = {"MENU.png", "PauseMenu.png", "CREDITPAGE.png", "MUTE.png",
+                                   "FULLSCREEN.png"};
+    for (int level = 0; level < CadrithContent::LevelCount; ++level)
+        for (auto group : {LevelContent::LayerGroup::Hud, LevelContent::LayerGroup::World})
+            for (const LevelContent::SpriteRow& row : LevelContent::SpriteRows(level, group).rows)
+                if (row.spriteClass == LevelContent::SpriteClass::Button &&
+                    row.Animations()[0].columns * row.Animations()[0].rows > 1)
+                    files.insert(row.Animations()[0].file);
+    return files;
+}
+
+TEST(ContentArt, EveryButtonAndPagePictureHasItsWordsInTheFontsDots) {
+    const CadrithContent::ContentPlan plan = CadrithContent::PlanContent();
+    const std::set<std::string> files = ButtonAndPageSheets();
+    // The menu's buttons and the pause menu's are all among them.
+    for (const char* button : {"START.png", "EXIT.png", "ONE.png", "RESUME.png", "YES.png",
+                               "NO.png", "RESTARTLEVEL.png", "EXITTOMAIN.png"})
+        EXPECT_TRUE(files.contains(button)) << button;
+    for (const std::string& file : files) {
+        ASSERT_TRUE(plan.sheets.contains(file)) << file;
+        const CadrithContent::SheetPlan& sheet = plan.sheets.at(file);
+        for (int k = 0; k < sheet.frames; ++k) {
+            const CadrithArt::Words words = CadrithArt::FrameWords(sheet, k);
+            ASSERT_FALSE(words.text.empty()) << file << " frame " << k << " has no words";
+            // The words' mask: the font's dots where the picture puts them.
+            CadrithPaint::Canvas mask(sheet.frameWidth, sheet.frameHeight, {0, 0, 0, 0});
+            CadrithPaint::DrawCentred(mask, words.x, words.y, words.width, words.height,
+                                      words.text, words.maxScale, {255, 255, 255, 255});
+            const std::vector<std::uint8_t> picture = DecodedFrame(sheet, k);
+            int dots = 0, inked = 0, spaces = 0, inkedSpaces = 0;
+            for (int y = words.y; y < words.y + words.height; ++y)
+                for (int x = words.x; x < words.x + words.width; ++x) {
+                    const std::uint8_t* p =
+                        &picture[(static_cast<std::size_t>(y) * sheet.frameWidth + x) * 4];
+                    const bool ink = p[0] == words.ink.r && p[1] == words.ink.g &&
+                                     p[2] == words.ink.b && p[3] == 255;
+                    if (mask.Get(x, y).a != 0) {
+                        ++dots;
+                        inked += ink ? 1 : 0;
+                    } else {
+                        ++spaces;
+                        inkedSpaces += ink ? 1 : 0;
+                    }
+                }
+            EXPECT_GT(dots, 0) << file << " frame " << k;
+            EXPECT_EQ(inked, dots) << file << " frame " << k << ": \"" << words.text << "\"";
+            // Around the dots the ground is another colour: the words read.
+            EXPECT_LT(inkedSpaces * 20, spaces) << file << " frame " << k;
+        }
+    }
+}
+
+TEST(ContentArt, AButtonsNormalHoverAndPressedLooksDiffer) {
+    const CadrithContent::ContentPlan plan = CadrithContent::PlanContent();
+    for (const char* file : {"START.png", "TUTORIAL.png", "RESUME.png", "YES.png"}) {
+        const CadrithContent::SheetPlan& sheet = plan.sheets.at(file);
+        ASSERT_GE(sheet.frames, 3) << file;
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b) {
+                // Their middles differ: the look is told apart at a glance,
+                // not by a pixel.
+                const std::vector<std::uint8_t> first = DecodedFrame(sheet, a);
+                const std::vector<std::uint8_t> second = DecodedFrame(sheet, b);
+                int different = 0;
+                for (std::size_t i = 0; i < first.size(); i += 4)
+                    different += first[i] != second[i] || first[i + 1] != second[i + 1] ||
+                                 first[i + 2] != second[i + 2];
+                EXPECT_GT(different * 2, sheet.frameWidth * sheet.frameHeight)
+                    << file << " frames " << a << " and " << b;
+            }
+    }
+}
+
+TEST(ContentArt, EveryFrameOfTheCharacterDiffersFromItsNeighbours) {
+    const CadrithContent::ContentPlan plan = CadrithContent::PlanContent();
+    std::vector<std::vector<std::uint8_t>> firstFrames;
+    for (const char* file : {"STAND.png", "WALK.png", "PUSH.png", "PULL.png", "JUMP.png",
+                             "CLIMB.png"}) {
+        ASSERT_TRUE(plan.sheets.contains(file)) << file;
+        const CadrithContent::SheetPlan& sheet = plan.sheets.at(file);
+        ASSERT_GE(sheet.frames, 2) << file;
+        for (int k = 0; k < sheet.frames; ++k) {
+            const std::vector<std::uint8_t> frame = DecodedFrame(sheet, k);
+            const std::vector<std::uint8_t> next = DecodedFrame(sheet, (k + 1) % sheet.frames);
+            int different = 0;
+            for (std::size_t i = 0; i < frame.size(); i += 4)
+                different += frame[i + 3] != next[i + 3] || (frame[i + 3] != 0 && frame[i] != next[i]);
+            // A limb moved, not a pixel.
+            EXPECT_GE(different, 12) << file << " frames " << k << " and "
+                                     << (k + 1) % sheet.frames;
+            // Something is drawn.
+            int opaque = 0;
+            for (std::size_t i = 3; i < frame.size(); i += 4)
+                opaque += frame[i] == 255;
+            EXPECT_GT(opaque, 200) << file << " frame " << k;
+        }
+        firstFrames.push_back(DecodedFrame(sheet, 0));
+    }
+    // Each animation starts from a pose of its own.
+    for (std::size_t a = 0; a < firstFrames.size(); ++a)
+        for (std::size_t b = a + 1; b < firstFrames.size(); ++b)
+            EXPECT_NE(firstFrames[a], firstFrames[b]) << a << " and " << b;
+}
+
+} // namespace ContentArtTest
