@@ -141,6 +141,7 @@ void TextureOGL::Release() {
 
 void TextureOGL::DeleteHandle() {
     opaque = false;
+    levelZeroWidth = levelZeroHeight = 0;
     if (!ownsHandle)
         return;
     const GLuint name = handle;
@@ -180,6 +181,10 @@ void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) 
         sourceOpaque = sourceOpaque && OpaqueSurface(*surface);
     }
     opaque = sourceOpaque && BoundLevelsOpaque();
+    if (surfaces.size() > 1) {
+        levelZeroWidth = surfaces.front()->width;
+        levelZeroHeight = surfaces.front()->height;
+    }
 }
 
 void TextureOGL::Upload(const Surface& surface, bool mipmaps) {

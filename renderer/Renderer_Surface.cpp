@@ -135,6 +135,56 @@ void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t he
     }
 }
 
+// The source texels a level's texel i covers along one side: 2i and 2i + 1;
+// the last texel also takes the odd one left over (2i + 2), and a side of 1
+// stays 1.
+struct BoxSpan {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+};
+
+BoxSpan SpanOf(std::int32_t i, std::int32_t fromSize, std::int32_t toSize) {
+    if (fromSize == toSize)
+        return {i, 1};
+    const bool leftover = i == toSize - 1 && fromSize > 2 * toSize;
+    return {2 * i, leftover ? 3 : 2};
+}
+
+// Halves a top-down RGBA image (each side floor(size / 2), at least 1) with
+// a box filter over 2 x 2 texels (up to 3 x 3 at an odd edge). Colour is
+// weighted by alpha, so that transparent texels do not darken the edges of
+// what is visible; where every texel is transparent the colours are averaged
+// plainly. Quotients round to nearest.
+void HalveImage(const std::uint8_t* from, std::int32_t fromWidth, std::int32_t fromHeight,
+                std::uint8_t* to, std::int32_t toWidth, std::int32_t toHeight) {
+    const std::size_t fromRow = static_cast<std::size_t>(fromWidth) * BytesPerPixel;
+    for (std::int32_t y = 0; y < toHeight; ++y) {
+        const BoxSpan rows = SpanOf(y, fromHeight, toHeight);
+        for (std::int32_t x = 0; x < toWidth; ++x, to += BytesPerPixel) {
+            const BoxSpan columns = SpanOf(x, fromWidth, toWidth);
+            std::uint32_t weighted[3] = {0, 0, 0};
+            std::uint32_t plain[3] = {0, 0, 0};
+            std::uint32_t alpha = 0;
+            for (std::int32_t sy = rows.first; sy < rows.first + rows.count; ++sy) {
+                const std::uint8_t* texel = from + static_cast<std::size_t>(sy) * fromRow +
+                                            static_cast<std::size_t>(columns.first) * BytesPerPixel;
+                for (std::int32_t n = 0; n < columns.count; ++n, texel += BytesPerPixel) {
+                    for (int c = 0; c < 3; ++c) {
+                        weighted[c] += static_cast<std::uint32_t>(texel[c]) * texel[3];
+                        plain[c] += texel[c];
+                    }
+                    alpha += texel[3];
+                }
+            }
+            const auto count = static_cast<std::uint32_t>(rows.count * columns.count);
+            for (int c = 0; c < 3; ++c)
+                to[c] = static_cast<std::uint8_t>(alpha != 0 ? (weighted[c] + alpha / 2) / alpha
+                                                             : (plain[c] + count / 2) / count);
+            to[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
+        }
+    }
+}
+
 } // namespace
 
 Surface::Surface(std::string_view fileName) {
@@ -236,20 +286,33 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
     height = image.height;
 
     const TextureSize target = TargetTextureSize(width, height, npot, maxSize);
-    Core::Vector<std::uint8_t> scaled;
-    for (const TextureSize& level : TextureLevelSizes(target, mipmaps)) {
-        if (level.width == width && level.height == height) {
-            levels.push_back(SurfaceFromImage(image.pixels.data(), width, height));
-            continue;
-        }
-        // Each level is scaled from the decoded image itself, not from the
-        // level above, with alpha-weighted filtering and clamped edges.
-        scaled.assign(static_cast<std::size_t>(level.width) * level.height * BytesPerPixel, 0);
-        stbir_resize_uint8_generic(image.pixels.data(), width, height, 0, scaled.data(),
-                                   level.width, level.height, 0, BytesPerPixel, 3, 0,
+    const Core::Vector<TextureSize> sizes = TextureLevelSizes(target, mipmaps);
+    // Level 0 is the decoded image itself unless the hardware needs another
+    // size; then it alone is scaled from the image, with alpha-weighted
+    // filtering and clamped edges.
+    Core::Vector<std::uint8_t> above;
+    if (target.width == width && target.height == height) {
+        above.swap(image.pixels);
+    } else {
+        above.resize(static_cast<std::size_t>(target.width) * target.height * BytesPerPixel);
+        stbir_resize_uint8_generic(image.pixels.data(), width, height, 0, above.data(),
+                                   target.width, target.height, 0, BytesPerPixel, 3, 0,
                                    STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
                                    nullptr);
-        levels.push_back(SurfaceFromImage(scaled.data(), level.width, level.height));
+        Core::Vector<std::uint8_t>().swap(image.pixels);
+    }
+    levels.push_back(SurfaceFromImage(above.data(), target.width, target.height));
+    // Every further level is the one above halved with a box filter: a pass
+    // over a quarter of the texels instead of a full-image resample per
+    // level. The unbled texels are filtered; each level is bled on its own.
+    Core::Vector<std::uint8_t> below;
+    for (std::size_t l = 1; l < sizes.size(); ++l) {
+        const TextureSize& from = sizes[l - 1];
+        const TextureSize& to = sizes[l];
+        below.resize(static_cast<std::size_t>(to.width) * to.height * BytesPerPixel);
+        HalveImage(above.data(), from.width, from.height, below.data(), to.width, to.height);
+        levels.push_back(SurfaceFromImage(below.data(), to.width, to.height));
+        above.swap(below);
     }
     return true;
 }
