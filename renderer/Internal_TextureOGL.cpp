@@ -180,7 +180,10 @@ void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) 
                      GL_UNSIGNED_BYTE, surface->GetPixels());
         sourceOpaque = sourceOpaque && OpaqueSurface(*surface);
     }
-    opaque = sourceOpaque && BoundLevelsOpaque();
+    // Every level is ours: an alpha of 255 is stored as the largest alpha of
+    // whatever format OpenGL chose (and a format without alpha reads 1), so
+    // there is nothing to read back, as there is for GLU's chains.
+    opaque = sourceOpaque;
     if (surfaces.size() > 1) {
         levelZeroWidth = surfaces.front()->width;
         levelZeroHeight = surfaces.front()->height;

@@ -40,11 +40,27 @@ FileHandle OpenForReading(std::string_view fileName) {
     return FileHandle(SDL_RWFromFile(native.c_str(), "rb"));
 }
 
-// An image decoded to RGBA, rows top-down as the decoder gives them, packed.
+struct SurfaceFreer {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+// An image decoded to RGBA, rows top-down as the decoder gives them, packed:
+// the decoder's own pixels when its rows are packed already, else a packed
+// copy.
 struct DecodedImage {
-    Core::Vector<std::uint8_t> pixels;
+    std::unique_ptr<SDL_Surface, SurfaceFreer> decoded;
+    Core::Vector<std::uint8_t> packed;
     std::int32_t width = 0;
     std::int32_t height = 0;
+
+    const std::uint8_t* Pixels() const {
+        return packed.empty() ? static_cast<const std::uint8_t*>(decoded->pixels) : packed.data();
+    }
+    // The pixels are no longer needed.
+    void Release() {
+        decoded.reset();
+        Core::Vector<std::uint8_t>().swap(packed);
+    }
 };
 
 // The size from an image file's header; false when it is none of the three
@@ -66,19 +82,22 @@ bool DecodeImage(std::string_view fileName, DecodedImage& image) {
         return false;
     // The decoder checks the header's size against the limit before it
     // allocates anything for the pixels.
-    SDL_Surface* decoded = PAL::DecodeImage(file.get(), Surface::MaxPixelBytes);
-    if (decoded == nullptr)
+    image.decoded.reset(PAL::DecodeImage(file.get(), Surface::MaxPixelBytes));
+    SDL_Surface* decoded = image.decoded.get();
+    if (decoded == nullptr || decoded->w <= 0 || decoded->h <= 0)
         return false;
     image.width = decoded->w;
     image.height = decoded->h;
     const std::size_t row = static_cast<std::size_t>(decoded->w) * BytesPerPixel;
-    image.pixels.resize(row * static_cast<std::size_t>(decoded->h));
-    const auto* source = static_cast<const std::uint8_t*>(decoded->pixels);
-    for (std::int32_t y = 0; y < decoded->h; ++y)
-        std::memcpy(image.pixels.data() + row * static_cast<std::size_t>(y),
-                    source + static_cast<std::ptrdiff_t>(y) * decoded->pitch, row);
-    SDL_FreeSurface(decoded);
-    return image.width > 0 && image.height > 0;
+    if (static_cast<std::size_t>(decoded->pitch) != row) {
+        image.packed.resize(row * static_cast<std::size_t>(decoded->h));
+        const auto* source = static_cast<const std::uint8_t*>(decoded->pixels);
+        for (std::int32_t y = 0; y < decoded->h; ++y)
+            std::memcpy(image.packed.data() + row * static_cast<std::size_t>(y),
+                        source + static_cast<std::ptrdiff_t>(y) * decoded->pitch, row);
+        image.decoded.reset();
+    }
+    return true;
 }
 
 // The colour a fully transparent texel takes: the average of its visible
@@ -214,7 +233,7 @@ bool Surface::LoadImage(std::string_view fileName) {
     height = image.height;
     pitch = width * BytesPerPixel;
     pixels.assign(PixelBytes(width, height), 0);
-    ConvertImage(image.pixels.data(), width, height, pixels.data());
+    ConvertImage(image.Pixels(), width, height, pixels.data());
     return true;
 }
 
@@ -290,29 +309,29 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
     // Level 0 is the decoded image itself unless the hardware needs another
     // size; then it alone is scaled from the image, with alpha-weighted
     // filtering and clamped edges.
+    const std::uint8_t* from = image.Pixels();
     Core::Vector<std::uint8_t> above;
-    if (target.width == width && target.height == height) {
-        above.swap(image.pixels);
-    } else {
+    if (target.width != width || target.height != height) {
         above.resize(static_cast<std::size_t>(target.width) * target.height * BytesPerPixel);
-        stbir_resize_uint8_generic(image.pixels.data(), width, height, 0, above.data(),
-                                   target.width, target.height, 0, BytesPerPixel, 3, 0,
-                                   STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
-                                   nullptr);
-        Core::Vector<std::uint8_t>().swap(image.pixels);
+        stbir_resize_uint8_generic(from, width, height, 0, above.data(), target.width,
+                                   target.height, 0, BytesPerPixel, 3, 0, STBIR_EDGE_CLAMP,
+                                   STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
+        image.Release();
+        from = above.data();
     }
-    levels.push_back(SurfaceFromImage(above.data(), target.width, target.height));
+    levels.push_back(SurfaceFromImage(from, target.width, target.height));
     // Every further level is the one above halved with a box filter: a pass
     // over a quarter of the texels instead of a full-image resample per
     // level. The unbled texels are filtered; each level is bled on its own.
     Core::Vector<std::uint8_t> below;
     for (std::size_t l = 1; l < sizes.size(); ++l) {
-        const TextureSize& from = sizes[l - 1];
+        const TextureSize& size = sizes[l - 1];
         const TextureSize& to = sizes[l];
         below.resize(static_cast<std::size_t>(to.width) * to.height * BytesPerPixel);
-        HalveImage(above.data(), from.width, from.height, below.data(), to.width, to.height);
+        HalveImage(from, size.width, size.height, below.data(), to.width, to.height);
         levels.push_back(SurfaceFromImage(below.data(), to.width, to.height));
         above.swap(below);
+        from = above.data();
     }
     return true;
 }
