@@ -131,26 +131,28 @@ std::array<std::uint8_t, 4> BleedTransparentTexel(const std::uint8_t* image, std
 }
 
 // Writes a top-down RGBA image into bottom-up surface rows, bleeding every
-// transparent texel from the unconverted image.
+// transparent texel from the unconverted image. The rows are appended one by
+// one through a row buffer, so the pixels are written once rather than
+// zeroed first: for a large image the zeroing cost as much as the rest.
 void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t height,
-                  std::uint8_t* out) {
+                  Core::Vector<std::uint8_t>& pixels) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
+    pixels.clear();
+    pixels.reserve(rowBytes * static_cast<std::size_t>(height));
+    Core::Vector<std::uint8_t> converted(rowBytes);
     for (std::int32_t y = height - 1; y >= 0; --y) {
-        const std::uint8_t* row = image + static_cast<std::size_t>(y) * width * 4;
+        const std::uint8_t* row = image + static_cast<std::size_t>(y) * rowBytes;
+        std::uint8_t* out = converted.data();
         for (std::int32_t x = 0; x < width; ++x, out += 4) {
             const std::uint8_t* texel = row + static_cast<std::size_t>(x) * 4;
             if (texel[3] != 0) {
-                out[0] = texel[0];
-                out[1] = texel[1];
-                out[2] = texel[2];
-                out[3] = texel[3];
+                std::memcpy(out, texel, 4);
             } else {
                 const auto bled = BleedTransparentTexel(image, width, height, x, y);
-                out[0] = bled[0];
-                out[1] = bled[1];
-                out[2] = bled[2];
-                out[3] = bled[3];
+                std::memcpy(out, bled.data(), 4);
             }
         }
+        pixels.insert(pixels.end(), converted.begin(), converted.end());
     }
 }
 
@@ -232,8 +234,7 @@ bool Surface::LoadImage(std::string_view fileName) {
     width = image.width;
     height = image.height;
     pitch = width * BytesPerPixel;
-    pixels.assign(PixelBytes(width, height), 0);
-    ConvertImage(image.Pixels(), width, height, pixels.data());
+    ConvertImage(image.Pixels(), width, height, pixels);
     return true;
 }
 
@@ -286,9 +287,14 @@ bool IsImageFileName(std::string_view fileName) {
 
 Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int32_t width,
                                     std::int32_t height) {
-    Core::Ref<Surface> surface = new (__FILE__, __LINE__) Surface(width, height, 0);
-    if (!surface->pixels.empty())
-        ConvertImage(topDownPixels, width, height, surface->GetPixels());
+    // Made empty and filled by the conversion, not zeroed first.
+    Core::Ref<Surface> surface = new (__FILE__, __LINE__) Surface(0, 0, 0);
+    if (PixelBytes(width, height) == 0)
+        return surface;
+    surface->width = width;
+    surface->height = height;
+    surface->pitch = width * BytesPerPixel;
+    ConvertImage(topDownPixels, width, height, surface->pixels);
     return surface;
 }
 
