@@ -28,6 +28,25 @@
 // rasteriser threads included) as the drawable benchmark reports them.
 // switches counts level switches while measuring: 0 for a steady frame.
 //
+// LevelSwitch/<index>: the same switch on the engine's OpenGL renderer with
+// the game's content, from the request to the first frame of the new level
+// finished (glFinish), each from the splash (the splash's from the menu);
+// floor_ms decodes the pictures
+// that switch loaded with SDL2_image and uploads each once with
+// glTexImage2D (finished): the least loading them can cost; ratio is the
+// switch's time over the floor's, loaded the pictures it loaded.
+//
+// Startup/Game and Startup/BareWindow: the game's start (its window,
+// context, engines, the splash built) to its first frame finished, beside a
+// bare SDL2 + OpenGL window of the same size to its first cleared frame
+// swapped and finished. The display adapter is kept for both, so neither
+// counts SDL's video start.
+//
+// PeakMemory/Game and PeakMemory/BareWindow: the process's peak resident
+// size (ru_maxrss) after running through all ten levels, 30 frames each, on
+// OpenGL, and after a bare window's 30 frames. The peak is the process's:
+// run each alone (--benchmark_filter=PeakMemory/Game$, then .../BareWindow).
+//
 // Run (three repetitions, medians):
 //   cd build/bench/benchgame
 //   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ./bench_cadrith
@@ -44,16 +63,22 @@
 #include "renderer/Renderer_RendererBase.h"
 #include "renderer/Renderer_Surface.h"
 #include "renderer/Renderer_TextureRegistry.h"
+#include "core/Core_Path.h"
 #include "tools/Cadrith_PlaySession.h"
 
 #include <GL/gl.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace CadrithGameBench {
 
@@ -259,6 +284,208 @@ BENCHMARK(LevelBuild)
     ->Name("LevelBuild")
     ->DenseRange(0, 9)
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --- Level switches on OpenGL, beside the floor of loading their pictures.
+
+double SecondsSince(BenchClock::time_point begun) {
+    return std::chrono::duration<double>(BenchClock::now() - begun).count();
+}
+
+std::set<std::string> LivingTextureNames() {
+    std::set<std::string> names;
+    for (const Core::Ref<Renderer::ITexture>& texture :
+         Renderer::TextureRegistry::HoldLivingTextures())
+        names.insert(std::string(texture->GetFileName().c_str()));
+    return names;
+}
+
+// The pictures decoded with SDL2_image, each turned to RGBA bytes when it is
+// not already, and uploaded once with glTexImage2D; every upload finished.
+// The textures go again afterwards, and the renderer's binding comes back.
+double LoadFloorSeconds(const std::vector<std::string>& names) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<GLuint> handles;
+    const auto begun = BenchClock::now();
+    for (const std::string& name : names) {
+        SDL_Surface* decoded = IMG_Load(Core::ToNativePath(name).c_str());
+        if (decoded == nullptr)
+            continue;
+        SDL_Surface* rgba = decoded;
+        if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+            rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(decoded);
+            if (rgba == nullptr)
+                continue;
+        }
+        GLuint handle = 0;
+        glGenTextures(1, &handle);
+        glBindTexture(GL_TEXTURE_2D, handle);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba->pixels);
+        SDL_FreeSurface(rgba);
+        handles.push_back(handle);
+    }
+    glFinish();
+    const double seconds = SecondsSince(begun);
+    glDeleteTextures(static_cast<GLsizei>(handles.size()), handles.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return seconds;
+}
+
+void LevelSwitch(benchmark::State& state) {
+    const auto index = static_cast<std::int32_t>(state.range(0));
+    CadrithPlay::Session session;
+    SwitchWatch watch;
+    // The splash's own switch comes from the menu.
+    const std::int32_t from =
+        index == LevelIndex::Splash ? LevelIndex::LevelMenu : LevelIndex::Splash;
+    if (!StartGame(state, session, &Orvane::Game::CreateOpenGLRenderer, watch) ||
+        !SwitchTo(state, session, watch, from))
+        return;
+    double switchSeconds = 0.0;
+    double floorSeconds = 0.0;
+    std::size_t pictures = 0;
+    for (auto _ : state) {
+        const std::set<std::string> before = LivingTextureNames();
+        glFinish();
+        const auto begun = BenchClock::now();
+        if (!SwitchTo(state, session, watch, index))
+            return;
+        glFinish();
+        const double seconds = SecondsSince(begun);
+        state.SetIterationTime(seconds);
+        switchSeconds += seconds;
+        std::vector<std::string> loaded;
+        for (const std::string& name : LivingTextureNames())
+            if (before.count(name) == 0)
+                loaded.push_back(name);
+        pictures = loaded.size();
+        floorSeconds += LoadFloorSeconds(loaded);
+        if (!SwitchTo(state, session, watch, from))
+            return;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1000.0 * floorSeconds / iterations;
+    state.counters["ratio"] = floorSeconds > 0.0 ? switchSeconds / floorSeconds : 0.0;
+    state.counters["pictures"] = static_cast<double>(pictures);
+}
+
+BENCHMARK(LevelSwitch)
+    ->Name("LevelSwitch")
+    ->DenseRange(0, 9)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// --- Start-up, and the game's peak memory, beside a bare window.
+
+// A bare SDL2 + OpenGL window the size of the game's, with its context.
+struct BareWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    bool Open() {
+        window = SDL_CreateWindow("bare", 0, 0, CadrithPlay::Session::ScreenWidth,
+                                  CadrithPlay::Session::ScreenHeight, SDL_WINDOW_OPENGL);
+        context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+        return context != nullptr;
+    }
+    void Frame() {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+    }
+    ~BareWindow() {
+        if (context != nullptr)
+            SDL_GL_DeleteContext(context);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+    }
+};
+
+void StartupGame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto begun = BenchClock::now();
+        CadrithPlay::Session session;
+        SwitchWatch watch;
+        if (!StartGame(state, session, &Orvane::Game::CreateOpenGLRenderer, watch))
+            return;
+        glFinish();
+        state.SetIterationTime(SecondsSince(begun));
+    }
+}
+
+void StartupBareWindow(benchmark::State& state) {
+    OrvaneTest::KeepDisplayAdapter();
+    for (auto _ : state) {
+        const auto begun = BenchClock::now();
+        BareWindow bare;
+        if (!bare.Open()) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        bare.Frame();
+        glFinish();
+        state.SetIterationTime(SecondsSince(begun));
+    }
+}
+
+BENCHMARK(StartupGame)->Name("Startup/Game")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupBareWindow)
+    ->Name("Startup/BareWindow")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+constexpr int PeakMemoryFrames = 30;
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void PeakMemoryGame(benchmark::State& state) {
+    for (auto _ : state) {
+        CadrithPlay::Session session;
+        SwitchWatch watch;
+        if (!StartGame(state, session, &Orvane::Game::CreateOpenGLRenderer, watch))
+            return;
+        for (std::int32_t index = 0; index < 10; ++index) {
+            if (!SwitchTo(state, session, watch, index))
+                return;
+            for (int i = 0; i < PeakMemoryFrames; ++i)
+                session.Frame();
+        }
+    }
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+
+void PeakMemoryBareWindow(benchmark::State& state) {
+    OrvaneTest::KeepDisplayAdapter();
+    for (auto _ : state) {
+        BareWindow bare;
+        if (!bare.Open()) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        for (int i = 0; i < PeakMemoryFrames; ++i)
+            bare.Frame();
+        glFinish();
+    }
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+
+BENCHMARK(PeakMemoryGame)->Name("PeakMemory/Game")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemoryBareWindow)
+    ->Name("PeakMemory/BareWindow")
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // --- Steady frames of level3.

@@ -196,12 +196,20 @@ void OpenGLFrames(benchmark::State& state, SceneKind kind, bool shortcuts = true
         renderer->Present();
         glFinish();
         const double start = ProcessSeconds();
+        const Renderer::OGLRenderer::ShortcutCounts before = renderer->GetShortcutCounts();
         for (auto _ : state) {
             drawables.Frame(FrameTime);
             renderer->Present();
             glFinish();
         }
         CountFrames(state, start);
+        // The share of draws that sampled level 0 alone.
+        const Renderer::OGLRenderer::ShortcutCounts& after = renderer->GetShortcutCounts();
+        const auto draws = static_cast<double>(after.draws - before.draws);
+        state.counters["level0_pct"] =
+            draws > 0.0 ? 100.0 * static_cast<double>(after.levelZeroSamples -
+                                                      before.levelZeroSamples) / draws
+                        : 0.0;
     }
     renderer.Reset();
 }

@@ -16,6 +16,7 @@
 #include "framework/Orvane_Sprite.h"
 #include "gui/Gui_HUD.h"
 #include "pal/PAL_FileSystem.h"
+#include "renderer/Renderer_TextureRegistry.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 #include "sound/Sound_Engine.h"
@@ -681,6 +682,11 @@ void Game::SwitchLevel() {
         levelSwitchPending = false;
         return;
     }
+    // The old level's textures stay loaded until the new level has started:
+    // the pictures both levels use are not decoded and uploaded again, and
+    // the rest go when this function returns.
+    const Core::Vector<Core::Ref<Renderer::ITexture>> previousTextures =
+        Renderer::TextureRegistry::HoldLivingTextures();
     EmptyWorld();
     currentLevelIndex = requestedLevelIndex;
     ForgetLevelObjects(true);

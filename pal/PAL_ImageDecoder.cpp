@@ -169,10 +169,15 @@ SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes) {
         return nullptr;
     // A decoder may disagree with the header it was given; the limit holds
     // for what it made.
-    SDL_Surface* rgba = nullptr;
-    if (static_cast<std::uint64_t>(decoded->w) * static_cast<std::uint64_t>(decoded->h) * 4 <=
-        maxPixelBytes)
-        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (static_cast<std::uint64_t>(decoded->w) * static_cast<std::uint64_t>(decoded->h) * 4 >
+        maxPixelBytes) {
+        SDL_FreeSurface(decoded);
+        return nullptr;
+    }
+    // A decoder that made RGBA bytes already hands them on without a copy.
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32)
+        return decoded;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     return rgba;
 }

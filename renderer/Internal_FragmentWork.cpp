@@ -68,6 +68,84 @@ bool DepthTestPassesEverywhere(std::int32_t compareFunction, const DepthSpan& sp
     }
 }
 
+bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
+                     const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                     std::int32_t viewportWidth, std::int32_t viewportHeight,
+                     std::int32_t texelWidth, std::int32_t texelHeight, double& scale) {
+    if (vertices.positions == nullptr || texCoords == nullptr || vertices.count <= 0 ||
+        vertices.count % 3 != 0 || viewportWidth <= 0 || viewportHeight <= 0 ||
+        texelWidth <= 0 || texelHeight <= 0)
+        return false;
+    // The x, y and w rows of projection x modelview, in doubles.
+    double rows[3][4];
+    const int clipRows[3] = {0, 1, 3};
+    for (int r = 0; r < 3; ++r)
+        for (int column = 0; column < 4; ++column) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+                sum += static_cast<double>(projection.m[4 * k + clipRows[r]]) *
+                       static_cast<double>(modelview.m[4 * column + k]);
+            rows[r][column] = sum;
+        }
+    const double halfWidth = 0.5 * viewportWidth, halfHeight = 0.5 * viewportHeight;
+    double largest = 0.0;
+    for (std::int32_t t = 0; t < vertices.count; t += 3) {
+        double window[3][2], texel[3][2], w[3];
+        for (int v = 0; v < 3; ++v) {
+            const std::uint32_t index = vertices.IndexOf(t + v);
+            const float* p = vertices.positions + 3 * static_cast<std::size_t>(index);
+            double clip[3];
+            for (int r = 0; r < 3; ++r)
+                clip[r] = rows[r][0] * p[0] + rows[r][1] * p[1] + rows[r][2] * p[2] + rows[r][3];
+            // Written so that NaN fails too.
+            if (!(clip[2] > 0.0))
+                return false;
+            w[v] = clip[2];
+            window[v][0] = halfWidth * clip[0] / clip[2];
+            window[v][1] = halfHeight * clip[1] / clip[2];
+            const float* uv = texCoords + 2 * static_cast<std::size_t>(index);
+            texel[v][0] = static_cast<double>(uv[0]) * texelWidth;
+            texel[v][1] = static_cast<double>(uv[1]) * texelHeight;
+        }
+        if (std::abs(w[1] - w[0]) > 1e-9 * w[0] || std::abs(w[2] - w[0]) > 1e-9 * w[0])
+            return false;
+        // The affine map from window to texel steps: T = S E^-1 with E and S
+        // the edges from vertex 0 in window and texel space.
+        const double e00 = window[1][0] - window[0][0], e01 = window[2][0] - window[0][0];
+        const double e10 = window[1][1] - window[0][1], e11 = window[2][1] - window[0][1];
+        const double determinant = e00 * e11 - e01 * e10;
+        if (!std::isfinite(determinant))
+            return false;
+        if (std::abs(determinant) < 1e-12)
+            continue;
+        const double s00 = texel[1][0] - texel[0][0], s01 = texel[2][0] - texel[0][0];
+        const double s10 = texel[1][1] - texel[0][1], s11 = texel[2][1] - texel[0][1];
+        // Columns of S E^-1: the texel step of one pixel along x, then y.
+        const double dudx = (s00 * e11 - s01 * e10) / determinant;
+        const double dvdx = (s10 * e11 - s11 * e10) / determinant;
+        const double dudy = (s01 * e00 - s00 * e01) / determinant;
+        const double dvdy = (s11 * e00 - s10 * e01) / determinant;
+        const double rho = std::max(std::hypot(dudx, dvdx), std::hypot(dudy, dvdy));
+        if (!std::isfinite(rho))
+            return false;
+        largest = std::max(largest, rho);
+    }
+    scale = largest;
+    return true;
+}
+
+bool LevelZeroSamplesAlike(std::int32_t filterCode, double scale) {
+    switch (filterCode) {
+    case FilterNearest:
+        // Level 0 up to a level of detail of 0.5, kept clear of the edge.
+        return scale <= std::exp2(0.49);
+    case FilterLinear:
+        return scale <= std::exp2(1.0 / 510.0);
+    default:
+        return false;
+    }
+}
+
 bool EveryColorAlphaIsOne(const DrawnVertices& vertices) {
     if (vertices.colors == nullptr)
         return false;

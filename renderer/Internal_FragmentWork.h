@@ -67,6 +67,26 @@ bool DrawnDepthSpan(const DrawnVertices& vertices, const Math::Matrix4& modelvie
 bool DepthTestPassesEverywhere(std::int32_t compareFunction, const DepthSpan& span,
                                float bufferDepth, std::int32_t depthBits);
 
+// The largest of OpenGL's scale factors (rho: level-0 texels per window
+// pixel, the longer of the x and y steps) over the draw's triangles (a
+// triangle list), with texture coordinates (two floats a vertex, unit 0,
+// identity texture matrix) through a level 0 of texelWidth x texelHeight.
+// False when the vertices cannot tell: a vertex on or behind the eye plane,
+// a triangle whose vertices' clip w differ (not facing the screen squarely,
+// so its texture mapping is not affine), or values that are not finite.
+// Triangles without area draw nothing and are passed over.
+bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
+                     const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                     std::int32_t viewportWidth, std::int32_t viewportHeight,
+                     std::int32_t texelWidth, std::int32_t texelHeight, double& scale);
+
+// Whether sampling level 0 alone with the filter code's own filter gives
+// what the mipmapped minification filter gives at a scale factor of at most
+// scale: nearest-mipmap-nearest picks level 0 up to a level of detail of
+// 0.5; linear-mipmap-linear mixes in at most log2(scale) of level 1, which
+// stays within half a step of 8-bit colour up to 1/510.
+bool LevelZeroSamplesAlike(std::int32_t filterCode, double scale);
+
 // Whether every drawn vertex colour has alpha 1 (colours are clamped, so
 // anything at or above 1 is 1).
 bool EveryColorAlphaIsOne(const DrawnVertices& vertices);

@@ -557,6 +557,15 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     shortcutCounts.alphaTestsLeftOff += kept.alphaTest && !wanted.alphaTest ? 1 : 0;
     shortcutCounts.blendsLeftOff += kept.blending && !wanted.blending ? 1 : 0;
     ApplySwitches(wanted);
+    const bool levelZero =
+        fragmentShortcuts &&
+        SamplesLikeLevelZero(kind, DrawnVertices{GetVertexArray(), nullptr, first, count, indices,
+                                                 indices16});
+    const TexturingState& unit0 = GetStates().TextureUnit(0);
+    if (levelZero) {
+        ++shortcutCounts.levelZeroSamples;
+        SetUnitZeroMinification(ToGLMagnificationFilter(unit0.filter));
+    }
     if (indices != nullptr) {
         const std::size_t size = indices16 ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
         const auto* firstIndex =
@@ -565,7 +574,48 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     } else {
         glDrawArrays(mode, first, count);
     }
+    if (levelZero)
+        SetUnitZeroMinification(ToGLMinificationFilter(unit0.filter, true));
     NoteDrawn();
+}
+
+void OGLRenderer::SetUnitZeroMinification(std::int32_t filter) {
+    GLint selected = GL_TEXTURE0_ARB;
+    if (multitextureSupported) {
+        glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &selected);
+        if (selected != GL_TEXTURE0_ARB)
+            EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    if (selected != GL_TEXTURE0_ARB)
+        EntryPoints().glActiveTextureARB(static_cast<GLenum>(selected));
+}
+
+// A sprite sheet drawn at its texel size (a scale factor within a hair of
+// 1) makes a software rasteriser compute and mix two levels per fragment
+// for a weight of level 1 that cannot change an 8-bit colour; sampling
+// level 0 alone gives the same colours for a fraction of the work.
+bool OGLRenderer::SamplesLikeLevelZero(PrimitiveKind kind, const DrawnVertices& vertices) const {
+    if (kind != PrimitiveTriangles || vertices.positions == nullptr)
+        return false;
+    for (std::int32_t slot = 0; slot < VertexBufferCount; ++slot)
+        if (GetVertexBuffer(slot))
+            return false;
+    const RenderStates& states = GetStates();
+    const TexturingState& unit0 = states.TextureUnit(0);
+    if (!unit0.isEnabled || unit0.isOneDimensional || unit0.isTexGenEnabled ||
+        !IsUnitStateOnDevice(StateKind::TextureUnit0, 0) ||
+        !(KeptTextureMatrix(0) == Math::Matrix4::Identity()))
+        return false;
+    const auto* texture = dynamic_cast<const TextureOGL*>(DeviceTexture(0));
+    if (texture == nullptr || !texture->HasMipmaps() || texture->GetLevelZeroWidth() <= 0)
+        return false;
+    const ViewportRect rect = GetKeptViewport();
+    double scale = 0.0;
+    return DrawnTexelScale(vertices, GetTexCoordArray(0), GetModelviewMatrix(), KeptProjection(),
+                           rect.width, rect.height, texture->GetLevelZeroWidth(),
+                           texture->GetLevelZeroHeight(), scale) &&
+           LevelZeroSamplesAlike(unit0.filter, scale);
 }
 
 // --- Fragment work that cannot change a pixel

@@ -107,9 +107,11 @@ public:
     std::size_t GetQueuedRasterCommandCount() const { return rasterCommands.size(); }
 
     // Whether a draw may switch off the depth test, the alpha test or
-    // blending where they provably change none of its pixels (on by
-    // default; see renderer/Internal_FragmentWork.h). Off, every draw runs
-    // what the kept state asks for, as a reference.
+    // blending where they provably change none of its pixels, and whether a
+    // mipmapped texture drawn at about its texel size is sampled from
+    // level 0 alone where the mipmapped filter would give the same colours
+    // (on by default; see renderer/Internal_FragmentWork.h). Off, every draw
+    // runs what the kept state asks for, as a reference.
     void SetFragmentShortcuts(bool on);
     bool GetFragmentShortcuts() const { return fragmentShortcuts; }
     // Draws made, and how many of them left each switch off, since the
@@ -119,6 +121,7 @@ public:
         std::uint64_t depthTestsLeftOff = 0;
         std::uint64_t alphaTestsLeftOff = 0;
         std::uint64_t blendsLeftOff = 0;
+        std::uint64_t levelZeroSamples = 0;
     };
     const ShortcutCounts& GetShortcutCounts() const { return shortcutCounts; }
 
@@ -188,6 +191,11 @@ private:
                                      const void* indices, bool indices16) const;
     // Whether every fragment of the draw comes out with alpha 1.
     bool EveryFragmentOpaque(PrimitiveKind kind, const DrawnVertices& vertices) const;
+    // Whether the draw samples unit 0's mipmapped texture as level 0 alone
+    // would: its scale factor is close enough to 1 or below it.
+    bool SamplesLikeLevelZero(PrimitiveKind kind, const DrawnVertices& vertices) const;
+    // Sets the minification filter of the texture bound on unit 0.
+    void SetUnitZeroMinification(std::int32_t filter);
     void ApplySwitches(const FragmentSwitches& wanted);
     // After anything drawn with the kept switches: depth written or not.
     void NoteDrawn();

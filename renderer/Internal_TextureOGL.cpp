@@ -14,6 +14,8 @@ namespace Renderer {
 namespace {
 
 constexpr std::string_view NonPowerOfTwoExtension = "GL_ARB_texture_non_power_of_two";
+// Level ranges of a texture (GL_TEXTURE_MAX_LEVEL), core since OpenGL 1.2.
+constexpr std::string_view TextureLodExtension = "GL_SGIS_texture_lod";
 
 // Byte-aligned rows for the duration of an upload; the previous alignment
 // comes back afterwards.
@@ -141,6 +143,7 @@ void TextureOGL::Release() {
 
 void TextureOGL::DeleteHandle() {
     opaque = false;
+    levelZeroWidth = levelZeroHeight = 0;
     if (!ownsHandle)
         return;
     const GLuint name = handle;
@@ -172,6 +175,13 @@ void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) 
     const UnpackAlignmentOne alignment;
     const KeepTextureBinding binding;
     GenerateAndBind();
+    // Told the chain's last level before the first upload, the driver makes
+    // storage for exactly these levels once, instead of guessing and making
+    // it again when the texture is first used (about half the upload time
+    // on llvmpipe). Sampling is the same: the texture is complete either way.
+    if (surfaces.size() > 1 && IsExtensionSupported(TextureLodExtension))
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                        static_cast<GLint>(surfaces.size() - 1));
     GLint level = 0;
     bool sourceOpaque = !surfaces.empty();
     for (const Core::Ref<Surface>& surface : surfaces) {
@@ -179,7 +189,14 @@ void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) 
                      GL_UNSIGNED_BYTE, surface->GetPixels());
         sourceOpaque = sourceOpaque && OpaqueSurface(*surface);
     }
-    opaque = sourceOpaque && BoundLevelsOpaque();
+    // Every level is ours: an alpha of 255 is stored as the largest alpha of
+    // whatever format OpenGL chose (and a format without alpha reads 1), so
+    // there is nothing to read back, as there is for GLU's chains.
+    opaque = sourceOpaque;
+    if (surfaces.size() > 1) {
+        levelZeroWidth = surfaces.front()->width;
+        levelZeroHeight = surfaces.front()->height;
+    }
 }
 
 void TextureOGL::Upload(const Surface& surface, bool mipmaps) {

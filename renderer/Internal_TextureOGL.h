@@ -45,6 +45,10 @@ public:
     // Whether every texel of every level OpenGL holds has alpha 255, as read
     // back after the upload.
     bool IsOpaque() const { return opaque; }
+    // The size of the mipmap chain's level 0 as uploaded from our own level
+    // surfaces; 0 x 0 without mipmaps or when GLU built the chain.
+    std::int32_t GetLevelZeroWidth() const { return levelZeroWidth; }
+    std::int32_t GetLevelZeroHeight() const { return levelZeroHeight; }
 
     // The decoder path: decodes an image file, makes its level surfaces and
     // uploads them. False when the name is no image or the file cannot be
@@ -74,6 +78,8 @@ private:
     bool mipmapsRequested = false;
     bool hasMipmaps = false;
     bool opaque = false;
+    std::int32_t levelZeroWidth = 0;
+    std::int32_t levelZeroHeight = 0;
     // The handle names a texture this object still has to delete.
     bool ownsHandle = false;
 };

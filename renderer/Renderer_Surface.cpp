@@ -48,11 +48,27 @@ FileHandle OpenForReading(std::string_view fileName) {
     return FileHandle(source);
 }
 
-// An image decoded to RGBA, rows top-down as the decoder gives them, packed.
+struct SurfaceFreer {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+// An image decoded to RGBA, rows top-down as the decoder gives them, packed:
+// the decoder's own pixels when its rows are packed already, else a packed
+// copy.
 struct DecodedImage {
-    Core::Vector<std::uint8_t> pixels;
+    std::unique_ptr<SDL_Surface, SurfaceFreer> decoded;
+    Core::Vector<std::uint8_t> packed;
     std::int32_t width = 0;
     std::int32_t height = 0;
+
+    const std::uint8_t* Pixels() const {
+        return packed.empty() ? static_cast<const std::uint8_t*>(decoded->pixels) : packed.data();
+    }
+    // The pixels are no longer needed.
+    void Release() {
+        decoded.reset();
+        Core::Vector<std::uint8_t>().swap(packed);
+    }
 };
 
 // The size from an image file's header; false when it is none of the three
@@ -74,19 +90,22 @@ bool DecodeImage(std::string_view fileName, DecodedImage& image) {
         return false;
     // The decoder checks the header's size against the limit before it
     // allocates anything for the pixels.
-    SDL_Surface* decoded = PAL::DecodeImage(file.get(), Surface::MaxPixelBytes);
-    if (decoded == nullptr)
+    image.decoded.reset(PAL::DecodeImage(file.get(), Surface::MaxPixelBytes));
+    SDL_Surface* decoded = image.decoded.get();
+    if (decoded == nullptr || decoded->w <= 0 || decoded->h <= 0)
         return false;
     image.width = decoded->w;
     image.height = decoded->h;
     const std::size_t row = static_cast<std::size_t>(decoded->w) * BytesPerPixel;
-    image.pixels.resize(row * static_cast<std::size_t>(decoded->h));
-    const auto* source = static_cast<const std::uint8_t*>(decoded->pixels);
-    for (std::int32_t y = 0; y < decoded->h; ++y)
-        std::memcpy(image.pixels.data() + row * static_cast<std::size_t>(y),
-                    source + static_cast<std::ptrdiff_t>(y) * decoded->pitch, row);
-    SDL_FreeSurface(decoded);
-    return image.width > 0 && image.height > 0;
+    if (static_cast<std::size_t>(decoded->pitch) != row) {
+        image.packed.resize(row * static_cast<std::size_t>(decoded->h));
+        const auto* source = static_cast<const std::uint8_t*>(decoded->pixels);
+        for (std::int32_t y = 0; y < decoded->h; ++y)
+            std::memcpy(image.packed.data() + row * static_cast<std::size_t>(y),
+                        source + static_cast<std::ptrdiff_t>(y) * decoded->pitch, row);
+        image.decoded.reset();
+    }
+    return true;
 }
 
 // The colour a fully transparent texel takes: the average of its visible
@@ -120,25 +139,77 @@ std::array<std::uint8_t, 4> BleedTransparentTexel(const std::uint8_t* image, std
 }
 
 // Writes a top-down RGBA image into bottom-up surface rows, bleeding every
-// transparent texel from the unconverted image.
+// transparent texel from the unconverted image. The rows are appended one by
+// one through a row buffer, so the pixels are written once rather than
+// zeroed first: for a large image the zeroing cost as much as the rest.
 void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t height,
-                  std::uint8_t* out) {
+                  Core::Vector<std::uint8_t>& pixels) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
+    pixels.clear();
+    pixels.reserve(rowBytes * static_cast<std::size_t>(height));
+    Core::Vector<std::uint8_t> converted(rowBytes);
     for (std::int32_t y = height - 1; y >= 0; --y) {
-        const std::uint8_t* row = image + static_cast<std::size_t>(y) * width * 4;
+        const std::uint8_t* row = image + static_cast<std::size_t>(y) * rowBytes;
+        std::uint8_t* out = converted.data();
         for (std::int32_t x = 0; x < width; ++x, out += 4) {
             const std::uint8_t* texel = row + static_cast<std::size_t>(x) * 4;
             if (texel[3] != 0) {
-                out[0] = texel[0];
-                out[1] = texel[1];
-                out[2] = texel[2];
-                out[3] = texel[3];
+                std::memcpy(out, texel, 4);
             } else {
                 const auto bled = BleedTransparentTexel(image, width, height, x, y);
-                out[0] = bled[0];
-                out[1] = bled[1];
-                out[2] = bled[2];
-                out[3] = bled[3];
+                std::memcpy(out, bled.data(), 4);
             }
+        }
+        pixels.insert(pixels.end(), converted.begin(), converted.end());
+    }
+}
+
+// The source texels a level's texel i covers along one side: 2i and 2i + 1;
+// the last texel also takes the odd one left over (2i + 2), and a side of 1
+// stays 1.
+struct BoxSpan {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+};
+
+BoxSpan SpanOf(std::int32_t i, std::int32_t fromSize, std::int32_t toSize) {
+    if (fromSize == toSize)
+        return {i, 1};
+    const bool leftover = i == toSize - 1 && fromSize > 2 * toSize;
+    return {2 * i, leftover ? 3 : 2};
+}
+
+// Halves a top-down RGBA image (each side floor(size / 2), at least 1) with
+// a box filter over 2 x 2 texels (up to 3 x 3 at an odd edge). Colour is
+// weighted by alpha, so that transparent texels do not darken the edges of
+// what is visible; where every texel is transparent the colours are averaged
+// plainly. Quotients round to nearest.
+void HalveImage(const std::uint8_t* from, std::int32_t fromWidth, std::int32_t fromHeight,
+                std::uint8_t* to, std::int32_t toWidth, std::int32_t toHeight) {
+    const std::size_t fromRow = static_cast<std::size_t>(fromWidth) * BytesPerPixel;
+    for (std::int32_t y = 0; y < toHeight; ++y) {
+        const BoxSpan rows = SpanOf(y, fromHeight, toHeight);
+        for (std::int32_t x = 0; x < toWidth; ++x, to += BytesPerPixel) {
+            const BoxSpan columns = SpanOf(x, fromWidth, toWidth);
+            std::uint32_t weighted[3] = {0, 0, 0};
+            std::uint32_t plain[3] = {0, 0, 0};
+            std::uint32_t alpha = 0;
+            for (std::int32_t sy = rows.first; sy < rows.first + rows.count; ++sy) {
+                const std::uint8_t* texel = from + static_cast<std::size_t>(sy) * fromRow +
+                                            static_cast<std::size_t>(columns.first) * BytesPerPixel;
+                for (std::int32_t n = 0; n < columns.count; ++n, texel += BytesPerPixel) {
+                    for (int c = 0; c < 3; ++c) {
+                        weighted[c] += static_cast<std::uint32_t>(texel[c]) * texel[3];
+                        plain[c] += texel[c];
+                    }
+                    alpha += texel[3];
+                }
+            }
+            const auto count = static_cast<std::uint32_t>(rows.count * columns.count);
+            for (int c = 0; c < 3; ++c)
+                to[c] = static_cast<std::uint8_t>(alpha != 0 ? (weighted[c] + alpha / 2) / alpha
+                                                             : (plain[c] + count / 2) / count);
+            to[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
         }
     }
 }
@@ -173,8 +244,7 @@ bool Surface::LoadImage(std::string_view fileName) {
     width = image.width;
     height = image.height;
     pitch = width * BytesPerPixel;
-    pixels.assign(PixelBytes(width, height), 0);
-    ConvertImage(image.pixels.data(), width, height, pixels.data());
+    ConvertImage(image.Pixels(), width, height, pixels);
     return true;
 }
 
@@ -227,9 +297,14 @@ bool IsImageFileName(std::string_view fileName) {
 
 Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int32_t width,
                                     std::int32_t height) {
-    Core::Ref<Surface> surface = new (__FILE__, __LINE__) Surface(width, height, 0);
-    if (!surface->pixels.empty())
-        ConvertImage(topDownPixels, width, height, surface->GetPixels());
+    // Made empty and filled by the conversion, not zeroed first.
+    Core::Ref<Surface> surface = new (__FILE__, __LINE__) Surface(0, 0, 0);
+    if (PixelBytes(width, height) == 0)
+        return surface;
+    surface->width = width;
+    surface->height = height;
+    surface->pitch = width * BytesPerPixel;
+    ConvertImage(topDownPixels, width, height, surface->pixels);
     return surface;
 }
 
@@ -246,20 +321,33 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
     height = image.height;
 
     const TextureSize target = TargetTextureSize(width, height, npot, maxSize);
-    Core::Vector<std::uint8_t> scaled;
-    for (const TextureSize& level : TextureLevelSizes(target, mipmaps)) {
-        if (level.width == width && level.height == height) {
-            levels.push_back(SurfaceFromImage(image.pixels.data(), width, height));
-            continue;
-        }
-        // Each level is scaled from the decoded image itself, not from the
-        // level above, with alpha-weighted filtering and clamped edges.
-        scaled.assign(static_cast<std::size_t>(level.width) * level.height * BytesPerPixel, 0);
-        stbir_resize_uint8_generic(image.pixels.data(), width, height, 0, scaled.data(),
-                                   level.width, level.height, 0, BytesPerPixel, 3, 0,
-                                   STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
-                                   nullptr);
-        levels.push_back(SurfaceFromImage(scaled.data(), level.width, level.height));
+    const Core::Vector<TextureSize> sizes = TextureLevelSizes(target, mipmaps);
+    // Level 0 is the decoded image itself unless the hardware needs another
+    // size; then it alone is scaled from the image, with alpha-weighted
+    // filtering and clamped edges.
+    const std::uint8_t* from = image.Pixels();
+    Core::Vector<std::uint8_t> above;
+    if (target.width != width || target.height != height) {
+        above.resize(static_cast<std::size_t>(target.width) * target.height * BytesPerPixel);
+        stbir_resize_uint8_generic(from, width, height, 0, above.data(), target.width,
+                                   target.height, 0, BytesPerPixel, 3, 0, STBIR_EDGE_CLAMP,
+                                   STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
+        image.Release();
+        from = above.data();
+    }
+    levels.push_back(SurfaceFromImage(from, target.width, target.height));
+    // Every further level is the one above halved with a box filter: a pass
+    // over a quarter of the texels instead of a full-image resample per
+    // level. The unbled texels are filtered; each level is bled on its own.
+    Core::Vector<std::uint8_t> below;
+    for (std::size_t l = 1; l < sizes.size(); ++l) {
+        const TextureSize& size = sizes[l - 1];
+        const TextureSize& to = sizes[l];
+        below.resize(static_cast<std::size_t>(to.width) * to.height * BytesPerPixel);
+        HalveImage(from, size.width, size.height, below.data(), to.width, to.height);
+        levels.push_back(SurfaceFromImage(below.data(), to.width, to.height));
+        above.swap(below);
+        from = above.data();
     }
     return true;
 }

@@ -68,10 +68,12 @@ Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int3
 
 // Decodes an image file and makes the level surfaces of a texture: level 0
 // sized as TargetTextureSize(width, height, npot, maxSize) and, with mipmaps,
-// every level below it down to 1 x 1; each level is scaled from the decoded
-// image with stb_image_resize and then bled and turned bottom-up. width and
-// height receive the decoded size (0 on failure). False when the name is no
-// image or the file cannot be decoded.
+// every level below it down to 1 x 1. Level 0 is the decoded image (scaled
+// with stb_image_resize only when the hardware needs another size); each
+// level below is the one above halved with an alpha-weighted box filter.
+// Every level is then bled and turned bottom-up. width and height receive
+// the decoded size (0 on failure). False when the name is no image or the
+// file cannot be decoded.
 bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize,
                        Core::Vector<Core::Ref<Surface>>& levels, std::int32_t& width,
                        std::int32_t& height);

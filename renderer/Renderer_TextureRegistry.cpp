@@ -51,6 +51,17 @@ bool TextureRegistry::Forget(std::string_view fileName, const ITexture* texture)
     return true;
 }
 
+Core::Vector<Core::Ref<ITexture>> TextureRegistry::HoldLivingTextures() {
+    Core::Vector<Core::Ref<ITexture>> held;
+    if (registryInstance == nullptr)
+        return held;
+    held.reserve(registryInstance->textures.size());
+    for (const auto& entry : registryInstance->textures)
+        if (entry.second != nullptr)
+            held.push_back(Core::Ref<ITexture>(entry.second));
+    return held;
+}
+
 ITexture* TextureRegistry::Find(std::string_view fileName) const {
     auto found = textures.find(fileName);
     return found != textures.end() ? found->second : nullptr;

@@ -50,6 +50,13 @@ public:
     // there.
     static bool Forget(std::string_view fileName, const ITexture* texture);
 
+    // Counted references to every living texture of the process's registry
+    // (none without one). Held across a stretch where the users of textures
+    // go and others come (a level switch), they keep a texture both sides
+    // use from being destroyed and loaded again; dropping them afterwards
+    // destroys those nobody took up.
+    static Core::Vector<Core::Ref<ITexture>> HoldLivingTextures();
+
     // The living texture of a name, or null; counts nothing.
     ITexture* Find(std::string_view fileName) const;
     // Number of living textures.

@@ -205,6 +205,8 @@ TEST_F(EngineBatchOnOpenGL, FramesWithAndWithoutFragmentShortcutsAgreePixelForPi
         EXPECT_GT(draws, 0u);
         EXPECT_EQ(after.depthTestsLeftOff - before.depthTestsLeftOff, draws);
         EXPECT_EQ(after.alphaTestsLeftOff - before.alphaTestsLeftOff, draws);
+        // The sprites drawn at their texel size sample level 0 alone.
+        EXPECT_GT(after.levelZeroSamples - before.levelZeroSamples, 0u);
         if (opaqueSheets)
             EXPECT_GT(after.blendsLeftOff - before.blendsLeftOff, 0u);
         else

@@ -13,6 +13,8 @@
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
+#include "renderer/Renderer_RecordingRenderer.h"
+#include "renderer/Renderer_TextureRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,51 @@ void ExpectGamePoint(const Math::Point2D& actual, float x, float y) {
 const Physics2D::MassProperties unitMass(1.0f, 1.0f, Math::Point2D(0.0f, 0.0f));
 
 // --- The game.
+
+// A level holding the textures of the names it is built with, as its
+// sprites and tile banks would.
+class TexturedLevel : public Orvane::Level {
+public:
+    Core::Vector<Core::Ref<Renderer::ITexture>> textures;
+};
+
+OrvaneTest::TestLevelFactory::Builder Textured(std::vector<std::string> names) {
+    return [names](Orvane::Level& level, OrvaneTest::TestLevelFactory&) {
+        for (const std::string& name : names)
+            static_cast<TexturedLevel&>(level).textures.push_back(
+                Renderer::TextureRegistry::GetTexture(name, true));
+    };
+}
+
+TEST(GameLevelSwitch, ATextureBothLevelsUseIsNotLoadedAgainAndTheRestGo) {
+    OrvaneTest::KeepDisplayAdapter();
+    OrvaneTest::InstallPrintingMessageBox();
+    auto* factory = new OrvaneTest::TestLevelFactory();
+    factory->makeLevel = [] { return new TexturedLevel(); };
+    factory->AddLevel("first", Textured({"shared.png", "first.png"}));
+    factory->AddLevel("second", Textured({"shared.png", "second.png"}));
+    Core::Ref<GameTest::TestGame> game(new GameTest::TestGame(factory));
+    game->Update(); // builds the first level
+    const Renderer::TextureRegistry& registry =
+        *static_cast<Renderer::RecordingRenderer*>(game->GetRenderer().Get())
+             ->GetTextureRegistry();
+    // Every fake texture has a handle of its own: a reload would show a new one.
+    auto handle = [&registry](const char* name) {
+        const Renderer::ITexture* texture = registry.Find(name);
+        return texture != nullptr ? texture->GetHandle() : 0u;
+    };
+    const std::uint32_t shared = handle("shared.png");
+    ASSERT_NE(shared, 0u);
+    ASSERT_NE(handle("first.png"), 0u);
+
+    game->GoToLevel(1);
+    game->Update(1.0f / 60.0f);
+    ASSERT_EQ(game->GetCurrentLevel()->GetName(), Core::String("second"));
+    EXPECT_EQ(handle("shared.png"), shared);
+    EXPECT_EQ(handle("first.png"), 0u); // released once the new level started
+    EXPECT_NE(handle("second.png"), 0u);
+    game->OnExit();
+}
 
 TEST(GameOrder, HooksFollowTheRenderingApplicationsOperationsInTheirFixedOrder) {
     const std::ptrdiff_t slots[] = {

@@ -14,8 +14,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace fragmentWorkTest {
@@ -231,6 +233,79 @@ TEST(FragmentWork, AlphaTestsAndBlendsAreJudgedByWhatTheyDoToAlphaZeroAndOne) {
         EXPECT_EQ(BlendWritesSourceAtFullAlpha(blending), c.writesAtOne)
             << c.source << " " << c.destination;
     }
+}
+
+// A 128 x 128 sheet's 32 x 32 cell on a quad, in a 200 x 100 viewport
+// whose projection maps eye units to pixels; the modelview places the quad.
+struct CellQuad {
+    float positions[4 * 3];
+    float texCoords[4 * 2] = {0.0f, 0.0f, 0.25f, 0.0f, 0.25f, 0.25f, 0.0f, 0.25f};
+    CellQuad(float width, float height, float z = 0.0f) {
+        const float corners[4][2] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+        for (int i = 0; i < 4; ++i) {
+            positions[3 * i] = corners[i][0];
+            positions[3 * i + 1] = corners[i][1];
+            positions[3 * i + 2] = z;
+        }
+    }
+};
+
+TEST(FragmentWork, TheTexelScaleIsTheLongerStepOfAPixelInLevelZeroTexels) {
+    const Math::Matrix4 pixels = Math::Matrix4::Scale(2.0f / 200.0f, 2.0f / 100.0f, 1.0f);
+    struct Case {
+        const char* name;
+        CellQuad quad;
+        Math::Matrix4 modelview;
+        bool told;
+        double scale;
+        bool linearAlike, nearestAlike;
+    };
+    const Case cases[] = {
+        {"at texel size", CellQuad(32, 32), {}, true, 1.0, true, true},
+        {"a hair smaller", CellQuad(32 * 0.99986f, 32 * 0.99986f), {}, true, 1.0 / 0.99986,
+         true, true},
+        {"magnified", CellQuad(64, 64), {}, true, 0.5, true, true},
+        {"turned at texel size", CellQuad(32, 32), Math::Matrix4::RotationZ(45.0f), true, 1.0,
+         true, true},
+        {"shrunk a little", CellQuad(30, 30), {}, true, 32.0 / 30.0, false, true},
+        {"squeezed on one side", CellQuad(32, 16), {}, true, 2.0, false, false},
+        {"halved", CellQuad(16, 16), {}, true, 2.0, false, false},
+        // Tilted out of the screen's plane under a perspective: not affine.
+        {"tilted", CellQuad(32, 32), {}, false, 0.0, false, false},
+    };
+    for (const Case& c : cases) {
+        Math::Matrix4 projection = pixels;
+        Math::Matrix4 modelview = c.modelview;
+        float positions[12];
+        std::copy(std::begin(c.quad.positions), std::end(c.quad.positions), positions);
+        if (std::string(c.name) == "tilted") {
+            projection = Math::Matrix4::Perspective(45.0f, 2.0f, 1.0f, 100.0f);
+            for (int i = 0; i < 4; ++i)
+                positions[3 * i + 2] = -10.0f - positions[3 * i] * 0.1f;
+        }
+        const DrawnVertices vertices{
+            .positions = positions, .count = 6, .indices = QuadIndices, .indices16 = true};
+        double scale = -1.0;
+        ASSERT_EQ(DrawnTexelScale(vertices, c.quad.texCoords, modelview, projection, 200, 100,
+                                  128, 128, scale),
+                  c.told)
+            << c.name;
+        if (!c.told)
+            continue;
+        EXPECT_NEAR(scale, c.scale, 1e-4) << c.name;
+        EXPECT_EQ(LevelZeroSamplesAlike(FilterLinear, scale), c.linearAlike) << c.name;
+        EXPECT_EQ(LevelZeroSamplesAlike(FilterNearest, scale), c.nearestAlike) << c.name;
+    }
+    // A vertex behind the eye cannot be told; an unknown filter code has no
+    // mipmaps to leave.
+    const CellQuad behind(32, 32, 5.0f);
+    const DrawnVertices vertices{
+        .positions = behind.positions, .count = 6, .indices = QuadIndices, .indices16 = true};
+    double scale = 0.0;
+    EXPECT_FALSE(DrawnTexelScale(vertices, behind.texCoords, {},
+                                 Math::Matrix4::Perspective(45.0f, 2.0f, 1.0f, 100.0f), 200, 100,
+                                 128, 128, scale));
+    EXPECT_FALSE(LevelZeroSamplesAlike(7, 1.0));
 }
 
 TEST(FragmentWork, ColourAlphaIsReadThroughTheIndicesDrawn) {

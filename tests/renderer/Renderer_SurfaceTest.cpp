@@ -248,6 +248,73 @@ TEST_F(RendererSurface, LevelsFollowTheHardware) {
     }
 }
 
+// Each level below level 0 is the level above halved: 2 x 2 texels per
+// texel, the odd texel left at an edge joining the last one, colour weighted
+// by alpha (plain where all are transparent), quotients rounded.
+TEST_F(RendererSurface, EachLevelIsTheLevelAboveBoxFiltered) {
+    struct Case {
+        const char* name;
+        Image image;
+        Texel level1; // the top-left texel of level 1
+    };
+    auto make = [](int width, int height, std::initializer_list<Texel> texels) {
+        Image image(width, height);
+        int i = 0;
+        for (const Texel& t : texels) {
+            image.Set(i % width, i / width, static_cast<std::uint8_t>(t[0]),
+                      static_cast<std::uint8_t>(t[1]), static_cast<std::uint8_t>(t[2]),
+                      static_cast<std::uint8_t>(t[3]));
+            ++i;
+        }
+        return image;
+    };
+    const Case cases[] = {
+        {"square", make(2, 2, {{10, 20, 30, 255}, {20, 30, 40, 255}, {30, 40, 50, 255},
+                               {41, 51, 61, 255}}),
+         {25, 35, 45, 255}},
+        // Red at full alpha beside a transparent blue: the blue adds no colour.
+        {"alpha", make(2, 1, {{255, 0, 0, 255}, {0, 0, 255, 0}}), {255, 0, 0, 128}},
+        {"transparent", make(2, 1, {{10, 0, 0, 0}, {21, 0, 0, 0}}), {16, 0, 0, 0}},
+        // Three wide: the one level-1 texel covers all three columns.
+        {"odd", make(3, 1, {{0, 0, 0, 255}, {90, 0, 0, 255}, {255, 0, 0, 255}}), {115, 0, 0, 255}},
+        {"tall", make(1, 2, {{100, 0, 0, 100}, {0, 200, 0, 50}}), {67, 67, 0, 75}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.Path(std::string(c.name) + ".png");
+        RendererTest::WritePng(path, c.image);
+        Core::Vector<Core::Ref<Surface>> levels;
+        std::int32_t width = 0, height = 0;
+        ASSERT_TRUE(DecodeImageLevels(path, true, true, 4096, levels, width, height)) << c.name;
+        ASSERT_EQ(levels.size(), 2u) << c.name;
+        ASSERT_EQ(levels[1]->width, 1) << c.name;
+        ASSERT_EQ(levels[1]->height, 1) << c.name;
+        EXPECT_EQ(At(*levels[1], 0, 0), c.level1) << c.name;
+    }
+}
+
+// A level below is made from the level above, not from the image: a 4 x 4
+// image's 1 x 1 level is the average of its 2 x 2 level's texels.
+TEST_F(RendererSurface, TheLastLevelAveragesTheLevelAbove) {
+    Image image(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.Set(x, y, static_cast<std::uint8_t>(x * 60 + y), static_cast<std::uint8_t>(y * 70),
+                      0, 255);
+    RendererTest::WritePng(folder.Path("ramp.png"), image);
+    Core::Vector<Core::Ref<Surface>> levels;
+    std::int32_t width = 0, height = 0;
+    ASSERT_TRUE(DecodeImageLevels(folder.Path("ramp.png"), true, true, 4096, levels, width, height));
+    ASSERT_EQ(levels.size(), 3u);
+    int sum[4] = {0, 0, 0, 0};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += At(*levels[1], row, column)[c];
+    const Texel last = At(*levels[2], 0, 0);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(last[c], (sum[c] + 2) / 4) << c;
+}
+
 TEST_F(RendererSurface, DecodingFailsForNonImagesAndDamagedFiles) {
     Core::Vector<Core::Ref<Surface>> levels;
     std::int32_t width = 7, height = 7;

@@ -1,0 +1,94 @@
+// The real game's frame intervals with its frame lock on: the game started
+// straight at one level (the level menu by default), its presents timed
+// after five seconds of warm-up, and the share of intervals longer than
+// 17.7 ms reported, to set beside frame_lock_probe's bare window of the same
+// size, run at the same time.
+//
+//   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/game_frame_probe [level] [seconds]
+//
+// level is the factory's index (1 the level menu, 8 level3); seconds the
+// measured stretch (120 unless given). Run from anywhere: the game reads its
+// content beside the executable.
+
+#include "core/Core_Time.h"
+#include "game/Cadrith_MyGame.h"
+#include "game/Cadrith_StartupSettings.h"
+#include "game/generated/Cadrith_MyLevelFactory.h"
+#include "pal/PAL_Main.h"
+#include "renderer/Internal_OGLRenderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace GameFrameProbe {
+
+constexpr double WarmUpMilliseconds = 5000.0;
+constexpr double LateMilliseconds = 17.7;
+
+class Probe : public MyGame {
+public:
+    Probe(std::uint32_t level, double seconds)
+        : MyGame(new ("Tool_GameFrameProbe", __LINE__) MyLevelFactory(), MakeStartupSettings(),
+                 level),
+          measuredMilliseconds(seconds * 1000.0), started(Core::GetTime()) {}
+
+    void EndFrame() override {
+        // Present comes first in EndFrame: this is the present's time.
+        const double now = Core::GetTime();
+        if (now - started > WarmUpMilliseconds)
+            presents.push_back(now);
+        MyGame::EndFrame();
+        if (!presents.empty() && presents.back() - presents.front() > measuredMilliseconds &&
+            !reported) {
+            Report();
+            reported = true;
+            PAL::Quit();
+        }
+    }
+
+private:
+    void Report() const {
+        std::vector<double> intervals;
+        for (std::size_t i = 1; i < presents.size(); ++i)
+            intervals.push_back(presents[i] - presents[i - 1]);
+        if (intervals.empty())
+            return;
+        const auto late = std::count_if(intervals.begin(), intervals.end(),
+                                        [](double interval) { return interval > LateMilliseconds; });
+        std::sort(intervals.begin(), intervals.end());
+        const double frames = static_cast<double>(intervals.size());
+        std::printf("level %d: %zu intervals, %.1f frames a second, median %.3f ms, p99 %.3f ms, "
+                    "%.1f%% over %.1f ms\n",
+                    GetCurrentLevelIndex(), intervals.size(),
+                    frames * 1000.0 / (presents.back() - presents.front()),
+                    intervals[intervals.size() / 2],
+                    intervals[std::min(intervals.size() - 1, intervals.size() * 99 / 100)],
+                    100.0 * static_cast<double>(late) / frames, LateMilliseconds);
+        // What the renderer's draws left off, over the whole run.
+        if (const auto* renderer = dynamic_cast<const Renderer::OGLRenderer*>(GetRenderer().Get())) {
+            const Renderer::OGLRenderer::ShortcutCounts& counts = renderer->GetShortcutCounts();
+            std::printf("draws %llu: depth test off %llu, alpha test off %llu, blending off %llu, "
+                        "level 0 alone %llu\n",
+                        static_cast<unsigned long long>(counts.draws),
+                        static_cast<unsigned long long>(counts.depthTestsLeftOff),
+                        static_cast<unsigned long long>(counts.alphaTestsLeftOff),
+                        static_cast<unsigned long long>(counts.blendsLeftOff),
+                        static_cast<unsigned long long>(counts.levelZeroSamples));
+        }
+    }
+
+    double measuredMilliseconds;
+    double started;
+    std::vector<double> presents;
+    bool reported = false;
+};
+
+} // namespace GameFrameProbe
+
+Core::Ref<Engine::Application> CreateGame(int argc, char** argv) {
+    const auto level = static_cast<std::uint32_t>(argc > 1 ? std::atoi(argv[1]) : LevelIndex::LevelMenu);
+    const double seconds = argc > 2 && std::atof(argv[2]) > 0.0 ? std::atof(argv[2]) : 120.0;
+    return Core::Ref<Engine::Application>(new GameFrameProbe::Probe(level, seconds));
+}
