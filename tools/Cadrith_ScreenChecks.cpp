@@ -51,14 +51,15 @@ std::string Named(const SpriteView& view) {
     return "\"" + view.name + "\" (frame " + std::to_string(view.frame) + ")";
 }
 
-// The opaque pixels of the view's cell inside the picture, as the picture
-// shows them.
+// The mostly opaque pixels of the view's cell inside the picture, as the
+// picture shows them: a panel drawn slightly see-through (a sign's card)
+// counts with its words, not its words alone.
 std::unordered_set<std::uint32_t> ShownColours(const Picture& picture, const SpriteView& view) {
     std::unordered_set<std::uint32_t> colours;
     for (int row = 0; row < view.cell.height; ++row)
         for (int column = 0; column < view.cell.width; ++column) {
-            if (view.cell.rgba[(static_cast<std::size_t>(row) * view.cell.width + column) * 4 + 3] !=
-                255)
+            if (view.cell.rgba[(static_cast<std::size_t>(row) * view.cell.width + column) * 4 + 3] <
+                128)
                 continue;
             const int x = view.left + (view.flipHorizontal ? view.cell.width - 1 - column : column);
             const int y = view.top + row;

@@ -577,7 +577,10 @@ CadrithPaint::Canvas PaintFrame(const CadrithContent::SheetPlan& sheet, int fram
     } else if (IsButton(file)) {
         PaintButton(canvas, box, static_cast<ButtonLook>(std::clamp(frame, 0, 3)));
     } else if (LabelTexts().contains(file)) {
-        canvas.RoundRect(box.x, box.y, box.w, box.h, std::min(box.h / 4, 12),
+        // A card with a darker rim, so it reads as a card on any ground.
+        const int radius = std::min(box.h / 4, 12);
+        canvas.RoundRect(box.x, box.y, box.w, box.h, radius, Colour{150, 128, 92, 235});
+        canvas.RoundRect(box.x + 2, box.y + 2, box.w - 4, box.h - 4, std::max(radius - 2, 0),
                          Colour{238, 226, 196, 235});
     } else if (!PageTitle(file, frame).empty() || file == "CREDITPAGE.png") {
         PaintPanel(canvas, box);
