@@ -83,7 +83,8 @@ LevelGraph Tutorial4() {
 // "level1": the start at (262, 1121) on a ledge at 1088 with the sign; two
 // valleys with a tree each, (480, 224) and (2560, 384); the box at
 // (1236, 624) on a shelf between them, the vine at 1335 climbing to it from
-// the west valley; the vine at 2262 from the trough up to the east shelf;
+// the west valley; the vine at 2262 from the trough up past the east
+// shelf, so its top is a step off onto the shelf;
 // the box at (1818, 1222) on the box shelf; the vine at 1710 from its foot
 // to the high road, which drops onto the portal's floor under (3054, 1729).
 // The mushroom at (1199, 1664) stands on a static ledge of its own, above
@@ -107,7 +108,7 @@ LevelGraph Level1() {
     };
     g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3104, .y0 = 0, .y1 = 3200}};
     g.vines = {{.x = 1335, .bottom = 321, .top = 321 + 8 * 32},
-               {.x = 2262, .bottom = 417, .top = 417 + 15 * 32},
+               {.x = 2262, .bottom = 417, .top = 417 + 19 * 32},
                {.x = 1710, .bottom = 1472, .top = 1472 + 13 * 32}};
     g.mushrooms = {{.x = 1231, .y = 1664 + mushroomCap}};
     return g;
@@ -117,7 +118,7 @@ LevelGraph Level1() {
 // (floor 416 from 192 to 992, under the water) and the pillar "ground90"
 // (192 to 512, 672 to 1216) with the tree on it; the way east over the box
 // at (2091, 166) and up by the box at (2365, 358) to the mushroom steps
-// (x 2497 at 864 and 1248, x 2339 at 1056), whose bounces reach the
+// (x 2497 at 928 and 1248, x 2339 at 1056), whose bounces reach the
 // portal's floor under (1711, 1537).
 LevelGraph Level2() {
     LevelGraph g;
@@ -133,14 +134,14 @@ LevelGraph Level2() {
         {.name = "terrace", .x0 = 2464, .x1 = 3200, .y = 480},
         {.name = "mid shelf", .x0 = 2016, .x1 = 2432, .y = 640},
         {.name = "upper terrace", .x0 = 2624, .x1 = 2816, .y = 768},
-        {.name = "mushroom step 1", .x0 = 2464, .x1 = 2592, .y = 864},
+        {.name = "mushroom step 1", .x0 = 2464, .x1 = 2592, .y = 928},
         {.name = "mushroom step 2", .x0 = 2240, .x1 = 2432, .y = 1056},
         {.name = "mushroom step 3", .x0 = 2464, .x1 = 2656, .y = 1248},
         {.name = "portal floor", .x0 = 1536, .x1 = 2432, .y = 1504, .touchesEnd = true},
     };
     g.walls = {{.x = 0, .y0 = 0, .y1 = 3200}, {.x = 3200, .y0 = 0, .y1 = 3200}};
     g.vines = {{.x = 1659, .bottom = 737, .top = 737 + 15 * 32}};
-    g.mushrooms = {{.x = 2529, .y = 864 + mushroomCap},
+    g.mushrooms = {{.x = 2529, .y = 928 + mushroomCap},
                    {.x = 2371, .y = 1056 + mushroomCap},
                    {.x = 2529, .y = 1248 + mushroomCap}};
     return g;

@@ -34,13 +34,13 @@ constexpr FloorSpan floors6[] = {
     {.x1 = 1760, .x2 = 2912, .y = 1888, .bottom = 1888 - ledge},
     {.x1 = 2912, .x2 = 3104, .y = 1696, .bottom = 1696 - ledge},
 };
-constexpr Waypoint route6[] = {{262, 1121}, {1236, 609}, {1800, 481}, {2500, 1057},
+constexpr Waypoint route6[] = {{262, 1121}, {1236, 609}, {1800, 481},
                                {2100, 1217}, {1570, 1345}, {2300, 1921}, {3054, 1729}};
 
 // level2: the cave under the start (320, 129), the pool floor under the
 // water (192 to 992 at 416), the pillar "ground90" (192 to 512, up to 1216)
 // with the tree, the way east past the boxes at (2091, 166) and
-// (2365, 358), the terraces up to the mushroom steps (x 2497 at 864 and
+// (2365, 358), the terraces up to the mushroom steps (x 2497 at 928 and
 // 1248, x 2339 at 1056) and the portal's floor under (1711, 1537).
 constexpr FloorSpan floors7[] = {
     {.x1 = 0, .x2 = 1088, .y = 96, .bottom = 0},
@@ -52,14 +52,17 @@ constexpr FloorSpan floors7[] = {
     {.x1 = 2464, .x2 = 3200, .y = 480, .bottom = 0},
     {.x1 = 2016, .x2 = 2432, .y = 640, .bottom = 640 - ledge},
     {.x1 = 2624, .x2 = 2816, .y = 768, .bottom = 768 - ledge},
-    {.x1 = 2464, .x2 = 2592, .y = 864, .bottom = 864 - ledge},
+    // The first mushroom's step overhangs the jump from the mid shelf to the
+    // upper terrace: its underside stands higher than the character's head
+    // at the top of that jump, and the step is one jump above the terrace.
+    {.x1 = 2464, .x2 = 2592, .y = 928, .bottom = 928 - ledge},
     {.x1 = 2240, .x2 = 2432, .y = 1056, .bottom = 1056 - ledge},
     {.x1 = 2464, .x2 = 2656, .y = 1248, .bottom = 1248 - ledge},
     {.x1 = 1536, .x2 = 2432, .y = 1504, .bottom = 1504 - ledge},
 };
 constexpr Waypoint route7[] = {{320, 129},  {1600, 161}, {2220, 289},  {2420, 353},
-                               {2700, 513}, {2100, 673}, {2700, 801},  {2500, 897},
-                               {2300, 1089}, {2600, 1281}, {1711, 1537}};
+                               {2700, 513}, {2100, 673}, {2700, 801},  {2500, 961},
+                               {2600, 1281}, {1711, 1537}};
 
 // level3: the start's ledge under (1026, 1730) at the top of the full
 // water, the shelves under its two boxes, and the gallery down at the

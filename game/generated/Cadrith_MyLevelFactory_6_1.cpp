@@ -39,7 +39,7 @@ constexpr TileMapRow tileMaps[] = {
     {.file = &file, .line = __LINE__, .order = 7, .slot = 235, .name = "tree", .folder = "tree838",
      .mapClass = TileMapClass::Season, .columns = 10, .rows = 10, .position = {480, 224}},
     {.file = &file, .line = __LINE__, .order = 8, .slot = 236, .name = "vine", .folder = "vine353",
-     .mapClass = TileMapClass::Season, .columns = 1, .rows = 15, .position = {2262, 417}, .z = 0.1f},
+     .mapClass = TileMapClass::Season, .columns = 1, .rows = 19, .position = {2262, 417}, .z = 0.1f},
 };
 
 // Listener-relative, so their common place is never heard.

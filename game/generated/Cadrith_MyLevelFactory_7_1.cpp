@@ -23,7 +23,7 @@ constexpr TileMapRow tileMaps[] = {
     {.file = &file, .line = __LINE__, .order = 2, .slot = 302, .name = "ground", .folder = "ground7",
      .mapClass = TileMapClass::Plain, .columns = 100, .rows = 100, .position = {0.0f, 0.0f}},
     {.file = &file, .line = __LINE__, .order = 3, .slot = 303, .name = "mushroom", .folder = "mushroom841",
-     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {2497.0f, 864.0f}, .z = 0.1f},
+     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {2497.0f, 928.0f}, .z = 0.1f},
     {.file = &file, .line = __LINE__, .order = 4, .slot = 304, .name = "mushroom", .folder = "mushroom842",
      .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {2339.0f, 1056.0f}, .z = 0.1f},
     {.file = &file, .line = __LINE__, .order = 5, .slot = 305, .name = "cloud", .folder = "cloud869",

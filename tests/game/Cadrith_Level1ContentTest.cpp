@@ -153,7 +153,7 @@ TEST_F(Level1ContentTest, EveryTileMapReadsItsOwnFolderAndCoversItsWholeExtent) 
         {233, 1, 13, {1710, 1472}, 0.0f, {416, 0, 32, 0}},
         {234, 1, 8, {1335, 321}, 0.0f, {256, 0, 32, 0}},
         {235, 10, 10, {480, 224}, 0.0f, {320, 0, 320, 0}},
-        {236, 1, 15, {2262, 417}, 0.1f, {480, 0, 32, 0}},
+        {236, 1, 19, {2262, 417}, 0.1f, {608, 0, 32, 0}},
     };
     const std::uint8_t layerId = levels->layer1->GetCollisionId();
     for (const Map& expected : maps) {

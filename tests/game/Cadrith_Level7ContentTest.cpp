@@ -131,7 +131,7 @@ const MapCase maps[] = {
      .opacity = 1.0f, .rectangle = {480, 0, 480, 0}},
     {.order = 2, .folder = "ground7", .columns = 100, .rows = 100, .position = {0, 0}, .z = 0.0f,
      .opacity = 1.0f, .rectangle = {3200, 0, 3200, 0}},
-    {.order = 3, .folder = "mushroom841", .columns = 2, .rows = 2, .position = {2497, 864},
+    {.order = 3, .folder = "mushroom841", .columns = 2, .rows = 2, .position = {2497, 928},
      .z = 0.1f, .opacity = 1.0f, .rectangle = {64, 0, 64, 0}},
     {.order = 4, .folder = "mushroom842", .columns = 2, .rows = 2, .position = {2339, 1056},
      .z = 0.1f, .opacity = 1.0f, .rectangle = {64, 0, 64, 0}},

@@ -32,6 +32,7 @@ enum class Goal {
     Climbing,     // holding a vine
     TopOfTheVine, // on a vine and no higher for 20 frames
     Standing,     // on ground (after the step's first 5 frames)
+    Rising,       // fallen, then risen value above the lowest point: a bounce under way
     LevelEnds,    // the portal touched and the next level begun
     Season,       // a drag over the cell at (x, y) and the season's key
 };
@@ -132,6 +133,72 @@ constexpr Step level3[] = {
     {.what = "walk right to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds, .within = 600},
 };
 
+// "level1": off the start's ledge onto the box ledge and on into the
+// trough; up the vine at 2262 (its cells start in spring) and off onto the
+// east shelf; left up onto the box shelf and the vine's foot; up the vine
+// at 1710 onto the high road, and right down onto the portal's floor.
+constexpr Step level1[] = {
+    {.what = "walk right off the start's ledge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 1170,
+     .within = 600},
+    {.what = "land on the box ledge", .goal = Goal::Standing, .within = 180},
+    {.what = "walk right into the trough, to the vine at 2262", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+     .value = 2200, .within = 900, .jumpAtSteps = true},
+    {.what = "walk right to the vine", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 2262,
+     .within = 300},
+    {.what = "jump onto the vine", .hold = {W, -1, -1}, .goal = Goal::Climbing, .within = 60, .jump = true},
+    {.what = "climb to its top", .hold = {W, -1, -1}, .goal = Goal::TopOfTheVine, .within = 600},
+    {.what = "jump off to the right onto the east shelf", .hold = {D, -1, -1}, .goal = Goal::Standing,
+     .within = 120, .jump = true},
+    {.what = "walk left to the east shelf's edge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 2330,
+     .within = 300},
+    {.what = "jump left up onto the box shelf", .hold = {A, -1, -1}, .goal = Goal::Standing, .within = 120,
+     .jump = true},
+    {.what = "walk left to the box shelf's edge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 1760,
+     .within = 600, .jumpAtSteps = true},
+    {.what = "jump left up onto the vine's foot", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 1640,
+     .within = 120, .jump = true},
+    {.what = "land on the vine's foot", .goal = Goal::Standing, .within = 120},
+    {.what = "walk right to the vine", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 1690,
+     .within = 300},
+    {.what = "jump onto the vine", .hold = {W, -1, -1}, .goal = Goal::Climbing, .within = 60, .jump = true},
+    {.what = "climb to its top", .hold = {W, -1, -1}, .goal = Goal::TopOfTheVine, .within = 600},
+    {.what = "jump off to the right onto the high road", .hold = {D, -1, -1}, .goal = Goal::Standing,
+     .within = 120, .jump = true},
+    {.what = "walk right down to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds, .within = 900,
+     .jumpAtSteps = true},
+};
+
+// "level2": east out of the cave over the boxes onto the terrace, up to
+// the mid shelf and the upper terrace; spring on the three mushrooms, and a
+// chain of bounces from each to the next up to the portal's floor. Each
+// steer starts as the bounce begins: one started at the top of a bounce
+// meets the next step's side below its edge.
+constexpr Step level2[] = {
+    {.what = "walk right over the boxes onto the terrace", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+     .value = 2540, .within = 1500, .jumpAtSteps = true},
+    {.what = "jump left up onto the mid shelf", .hold = {A, -1, -1}, .goal = Goal::Standing, .within = 120,
+     .jump = true},
+    {.what = "walk right to the mid shelf's edge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 2445,
+     .within = 300},
+    {.what = "jump right up onto the upper terrace", .hold = {D, -1, -1}, .goal = Goal::Standing,
+     .within = 120, .jump = true},
+    {.what = "spring on the three mushrooms", .goal = Goal::Season, .x = 2450, .y = 1088, .reach = 232,
+     .across = 120, .season = Spring, .wait = 30},
+    {.what = "walk left to the upper terrace's edge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft,
+     .value = 2720, .within = 300},
+    {.what = "jump left over the first mushroom", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 2540,
+     .within = 120, .jump = true},
+    {.what = "drop onto it and bounce", .goal = Goal::Rising, .value = 10, .within = 180},
+    {.what = "steer left over the second mushroom", .hold = {A, -1, -1}, .goal = Goal::ReachLeft,
+     .value = 2371, .within = 120},
+    {.what = "drop onto it and bounce", .goal = Goal::Rising, .value = 10, .within = 180},
+    {.what = "steer right over the third mushroom's left half", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+     .value = 2505, .within = 120},
+    {.what = "drop onto it and bounce near the top", .goal = Goal::Rising, .value = 200, .within = 180},
+    {.what = "steer left onto the portal's floor", .hold = {A, -1, -1}, .goal = Goal::Standing, .within = 180},
+    {.what = "walk left to the portal", .hold = {A, -1, -1}, .goal = Goal::LevelEnds, .within = 900},
+};
+
 struct Route {
     std::uint32_t level;
     std::span<const Step> steps;
@@ -142,6 +209,8 @@ const Route routes[] = {
     {.level = 3, .steps = tutorial2},
     {.level = 4, .steps = tutorial3},
     {.level = 5, .steps = tutorial4},
+    {.level = 6, .steps = level1},
+    {.level = 7, .steps = level2},
     {.level = 8, .steps = level3},
 };
 
@@ -248,6 +317,8 @@ protected:
                 Hold(key);
         float lastX = c->GetPosition().x, highest = c->GetPosition().y;
         int stalled = 0, still = 0;
+        float lowest = highest, previousY = highest;
+        bool fell = false;
         for (int frame = 0; frame < step.within; ++frame) {
             const bool press = (step.jump && frame == 0) || (step.jumpAtSteps && stalled >= 6 && OnGround());
             if (press) {
@@ -267,6 +338,14 @@ protected:
             const Math::Point2D at = c->GetPosition();
             stalled = std::abs(at.x - lastX) < 0.5f ? stalled + 1 : 0;
             lastX = at.x;
+            // The low point counts from the start of the fall, so the rise
+            // measured is the one after it, not what is left of a jump.
+            if (!fell && at.y < previousY - 0.5f) {
+                fell = true;
+                lowest = at.y;
+            }
+            lowest = std::min(lowest, at.y);
+            previousY = at.y;
             still = at.y > highest + 0.5f ? 0 : still + 1;
             highest = std::max(highest, at.y);
             switch (step.goal) {
@@ -288,6 +367,10 @@ protected:
                 break;
             case Goal::Standing:
                 if (frame >= 5 && OnGround())
+                    return "";
+                break;
+            case Goal::Rising:
+                if (fell && at.y >= lowest + step.value)
                     return "";
                 break;
             case Goal::LevelEnds:

@@ -37,7 +37,7 @@ TEST(LevelGraphs, ACopyOfALevelWithAFloorRemovedHasNoRoute) {
         int level;
         const char* floor;
     };
-    const Case cases[] = {{3, "pit sign floor"}, {5, "ice"}, {6, "box shelf"}, {7, "mushroom step 2"}};
+    const Case cases[] = {{3, "pit sign floor"}, {5, "ice"}, {6, "box shelf"}, {7, "mushroom step 3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor);
         Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(c.level);
