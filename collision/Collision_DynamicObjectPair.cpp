@@ -591,32 +591,42 @@ inline void CircleAgainstSegment(Side& side, const Mover& mv, std::size_t k, con
     }
 }
 
+// The side's records as a swept segment test's sink: the points of one
+// event share the first one's normal and depth.
+struct SegmentSink {
+    Side& side;
+    std::uint32_t heldId;
+    std::int32_t ownId;
+    void Crossing(float fraction, const ContactPoint* points, int count) {
+        Offer(side, fraction, SegmentKind, SegmentKind, Contact(points, count));
+    }
+    void Overlap(float depth, bool inclusive, const ContactPoint& point) {
+        OfferOverlap(side, depth, inclusive, SegmentKind, SegmentKind, Contact(&point, 1));
+    }
+    void Grazing(const ContactPoint& point, bool) { Crossing(1.0f, &point, 1); }
+    void Approach() { side.approach = true; }
+    PairContact Contact(const ContactPoint* points, int count) const {
+        PairContact c;
+        c.count = count;
+        for (int k = 0; k < count && k < 2; ++k)
+            c.points[k] = points[k].point;
+        c.normal = points[0].normal;
+        c.penetration = points[0].penetration;
+        c.hitUserId = heldId;
+        c.ownUserId = ownId;
+        return c;
+    }
+};
+
 // A segment (start shape to end shape) against a held segment. Records LNS_C.
 inline void SegmentAgainstSegment(Side& side, const Mover& mv, std::size_t k,
                                   const Math::LineSegment2D& start, const Math::LineSegment2D& end,
                                   const Math::LineSegment2D& held, std::uint32_t heldId) {
-    const SweepKernels::SweepStep step{mv.step, mv.t0, mv.t1, mv.toEnd, mv.throughEnd};
+    const SweepKernels::SweepStep step{mv.step, mv.t0,         mv.t1, mv.toEnd,
+                                       mv.throughEnd, mv.P0, mv.P1};
     const SweepKernels::SweptSegment segment{*mv.object.frameLineSegments[k], start, end};
-    const SweepKernels::SweepEvents found = SweepKernels::SweepSegmentAgainstSegment(
-        mv.object.Pose(), step, segment, held, side.keepLater);
-    if (found.approach)
-        side.approach = true;
-    PairContact contact;
-    contact.hitUserId = heldId;
-    contact.ownUserId = SegmentUserId(mv.object, k);
-    for (int e = 0; e < found.count; ++e) {
-        const SweepKernels::SweepEvent& ev = found.events[e];
-        // The points of one event share the first one's normal and depth.
-        contact.count = ev.count;
-        contact.points[0] = ev.points[0].point;
-        contact.points[1] = ev.points[1].point;
-        contact.normal = ev.points[0].normal;
-        contact.penetration = ev.points[0].penetration;
-        if (ev.kind == SweepKernels::SweepEventKind::Overlap)
-            OfferOverlap(side, ev.value, ev.inclusive, SegmentKind, SegmentKind, contact);
-        else
-            Offer(side, ev.value, SegmentKind, SegmentKind, contact);
-    }
+    SweepKernels::SweepSegmentAgainstSegment(mv.object.Pose(), step, segment, held, side.keepLater,
+                                             SegmentSink{side, heldId, SegmentUserId(mv.object, k)});
 }
 
 } // namespace PairDetail

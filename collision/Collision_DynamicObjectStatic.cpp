@@ -107,23 +107,23 @@ public:
         }
     }
 
-    // The events of one kernel call, in the order it found them.
-    void Take(const SweepKernels::SweepEvents& found, OwnShape own, std::int32_t ownUserId) {
-        for (int e = 0; e < found.count; ++e) {
-            const SweepKernels::SweepEvent& ev = found.events[e];
-            switch (ev.kind) {
-            case SweepKernels::SweepEventKind::Crossing:
-                Crossing(ev.value, ev.points, ev.count, own, ownUserId);
-                break;
-            case SweepKernels::SweepEventKind::Overlap:
-                Overlap(ev.value, ev.inclusive, ev.points[0], own, ownUserId);
-                break;
-            case SweepKernels::SweepEventKind::Grazing:
-                Grazing(ev.points[0], ev.inclusive, own, ownUserId);
-                break;
-            }
+    // The record as a swept test's sink, for one shape of the object.
+    struct Sink {
+        StaticRecord& record;
+        OwnShape own;
+        std::int32_t ownUserId;
+        void Crossing(float p, const ContactPoint* points, int count) {
+            record.Crossing(p, points, count, own, ownUserId);
         }
-    }
+        void Overlap(float depth, bool inclusive, const ContactPoint& point) {
+            record.Overlap(depth, inclusive, point, own, ownUserId);
+        }
+        void Grazing(const ContactPoint& point, bool inclusive) {
+            record.Grazing(point, inclusive, own, ownUserId);
+        }
+        void Approach() {}
+    };
+    Sink For(OwnShape own, std::int32_t ownUserId) { return {*this, own, ownUserId}; }
 
     // Adds the crossings remembered later than the earliest, while the
     // record has room, each point once. The record's one penetration becomes
@@ -351,18 +351,18 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape,
     const std::size_t circles = CircleCount(*this);
 
     for (std::int32_t i = 1; i <= n; ++i) {
-        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(n, i);
-        interpolatedPosition = InterpolatePoint(s.t1, Point2D());
+        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
+        interpolatedPosition = s.P1;
         for (std::size_t k = 0; k < segments; ++k) {
             const Math::LineSegment2D placed = PlaceSegment(*this, *frameLineSegments[k], s.t1);
             interpolatedLineSegments[k] = placed;
-            out.Take(SweepKernels::SweepSegmentAgainstStaticCircle(pose, s, placed, target),
-                     OwnShape::LineSegment, SegmentUserId(*this, k));
+            SweepKernels::SweepSegmentAgainstStaticCircle(
+                pose, s, placed, target, out.For(OwnShape::LineSegment, SegmentUserId(*this, k)));
         }
         for (std::size_t k = 0; k < circles; ++k)
-            out.Take(SweepKernels::SweepCircleAgainstStaticCircle(pose, PlaceCircle(*this, k, i, s),
-                                                                  target),
-                     OwnShape::Circle, CircleUserId(*this, k));
+            SweepKernels::SweepCircleAgainstStaticCircle(
+                pose, PlaceCircle(*this, k, i, s), target,
+                out.For(OwnShape::Circle, CircleUserId(*this, k)));
 
         if (out.hit) {
             if (!out.written)
@@ -382,7 +382,7 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
     const std::int32_t n = interpolationSteps;
     if (n < 1 || shape.lineSegment == nullptr)
         return;
-    const Math::LineSegment2D target = *shape.lineSegment;
+    const SweepKernels::TargetSegment target = SweepKernels::Target(*shape.lineSegment);
     const SweepKernels::SweptPose pose = Pose();
     StaticRecord out(collisionResults.NextLineSegment(), collisionThickness);
     if (rotationDelta != 0.0f) {
@@ -397,21 +397,21 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
     const std::size_t circles = CircleCount(*this);
 
     for (std::int32_t i = 1; i <= n; ++i) {
-        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(n, i);
-        interpolatedPosition = InterpolatePoint(s.t1, Point2D());
+        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
+        interpolatedPosition = s.P1;
         for (std::size_t k = 0; k < segments; ++k) {
             const SweepKernels::SweptSegment segment{*frameLineSegments[k],
                                                      SegmentAtStart(*this, k, i, s),
                                                      PlaceSegment(*this, *frameLineSegments[k], s.t1)};
             interpolatedLineSegments[k] = segment.end;
-            out.Take(SweepKernels::SweepSegmentAgainstStaticSegment(pose, s, segment, target,
-                                                                    out.keepLater),
-                     OwnShape::LineSegment, SegmentUserId(*this, k));
+            SweepKernels::SweepSegmentAgainstStaticSegment(
+                pose, s, segment, target, out.keepLater,
+                out.For(OwnShape::LineSegment, SegmentUserId(*this, k)));
         }
         for (std::size_t k = 0; k < circles; ++k)
-            out.Take(SweepKernels::SweepCircleAgainstStaticSegment(
-                         pose, s, PlaceCircle(*this, k, i, s), target),
-                     OwnShape::Circle, CircleUserId(*this, k));
+            SweepKernels::SweepCircleAgainstStaticSegment(
+                pose, s, PlaceCircle(*this, k, i, s), target,
+                out.For(OwnShape::Circle, CircleUserId(*this, k)));
 
         if (out.hit) {
             if (!out.written)

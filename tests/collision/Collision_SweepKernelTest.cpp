@@ -26,9 +26,6 @@ struct Expected {
     std::vector<ContactPoint> points;
 };
 
-// The whole motion in one sub-step.
-constexpr SweepStep OneStep{1.0f, 0.0f, 1.0f, 0.0f, 1.0f};
-
 SweptPose Moving(Point2D from, Vector2D by, float orientation = 0.0f, float turn = 0.0f) {
     return {from, orientation, by, turn};
 }
@@ -150,9 +147,11 @@ TEST(SweepKernelTest, SegmentAgainstStaticSegment) {
     };
     for (const SegmentSegmentCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectEvents(SweepSegmentAgainstStaticSegment(c.pose, OneStep, Place(c.pose, OneStep, c.local),
-                                                      c.target, c.keepLater),
-                     c.expected);
+        SweepEvents found;
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
+        SweepSegmentAgainstStaticSegment(c.pose, OneStep, Place(c.pose, OneStep, c.local),
+                                         Target(c.target), c.keepLater, found);
+        ExpectEvents(found, c.expected);
     }
 }
 
@@ -192,9 +191,11 @@ TEST(SweepKernelTest, CircleAgainstStaticSegment) {
     };
     for (const CircleSegmentCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectEvents(
-            SweepCircleAgainstStaticSegment(c.pose, OneStep, Place(c.pose, OneStep, c.local), c.target),
-            c.expected);
+        SweepEvents found;
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
+        SweepCircleAgainstStaticSegment(c.pose, OneStep, Place(c.pose, OneStep, c.local),
+                                        Target(c.target), found);
+        ExpectEvents(found, c.expected);
     }
 }
 
@@ -243,9 +244,11 @@ TEST(SweepKernelTest, SegmentAgainstStaticCircle) {
     };
     for (const SegmentCircleCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
         const SweptSegment placed = Place(c.pose, OneStep, c.local);
-        ExpectEvents(SweepSegmentAgainstStaticCircle(c.pose, OneStep, placed.end, c.target),
-                     c.expected);
+        SweepEvents found;
+        SweepSegmentAgainstStaticCircle(c.pose, OneStep, placed.end, c.target, found);
+        ExpectEvents(found, c.expected);
     }
 }
 
@@ -287,8 +290,10 @@ TEST(SweepKernelTest, CircleAgainstStaticCircle) {
     };
     for (const CircleCircleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectEvents(SweepCircleAgainstStaticCircle(c.pose, Place(c.pose, OneStep, unit), c.target),
-                     c.expected);
+        SweepEvents found;
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
+        SweepCircleAgainstStaticCircle(c.pose, Place(c.pose, OneStep, unit), c.target, found);
+        ExpectEvents(found, c.expected);
     }
 }
 
@@ -348,8 +353,10 @@ TEST(SweepKernelTest, SegmentAgainstHeldSegment) {
     };
     for (const PairSegmentCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const SweepEvents found = SweepSegmentAgainstSegment(
-            c.pose, OneStep, Place(c.pose, OneStep, c.local), c.held, c.keepLater);
+        SweepEvents found;
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
+        SweepSegmentAgainstSegment(c.pose, OneStep, Place(c.pose, OneStep, c.local), c.held,
+                                   c.keepLater, found);
         EXPECT_EQ(found.approach, c.approach);
         ExpectEvents(found, c.expected);
     }
@@ -357,21 +364,27 @@ TEST(SweepKernelTest, SegmentAgainstHeldSegment) {
 
 // The sub-step's fractions as the sweeps cut a motion.
 TEST(SweepKernelTest, SubStepsCutTheMotion) {
-    const SweepStep s = MakeSweepStep(4, 3);
+    const SweepStep s = MakeSweepStep(Moving({1, 2}, {4, 8}), 4, 3);
     EXPECT_FLOAT_EQ(s.step, 0.25f);
     EXPECT_FLOAT_EQ(s.t0, 0.5f);
     EXPECT_FLOAT_EQ(s.t1, 0.75f);
     EXPECT_FLOAT_EQ(s.toEnd, 0.25f);
     EXPECT_FLOAT_EQ(s.throughEnd, 0.5f);
+    EXPECT_FLOAT_EQ(s.P0.x, 3.0f);
+    EXPECT_FLOAT_EQ(s.P0.y, 6.0f);
+    EXPECT_FLOAT_EQ(s.P1.x, 4.0f);
+    EXPECT_FLOAT_EQ(s.P1.y, 8.0f);
 }
 
 // A later sub-step: the flat side falling 10 in 4 sub-steps meets the floor
 // 0.6 into the second.
 TEST(SweepKernelTest, LaterSubStepTimesFromItsStart) {
     const SweptPose pose = Moving({0, 0}, {0, -10});
-    const SweepStep s = MakeSweepStep(4, 2);
-    ExpectEvents(SweepSegmentAgainstStaticSegment(pose, s, Place(pose, s, Bottom), Floor, false),
-                 {{Crossing, 0.6f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}});
+    const SweepStep s = MakeSweepStep(pose, 4, 2);
+    SweepEvents found;
+    SweepSegmentAgainstStaticSegment(pose, s, Place(pose, s, Bottom), Target(Floor), false,
+                                     found);
+    ExpectEvents(found, {{Crossing, 0.6f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}});
 }
 
 } // namespace SweepKernelTest
