@@ -622,11 +622,12 @@ struct SegmentSink {
 inline void SegmentAgainstSegment(Side& side, const Mover& mv, std::size_t k,
                                   const Math::LineSegment2D& start, const Math::LineSegment2D& end,
                                   const Math::LineSegment2D& held, std::uint32_t heldId) {
-    const SweepKernels::SweepStep step{mv.step, mv.t0,         mv.t1, mv.toEnd,
+    const SweepKernels::SweepStep step{mv.step,       mv.t0, mv.t1, mv.toEnd,
                                        mv.throughEnd, mv.P0, mv.P1};
     const SweepKernels::SweptSegment segment{*mv.object.frameLineSegments[k], start, end};
-    SweepKernels::SweepSegmentAgainstSegment(mv.object.Pose(), step, segment, held, side.keepLater,
-                                             SegmentSink{side, heldId, SegmentUserId(mv.object, k)});
+    SweepKernels::SweepSegmentAgainstSegment(
+        mv.object.Pose(), step, segment, held, side.keepLater,
+        SegmentSink{side, heldId, SegmentUserId(mv.object, k)});
 }
 
 } // namespace PairDetail

@@ -327,8 +327,8 @@ inline Point2D CircleCentreAtStart(const DynamicObject& object, std::size_t k, s
 }
 
 // The circle at the sub-step, its end centre kept in the interpolated list.
-inline SweepKernels::SweptCircle PlaceCircle(DynamicObject& object, std::size_t k,
-                                             std::int32_t i, const SweepKernels::SweepStep& s) {
+inline SweepKernels::SweptCircle PlaceCircle(DynamicObject& object, std::size_t k, std::int32_t i,
+                                             const SweepKernels::SweepStep& s) {
     const Point2D local = object.frameCircles[k]->center;
     const Point2D c0 = CircleCentreAtStart(object, k, i, s);
     const Point2D c1 = object.InterpolatePoint(s.t1, local);
@@ -400,9 +400,9 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
         const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
         interpolatedPosition = s.P1;
         for (std::size_t k = 0; k < segments; ++k) {
-            const SweepKernels::SweptSegment segment{*frameLineSegments[k],
-                                                     SegmentAtStart(*this, k, i, s),
-                                                     PlaceSegment(*this, *frameLineSegments[k], s.t1)};
+            const SweepKernels::SweptSegment segment{
+                *frameLineSegments[k], SegmentAtStart(*this, k, i, s),
+                PlaceSegment(*this, *frameLineSegments[k], s.t1)};
             interpolatedLineSegments[k] = segment.end;
             SweepKernels::SweepSegmentAgainstStaticSegment(
                 pose, s, segment, target, out.keepLater,

@@ -99,7 +99,8 @@ struct SweepEvent {
 
 // A sink that keeps every contact, in order.
 struct SweepEvents {
-    // Every end point of the two shapes meets the other at most twice.
+    // The most one kernel call gives: two contacts for each of the four
+    // end points of two segments.
     static constexpr int Capacity = 8;
     SweepEvent events[Capacity];
     int count = 0;
@@ -110,14 +111,18 @@ struct SweepEvents {
     void Overlap(float depth, bool inclusive, const ContactDetail::ContactPoint& point);
     void Grazing(const ContactDetail::ContactPoint& point, bool inclusive);
     void Approach() { approach = true; }
+
+private:
+    // The next free event, or none when full.
+    SweepEvent* Next(SweepEventKind kind, float value, bool inclusive, int n);
 };
 
 // A circle of the moving object, placed.
 struct SweptCircle {
-    Math::Point2D local;        // its centre in object coordinates
+    Math::Point2D local; // its centre in object coordinates
     float radius = 0.0f;
-    Math::Point2D startPlaced;  // its centre at the start of the motion
-    Math::Point2D c0, c1;       // its centre at the sub-step's start and end
+    Math::Point2D startPlaced; // its centre at the start of the motion
+    Math::Point2D c0, c1;      // its centre at the sub-step's start and end
 };
 
 // A segment of the moving object, placed.
@@ -148,8 +153,8 @@ using SweepKernels::BackwardMotion;
 // The segment's end shape against the circle.
 template <typename Sink>
 void SweepSegmentAgainstStaticCircle(const SweptPose& pose, const SweepStep& step,
-                                            const Math::LineSegment2D& end,
-                                            const Math::Circle2D& target, Sink&& out) {
+                                     const Math::LineSegment2D& end, const Math::Circle2D& target,
+                                     Sink&& out) {
     const SegmentFrame frame = FrameOf(end);
     if (!frame.faces)
         return; // a point has no side to collide with
@@ -247,7 +252,7 @@ void SweepSegmentAgainstStaticCircle(const SweptPose& pose, const SweepStep& ste
 
 template <typename Sink>
 void SweepCircleAgainstStaticCircle(const SweptPose& pose, const SweptCircle& circle,
-                                           const Math::Circle2D& target, Sink&& out) {
+                                    const Math::Circle2D& target, Sink&& out) {
     const Point2D c = target.center;
     const float R = target.radius;
     const float r = circle.radius;
@@ -297,8 +302,8 @@ void SweepCircleAgainstStaticCircle(const SweptPose& pose, const SweptCircle& ci
 // keepLater: the object turns, so the later of two events is kept too.
 template <typename Sink>
 void SweepSegmentAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
-                                             const SweptSegment& segment,
-                                             const TargetSegment& facing, bool keepLater, Sink&& out) {
+                                      const SweptSegment& segment, const TargetSegment& facing,
+                                      bool keepLater, Sink&& out) {
     const Math::LineSegment2D& target = facing.segment;
     const SegmentFrame& st = facing.frame;
     const Math::LineSegment2D& start = segment.start;
@@ -459,8 +464,8 @@ void SweepSegmentAgainstStaticSegment(const SweptPose& pose, const SweepStep& st
 
 template <typename Sink>
 void SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
-                                            const SweptCircle& circle,
-                                            const TargetSegment& facing, Sink&& out) {
+                                     const SweptCircle& circle, const TargetSegment& facing,
+                                     Sink&& out) {
     const Math::LineSegment2D& target = facing.segment;
     const SegmentFrame& st = facing.frame;
     if (!st.faces)
@@ -558,8 +563,8 @@ void SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& ste
 // the points of a two-point event share the first one's normal and depth.
 template <typename Sink>
 void SweepSegmentAgainstSegment(const SweptPose& pose, const SweepStep& step,
-                                       const SweptSegment& segment,
-                                       const Math::LineSegment2D& held, bool keepLater, Sink&& out) {
+                                const SweptSegment& segment, const Math::LineSegment2D& held,
+                                bool keepLater, Sink&& out) {
     const Math::LineSegment2D& start = segment.start;
     const Math::LineSegment2D& end = segment.end;
     const SegmentFrame own = FrameOf(start);
@@ -742,7 +747,6 @@ void SweepSegmentAgainstSegment(const SweptPose& pose, const SweepStep& step,
         heldOne(ob, SB);
     }
 }
-
 
 } // namespace KernelDetail
 

@@ -37,8 +37,8 @@ SweptSegment Place(const SweptPose& pose, const SweepStep& step, const LineSegme
 }
 
 SweptCircle Place(const SweptPose& pose, const SweepStep& step, const Circle2D& local) {
-    return {local.center, local.radius, pose.At(0.0f, local.center),
-            pose.At(step.t0, local.center), pose.At(step.t1, local.center)};
+    return {local.center, local.radius, pose.At(0.0f, local.center), pose.At(step.t0, local.center),
+            pose.At(step.t1, local.center)};
 }
 
 constexpr float Tolerance = 1e-4f;
@@ -78,80 +78,101 @@ const LineSegment2D Floor{{-5.0f, -4.0f}, {5.0f, -4.0f}};
 const LineSegment2D Bottom{{1.0f, 0.0f}, {-1.0f, 0.0f}};
 const Vector2D Up{0.0f, 1.0f};
 
-// --- A segment of the object against a static segment.
+// --- A segment of the object against a static segment, and against another
+// object's segment held still. The two tests agree but where a point slides
+// along the other segment: the static one grazes, the held one crosses at 1.
 
 struct SegmentSegmentCase {
     const char* name;
     SweptPose pose;
     LineSegment2D local;
-    LineSegment2D target;
+    LineSegment2D other;
     bool keepLater;
-    std::vector<Expected> expected;
+    bool approach; // as the held test reports it
+    std::vector<Expected> againstStatic;
+    std::vector<Expected> againstHeld; // when it differs
+    bool heldDiffers = false;
 };
 
-TEST(SweepKernelTest, SegmentAgainstStaticSegment) {
+TEST(SweepKernelTest, SegmentAgainstSegment) {
+    const std::vector<Expected> flatFall = {
+        {Crossing, 0.4f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}};
     const std::vector<SegmentSegmentCase> cases = {
         // Both corners reach the floor after 4 of 10: one two-point
         // contact, 6 deep at the motion's end.
-        {"flat side falling",
-         Moving({0, 0}, {0, -10}),
-         Bottom,
-         Floor,
-         false,
-         {{Crossing, 0.4f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}}},
-        {"turned half round", // (-1,0)-(1,0) faces up; turned 180 it is Bottom
+        {"flat side falling", Moving({0, 0}, {0, -10}), Bottom, Floor, false, true, flatFall, {}},
+        // (-1, 0)-(1, 0) faces up; turned 180 degrees it is Bottom.
+        {"turned half round",
          Moving({0, 0}, {0, -10}, 180.0f),
          {{-1, 0}, {1, 0}},
          Floor,
          false,
-         {{Crossing, 0.4f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}}},
-        {"moving apart", Moving({0, 0}, {0, 10}), Bottom, Floor, false, {}},
+         true,
+         flatFall,
+         {}},
+        {"moving apart", Moving({0, 0}, {0, 10}), Bottom, Floor, false, false, {}, {}},
         // Starts half a unit behind the floor: both corners overlap.
         {"already overlapping",
          Moving({0, -4.5f}, {0, -1}),
          Bottom,
          Floor,
          false,
+         true,
          {{Overlap, 0.5f, true, {{{1, -4}, Up, 1.5f}}},
-          {Overlap, 0.5f, true, {{{-1, -4}, Up, 1.5f}}}}},
+          {Overlap, 0.5f, true, {{{-1, -4}, Up, 1.5f}}}},
+         {}},
         // Tilted: corner A meets the floor at 3 of 10, corner B at 4.
         {"tilted, earliest only",
          Moving({0, 0}, {0, -10}),
          {{1, -1}, {-1, 0}},
          Floor,
          false,
-         {{Crossing, 0.3f, false, {{{1, -4}, Up, 7}}}}},
+         true,
+         {{Crossing, 0.3f, false, {{{1, -4}, Up, 7}}}},
+         {}},
         {"tilted, later kept too",
          Moving({0, 0}, {0, -10}),
          {{1, -1}, {-1, 0}},
          Floor,
          true,
+         true,
          {{Crossing, 0.3f, false, {{{1, -4}, Up, 7}}},
-          {Crossing, 0.4f, false, {{{-1, -4}, Up, 6}}}}},
-        // The bottom slides along the floor: each corner grazes it where it
-        // ends.
+          {Crossing, 0.4f, false, {{{-1, -4}, Up, 6}}}},
+         {}},
+        // The bottom slides along the floor: each corner touches it where
+        // it ends.
         {"sliding along",
          Moving({0, -4}, {2, 0}),
          Bottom,
          Floor,
          false,
-         {{Grazing, 1.0f, true, {{{3, -4}, Up, 0}}}, {Grazing, 1.0f, true, {{{1, -4}, Up, 0}}}}},
+         true,
+         {{Grazing, 1.0f, true, {{{3, -4}, Up, 0}}}, {Grazing, 1.0f, true, {{{1, -4}, Up, 0}}}},
+         {{Crossing, 1.0f, false, {{{3, -4}, Up, 0}}}, {Crossing, 1.0f, false, {{{1, -4}, Up, 0}}}},
+         true},
         // A short ledge under a long side: the ledge's ends cross the side
         // at 4 of 10, moving (2, 10) relative to it.
-        {"static end points crossing",
+        {"other's end points crossing",
          Moving({0, 0}, {-2, -10}),
          {{3, 0}, {-3, 0}},
          {{-1, -4}, {1, -4}},
          false,
-         {{Crossing, 0.4f, false, {{{-1, -4}, Up, 6}, {{1, -4}, Up, 6}}}}},
+         true,
+         {{Crossing, 0.4f, false, {{{-1, -4}, Up, 6}, {{1, -4}, Up, 6}}}},
+         {}},
     };
     for (const SegmentSegmentCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SweepEvents found;
         const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
-        SweepSegmentAgainstStaticSegment(c.pose, OneStep, Place(c.pose, OneStep, c.local),
-                                         Target(c.target), c.keepLater, found);
-        ExpectEvents(found, c.expected);
+        const SweptSegment placed = Place(c.pose, OneStep, c.local);
+        SweepEvents againstStatic;
+        SweepSegmentAgainstStaticSegment(c.pose, OneStep, placed, Target(c.other), c.keepLater,
+                                         againstStatic);
+        ExpectEvents(againstStatic, c.againstStatic);
+        SweepEvents againstHeld;
+        SweepSegmentAgainstSegment(c.pose, OneStep, placed, c.other, c.keepLater, againstHeld);
+        EXPECT_EQ(againstHeld.approach, c.approach);
+        ExpectEvents(againstHeld, c.heldDiffers ? c.againstHeld : c.againstStatic);
     }
 }
 
@@ -297,71 +318,6 @@ TEST(SweepKernelTest, CircleAgainstStaticCircle) {
     }
 }
 
-// --- A segment of the object against another object's segment, held.
-
-struct PairSegmentCase {
-    const char* name;
-    SweptPose pose;
-    LineSegment2D local;
-    LineSegment2D held;
-    bool keepLater;
-    bool approach;
-    std::vector<Expected> expected;
-};
-
-TEST(SweepKernelTest, SegmentAgainstHeldSegment) {
-    const std::vector<PairSegmentCase> cases = {
-        {"flat side falling",
-         Moving({0, 0}, {0, -10}),
-         Bottom,
-         Floor,
-         false,
-         true,
-         {{Crossing, 0.4f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}}},
-        {"moving apart", Moving({0, 0}, {0, 10}), Bottom, Floor, false, false, {}},
-        {"already overlapping",
-         Moving({0, -4.5f}, {0, -1}),
-         Bottom,
-         Floor,
-         false,
-         true,
-         {{Overlap, 0.5f, true, {{{1, -4}, Up, 1.5f}}},
-          {Overlap, 0.5f, true, {{{-1, -4}, Up, 1.5f}}}}},
-        {"tilted, later kept too",
-         Moving({0, 0}, {0, -10}),
-         {{1, -1}, {-1, 0}},
-         Floor,
-         true,
-         true,
-         {{Crossing, 0.3f, false, {{{1, -4}, Up, 7}}},
-          {Crossing, 0.4f, false, {{{-1, -4}, Up, 6}}}}},
-        // Sliding along the held segment: contact timed at the end.
-        {"sliding along",
-         Moving({0, -4}, {2, 0}),
-         Bottom,
-         Floor,
-         false,
-         true,
-         {{Crossing, 1.0f, false, {{{3, -4}, Up, 0}}}, {Crossing, 1.0f, false, {{{1, -4}, Up, 0}}}}},
-        {"held end points crossing",
-         Moving({0, 0}, {-2, -10}),
-         {{3, 0}, {-3, 0}},
-         {{-1, -4}, {1, -4}},
-         false,
-         true,
-         {{Crossing, 0.4f, false, {{{-1, -4}, Up, 6}, {{1, -4}, Up, 6}}}}},
-    };
-    for (const PairSegmentCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SweepEvents found;
-        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
-        SweepSegmentAgainstSegment(c.pose, OneStep, Place(c.pose, OneStep, c.local), c.held,
-                                   c.keepLater, found);
-        EXPECT_EQ(found.approach, c.approach);
-        ExpectEvents(found, c.expected);
-    }
-}
-
 // The sub-step's fractions as the sweeps cut a motion.
 TEST(SweepKernelTest, SubStepsCutTheMotion) {
     const SweepStep s = MakeSweepStep(Moving({1, 2}, {4, 8}), 4, 3);
@@ -382,8 +338,7 @@ TEST(SweepKernelTest, LaterSubStepTimesFromItsStart) {
     const SweptPose pose = Moving({0, 0}, {0, -10});
     const SweepStep s = MakeSweepStep(pose, 4, 2);
     SweepEvents found;
-    SweepSegmentAgainstStaticSegment(pose, s, Place(pose, s, Bottom), Target(Floor), false,
-                                     found);
+    SweepSegmentAgainstStaticSegment(pose, s, Place(pose, s, Bottom), Target(Floor), false, found);
     ExpectEvents(found, {{Crossing, 0.6f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}});
 }
 
