@@ -15,6 +15,9 @@
 // (through a small adaptor) as the sink: templates, so that the sweeps pay
 // for no copy of the contacts.
 //
+// The static-shape kernels are inlined into their one caller, the sub-step
+// loop of a sweep, as the loop bodies they were.
+//
 // Conventions as in Collision_ContactGeometry.h: y up, a segment collides on
 // its left normal's side only, angles in degrees.
 
@@ -152,7 +155,7 @@ using SweepKernels::BackwardMotion;
 
 // The segment's end shape against the circle.
 template <typename Sink>
-void SweepSegmentAgainstStaticCircle(const SweptPose& pose, const SweepStep& step,
+[[gnu::always_inline]] inline void SweepSegmentAgainstStaticCircle(const SweptPose& pose, const SweepStep& step,
                                      const Math::LineSegment2D& end, const Math::Circle2D& target,
                                      Sink&& out) {
     const SegmentFrame frame = FrameOf(end);
@@ -251,7 +254,7 @@ void SweepSegmentAgainstStaticCircle(const SweptPose& pose, const SweepStep& ste
 }
 
 template <typename Sink>
-void SweepCircleAgainstStaticCircle(const SweptPose& pose, const SweptCircle& circle,
+[[gnu::always_inline]] inline void SweepCircleAgainstStaticCircle(const SweptPose& pose, const SweptCircle& circle,
                                     const Math::Circle2D& target, Sink&& out) {
     const Point2D c = target.center;
     const float R = target.radius;
@@ -301,7 +304,7 @@ void SweepCircleAgainstStaticCircle(const SweptPose& pose, const SweptCircle& ci
 
 // keepLater: the object turns, so the later of two events is kept too.
 template <typename Sink>
-void SweepSegmentAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
+[[gnu::always_inline]] inline void SweepSegmentAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
                                       const SweptSegment& segment, const TargetSegment& facing,
                                       bool keepLater, Sink&& out) {
     const Math::LineSegment2D& target = facing.segment;
@@ -463,7 +466,7 @@ void SweepSegmentAgainstStaticSegment(const SweptPose& pose, const SweepStep& st
 }
 
 template <typename Sink>
-void SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
+[[gnu::always_inline]] inline void SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
                                      const SweptCircle& circle, const TargetSegment& facing,
                                      Sink&& out) {
     const Math::LineSegment2D& target = facing.segment;
