@@ -7,6 +7,7 @@
 #include "collision/Collision_DynamicCollisionHotSpot.h"
 #include "collision/Collision_DynamicCollisionLineSegment.h"
 #include "collision/Collision_LoadBudget.h"
+#include "collision/Collision_SweepKernels.h"
 #include "core/Core_File.h"
 
 #include <algorithm>
@@ -240,6 +241,23 @@ inline Math::Point2D TurnThenMove(float degrees, float x, float y, const Math::P
 }
 
 } // namespace DynamicDetail
+
+Math::Point2D SweepKernels::SweptPose::At(float t, const Math::Point2D& p) const {
+    return DynamicDetail::TurnThenMove(rotationDelta * t + orientation, position.x + displacement.x * t,
+                                       position.y + displacement.y * t, p);
+}
+
+Math::Point2D SweepKernels::SweptPose::Moved(float t, const Math::Point2D& p) const {
+    return DynamicDetail::TurnThenMove(rotationDelta * t, displacement.x * t, displacement.y * t, p);
+}
+
+Math::Point2D SweepKernels::SweptPose::MovedBack(float t, const Math::Point2D& p) const {
+    return DynamicDetail::TurnThenMove(-rotationDelta * t, -displacement.x * t, -displacement.y * t, p);
+}
+
+SweepKernels::SweptPose DynamicObject::Pose() const {
+    return {oldPosition, oldOrientation, displacement, rotationDelta};
+}
 
 Math::Point2D DynamicObject::InterpolatePoint(float t, const Math::Point2D& p) const {
     return DynamicDetail::TurnThenMove(rotationDelta * t + oldOrientation, oldPosition.x + displacement.x * t,

@@ -46,6 +46,9 @@ class DynamicCollisionCircle;
 class DynamicCollisionHotSpot;
 class DynamicCollisionLineSegment;
 class LoadBudget;
+namespace SweepKernels {
+struct SweptPose;
+}
 class StaticCollisionCircle;
 class StaticCollisionLineSegment;
 
@@ -111,6 +114,8 @@ public:
     Math::Point2D InterpolateMotion(float t, const Math::Point2D& p) const;
     // The same form with both parameters negated (not the inverse).
     Math::Point2D InterpolateReverseMotion(float t, const Math::Point2D& p) const;
+    // The motion as the swept shape tests take it.
+    SweepKernels::SweptPose Pose() const;
 
     // --- The pass
     void PrepareForCollision();

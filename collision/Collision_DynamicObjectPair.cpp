@@ -14,6 +14,7 @@
 
 #include "collision/Collision_ContactGeometry.h"
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_SweepKernels.h"
 #include "math/Math_Line2D.h"
 
 namespace Collision2D {
@@ -590,202 +591,43 @@ inline void CircleAgainstSegment(Side& side, const Mover& mv, std::size_t k, con
     }
 }
 
+// The side's records as a swept segment test's sink: the points of one
+// event share the first one's normal and depth.
+struct SegmentSink {
+    Side& side;
+    std::uint32_t heldId;
+    std::int32_t ownId;
+    void Crossing(float fraction, const ContactPoint* points, int count) {
+        Offer(side, fraction, SegmentKind, SegmentKind, Contact(points, count));
+    }
+    void Overlap(float depth, bool inclusive, const ContactPoint& point) {
+        OfferOverlap(side, depth, inclusive, SegmentKind, SegmentKind, Contact(&point, 1));
+    }
+    void Grazing(const ContactPoint& point, bool) { Crossing(1.0f, &point, 1); }
+    void Approach() { side.approach = true; }
+    PairContact Contact(const ContactPoint* points, int count) const {
+        PairContact c;
+        c.count = count;
+        for (int k = 0; k < count && k < 2; ++k)
+            c.points[k] = points[k].point;
+        c.normal = points[0].normal;
+        c.penetration = points[0].penetration;
+        c.hitUserId = heldId;
+        c.ownUserId = ownId;
+        return c;
+    }
+};
+
 // A segment (start shape to end shape) against a held segment. Records LNS_C.
 inline void SegmentAgainstSegment(Side& side, const Mover& mv, std::size_t k,
                                   const Math::LineSegment2D& start, const Math::LineSegment2D& end,
                                   const Math::LineSegment2D& held, std::uint32_t heldId) {
-    const SegmentFrame own = FrameOf(start);
-    const SegmentFrame other = FrameOf(held);
-    if (!own.faces || !other.faces)
-        return; // a degenerate segment never faces anything
-    const Vector2D& nD = own.normal;
-    const Vector2D& nS = other.normal;
-    const Vector2D& d = other.direction;
-    const Point2D& SA = held.pointA;
-    const Point2D& SB = held.pointB;
-    const Point2D& P0 = mv.P0;
-    const Math::LineSegment2D& local = *mv.object.frameLineSegments[k];
-    PairContact contact;
-    contact.hitUserId = heldId;
-    contact.ownUserId = SegmentUserId(mv.object, k);
-    auto carried = [&](const Point2D& p, float t) {
-        return mv.object.InterpolateMotion(t, Point2D(p - P0)) + Vector2D(P0);
-    };
-    auto single = [&](const Point2D& point, const Vector2D& normal, float penetration) {
-        contact.count = 1;
-        contact.points[0] = point;
-        contact.normal = normal;
-        contact.penetration = penetration;
-        return contact;
-    };
-
-    // An end point of this segment crossing the held one.
-    struct OwnEvent {
-        bool marked = false;
-        float distance = NoDistance;
-        float length = 0.0f;
-        Point2D point;
-        Point2D end; // the end point at the end of the motion
-    };
-    auto ownEvent = [&](const Point2D& X0, const Point2D& X1, const Point2D& localPoint) {
-        OwnEvent ev;
-        ev.end = mv.object.InterpolatePoint(1.0f, localPoint);
-        const Motion I = MotionOf(X1 - X0);
-        ev.length = I.length;
-        if (I.Moves()) {
-            if (!(Math::Dot(nS, I.unit) <= 0.0f && Math::Dot(nD, I.unit) >= 0.0f))
-                return ev;
-            side.approach = true;
-        }
-        Point2D p;
-        Math::LineSegment2D overlap;
-        const Classification code =
-            I.Moves() ? RayToSegment(X0, I.unit, held, p, overlap) : Classification::NoIntersection;
-        if (code == Classification::Intersect) {
-            const float distance = Distance(p, X0);
-            if (I.length >= distance) {
-                ev.marked = true;
-                ev.distance = distance;
-                ev.point = p;
-            }
-        } else if (code == Classification::Coincident) {
-            if (Math::Dot(SA - X0, SB - X0) < 0.0f)
-                Offer(side, 1.0f, SegmentKind, SegmentKind,
-                      single(X1, nS, Math::Dot(ev.end - SA, -nS)));
-        } else {
-            Point2D q;
-            if (RayToSegment(X0, nS, held, q, overlap) == Classification::Intersect)
-                OfferOverlap(side, Distance(X0, q), true, SegmentKind, SegmentKind,
-                             single(q, nS, Math::Dot(ev.end - q, -nS)));
-        }
-        return ev;
-    };
-    // An end point of the held segment crossing this one.
-    struct HeldEvent {
-        bool marked = false;
-        float distance = NoDistance;
-        float length = 0.0f;
-        Point2D carried; // the crossing point carried to the motion's end
-    };
-    auto heldEvent = [&](const Point2D& S, bool sideCondition) {
-        HeldEvent ev;
-        const Motion I = BackwardMotion(mv.object, S - mv.P1, mv.step).backward;
-        ev.length = I.length;
-        if (I.Moves() && Math::Dot(nS, I.unit) < 0.0f)
-            return ev;
-        if (I.Moves() && Math::Dot(nD, I.unit) <= 0.0f) {
-            side.approach = true;
-            Point2D p;
-            Math::LineSegment2D overlap;
-            if (RayToSegment(S, I.unit, start, p, overlap) == Classification::Intersect &&
-                I.length >= Distance(p, S)) {
-                const float alongNormal = Math::Dot(I.unit, nS);
-                if (alongNormal != 1.0f && alongNormal != -1.0f) {
-                    ev.marked = true;
-                    ev.distance = Distance(p, S);
-                    ev.carried = carried(p, mv.throughEnd);
-                } else {
-                    // Moving exactly along the normal: timed at the end.
-                    const Point2D pe = carried(p, mv.throughEnd);
-                    Offer(side, 1.0f, SegmentKind, SegmentKind,
-                          single(carried(p, mv.step), -nD, Math::Dot(pe - S, nD)));
-                }
-            }
-        }
-        if (!ev.marked && sideCondition) {
-            Point2D q;
-            Math::LineSegment2D overlap;
-            if (RayToSegment(S, nD, start, q, overlap) == Classification::Intersect) {
-                const Point2D qe = carried(q, mv.throughEnd);
-                OfferOverlap(side, Distance(q, S), true, SegmentKind, SegmentKind,
-                             single(S, -nD, Math::Dot(qe - S, nD)));
-            }
-        }
-        return ev;
-    };
-
-    const OwnEvent a = ownEvent(start.pointA, end.pointA, local.pointA);
-    const OwnEvent b = ownEvent(start.pointB, end.pointB, local.pointB);
-    HeldEvent ob, oa;
-    if (!a.marked)
-        ob = heldEvent(SB, Math::Dot(SB - start.pointB, d) > 0.0f);
-    if (!b.marked)
-        oa = heldEvent(SA, Math::Dot(SA - start.pointA, d) < 0.0f);
-
-    auto ownOne = [&](const OwnEvent& ev) {
-        Offer(side, ev.distance / ev.length, SegmentKind, SegmentKind,
-              single(ev.point, nS, Math::Dot(ev.end - ev.point, -nS)));
-    };
-    auto heldOne = [&](const HeldEvent& ev, const Point2D& S) {
-        Offer(side, ev.distance / ev.length, SegmentKind, SegmentKind,
-              single(S, -nD, Math::Dot(ev.carried - S, nD)));
-    };
-    // Two simultaneous events: both normals nS, the penetration of the first.
-    auto two = [&](float fraction, const Point2D& first, const Point2D& second,
-                   const Point2D& firstAtEnd) {
-        contact.count = 2;
-        contact.points[0] = first;
-        contact.points[1] = second;
-        contact.normal = nS;
-        contact.penetration = Math::Dot(firstAtEnd - first, -nS);
-        Offer(side, fraction, SegmentKind, SegmentKind, contact);
-    };
-    auto together = [](float d1, float d2) { return std::fabs(d1 - d2) <= SimultaneousBand; };
-
-    // The later event of a pair as well, for a turning object (see Side).
-    auto later = [&](auto&& offer) {
-        if (side.keepLater)
-            offer();
-    };
-    if (a.marked && b.marked) {
-        if (together(a.distance, b.distance)) {
-            two(a.distance / a.length, a.point, b.point, a.end);
-        } else if (a.distance < b.distance) {
-            ownOne(a);
-            later([&] { ownOne(b); });
-        } else {
-            ownOne(b);
-            later([&] { ownOne(a); });
-        }
-    } else if (a.marked && oa.marked) {
-        if (together(a.distance, oa.distance)) {
-            two(a.distance / a.length, a.point, SA, a.end);
-        } else if (oa.distance > a.distance) {
-            ownOne(a);
-            later([&] { heldOne(oa, SA); });
-        } else {
-            heldOne(oa, SA);
-            later([&] { ownOne(a); });
-        }
-    } else if (a.marked) {
-        ownOne(a);
-    } else if (b.marked && ob.marked) {
-        if (together(b.distance, ob.distance)) {
-            two(b.distance / b.length, b.point, SB, b.end);
-        } else if (b.distance < ob.distance) {
-            ownOne(b);
-            later([&] { heldOne(ob, SB); });
-        } else {
-            heldOne(ob, SB);
-            later([&] { ownOne(b); });
-        }
-    } else if (b.marked) {
-        ownOne(b);
-    } else if (oa.marked && ob.marked) {
-        if (together(oa.distance, ob.distance)) {
-            two(oa.distance / oa.length, SA, SB, oa.carried);
-        } else if (ob.distance > oa.distance) {
-            heldOne(oa, SA);
-            later([&] { heldOne(ob, SB); });
-        } else {
-            heldOne(ob, SB);
-            later([&] { heldOne(oa, SA); });
-        }
-    } else if (oa.marked) {
-        heldOne(oa, SA);
-    } else if (ob.marked) {
-        heldOne(ob, SB);
-    }
+    const SweepKernels::SweepStep step{mv.step,       mv.t0, mv.t1, mv.toEnd,
+                                       mv.throughEnd, mv.P0, mv.P1};
+    const SweepKernels::SweptSegment segment{*mv.object.frameLineSegments[k], start, end};
+    SweepKernels::SweepSegmentAgainstSegment(
+        mv.object.Pose(), step, segment, held, side.keepLater,
+        SegmentSink{side, heldId, SegmentUserId(mv.object, k)});
 }
 
 } // namespace PairDetail

@@ -12,6 +12,7 @@
 #include "collision/Collision_ObjectId.h"
 #include "collision/Collision_StaticCollisionCircle.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
+#include "collision/Collision_SweepKernels.h"
 
 #include <algorithm>
 
@@ -105,6 +106,24 @@ public:
             Append(&point, 1, own, ownUserId);
         }
     }
+
+    // The record as a swept test's sink, for one shape of the object.
+    struct Sink {
+        StaticRecord& record;
+        OwnShape own;
+        std::int32_t ownUserId;
+        void Crossing(float p, const ContactPoint* points, int count) {
+            record.Crossing(p, points, count, own, ownUserId);
+        }
+        void Overlap(float depth, bool inclusive, const ContactPoint& point) {
+            record.Overlap(depth, inclusive, point, own, ownUserId);
+        }
+        void Grazing(const ContactPoint& point, bool inclusive) {
+            record.Grazing(point, inclusive, own, ownUserId);
+        }
+        void Approach() {}
+    };
+    Sink For(OwnShape own, std::int32_t ownUserId) { return {*this, own, ownUserId}; }
 
     // Adds the crossings remembered later than the earliest, while the
     // record has room, each point once. The record's one penetration becomes
@@ -293,26 +312,28 @@ void DynamicObject::CollideWithStaticCircle(StaticCollisionCircle& shape, std::u
 
 namespace StaticDetail {
 
-// Where the object's shapes stand in sub-step i of n.
-struct SubStep {
-    std::int32_t n;
-    std::int32_t i;
-    float m;  // 1 / n
-    float t0; // the sub-step's start, as a fraction of the motion
-    float t1; // its end
-};
-
 // The segment at the sub-step's start: the start placement in sub-step 1,
 // the flip-variant segment moved to t0 after it.
 inline Math::LineSegment2D SegmentAtStart(const DynamicObject& object, std::size_t k,
-                                          const SubStep& s) {
-    return s.i == 1 ? object.oldLineSegments[k]
-                    : PlaceSegment(object, *object.frameLineSegments[k], s.t0);
+                                          std::int32_t i, const SweepKernels::SweepStep& s) {
+    return i == 1 ? object.oldLineSegments[k]
+                  : PlaceSegment(object, *object.frameLineSegments[k], s.t0);
 }
 
-inline Point2D CircleCentreAtStart(const DynamicObject& object, std::size_t k, const SubStep& s) {
-    return s.i == 1 ? object.oldCircles[k].center
-                    : object.InterpolatePoint(s.t0, object.frameCircles[k]->center);
+inline Point2D CircleCentreAtStart(const DynamicObject& object, std::size_t k, std::int32_t i,
+                                   const SweepKernels::SweepStep& s) {
+    return i == 1 ? object.oldCircles[k].center
+                  : object.InterpolatePoint(s.t0, object.frameCircles[k]->center);
+}
+
+// The circle at the sub-step, its end centre kept in the interpolated list.
+inline SweepKernels::SweptCircle PlaceCircle(DynamicObject& object, std::size_t k, std::int32_t i,
+                                             const SweepKernels::SweepStep& s) {
+    const Point2D local = object.frameCircles[k]->center;
+    const Point2D c0 = CircleCentreAtStart(object, k, i, s);
+    const Point2D c1 = object.InterpolatePoint(s.t1, local);
+    object.interpolatedCircles[k].center = c1;
+    return {local, object.frameCircles[k]->radius, object.oldCircles[k].center, c0, c1};
 }
 
 } // namespace StaticDetail
@@ -324,171 +345,29 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape,
     if (n < 1 || shape.circle == nullptr)
         return;
     const Math::Circle2D target = *shape.circle;
-    const Point2D c = target.center;
-    const float R = target.radius;
-    const float m = 1.0f / static_cast<float>(n);
+    const SweepKernels::SweptPose pose = Pose();
     StaticRecord out(collisionResults.NextCircle(), collisionThickness);
     const std::size_t segments = LineSegmentCount(*this);
     const std::size_t circles = CircleCount(*this);
 
     for (std::int32_t i = 1; i <= n; ++i) {
-        const SubStep s{n, i, m, static_cast<float>(i - 1) * m, static_cast<float>(i) * m};
-        interpolatedPosition = InterpolatePoint(s.t1, Point2D());
-        const Point2D P = interpolatedPosition;
-        const float toEnd =
-            static_cast<float>(n - i) * m; // from the sub-step's end to the motion's end
-
+        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
+        interpolatedPosition = s.P1;
         for (std::size_t k = 0; k < segments; ++k) {
             const Math::LineSegment2D placed = PlaceSegment(*this, *frameLineSegments[k], s.t1);
             interpolatedLineSegments[k] = placed;
-            const SegmentFrame frame = FrameOf(placed);
-            if (!frame.faces)
-                continue; // a point has no side to collide with
-            const Point2D& A = placed.pointA;
-            const Point2D& B = placed.pointB;
-            const std::int32_t id = SegmentUserId(*this, k);
-            Point2D e;
-            const float dist = c.DistanceToLine(A, frame.direction, e);
-            const float along = Math::Dot(A - e, B - e);
-
-            if (R > dist && along < 0.0f) {
-                // The foot of the centre lies inside the segment: where the
-                // foot came from during the sub-step.
-                const Vector2D rel = e - P;
-                const PointMotion pm = BackwardMotion(*this, rel, m);
-                if (!pm.backward.Moves() || Math::Dot(frame.normal, pm.backward.unit) > 0.0f)
-                    continue;
-                Point2D q;
-                if (RayToCircle(e, pm.backward.unit, target, q) != Classification::OnePoint)
-                    continue;
-                const float K = Distance(e, q);
-                const float L = pm.backward.length;
-                const Vector2D u = Unit(q - c);
-                const Point2D E = InterpolateMotion(toEnd, Point2D(rel)) + Vector2D(P);
-                const ContactPoint point{q, u, NotNegative(Math::Dot(q - E, u))};
-                if (K <= L)
-                    out.Crossing((L - K) / L, &point, 1, OwnShape::LineSegment, id);
-                else
-                    out.Overlap(NotNegative(Math::Dot(q - e, u)), false, point,
-                                OwnShape::LineSegment, id);
-            } else if (R > dist) {
-                // The foot lies outside the open segment: an end point that
-                // entered the circle.
-                struct EndEvent {
-                    float K = NoDistance;
-                    float L = 0.0f;
-                    Point2D q;
-                    Point2D at;
-                    bool startInside = false;
-                };
-                auto endEvent = [&](const Point2D& Q) {
-                    EndEvent ev;
-                    const Classification where = Q.ClassifyToCircle(target);
-                    if (where == Classification::Outside)
-                        return ev;
-                    const Vector2D rel = Q - P;
-                    const PointMotion pm = BackwardMotion(*this, rel, m);
-                    if (!pm.backward.Moves())
-                        return ev; // no swept event without a motion
-                    ev.L = pm.backward.length;
-                    ev.at = Q;
-                    if (Math::Dot(frame.normal, pm.backward.unit) > 0.0f)
-                        return ev;
-                    const Point2D start = Point2D(pm.back) + Vector2D(P);
-                    if (where == Classification::Inside) {
-                        Point2D q;
-                        if (RayToCircle(Q, pm.backward.unit, target, q) ==
-                            Classification::OnePoint) {
-                            ev.q = q;
-                            ev.K = Distance(start, q);
-                            ev.startInside = IsInside(start, target);
-                        }
-                    } else {
-                        ev.q = Q;
-                        ev.K = ev.L;
-                    }
-                    return ev;
-                };
-                const EndEvent a = endEvent(A);
-                const EndEvent b = endEvent(B);
-                const EndEvent& taken = b.K > a.K ? a : b;
-                if (taken.K == NoDistance)
-                    continue;
-                const Vector2D u = Unit(taken.q - c);
-                const Point2D E = InterpolateMotion(toEnd, Point2D(taken.at - P)) + Vector2D(P);
-                const ContactPoint point{taken.q, u, NotNegative(Math::Dot(taken.q - E, u))};
-                // An end point that was inside already at the sub-step's
-                // start overlaps; it never crosses.
-                if (taken.K <= taken.L && !taken.startInside)
-                    out.Crossing(taken.K / taken.L, &point, 1, OwnShape::LineSegment, id);
-                else
-                    out.Overlap(Math::Dot(taken.q - taken.at, u), false, point,
-                                OwnShape::LineSegment, id);
-            } else if (R == dist && along <= 0.0f) {
-                // The segment's line touches the circle on the segment.
-                const Vector2D rel = e - P;
-                const PointMotion pm = BackwardMotion(*this, rel, m);
-                if (!pm.backward.Moves() || Math::Dot(frame.normal, pm.backward.unit) > 0.0f)
-                    continue;
-                const Vector2D u = Unit(e - c);
-                const Point2D E = InterpolateMotion(toEnd, Point2D(rel)) + Vector2D(P);
-                const ContactPoint point{e, u, NotNegative(Math::Dot(e - E, u))};
-                out.Grazing(point, false, OwnShape::LineSegment, id);
-            }
+            SweepKernels::SweepSegmentAgainstStaticCircle(
+                pose, s, placed, target, out.For(OwnShape::LineSegment, SegmentUserId(*this, k)));
         }
-
-        for (std::size_t k = 0; k < circles; ++k) {
-            const float r = frameCircles[k]->radius;
-            const Point2D C0 = CircleCentreAtStart(*this, k, s);
-            const Point2D C1 = InterpolatePoint(s.t1, frameCircles[k]->center);
-            interpolatedCircles[k].center = C1;
-            const std::int32_t id = CircleUserId(*this, k);
-            const Motion toStatic = MotionOf(c - C0);
-            const Motion path = MotionOf(C1 - C0);
-            const float Rs = R + r;
-            if (!path.Moves()) {
-                // A centre that stays put has no swept event; it can only
-                // overlap already.
-                if (!(toStatic.length < Rs))
-                    continue;
-                const Vector2D w = Unit(C0 - c);
-                const Point2D E = oldCircles[k].center - w * r;
-                const Point2D point = c + w * R;
-                out.Overlap(Rs - toStatic.length, false,
-                            {point, w, NotNegative(Math::Dot(point - E, w))}, OwnShape::Circle, id);
-                continue;
-            }
-            if (Math::Dot(toStatic.unit, path.unit) < 0.0f)
-                continue; // moving away
-            Point2D f;
-            // f: where the centre's path passes closest to c.
-            const float along = C0.DistanceToLine(c, LeftNormal(path.unit), f);
-            const float dperp = Distance(c, f);
-            if (!(dperp <= Rs))
-                continue;
-            const float h =
-                std::sqrt(static_cast<double>(Rs) * Rs - static_cast<double>(dperp) * dperp);
-            const float travel = along - h;
-            const Point2D Cc = f - path.unit * h;
-            const Vector2D w = Unit(Cc - c);
-            const Point2D point = c + w * R;
-            if (travel >= 0.0f) {
-                if (path.length < travel)
-                    continue;
-                const Point2D E = InterpolatePoint(1.0f, frameCircles[k]->center) - w * r;
-                const ContactPoint p{point, w, NotNegative(Math::Dot(point - E, w))};
-                out.Crossing(travel / path.length, &p, 1, OwnShape::Circle, id);
-            } else {
-                const Point2D E = oldCircles[k].center - w * r;
-                out.Overlap(Rs - toStatic.length, false,
-                            {point, w, NotNegative(Math::Dot(point - E, w))}, OwnShape::Circle, id);
-            }
-        }
+        for (std::size_t k = 0; k < circles; ++k)
+            SweepKernels::SweepCircleAgainstStaticCircle(
+                pose, PlaceCircle(*this, k, i, s), target,
+                out.For(OwnShape::Circle, CircleUserId(*this, k)));
 
         if (out.hit) {
             if (!out.written)
                 return;
-            const float T = m * (static_cast<float>(i - 1) + out.g);
+            const float T = s.step * (static_cast<float>(i - 1) + out.g);
             CompleteRecord(out.record, shape, StaticCircleBase, layerIndex,
                            InterpolatePoint(T, Point2D()), oldOrientation + rotationDelta * T);
             collisionResults.CommitCircleResult();
@@ -503,13 +382,8 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
     const std::int32_t n = interpolationSteps;
     if (n < 1 || shape.lineSegment == nullptr)
         return;
-    const Math::LineSegment2D target = *shape.lineSegment;
-    const Point2D SA = target.pointA;
-    const Point2D SB = target.pointB;
-    const SegmentFrame st = FrameOf(target);
-    const Vector2D& sDir = st.direction;
-    const Vector2D& nS = st.normal;
-    const float m = 1.0f / static_cast<float>(n);
+    const SweepKernels::TargetSegment target = SweepKernels::Target(*shape.lineSegment);
+    const SweepKernels::SweptPose pose = Pose();
     StaticRecord out(collisionResults.NextLineSegment(), collisionThickness);
     if (rotationDelta != 0.0f) {
         // A turning object also keeps the end points that start a hair
@@ -523,277 +397,27 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
     const std::size_t circles = CircleCount(*this);
 
     for (std::int32_t i = 1; i <= n; ++i) {
-        const SubStep s{n, i, m, static_cast<float>(i - 1) * m, static_cast<float>(i) * m};
-        interpolatedPosition = InterpolatePoint(s.t1, Point2D());
-        const Point2D P = interpolatedPosition;
-        const Point2D Pprev = InterpolatePoint(s.t0, Point2D());
-        const float throughEnd = static_cast<float>(n - i + 1) * m; // sub-step start to motion end
-
+        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
+        interpolatedPosition = s.P1;
         for (std::size_t k = 0; k < segments; ++k) {
-            const Math::LineSegment2D start = SegmentAtStart(*this, k, s);
-            const Math::LineSegment2D placed = PlaceSegment(*this, *frameLineSegments[k], s.t1);
-            interpolatedLineSegments[k] = placed;
-            const SegmentFrame own = FrameOf(start);
-            if (!st.faces || !own.faces)
-                continue; // a degenerate segment never faces anything
-            const Vector2D& nD = own.normal;
-            const std::int32_t id = SegmentUserId(*this, k);
-            const Math::LineSegment2D& local = *frameLineSegments[k];
-
-            // An end point of the object crossing the static segment.
-            struct OwnEvent {
-                bool marked = false;
-                float distance = NoDistance;
-                float length = 0.0f;
-                Point2D point;
-                Point2D end; // the end point at the end of the motion
-            };
-            auto ownEvent = [&](const Point2D& X0, const Point2D& X1, const Point2D& localPoint) {
-                OwnEvent ev;
-                ev.end = InterpolatePoint(1.0f, localPoint);
-                const Motion v = MotionOf(X1 - X0);
-                ev.length = v.length;
-                if (v.Moves() && !(Math::Dot(nS, v.unit) <= 0.0f && Math::Dot(nD, v.unit) >= 0.0f))
-                    return ev;
-                Point2D x;
-                Math::LineSegment2D overlap;
-                const Classification code = v.Moves() ? RayToSegment(X0, v.unit, target, x, overlap)
-                                                      : Classification::NoIntersection;
-                if (code == Classification::Intersect) {
-                    const float d = Distance(x, X0);
-                    if (d <= v.length) {
-                        ev.marked = true;
-                        ev.distance = d;
-                        ev.point = x;
-                    }
-                } else if (code == Classification::Coincident) {
-                    if (Math::Dot(SB - X0, SA - X0) < 0.0f)
-                        out.Grazing({X1, nS, NotNegative(Math::Dot(X1 - ev.end, nS))}, true,
-                                    OwnShape::LineSegment, id);
-                } else {
-                    // Behind the static segment already?
-                    Point2D y;
-                    if (RayToSegment(X0, nS, target, y, overlap) == Classification::Intersect)
-                        out.Overlap(Distance(y, X0), true,
-                                    {y, nS, NotNegative(Math::Dot(y - ev.end, nS))},
-                                    OwnShape::LineSegment, id);
-                }
-                return ev;
-            };
-            // A static end point crossing the object's segment.
-            struct StaticEvent {
-                bool marked = false;
-                float distance = NoDistance;
-                float length = 0.0f;
-                Point2D carried; // the crossing point carried to the motion's end
-            };
-            auto staticEvent = [&](const Point2D& S, bool outside) {
-                StaticEvent ev;
-                const PointMotion pm = BackwardMotion(*this, S - P, m);
-                // S's motion relative to the object over the sub-step.
-                const Motion& w = pm.backward;
-                ev.length = w.length;
-                if (w.Moves() && Math::Dot(nS, w.unit) < 0.0f)
-                    return ev;
-                bool crossed = false;
-                if (w.Moves() && Math::Dot(nD, w.unit) <= 0.0f) {
-                    Point2D x;
-                    Math::LineSegment2D overlap;
-                    if (RayToSegment(S, w.unit, start, x, overlap) == Classification::Intersect &&
-                        Distance(x, S) <= w.length) {
-                        crossed = true;
-                        const float along = Math::Dot(w.unit, sDir);
-                        if (along != 1.0f && along != -1.0f) {
-                            ev.marked = true;
-                            ev.distance = Distance(x, S);
-                            ev.carried =
-                                InterpolateMotion(throughEnd, Point2D(x - Pprev)) + Vector2D(Pprev);
-                        } else {
-                            const Point2D moved =
-                                InterpolateMotion(m, Point2D(x - Pprev)) + Vector2D(Pprev);
-                            const Point2D carried =
-                                InterpolateMotion(throughEnd, Point2D(x - Pprev)) + Vector2D(Pprev);
-                            out.Grazing({moved, -nD, NotNegative(Math::Dot(moved - carried, -nD))},
-                                        true, OwnShape::LineSegment, id);
-                        }
-                    }
-                }
-                if (!crossed && outside) {
-                    Point2D y;
-                    Math::LineSegment2D overlap;
-                    if (RayToSegment(S, nD, start, y, overlap) == Classification::Intersect) {
-                        const Point2D carried =
-                            InterpolateMotion(throughEnd, Point2D(y - Pprev)) + Vector2D(Pprev);
-                        out.Overlap(Distance(y, S), true,
-                                    {S, -nD, NotNegative(Math::Dot(S - carried, -nD))},
-                                    OwnShape::LineSegment, id);
-                    }
-                }
-                return ev;
-            };
-
-            const OwnEvent a = ownEvent(start.pointA, placed.pointA, local.pointA);
-            const OwnEvent b = ownEvent(start.pointB, placed.pointB, local.pointB);
-            StaticEvent sb, sa;
-            if (!a.marked)
-                sb = staticEvent(SB, Math::Dot(start.pointB - SB, sDir) < 0.0f);
-            if (!b.marked)
-                sa = staticEvent(SA, Math::Dot(start.pointA - SA, sDir) > 0.0f);
-
-            auto ownPoint = [&](const OwnEvent& ev) {
-                return ContactPoint{ev.point, nS, NotNegative(Math::Dot(ev.point - ev.end, nS))};
-            };
-            auto staticPoint = [&](const StaticEvent& ev, const Point2D& S) {
-                return ContactPoint{S, -nD, NotNegative(Math::Dot(S - ev.carried, -nD))};
-            };
-            auto one = [&](float fraction, const ContactPoint& p) {
-                out.Crossing(fraction, &p, 1, OwnShape::LineSegment, id);
-            };
-            auto two = [&](float fraction, const ContactPoint& p, const ContactPoint& q) {
-                const ContactPoint points[2] = {p, q};
-                out.Crossing(fraction, points, 2, OwnShape::LineSegment, id);
-            };
-            auto simultaneous = [](float d1, float d2) {
-                return std::fabs(d1 - d2) <= SimultaneousBand;
-            };
-            // Two events of one segment: both at once, else the earlier (and
-            // the later too for a turning object, see StaticRecord).
-            auto pair = [&](float d1, float l1, const ContactPoint& p1, float d2, float l2,
-                            const ContactPoint& p2) {
-                if (simultaneous(d1, d2)) {
-                    two(d1 / l1, p1, p2);
-                } else if (d1 < d2) {
-                    one(d1 / l1, p1);
-                    if (out.keepLater)
-                        one(d2 / l2, p2);
-                } else {
-                    one(d2 / l2, p2);
-                    if (out.keepLater)
-                        one(d1 / l1, p1);
-                }
-            };
-            if (a.marked && b.marked) {
-                pair(a.distance, a.length, ownPoint(a), b.distance, b.length, ownPoint(b));
-            } else if (a.marked && sa.marked) {
-                pair(a.distance, a.length, ownPoint(a), sa.distance, sa.length,
-                     staticPoint(sa, SA));
-            } else if (a.marked) {
-                one(a.distance / a.length, ownPoint(a));
-            } else if (b.marked && sb.marked) {
-                pair(b.distance, b.length, ownPoint(b), sb.distance, sb.length,
-                     staticPoint(sb, SB));
-            } else if (b.marked) {
-                one(b.distance / b.length, ownPoint(b));
-            } else if (sa.marked && sb.marked) {
-                pair(sa.distance, sa.length, staticPoint(sa, SA), sb.distance, sb.length,
-                     staticPoint(sb, SB));
-            } else if (sa.marked) {
-                one(sa.distance / sa.length, staticPoint(sa, SA));
-            } else if (sb.marked) {
-                one(sb.distance / sb.length, staticPoint(sb, SB));
-            }
+            const SweepKernels::SweptSegment segment{
+                *frameLineSegments[k], SegmentAtStart(*this, k, i, s),
+                PlaceSegment(*this, *frameLineSegments[k], s.t1)};
+            interpolatedLineSegments[k] = segment.end;
+            SweepKernels::SweepSegmentAgainstStaticSegment(
+                pose, s, segment, target, out.keepLater,
+                out.For(OwnShape::LineSegment, SegmentUserId(*this, k)));
         }
-
-        for (std::size_t k = 0; k < circles; ++k) {
-            const float r = frameCircles[k]->radius;
-            const Point2D C0 = CircleCentreAtStart(*this, k, s);
-            const Point2D C1 = InterpolatePoint(s.t1, frameCircles[k]->center);
-            interpolatedCircles[k].center = C1;
-            if (!st.faces)
-                continue;
-            const std::int32_t id = CircleUserId(*this, k);
-            const Motion path = MotionOf(C1 - C0);
-            const Point2D centreAtEnd = InterpolatePoint(1.0f, frameCircles[k]->center);
-            const Math::Circle2D atStart(C0, r);
-
-            // The circle's point nearest the static segment's front.
-            const Point2D Q = C0 - nS * r;
-            bool endPoints = true;
-            if (!path.Moves() || Math::Dot(nS, path.unit) <= 0.0f) {
-                Point2D x;
-                Math::LineSegment2D overlap;
-                const Classification code = path.Moves()
-                                                ? RayToSegment(Q, path.unit, target, x, overlap)
-                                                : Classification::NoIntersection;
-                const Point2D E = centreAtEnd - nS * r;
-                if (code == Classification::Intersect) {
-                    const float d = Distance(x, Q);
-                    if (d <= path.length) {
-                        const ContactPoint p{x, nS, NotNegative(Math::Dot(x - E, nS))};
-                        out.Crossing(d / path.length, &p, 1, OwnShape::Circle, id);
-                    }
-                    endPoints = false;
-                } else if (code == Classification::Coincident) {
-                    const float dq = std::min(Distance(SA, Q), Distance(SB, Q));
-                    if (dq <= path.length) {
-                        const ContactPoint p{Q, nS, NotNegative(Math::Dot(Q - E, nS))};
-                        out.Crossing(dq / path.length, &p, 1, OwnShape::Circle, id);
-                    }
-                    endPoints = false;
-                } else {
-                    Point2D y;
-                    if (RayToSegment(Q, nS, target, y, overlap) == Classification::Intersect)
-                        out.Overlap(Distance(y, Q), false,
-                                    {Q, nS, NotNegative(Math::Dot(Q - E, nS))}, OwnShape::Circle,
-                                    id);
-                    endPoints = code == Classification::NoIntersection;
-                }
-            }
-            if (!endPoints)
-                continue;
-
-            // A static end point entering the circle.
-            struct EndEvent {
-                float distance = NoDistance;
-                bool facing = false;
-                bool inside = false;
-                Motion w;
-            };
-            auto endEvent = [&](const Point2D& S) {
-                EndEvent ev;
-                const PointMotion pm = BackwardMotion(*this, S - P, m);
-                ev.w = pm.backward;
-                if (!ev.w.Moves())
-                    ev.w.unit = nS; // a still end point is measured as coming from the front
-                ev.facing = Math::Dot(nS, ev.w.unit) >= 0.0f;
-                ev.inside = IsInside(S, atStart);
-                Point2D q;
-                if (ev.facing &&
-                    RayToCircle(S, ev.w.unit, atStart, q) != Classification::NoIntersection)
-                    ev.distance = Distance(q, S);
-                return ev;
-            };
-            const EndEvent ea = endEvent(SA);
-            const EndEvent eb = endEvent(SB);
-            const bool useA = eb.distance > ea.distance;
-            const EndEvent& ev = useA ? ea : eb;
-            const Point2D& S = useA ? SA : SB;
-            if (ev.distance == NoDistance)
-                continue;
-            if (!ev.inside && ev.w.Moves() && ev.distance <= path.length && path.Moves()) {
-                const float P_ = ev.distance / path.length;
-                const Point2D Cc = C0 + (C1 - C0) * P_;
-                const Vector2D normal = Unit(Cc - S);
-                const Point2D E = centreAtEnd - normal * r;
-                const ContactPoint p{S, normal, NotNegative(Math::Dot(S - E, normal))};
-                out.Crossing(P_, &p, 1, OwnShape::Circle, id);
-            } else if (ev.inside) {
-                Point2D q;
-                if (RayToCircle(S, -ev.w.unit, atStart, q) == Classification::OnePoint) {
-                    const Vector2D normal = Unit(C0 - S);
-                    const Point2D E = centreAtEnd - normal * r;
-                    out.Overlap(Distance(q, S), false,
-                                {S, normal, NotNegative(Math::Dot(S - E, normal))},
-                                OwnShape::Circle, id);
-                }
-            }
-        }
+        for (std::size_t k = 0; k < circles; ++k)
+            SweepKernels::SweepCircleAgainstStaticSegment(
+                pose, s, PlaceCircle(*this, k, i, s), target,
+                out.For(OwnShape::Circle, CircleUserId(*this, k)));
 
         if (out.hit) {
             if (!out.written)
                 return;
             out.AppendLater();
-            const float T = m * (static_cast<float>(i - 1) + out.g);
+            const float T = s.step * (static_cast<float>(i - 1) + out.g);
             CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex,
                            InterpolatePoint(T, Point2D()), oldOrientation + rotationDelta * T);
             collisionResults.CommitLineSegmentResult();

@@ -1,0 +1,345 @@
+// The swept shape tests called directly, on plain shapes and motions, with
+// contacts worked out by hand. The whole pass over the same tests is checked
+// in Collision_PassTest, Collision_StaticContactTest and
+// Collision_PairContactTest.
+
+#include "collision/Collision_SweepKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace Collision2D::SweepKernels;
+using Collision2D::ContactDetail::ContactPoint;
+using Math::Circle2D;
+using Math::LineSegment2D;
+using Math::Point2D;
+using Math::Vector2D;
+
+namespace SweepKernelTest {
+
+struct Expected {
+    SweepEventKind kind;
+    float value;
+    bool inclusive;
+    std::vector<ContactPoint> points;
+};
+
+SweptPose Moving(Point2D from, Vector2D by, float orientation = 0.0f, float turn = 0.0f) {
+    return {from, orientation, by, turn};
+}
+
+SweptSegment Place(const SweptPose& pose, const SweepStep& step, const LineSegment2D& local) {
+    return {local,
+            {pose.At(step.t0, local.pointA), pose.At(step.t0, local.pointB)},
+            {pose.At(step.t1, local.pointA), pose.At(step.t1, local.pointB)}};
+}
+
+SweptCircle Place(const SweptPose& pose, const SweepStep& step, const Circle2D& local) {
+    return {local.center, local.radius, pose.At(0.0f, local.center), pose.At(step.t0, local.center),
+            pose.At(step.t1, local.center)};
+}
+
+constexpr float Tolerance = 1e-4f;
+
+void ExpectEvents(const SweepEvents& found, const std::vector<Expected>& expected) {
+    ASSERT_EQ(found.count, static_cast<int>(expected.size()));
+    for (int e = 0; e < found.count; ++e) {
+        SCOPED_TRACE(e);
+        const SweepEvent& got = found.events[e];
+        const Expected& want = expected[static_cast<std::size_t>(e)];
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_NEAR(got.value, want.value, Tolerance);
+        if (got.kind != SweepEventKind::Crossing) {
+            EXPECT_EQ(got.inclusive, want.inclusive);
+        }
+        ASSERT_EQ(got.count, static_cast<int>(want.points.size()));
+        for (int k = 0; k < got.count; ++k) {
+            SCOPED_TRACE(k);
+            const ContactPoint& g = got.points[k];
+            const ContactPoint& w = want.points[static_cast<std::size_t>(k)];
+            EXPECT_NEAR(g.point.x, w.point.x, Tolerance);
+            EXPECT_NEAR(g.point.y, w.point.y, Tolerance);
+            EXPECT_NEAR(g.normal.x, w.normal.x, Tolerance);
+            EXPECT_NEAR(g.normal.y, w.normal.y, Tolerance);
+            EXPECT_NEAR(g.penetration, w.penetration, Tolerance);
+        }
+    }
+}
+
+constexpr SweepEventKind Crossing = SweepEventKind::Crossing;
+constexpr SweepEventKind Overlap = SweepEventKind::Overlap;
+constexpr SweepEventKind Grazing = SweepEventKind::Grazing;
+
+// A floor from (-5, -4) to (5, -4): its left normal is (0, 1).
+const LineSegment2D Floor{{-5.0f, -4.0f}, {5.0f, -4.0f}};
+// The bottom of a box, facing down: from (1, 0) to (-1, 0), normal (0, -1).
+const LineSegment2D Bottom{{1.0f, 0.0f}, {-1.0f, 0.0f}};
+const Vector2D Up{0.0f, 1.0f};
+
+// --- A segment of the object against a static segment, and against another
+// object's segment held still. The two tests agree but where a point slides
+// along the other segment: the static one grazes, the held one crosses at 1.
+
+struct SegmentSegmentCase {
+    const char* name;
+    SweptPose pose;
+    LineSegment2D local;
+    LineSegment2D other;
+    bool keepLater;
+    bool approach; // as the held test reports it
+    std::vector<Expected> againstStatic;
+    std::vector<Expected> againstHeld; // when it differs
+    bool heldDiffers = false;
+};
+
+TEST(SweepKernelTest, SegmentAgainstSegment) {
+    const std::vector<Expected> flatFall = {
+        {Crossing, 0.4f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}};
+    const std::vector<SegmentSegmentCase> cases = {
+        // Both corners reach the floor after 4 of 10: one two-point
+        // contact, 6 deep at the motion's end.
+        {"flat side falling", Moving({0, 0}, {0, -10}), Bottom, Floor, false, true, flatFall, {}},
+        // (-1, 0)-(1, 0) faces up; turned 180 degrees it is Bottom.
+        {"turned half round",
+         Moving({0, 0}, {0, -10}, 180.0f),
+         {{-1, 0}, {1, 0}},
+         Floor,
+         false,
+         true,
+         flatFall,
+         {}},
+        {"moving apart", Moving({0, 0}, {0, 10}), Bottom, Floor, false, false, {}, {}},
+        // Starts half a unit behind the floor: both corners overlap.
+        {"already overlapping",
+         Moving({0, -4.5f}, {0, -1}),
+         Bottom,
+         Floor,
+         false,
+         true,
+         {{Overlap, 0.5f, true, {{{1, -4}, Up, 1.5f}}},
+          {Overlap, 0.5f, true, {{{-1, -4}, Up, 1.5f}}}},
+         {}},
+        // Tilted: corner A meets the floor at 3 of 10, corner B at 4.
+        {"tilted, earliest only",
+         Moving({0, 0}, {0, -10}),
+         {{1, -1}, {-1, 0}},
+         Floor,
+         false,
+         true,
+         {{Crossing, 0.3f, false, {{{1, -4}, Up, 7}}}},
+         {}},
+        {"tilted, later kept too",
+         Moving({0, 0}, {0, -10}),
+         {{1, -1}, {-1, 0}},
+         Floor,
+         true,
+         true,
+         {{Crossing, 0.3f, false, {{{1, -4}, Up, 7}}},
+          {Crossing, 0.4f, false, {{{-1, -4}, Up, 6}}}},
+         {}},
+        // The bottom slides along the floor: each corner touches it where
+        // it ends.
+        {"sliding along",
+         Moving({0, -4}, {2, 0}),
+         Bottom,
+         Floor,
+         false,
+         true,
+         {{Grazing, 1.0f, true, {{{3, -4}, Up, 0}}}, {Grazing, 1.0f, true, {{{1, -4}, Up, 0}}}},
+         {{Crossing, 1.0f, false, {{{3, -4}, Up, 0}}}, {Crossing, 1.0f, false, {{{1, -4}, Up, 0}}}},
+         true},
+        // A short ledge under a long side: the ledge's ends cross the side
+        // at 4 of 10, moving (2, 10) relative to it.
+        {"other's end points crossing",
+         Moving({0, 0}, {-2, -10}),
+         {{3, 0}, {-3, 0}},
+         {{-1, -4}, {1, -4}},
+         false,
+         true,
+         {{Crossing, 0.4f, false, {{{-1, -4}, Up, 6}, {{1, -4}, Up, 6}}}},
+         {}},
+    };
+    for (const SegmentSegmentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
+        const SweptSegment placed = Place(c.pose, OneStep, c.local);
+        SweepEvents againstStatic;
+        SweepSegmentAgainstStaticSegment(c.pose, OneStep, placed, Target(c.other), c.keepLater,
+                                         againstStatic);
+        ExpectEvents(againstStatic, c.againstStatic);
+        SweepEvents againstHeld;
+        SweepSegmentAgainstSegment(c.pose, OneStep, placed, c.other, c.keepLater, againstHeld);
+        EXPECT_EQ(againstHeld.approach, c.approach);
+        ExpectEvents(againstHeld, c.heldDiffers ? c.againstHeld : c.againstStatic);
+    }
+}
+
+// --- A circle of the object against a static segment.
+
+struct CircleSegmentCase {
+    const char* name;
+    SweptPose pose;
+    Circle2D local;
+    LineSegment2D target;
+    std::vector<Expected> expected;
+};
+
+TEST(SweepKernelTest, CircleAgainstStaticSegment) {
+    const Circle2D unit({0, 0}, 1.0f);
+    const std::vector<CircleSegmentCase> cases = {
+        // The lowest point (0, -1) reaches the floor after 3 of 10.
+        {"falling onto the face",
+         Moving({0, 0}, {0, -10}),
+         unit,
+         Floor,
+         {{Crossing, 0.3f, false, {{{0, -4}, Up, 7}}}}},
+        {"moving apart", Moving({0, 0}, {0, 10}), unit, Floor, {}},
+        {"already overlapping",
+         Moving({0, -4.5f}, {0, -1}),
+         unit,
+         Floor,
+         {{Overlap, 1.5f, false, {{{0, -5.5f}, Up, 1}}}}},
+        // Falling past the end (-0.6, -4) of a ledge: the end point meets
+        // the circle at (-0.6, -0.8) of its start, 3.2 below: normal
+        // (0.6, 0.8).
+        {"meeting an end point",
+         Moving({0, 0}, {0, -10}),
+         unit,
+         {{-5, -4}, {-0.6f, -4}},
+         {{Crossing, 0.32f, false, {{{-0.6f, -4}, {0.6f, 0.8f}, 5.44f}}}}},
+    };
+    for (const CircleSegmentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SweepEvents found;
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
+        SweepCircleAgainstStaticSegment(c.pose, OneStep, Place(c.pose, OneStep, c.local),
+                                        Target(c.target), found);
+        ExpectEvents(found, c.expected);
+    }
+}
+
+// --- A segment of the object against a static circle.
+
+struct SegmentCircleCase {
+    const char* name;
+    SweptPose pose;
+    LineSegment2D local;
+    Circle2D target;
+    std::vector<Expected> expected;
+};
+
+TEST(SweepKernelTest, SegmentAgainstStaticCircle) {
+    const Circle2D ball({0, -5}, 1.0f);
+    // The circle's point x = 1 inside the bottom's end at 4.5 down:
+    // sqrt(0.75) above the centre's height.
+    const float rim = std::sqrt(0.75f);
+    const Vector2D slanted{-0.5f, rim};
+    const float slantedDepth = (rim - 0.5f) * rim;
+    const std::vector<SegmentCircleCase> cases = {
+        // Ends 0.5 into the ball: the foot (0, -4.5) came from (0, 0) and
+        // met the ball's top (0, -4) after 4 of its 4.5.
+        {"falling onto the top",
+         Moving({0, 0}, {0, -4.5f}),
+         Bottom,
+         ball,
+         {{Crossing, 4.0f / 4.5f, false, {{{0, -4}, Up, 0.5f}}}}},
+        {"already overlapping",
+         Moving({0, -4.2f}, {0, -0.3f}),
+         Bottom,
+         ball,
+         {{Overlap, 0.5f, false, {{{0, -4}, Up, 0.5f}}}}},
+        {"moving apart", Moving({0, -9}, {0, 4.5f}), Bottom, ball, {}},
+        {"ending tangent",
+         Moving({0, 0}, {0, -4}),
+         Bottom,
+         ball,
+         {{Grazing, 1.0f, false, {{{0, -4}, Up, 0}}}}},
+        // The ball off to the side: only the end (1, 0) enters it.
+        {"end point entering",
+         Moving({0, 0}, {0, -4.5f}),
+         Bottom,
+         Circle2D({1.5f, -5}, 1.0f),
+         {{Crossing, (5.0f - rim) / 4.5f, false, {{{1, -5 + rim}, slanted, slantedDepth}}}}},
+    };
+    for (const SegmentCircleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
+        const SweptSegment placed = Place(c.pose, OneStep, c.local);
+        SweepEvents found;
+        SweepSegmentAgainstStaticCircle(c.pose, OneStep, placed.end, c.target, found);
+        ExpectEvents(found, c.expected);
+    }
+}
+
+// --- A circle of the object against a static circle.
+
+struct CircleCircleCase {
+    const char* name;
+    SweptPose pose;
+    Circle2D target;
+    std::vector<Expected> expected;
+};
+
+TEST(SweepKernelTest, CircleAgainstStaticCircle) {
+    const Circle2D unit({0, 0}, 1.0f);
+    const Vector2D left{-1, 0};
+    const std::vector<CircleCircleCase> cases = {
+        {"head on",
+         Moving({0, 0}, {10, 0}),
+         Circle2D({5, 0}, 1.0f),
+         {{Crossing, 0.3f, false, {{{4, 0}, left, 7}}}}},
+        // 1.2 off the path: the centres are 2 apart at x = 5 - 1.6.
+        {"off centre",
+         Moving({0, 0}, {10, 0}),
+         Circle2D({5, 1.2f}, 1.0f),
+         {{Crossing, 0.34f, false, {{{4.2f, 0.6f}, {-0.8f, -0.6f}, 5.28f}}}}},
+        {"grazing",
+         Moving({0, 0}, {10, 0}),
+         Circle2D({5, 2}, 1.0f),
+         {{Crossing, 0.5f, false, {{{5, 1}, {0, -1}, 0}}}}},
+        {"moving apart", Moving({0, 0}, {10, 0}), Circle2D({-5, 0}, 1.0f), {}},
+        {"already overlapping",
+         Moving({0, 0}, {10, 0}),
+         Circle2D({1.5f, 0}, 1.0f),
+         {{Overlap, 0.5f, false, {{{0.5f, 0}, left, 0.5f}}}}},
+        {"still and overlapping",
+         Moving({0, 0}, {0, 0}),
+         Circle2D({1.5f, 0}, 1.0f),
+         {{Overlap, 0.5f, false, {{{0.5f, 0}, left, 0.5f}}}}},
+    };
+    for (const CircleCircleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SweepEvents found;
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
+        SweepCircleAgainstStaticCircle(c.pose, Place(c.pose, OneStep, unit), c.target, found);
+        ExpectEvents(found, c.expected);
+    }
+}
+
+// The sub-step's fractions as the sweeps cut a motion.
+TEST(SweepKernelTest, SubStepsCutTheMotion) {
+    const SweepStep s = MakeSweepStep(Moving({1, 2}, {4, 8}), 4, 3);
+    EXPECT_FLOAT_EQ(s.step, 0.25f);
+    EXPECT_FLOAT_EQ(s.t0, 0.5f);
+    EXPECT_FLOAT_EQ(s.t1, 0.75f);
+    EXPECT_FLOAT_EQ(s.toEnd, 0.25f);
+    EXPECT_FLOAT_EQ(s.throughEnd, 0.5f);
+    EXPECT_FLOAT_EQ(s.P0.x, 3.0f);
+    EXPECT_FLOAT_EQ(s.P0.y, 6.0f);
+    EXPECT_FLOAT_EQ(s.P1.x, 4.0f);
+    EXPECT_FLOAT_EQ(s.P1.y, 8.0f);
+}
+
+// A later sub-step: the flat side falling 10 in 4 sub-steps meets the floor
+// 0.6 into the second.
+TEST(SweepKernelTest, LaterSubStepTimesFromItsStart) {
+    const SweptPose pose = Moving({0, 0}, {0, -10});
+    const SweepStep s = MakeSweepStep(pose, 4, 2);
+    SweepEvents found;
+    SweepSegmentAgainstStaticSegment(pose, s, Place(pose, s, Bottom), Target(Floor), false, found);
+    ExpectEvents(found, {{Crossing, 0.6f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}});
+}
+
+} // namespace SweepKernelTest
