@@ -162,8 +162,11 @@ function(orvane_test folder)
     set_target_properties(${target} PROPERTIES
       CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENVIRONMENT}")
   endif()
+  # Discovery runs every program at ctest's start; a sanitized program on a
+  # busy machine can take longer than the default 5 s to list its tests.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     TEST_FILTER ${filter}
     WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin
     PROPERTIES LABELS ${folder})
