@@ -133,7 +133,9 @@ endfunction()
 
 # orvane_test(<folder> SOURCES ... LIBRARIES ... [ENVIRONMENT ...]
 #             [THREADED] [XVFB_ONLY <gtest pattern>...])
-# One GoogleTest binary per folder, test_<folder>, labelled with the folder.
+# One GoogleTest binary per folder, test_<folder>; each of its tests is an
+# entry of its own labelled with the folder (ctest -R, ctest -L <folder>),
+# and the whole suite one more (below).
 # THREADED: the suite runs threads of the engine's own and joins the
 # thread-sanitizer run (target orvane_threaded_tests, ctest -L threaded).
 # XVFB_ONLY: tests that run only in their orvane_xvfb_test entry, left out of
@@ -160,23 +162,35 @@ function(orvane_test folder)
     set_target_properties(${target} PROPERTIES
       CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENVIRONMENT}")
   endif()
+  # Discovery runs every program at ctest's start; a sanitized program on a
+  # busy machine can take longer than the default 5 s to list its tests.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     TEST_FILTER ${filter}
     WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin
     PROPERTIES LABELS ${folder})
   set_property(GLOBAL APPEND PROPERTY ORVANE_TESTS ${target})
   if(ARG_THREADED)
     set_property(GLOBAL APPEND PROPERTY ORVANE_THREADED_TESTS ${target})
-    # Under the thread sanitizer the suite also runs whole, as one entry
-    # labelled "threaded": ctest -L threaded runs exactly these.
-    if("thread" IN_LIST ORVANE_SANITIZE)
-      add_test(NAME ${target}.UnderThreadSanitizer
-        COMMAND ${target} --gtest_filter=${filter}
-        WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin)
-      set_tests_properties(${target}.UnderThreadSanitizer PROPERTIES
-        LABELS threaded ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  # The suite also runs whole, in one process, as the entry
+  # test_<folder>.WholeSuite labelled "ci": what CI runs (ctest -L ci). A
+  # process for every test costs the program's start and the engines'
+  # set-up each time, several times the tests' own work. Suites that start
+  # threads of their own are labelled "threaded" too (ctest -L threaded),
+  # for the thread sanitizer and the run on a busy machine; the
+  # thread-sanitizer flavour builds only those.
+  if(ARG_THREADED OR NOT "thread" IN_LIST ORVANE_SANITIZE)
+    set(labels ci)
+    if(ARG_THREADED)
+      list(APPEND labels threaded)
     endif()
+    add_test(NAME ${target}.WholeSuite
+      COMMAND ${target} --gtest_filter=${filter}
+      WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin)
+    set_tests_properties(${target}.WholeSuite PROPERTIES
+      LABELS "${labels}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 1200)
   endif()
 endfunction()
 
@@ -192,7 +206,7 @@ function(orvane_xvfb_test folder name)
             --gtest_filter=${ARG_FILTER}
     WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin)
   set_tests_properties(${name} PROPERTIES
-    LABELS ${folder} ENVIRONMENT "SDL_VIDEODRIVER=x11;${ARG_ENVIRONMENT}")
+    LABELS "${folder};ci" ENVIRONMENT "SDL_VIDEODRIVER=x11;${ARG_ENVIRONMENT}")
 endfunction()
 
 # orvane_benchmark(<name> SOURCES ... LIBRARIES ...)

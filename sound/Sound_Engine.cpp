@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -549,31 +550,43 @@ void SoundEngine::UpdatePass() {
     }
 }
 
+void SoundEngine::SetHandOverHook(std::function<void()> hook) {
+    Guard guard(*this);
+    handOverHook = std::move(hook);
+}
+
 void SoundEngine::UpdateIntroAndLoop(SoundSource& source) {
     // Without looping the intro and the loop play once and the flag stays
     // set, as the sound objects expect.
     if (!source.playing.load(std::memory_order_relaxed) || !source.looping)
         return;
+    const ALuint al = source.alSource;
     ClearError();
     ALint processed = 0;
-    alGetSourcei(source.alSource, AL_BUFFERS_PROCESSED, &processed);
-    if (!Accepted())
+    ALint queued = 0;
+    alGetSourcei(al, AL_BUFFERS_PROCESSED, &processed);
+    alGetSourcei(al, AL_BUFFERS_QUEUED, &queued);
+    // One buffer queued: the hand-over is done and OpenAL repeats the loop.
+    if (!Accepted() || queued != 2 || processed < 1)
         return;
-    if (processed == 1) {
-        // The intro is done; the loop buffer, alone in the queue, repeats.
-        ALuint intro = 0;
-        alSourceUnqueueBuffers(source.alSource, 1, &intro);
-        alSourcei(source.alSource, AL_LOOPING, AL_TRUE);
-        alGetError();
-    } else if (processed == 2) {
-        // The source ran dry before this pass came.
-        ALuint both[2] = {0, 0};
-        alSourceUnqueueBuffers(source.alSource, 2, both);
-        alSourceQueueBuffers(source.alSource, 1, &both[1]);
-        alSourcei(source.alSource, AL_LOOPING, AL_TRUE);
-        alGetError();
+    if (handOverHook)
+        handOverHook();
+    // The intro is done, and when the thread came late the loop too. The
+    // mixer goes on meanwhile, so the source may run out of the loop
+    // buffer between any two of these calls: the hand-over ends by asking
+    // OpenAL where the source stands, and a source found stopped starts
+    // again on its loop. No pass can find a half-done hand-over.
+    ALuint done[2] = {0, 0};
+    alSourceUnqueueBuffers(al, processed, done);
+    if (processed == 2)
+        alSourceQueueBuffers(al, 1, &done[1]);
+    alSourcei(al, AL_LOOPING, AL_TRUE);
+    alGetError();
+    ClearError();
+    ALint state = AL_STOPPED;
+    alGetSourcei(al, AL_SOURCE_STATE, &state);
+    if (Accepted() && state != AL_PLAYING && state != AL_PAUSED)
         source.PlayNow();
-    }
 }
 
 void SoundEngine::UpdateStream(SoundSource& source) {

@@ -34,6 +34,7 @@
 #include <AL/alc.h>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 // A whole sound shared by name and split fraction.
@@ -138,6 +139,10 @@ public:
     std::size_t GetCacheSize() const { return soundCache.size(); }
     // The device opened by Initialize (for the tests' device queries).
     ALCdevice* GetDevice() const { return device; }
+    // For tests: runs on the update thread, lock held, after a pass has read
+    // how far an intro-and-loop source has played and before it hands over
+    // to the loop; a hook that sleeps stands in for a thread starved there.
+    void SetHandOverHook(std::function<void()> hook);
     // Milliseconds Shutdown waits for the update thread to end. A pass takes
     // well under a millisecond plus one stream refill, so the wait only
     // matters when OpenAL itself hangs.
@@ -187,6 +192,7 @@ private:
     Core::List<SoundSource> retiredSources;
     std::uint32_t generation = 1;
     std::int32_t updatePeriodMs = 1;
+    std::function<void()> handOverHook;
     // Set when a stopped update thread did not end within ThreadStopWait:
     // its mutex is then left to the thread manager rather than destroyed
     // under a thread that may still take it.

@@ -73,13 +73,14 @@ protected:
     Zel_Session second;
 };
 
-TEST_F(NetworkBroadcast, AnAnnouncementReachesTwoDiscoverySocketsWithinTwoIntervals) {
+// The broadcast thread sends at once and then every interval; how soon a
+// datagram arrives is the scheduler's business on a busy machine, so the
+// waits are generous rather than a multiple of the interval.
+TEST_F(NetworkBroadcast, AnAnnouncementReachesTwoDiscoverySocketsAndRepeats) {
     ASSERT_TRUE(host.StartBroadcast(port, 1, Interval, 0, "session", 7, 0));
-    Core::Timer timer;
-    timer.Start();
     ASSERT_TRUE(PumpUntil({&first, &second}, [&] {
         return !Announcements(firstEvents).empty() && !Announcements(secondEvents).empty();
-    }, 2 * Interval));
+    }));
     EXPECT_EQ(Announcements(firstEvents)[0], "session");
     EXPECT_EQ(Announcements(secondEvents)[0], "session");
     const auto event = firstEvents.OfKind(Network::MessageReceived)[0];

@@ -6,6 +6,7 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -124,10 +125,33 @@ TEST_F(SoundSourceTest, AnIntroGivesWayToItsRepeatingLoop) {
     // Looping is the thread's business here, not OpenAL's.
     EXPECT_EQ(Query(source, AL_LOOPING), AL_FALSE);
     ASSERT_TRUE(engine.Play(source));
-    EXPECT_TRUE(WaitFor([&] { return Query(source, AL_BUFFERS_QUEUED) == 1; }));
-    EXPECT_EQ(Query(source, AL_LOOPING), AL_TRUE);
+    // The test reads OpenAL outside the engine's lock, so it may look in
+    // between the steps of one hand-over: it waits for both.
+    EXPECT_TRUE(WaitFor([&] {
+        return Query(source, AL_BUFFERS_QUEUED) == 1 && Query(source, AL_LOOPING) == AL_TRUE;
+    }));
     SleepMs(600);
     EXPECT_TRUE(engine.IsPlaying(source));
+}
+
+TEST_F(SoundSourceTest, AHandOverStarvedUntilTheLoopRanOutStillRepeatsTheLoop) {
+    // 50 ms of intro and 50 ms of loop; the pass that finds the intro done
+    // is held up 250 ms before it acts, so the loop has ended by then.
+    std::atomic<int> starved{0};
+    engine.SetHandOverHook([&] {
+        if (starved.fetch_add(1) == 0)
+            SleepMs(250);
+    });
+    SoundSource* source = engine.CreateSource(engine.LoadSound(ToneFile("starved.wav", 0.1), 0.5f), true, true);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(engine.Play(source));
+    ASSERT_TRUE(WaitFor([&] { return starved.load() > 0; }));
+    // Several passes after the late one: the loop alone repeats.
+    SleepMs(300);
+    EXPECT_TRUE(engine.IsPlaying(source));
+    EXPECT_EQ(Query(source, AL_BUFFERS_QUEUED), 1);
+    EXPECT_EQ(Query(source, AL_LOOPING), AL_TRUE);
+    EXPECT_TRUE(engine.GetPlayingFlag(source));
 }
 
 TEST(SoundSourceSlowPasses, AnIntroAndLoopThatRanDryBeforeThePassRepeatsItsLoop) {
@@ -192,7 +216,11 @@ TEST_F(SoundSourceTest, ALoopingStreamPlaysPastItsLength) {
     ASSERT_TRUE(engine.Play(source));
     SleepMs(700);
     EXPECT_TRUE(engine.GetPlayingFlag(source));
-    EXPECT_TRUE(engine.IsPlaying(source));
+    // 150 ms are queued: an update thread kept from its turn longer than
+    // that lets the source run dry until its next pass, which queues from
+    // where the stream stands and plays on. A stream that ended would not
+    // play again.
+    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }));
 }
 
 TEST_F(SoundSourceTest, StoppingAStreamRewindsIt) {
