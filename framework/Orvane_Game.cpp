@@ -206,10 +206,7 @@ void Game::StartFirstLevel() {
 }
 
 void Game::Update() {
-    // Only a frame that ran a game update drew a picture; the others (dt 0,
-    // as in the frame after a level switch, which is timed from the switch's
-    // end, or after exit) leave the last presented frame on screen.
-    frameToPresent = false;
+    frameDrawn = false;
     if (exited)
         return;
     if (!currentLevel && !firstLevelStarted)
@@ -217,7 +214,7 @@ void Game::Update() {
     const auto dt = static_cast<float>(lastFrameDuration / 1000.0);
     if (dt != 0.0f) {
         Update(dt);
-        frameToPresent = true;
+        frameDrawn = true;
     }
     const double now = Now();
     lastFrameDuration = now - lastTime;
