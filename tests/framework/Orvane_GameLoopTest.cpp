@@ -375,6 +375,58 @@ TEST_F(GameLoopTest, ASwitchRequestedInAFrameRunsAtTheStartOfTheNextUpdateBefore
     EXPECT_EQ(Only("game.OnGameStart").size(), 0u); // not on a switch
 }
 
+// What the window shows across a switch: the old level's last frame stays
+// until the new level's first frame, drawn whole in the switch's update, is
+// presented; the switch itself presents nothing and clears nothing.
+TEST_F(GameLoopTest, ASwitchPresentsNothingBetweenTheOldLevelsLastFrameAndTheNewLevelsFirst) {
+    // Each level clears to a colour of its own as it starts (level "two"
+    // blue, the others red): the last clear before a present names the
+    // level whose frame the window shows.
+    struct ColouredLevel : TracingLevel {
+        void OnStart() override {
+            SetClearBackBuffer(true);
+            SetClearColor(GetName() == Core::String("two") ? Math::Color{0.0f, 0.0f, 1.0f, 1.0f}
+                                                           : Math::Color{1.0f, 0.0f, 0.0f, 1.0f});
+        }
+    };
+    factory->makeLevel = [] { return new ColouredLevel(); };
+    auto* renderer = static_cast<Renderer::RecordingRenderer*>(game->GetRenderer().Get());
+    struct Shown {
+        std::int32_t presents;
+        std::size_t clears;
+        float red; // of the last clear: whose frame the window holds
+    };
+    const auto loopFrame = [&](double ms) {
+        renderer->ClearRecording();
+        const std::int32_t before = renderer->GetPresentCount();
+        now += ms;
+        game->BeginFrame();
+        game->Update();
+        game->EndFrame();
+        return Shown{renderer->GetPresentCount() - before,
+                     renderer->CountCalls(Renderer::Operation::ClearColorBuffer),
+                     renderer->GetClearColor().r};
+    };
+
+    // The first frame builds the level, the next is timed from its start.
+    loopFrame(16.0);
+    loopFrame(16.0);
+    Shown shown{};
+    for (int i = 0; i < 2; ++i) {
+        shown = loopFrame(16.0);
+        EXPECT_EQ(shown.presents, 1);
+        EXPECT_EQ(shown.clears, 1u);
+        EXPECT_EQ(shown.red, 1.0f);
+    }
+
+    game->GoToLevel(2);
+    shown = loopFrame(16.0); // the switch, then the new level's frame
+    EXPECT_EQ(shown.presents, 1);
+    EXPECT_EQ(shown.clears, 1u);
+    EXPECT_EQ(shown.red, 0.0f);
+    EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("two"));
+}
+
 TEST_F(GameLoopTest, TheSwitchEmptiesTheEnginesAndTheHudAndRestartsObjectIds) {
     Frame();
     Frame();
