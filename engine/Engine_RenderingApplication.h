@@ -116,9 +116,10 @@ public:
 
     // Starts the frame timer.
     void BeginFrame() override;
-    // Presents; while the frame rate is locked and the frame is shorter than
-    // the period, sleeps until SleepMargin before its end and idles the
-    // rest; measures the rate and resets the timer.
+    // Presents (unless the frame drew nothing: see HasFrameToPresent); while
+    // the frame rate is locked and the frame is shorter than the period,
+    // sleeps until SleepMargin before its end and idles the rest; measures
+    // the rate and resets the timer.
     void EndFrame() override;
     // Gives up the rest of the processor's time slice.
     virtual void Idle();
@@ -132,6 +133,10 @@ protected:
     // The frame clock's reading in milliseconds: derived applications time
     // their own work on it, so one injected clock drives everything.
     double Now() const { return clock(); }
+    // Whether this frame drew a picture to present. A frame that drew
+    // nothing is not presented: swapping an undrawn back buffer would show
+    // whatever it held (black, or an older frame) instead of the last one.
+    virtual bool HasFrameToPresent() const { return true; }
 
 private:
     // The frame's stopwatch on the application's clock: like Core::Timer,

@@ -206,13 +206,16 @@ void Game::StartFirstLevel() {
 }
 
 void Game::Update() {
+    frameDrawn = false;
     if (exited)
         return;
     if (!currentLevel && !firstLevelStarted)
         StartFirstLevel();
     const auto dt = static_cast<float>(lastFrameDuration / 1000.0);
-    if (dt != 0.0f)
+    if (dt != 0.0f) {
         Update(dt);
+        frameDrawn = true;
+    }
     const double now = Now();
     lastFrameDuration = now - lastTime;
     lastTime = now;

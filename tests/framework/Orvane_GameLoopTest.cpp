@@ -377,11 +377,14 @@ TEST_F(GameLoopTest, ASwitchRequestedInAFrameRunsAtTheStartOfTheNextUpdateBefore
 
 // What the window shows across a switch: the old level's last frame stays
 // until the new level's first frame, drawn whole in the switch's update, is
-// presented; the switch itself presents nothing and clears nothing.
+// presented; the frame after it, timed from the switch's end (dt 0), draws
+// nothing and so presents nothing either: swapping its undrawn back buffer
+// would show black or an older frame for a frame.
 TEST_F(GameLoopTest, ASwitchPresentsNothingBetweenTheOldLevelsLastFrameAndTheNewLevelsFirst) {
-    // Each level clears to a colour of its own as it starts (level "two"
-    // blue, the others red): the last clear before a present names the
-    // level whose frame the window shows.
+    const Math::Color zeroColour{1.0f, 0.0f, 0.0f, 1.0f};
+    const Math::Color twoColour{0.0f, 0.0f, 1.0f, 1.0f};
+    // Each level clears to a colour of its own as it starts: the last clear
+    // before a present names the level whose frame the window shows.
     struct ColouredLevel : TracingLevel {
         void OnStart() override {
             SetClearBackBuffer(true);
@@ -404,27 +407,36 @@ TEST_F(GameLoopTest, ASwitchPresentsNothingBetweenTheOldLevelsLastFrameAndTheNew
         game->Update();
         game->EndFrame();
         return Shown{renderer->GetPresentCount() - before,
-                     renderer->CountCalls(Renderer::Operation::ClearColorBuffer),
-                     renderer->GetClearColor().r};
+                     renderer->CountCalls(Renderer::Operation::ClearColorBuffer), renderer->GetClearColor().r};
     };
 
-    // The first frame builds the level, the next is timed from its start.
-    loopFrame(16.0);
-    loopFrame(16.0);
-    Shown shown{};
+    // The first frame builds the level, the next is timed from its start
+    // (dt 0): neither draws, so neither presents.
+    Shown shown = loopFrame(16.0);
+    EXPECT_EQ(shown.presents, 0);
+    shown = loopFrame(16.0);
+    EXPECT_EQ(shown.presents, 0);
     for (int i = 0; i < 2; ++i) {
         shown = loopFrame(16.0);
         EXPECT_EQ(shown.presents, 1);
         EXPECT_EQ(shown.clears, 1u);
-        EXPECT_EQ(shown.red, 1.0f);
+        EXPECT_EQ(shown.red, zeroColour.r);
     }
 
     game->GoToLevel(2);
     shown = loopFrame(16.0); // the switch, then the new level's frame
     EXPECT_EQ(shown.presents, 1);
     EXPECT_EQ(shown.clears, 1u);
-    EXPECT_EQ(shown.red, 0.0f);
+    EXPECT_EQ(shown.red, twoColour.r);
     EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("two"));
+
+    shown = loopFrame(16.0); // timed from the switch's end: no update
+    EXPECT_EQ(shown.presents, 0);
+    EXPECT_EQ(shown.clears, 0u);
+
+    shown = loopFrame(16.0);
+    EXPECT_EQ(shown.presents, 1);
+    EXPECT_EQ(shown.red, twoColour.r);
 }
 
 TEST_F(GameLoopTest, TheSwitchEmptiesTheEnginesAndTheHudAndRestartsObjectIds) {
