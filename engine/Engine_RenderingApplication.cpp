@@ -119,7 +119,7 @@ void RenderingApplication::BeginFrame() {
 }
 
 void RenderingApplication::EndFrame() {
-    if (renderer && HasFrameToPresent())
+    if (renderer && frameToPresent)
         renderer->Present();
     // The test comes first: a frame that already took the period does not
     // wait. A timer that never started has no frame to wait for.

@@ -116,7 +116,7 @@ public:
 
     // Starts the frame timer.
     void BeginFrame() override;
-    // Presents (unless the frame drew nothing: see HasFrameToPresent); while
+    // Presents (unless the frame drew nothing: see frameToPresent); while
     // the frame rate is locked and the frame is shorter than the period,
     // sleeps until SleepMargin before its end and idles the rest; measures
     // the rate and resets the timer.
@@ -133,10 +133,12 @@ protected:
     // The frame clock's reading in milliseconds: derived applications time
     // their own work on it, so one injected clock drives everything.
     double Now() const { return clock(); }
-    // Whether this frame drew a picture to present. A frame that drew
-    // nothing is not presented: swapping an undrawn back buffer would show
-    // whatever it held (black, or an older frame) instead of the last one.
-    virtual bool HasFrameToPresent() const { return true; }
+    // Whether this frame drew a picture to present (true unless a derived
+    // application's update says otherwise). A frame that drew nothing is not
+    // presented: swapping an undrawn back buffer would show whatever it held
+    // (black, or an older frame) instead of the last frame. A member, not a
+    // virtual: the operations' order in the table is fixed.
+    bool frameToPresent = true;
 
 private:
     // The frame's stopwatch on the application's clock: like Core::Timer,

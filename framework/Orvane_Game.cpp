@@ -206,7 +206,10 @@ void Game::StartFirstLevel() {
 }
 
 void Game::Update() {
-    frameDrawn = false;
+    // Only a frame that ran a game update drew a picture; the others (dt 0,
+    // as in the frame after a level switch, which is timed from the switch's
+    // end, or after exit) leave the last presented frame on screen.
+    frameToPresent = false;
     if (exited)
         return;
     if (!currentLevel && !firstLevelStarted)
@@ -214,7 +217,7 @@ void Game::Update() {
     const auto dt = static_cast<float>(lastFrameDuration / 1000.0);
     if (dt != 0.0f) {
         Update(dt);
-        frameDrawn = true;
+        frameToPresent = true;
     }
     const double now = Now();
     lastFrameDuration = now - lastTime;

@@ -183,10 +183,6 @@ public:
     void OnExit() override;
     // One game update, dt in seconds.
     virtual void Update(float dt);
-    // False for a frame whose Update ran no game update (dt 0, as in the
-    // frame after a level switch, which is timed from the switch's end, or
-    // after exit): the screen keeps the last frame presented.
-    bool HasFrameToPresent() const override { return frameDrawn; }
 
     // --- Engines (null only after OnExit).
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
@@ -421,8 +417,6 @@ private:
     StepObserver stepObserver = nullptr;
     void* stepObserverData = nullptr;
     bool firstLevelStarted = false;
-    // Whether the last Update drew the frame (ran Update(dt)).
-    bool frameDrawn = true;
     bool exited = false;
 };
 
