@@ -91,7 +91,11 @@ TEST(NetworkSessionThreads, SendsRacingACloseEndCleanly) {
     for (std::thread& sender : senders)
         sender.join();
     sending = false;
-    ASSERT_TRUE(PumpUntil({&host}, [&] { return hostEvents.Count(Network::ConnectionClosed) == 1; }));
+    // The close reaches the host behind every message still in flight, each
+    // an event of its own: on a busy machine under the sanitizers draining
+    // them takes seconds, so the wait is generous and ends on the close.
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return hostEvents.Count(Network::ConnectionClosed) == 1; },
+                          60000.0));
     // Every message the host got arrived whole (the recorder saw 1000-byte
     // payloads only); none was cut by the racing close.
     for (const auto& event : hostEvents.OfKind(Network::MessageReceived))
