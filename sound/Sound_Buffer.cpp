@@ -349,30 +349,32 @@ std::int32_t SoundBuffer::ReadSamples() {
 }
 
 std::int32_t SoundBuffer::ReadAllVorbis() {
-    // One second a block, until a block comes back short. The length the
-    // header announced (its last page) chose a whole load; a file that holds
-    // more than that by over a block is a lying one, and only what was
-    // announced is kept, so memory follows the header and never what a
-    // small file can decode to.
-    const std::uint32_t block = averageBytesPerSecond;
+    // In chunks of about 64 KiB, until a chunk comes back short. The length
+    // the header announced (its last page) chose a whole load; a file that
+    // holds more than that by over a chunk is a lying one, and only what was
+    // announced is kept. The chunk is fixed, not a second of sound (which a
+    // header of 255 channels at 384 kHz makes 196 MB), so memory follows
+    // the header and never what a small file can decode to.
+    const std::uint32_t frame = std::max<std::uint32_t>(blockAlign, 1);
+    const std::uint32_t chunk = 65536 - 65536 % frame;
     const std::uint64_t announced = dataSize;
     pcmData.clear();
     for (;;) {
         const std::size_t filled = pcmData.size();
-        if (filled + block > std::numeric_limits<std::uint32_t>::max()) {
+        if (filled + chunk > std::numeric_limits<std::uint32_t>::max()) {
             ResetFormat();
             ClearVorbis();
             return Unreadable;
         }
-        if (filled > announced + block) {
+        if (filled > announced + chunk) {
             pcmData.resize(static_cast<std::size_t>(announced));
             pcmData.shrink_to_fit();
             break;
         }
-        pcmData.resize(filled + block);
-        const std::uint32_t got = DecodeVorbis(pcmData.data() + filled, block);
+        pcmData.resize(filled + chunk);
+        const std::uint32_t got = DecodeVorbis(pcmData.data() + filled, chunk);
         pcmData.resize(filled + got);
-        if (got < block)
+        if (got < chunk)
             break;
     }
     dataSize = static_cast<std::uint32_t>(pcmData.size());
