@@ -41,9 +41,11 @@ Core::String TextOf(const ALchar* text) {
 // to the process's standard error (OpenAL Soft reads its log level when it
 // loads, before any code of ours runs), so only the descriptor can hold them
 // back. A user who set ALSOFT_LOGLEVEL asked for those lines and gets them.
+// Engines probing on two threads take turns: overlapping, the second would
+// save /dev/null as the descriptor to put back.
 class QuietDeviceLogs {
 public:
-    QuietDeviceLogs() {
+    QuietDeviceLogs() : turn(Turns()) {
         if (std::getenv("ALSOFT_LOGLEVEL") != nullptr)
             return;
         const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -68,6 +70,11 @@ public:
     QuietDeviceLogs& operator=(const QuietDeviceLogs&) = delete;
 
 private:
+    static std::mutex& Turns() {
+        static std::mutex turns;
+        return turns;
+    }
+    std::lock_guard<std::mutex> turn;
     int saved = -1;
 };
 
