@@ -19,3 +19,14 @@ TEST(CoreReport, AnUnreadableFileIsToldOncePerPathWithItsNativePath) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CoreReport, APathsControlCharactersAreShownEscapedNotSentToTheTerminal) {
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Core::ReportUnreadable("picture", "/Resources/\x1b[2Jwiped\x7f.png", "a pattern stands in"));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "picture cannot be read: /Resources/\\x1b[2Jwiped\\x7f.png (a pattern stands in)\n");
+}
+
+} // namespace
