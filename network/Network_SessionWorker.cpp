@@ -220,10 +220,15 @@ void Zel_Session::RunConnectCommands(EventList& made, Sockets::PollSets& sets, S
 
 void Zel_Session::RunSendCommands(EventList& made, Sockets::PollSets& sets, SocketList& writable) {
     const double now = Core::GetTime();
+    // Whether the target is polled for writing this turn: a full set leaves
+    // the rest for a later turn.
     const auto watch = [&](Socket* target) {
-        if (!SessionWorkerDetail::Holds(writable, target) &&
-            sets.Add(Sockets::PollSets::Write, target->handle))
-            writable.push_back(target);
+        if (SessionWorkerDetail::Holds(writable, target))
+            return true;
+        if (!sets.Add(Sockets::PollSets::Write, target->handle))
+            return false;
+        writable.push_back(target);
+        return true;
     };
     for (auto command = sendCommands.begin(); command != sendCommands.end();) {
         if (Socket* target = command->socket; target != nullptr) {
@@ -247,7 +252,10 @@ void Zel_Session::RunSendCommands(EventList& made, Sockets::PollSets& sets, Sock
                 command = FinishSendCommand(command, true, made);
                 continue;
             }
-            watch(target);
+            // A peer left out of a full set had no chance to take
+            // anything: its wait is not held against it.
+            if (!watch(target))
+                target->sendProgressTime = now;
             ++command;
             continue;
         }
