@@ -146,12 +146,15 @@ TEST_F(SoundSourceTest, AHandOverStarvedUntilTheLoopRanOutStillRepeatsTheLoop) {
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(engine.Play(source));
     ASSERT_TRUE(WaitFor([&] { return starved.load() > 0; }));
-    // Several passes after the late one: the loop alone repeats.
-    SleepMs(300);
+    // Once the late pass has acted, the loop alone repeats, and keeps on.
+    EXPECT_TRUE(WaitFor([&] {
+        return Query(source, AL_BUFFERS_QUEUED) == 1 && Query(source, AL_LOOPING) == AL_TRUE;
+    }));
+    SleepMs(100);
     EXPECT_TRUE(engine.IsPlaying(source));
-    EXPECT_EQ(Query(source, AL_BUFFERS_QUEUED), 1);
-    EXPECT_EQ(Query(source, AL_LOOPING), AL_TRUE);
     EXPECT_TRUE(engine.GetPlayingFlag(source));
+    // The hook names this test's counter; the engine outlives it.
+    engine.SetHandOverHook(nullptr);
 }
 
 TEST(SoundSourceSlowPasses, AnIntroAndLoopThatRanDryBeforeThePassRepeatsItsLoop) {
