@@ -609,7 +609,7 @@ CadrithPaint::Canvas PaintFrame(const CadrithContent::SheetPlan& sheet, int fram
         PaintDownArrow(canvas, box);
     } else if (file == "frame.png") {
         PaintCorner(canvas, box);
-    } else if (file.starts_with("C") && file.size() <= 7 && file[1] >= '0' && file[1] <= '9') {
+    } else if (file.starts_with("C") && file.size() >= 2 && file.size() <= 7 && file[1] >= '0' && file[1] <= '9') {
         PaintIce(canvas, box);
     } else if (file == "float.png" || file == "float_long.png") {
         PaintRaft(canvas, box);

@@ -281,6 +281,8 @@ TEST_F(Tutorial2Vines, AJumpOffPressedWhileNotHoldingTheVineNeverEntersTheLedge)
             Frame();
             Release(Input::KeySpace);
         }
+        // Without the slip off the top there is no jump to judge.
+        ASSERT_TRUE(pressed);
         Release(Input::KeyW);
         std::string path;
         for (int i = 0; i < 120; ++i) {

@@ -301,7 +301,13 @@ protected:
             for (int i = 0; i < 300 && camera != nullptr && camera->isPanning != 0; ++i)
                 Frame();
         }
-        Frames(step.wait);
+        // The wait lets the season work (rain filling a pool): a death in it
+        // would respawn the character at the flag and hide in the next step.
+        for (int i = 0; i < step.wait; ++i) {
+            Frame();
+            if (Character()->isDead != 0)
+                return "the character died while the season worked";
+        }
         return "";
     }
 
