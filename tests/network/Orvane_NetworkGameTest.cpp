@@ -119,6 +119,9 @@ public:
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     }
     ~RawClient() { close(fd); }
+    // Ends both directions: a send blocked on a host that stopped reading
+    // returns, and so does a read.
+    void Shutdown() { shutdown(fd, SHUT_RDWR); }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
@@ -491,6 +494,10 @@ TEST_F(NetworkGameTest, APlayerThatStopsReadingIsDroppedWithoutHoldingUpTheHosts
         longestFrame = std::max(longestFrame, Core::GetTime() - before);
     }
     stop.store(true);
+    // Out of time, the host no longer reads: the talker's send may be
+    // blocked on it, and the test must fail, not hang.
+    if (Core::GetTime() >= end)
+        talker.Shutdown();
     sender.join();
     reader.join();
 
