@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -99,6 +100,12 @@ TEST_P(LevelSave, EveryCollisionObjectKeepsItsOffsetThroughASaveAndALoad) {
 
     const std::map<Place, Math::Point2D> before = Offsets(*game->GetCollisionEngine());
     ASSERT_FALSE(before.empty());
+    // Offsets that are all zero would pass a load that dropped them: the
+    // menu and the play levels each have objects off their owner's centre.
+    if (index >= 1 && index <= 8) {
+        EXPECT_TRUE(std::any_of(before.begin(), before.end(),
+                                [](const auto& entry) { return !(entry.second == Math::Point2D()); }));
+    }
     Core::MemoryFile record;
     game->Save(record);
     ASSERT_FALSE(record.Failed());
