@@ -1,7 +1,8 @@
 // The generated ground against the things that meet it, on the real
-// engines: objects the level rows put on a floor stand on its drawn tiles,
-// the character cannot be driven into a solid from any side, and the vines
-// of level_Tutorial2 lead onto the portal's ledge without a deadly fall.
+// engines: the character cannot be driven into a solid from any side, and
+// the vines of level_Tutorial2 lead onto the portal's ledge without a
+// deadly fall. (Objects the rows put on a floor are checked with the other
+// level invariants.)
 
 #include "levels/LevelRun.h"
 
@@ -17,66 +18,7 @@
 namespace LevelSolidsTest {
 
 using LevelTests::LevelRun;
-
-const CadrithTerrain::LayerTerrain& WorldLayer(int level) {
-    static const CadrithTerrain::LayerTerrain none{};
-    for (const CadrithTerrain::LayerTerrain& layer : CadrithTerrain::TerrainOf(level).layers)
-        if (layer.layer == 1)
-            return layer;
-    return none;
-}
-
-// The drawn quad of a sprite, world units.
-struct Box {
-    float left = 0, bottom = 0, right = 0, top = 0;
-};
-
-Box DrawnBox(Orvane::Sprite& sprite) {
-    const Math::BoundingBox box = sprite.GetDrawable()->GetWorldBoundingBox();
-    Box out{box.corners[0].x, box.corners[0].y, box.corners[0].x, box.corners[0].y};
-    for (const Math::Vector3D& corner : box.corners) {
-        out.left = std::min(out.left, corner.x);
-        out.right = std::max(out.right, corner.x);
-        out.bottom = std::min(out.bottom, corner.y);
-        out.top = std::max(out.top, corner.y);
-    }
-    return out;
-}
-
-// Every visible still object of the world whose picture meets a floor's
-// block (or hovers just above its surface) stands with its bottom edge on
-// that surface. Bodies that fall (the character, the boxes) are checked at
-// rest by the terrain test; the portal hovers at the character's height on
-// purpose, where the character touches it.
-TEST_F(LevelRun, ObjectsPlacedOnAFloorStandOnItsDrawnTiles) {
-    for (std::uint32_t index = 2; index <= 8; ++index) {
-        SCOPED_TRACE("level " + std::to_string(index));
-        Start(index);
-        const CadrithTerrain::LayerTerrain& layer = WorldLayer(static_cast<int>(index));
-        int checked = 0;
-        for (Orvane::Sprite* sprite : ObjectsOf<Orvane::Sprite>()) {
-            const std::string name = sprite->GetName().c_str();
-            Math::Vector2D velocity;
-            if (name == "end" || name == "character" || sprite->GetVelocity(velocity) ||
-                sprite->GetDrawable().Get() == nullptr || !sprite->GetVisible() || sprite->GetOpacity() <= 0.0f)
-                continue;
-            const Box box = DrawnBox(*sprite);
-            // Parked tools and the HUD wait at negative coordinates; the
-            // backdrop spans the level.
-            if (box.left < 0 || box.bottom < -1 || box.right - box.left > 400)
-                continue;
-            const float x = (box.left + box.right) / 2;
-            for (const CadrithTerrain::FloorSpan& floor : layer.floors) {
-                if (x <= floor.x1 || x >= floor.x2 || box.bottom >= floor.y + 12 || box.top <= floor.bottom)
-                    continue;
-                ++checked;
-                EXPECT_NEAR(box.bottom, floor.y, 2.0f) << name << " at " << sprite->GetPosition().x << ", "
-                                                       << sprite->GetPosition().y << " on the floor at " << floor.y;
-            }
-        }
-        EXPECT_GT(checked, 0);
-    }
-}
+using LevelTests::WorldLayer;
 
 // --- Driving the character into the solids.
 

@@ -11,6 +11,7 @@
 #include "game/Cadrith_BoxClass.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
+#include "tools/Cadrith_Terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,16 @@
 namespace LevelTests {
 
 using CadrithTest::VirtualKeyOf;
+
+// The terrain the generator wrote for "layer1" of level (no floors for a
+// level without terrain).
+inline const CadrithTerrain::LayerTerrain& WorldLayer(int level) {
+    static const CadrithTerrain::LayerTerrain none{};
+    for (const CadrithTerrain::LayerTerrain& layer : CadrithTerrain::TerrainOf(level).layers)
+        if (layer.layer == 1)
+            return layer;
+    return none;
+}
 
 class LevelRun : public ::testing::Test {
 protected:
