@@ -122,7 +122,8 @@ void PrintBody(const Orvane::GameObject& object, Physics2D::PhysicsEngine* physi
                Flag(body->GetBoundingRectangleCheckingTileMap()) + "\n";
     }
     const std::uint32_t id = object.GetPhysicsId();
-    Physics2D::RigidBody* rigid = id == 0 || physics == nullptr ? nullptr : physics->GetRigidBody(id);
+    Physics2D::RigidBody* rigid =
+        id == 0 || physics == nullptr ? nullptr : physics->GetRigidBody(id);
     if (rigid == nullptr)
         return;
     Physics2D::MassProperties mass;
@@ -162,8 +163,8 @@ void PrintSprite(const Orvane::Sprite& sprite, std::string& out) {
         out += " delays";
         for (std::uint32_t f = 0; f < animation->GetFramesCount(); ++f) {
             out += ' ';
-            out += Number(sprite.GetFrameDelay(static_cast<std::int32_t>(a),
-                                               static_cast<std::int32_t>(f)));
+            out += Number(
+                sprite.GetFrameDelay(static_cast<std::int32_t>(a), static_cast<std::int32_t>(f)));
         }
         out += "\n";
     }
@@ -204,11 +205,11 @@ void PrintTileMap(const Orvane::TileMap& map, std::string& out) {
 }
 
 void PrintSound(const Orvane::Sound& sound, std::string& out) {
-    out += "    sound " + Resource(sound.GetFileName()) + " volume " +
-           Number(sound.GetVolume()) + " pitch " + Number(sound.GetPitch()) + " mode " +
-           std::to_string(sound.GetMode()) + " intensity " + Number(sound.GetIntensity()) +
-           " looping " + Flag(sound.GetLooping()) + " split " + Number(sound.GetSplitFraction()) +
-           " preload " + Flag(sound.GetPreload()) + " playing " + Flag(sound.IsPlaying()) + "\n";
+    out += "    sound " + Resource(sound.GetFileName()) + " volume " + Number(sound.GetVolume()) +
+           " pitch " + Number(sound.GetPitch()) + " mode " + std::to_string(sound.GetMode()) +
+           " intensity " + Number(sound.GetIntensity()) + " looping " + Flag(sound.GetLooping()) +
+           " split " + Number(sound.GetSplitFraction()) + " preload " + Flag(sound.GetPreload()) +
+           " playing " + Flag(sound.IsPlaying()) + "\n";
 }
 
 void PrintParticles(const Orvane::ParticleSystem& system, std::string& out) {
@@ -218,8 +219,8 @@ void PrintParticles(const Orvane::ParticleSystem& system, std::string& out) {
            " life " + Number(system.GetLifeTimeMin()) + ".." + Number(system.GetLifeTimeMax()) +
            " speed " + Number(system.GetSpeedMin()) + ".." + Number(system.GetSpeedMax()) +
            " direction " + std::to_string(system.GetParticleDirection()) + " recycle " +
-           Flag(system.GetRecycleParticles()) + " local " +
-           Flag(system.GetUseLocalCoordinates()) + " hud " + Flag(system.IsHUDObject()) + "\n";
+           Flag(system.GetRecycleParticles()) + " local " + Flag(system.GetUseLocalCoordinates()) +
+           " hud " + Flag(system.IsHUDObject()) + "\n";
     out += "    particle scale " + Pair(system.GetStartScaleMin().x, system.GetStartScaleMin().y) +
            ".." + Pair(system.GetStartScaleMax().x, system.GetStartScaleMax().y) + " to " +
            Pair(system.GetEndScaleMin().x, system.GetEndScaleMin().y) + ".." +
@@ -331,8 +332,8 @@ Core::Ref<Renderer::IRenderer> MakeRenderer(const Renderer::RendererSettings& se
 }
 
 std::string Census(std::int32_t index, CensusLevels& levels, MyGame& game) {
-    std::string out = "level " + std::to_string(index) + " " +
-                      Quoted(MyLevelFactory::GetLevelName(index)) + "\n";
+    std::string out =
+        "level " + std::to_string(index) + " " + Quoted(MyLevelFactory::GetLevelName(index)) + "\n";
     Orvane::Level* level = game.GetCurrentLevel();
     if (level == nullptr || game.GetCurrentLevelIndex() != index)
         return out + "not built\n";

@@ -54,16 +54,26 @@ struct Row {
 
 const char* ClassNameOf(SpriteClass spriteClass) {
     switch (spriteClass) {
-    case SpriteClass::Sprite: return "Orvane::Sprite";
-    case SpriteClass::BasicSprite: return "BasicSpriteClass";
-    case SpriteClass::Box: return "BoxClass";
-    case SpriteClass::Button: return "ButtonClass";
-    case SpriteClass::Character: return "CharacterClass";
-    case SpriteClass::Fade: return "FadeClass";
-    case SpriteClass::MouseGUI: return "MouseGUI";
-    case SpriteClass::MouseSprite: return "MouseSprite";
-    case SpriteClass::SelectionBox: return "SelectionBox";
-    case SpriteClass::Sign: return "SignClass";
+    case SpriteClass::Sprite:
+        return "Orvane::Sprite";
+    case SpriteClass::BasicSprite:
+        return "BasicSpriteClass";
+    case SpriteClass::Box:
+        return "BoxClass";
+    case SpriteClass::Button:
+        return "ButtonClass";
+    case SpriteClass::Character:
+        return "CharacterClass";
+    case SpriteClass::Fade:
+        return "FadeClass";
+    case SpriteClass::MouseGUI:
+        return "MouseGUI";
+    case SpriteClass::MouseSprite:
+        return "MouseSprite";
+    case SpriteClass::SelectionBox:
+        return "SelectionBox";
+    case SpriteClass::Sign:
+        return "SignClass";
     }
     return "?";
 }
@@ -77,10 +87,10 @@ std::vector<Row> RowsOf(int level) {
     }
     const LevelContent::SceneryTable scenery = LevelContent::SceneryRows(level);
     for (const LevelContent::TileMapRow& row : scenery.tileMaps)
-        rows.push_back({row.slot, row.name,
-                        row.mapClass == LevelContent::TileMapClass::Season ? "BaseObject"
-                                                                           : "Orvane::TileMap",
-                        1u});
+        rows.push_back(
+            {row.slot, row.name,
+             row.mapClass == LevelContent::TileMapClass::Season ? "BaseObject" : "Orvane::TileMap",
+             1u});
     for (const LevelContent::SoundRow& row : scenery.sounds)
         rows.push_back({row.slot, row.name, "Orvane::Sound", 1u});
     for (const LevelContent::ParticleSystemRow& row : scenery.particleSystems)
@@ -90,32 +100,58 @@ std::vector<Row> RowsOf(int level) {
 
 // --- The names the game's classes look up, by level
 
-enum class Asked { Object, Sprite, Sound, Particles, Basic, Box, Button, Character, Fade,
-                   MouseGUI, Mouse, Selection, Sign };
+enum class Asked {
+    Object,
+    Sprite,
+    Sound,
+    Particles,
+    Basic,
+    Box,
+    Button,
+    Character,
+    Fade,
+    MouseGUI,
+    Mouse,
+    Selection,
+    Sign
+};
 
 const char* AskedName(Asked asked) {
-    static const char* const names[] = {"object", "sprite", "sound", "particle system",
-                                        "BasicSpriteClass", "BoxClass", "ButtonClass",
-                                        "CharacterClass", "FadeClass", "MouseGUI", "MouseSprite",
-                                        "SelectionBox", "SignClass"};
+    static const char* const names[] = {
+        "object",      "sprite",       "sound",          "particle system", "BasicSpriteClass",
+        "BoxClass",    "ButtonClass",  "CharacterClass", "FadeClass",       "MouseGUI",
+        "MouseSprite", "SelectionBox", "SignClass"};
     return names[static_cast<int>(asked)];
 }
 
 const Orvane::GameObject* Find(Asked asked, const char* name) {
     switch (asked) {
-    case Asked::Object: return FindGameObjectByName(name);
-    case Asked::Sprite: return FindSpriteByName(name);
-    case Asked::Sound: return FindSoundByName(name);
-    case Asked::Particles: return FindParticleSystemByName(name);
-    case Asked::Basic: return FindBasicSpriteByName(name);
-    case Asked::Box: return FindBoxByName(name);
-    case Asked::Button: return FindButtonByName(name);
-    case Asked::Character: return FindCharacterByName(name);
-    case Asked::Fade: return FindFadeByName(name);
-    case Asked::MouseGUI: return FindMouseGUIByName(name);
-    case Asked::Mouse: return FindMouseSpriteByName(name);
-    case Asked::Selection: return FindSelectionBoxByName(name);
-    case Asked::Sign: return FindSignByName(name);
+    case Asked::Object:
+        return FindGameObjectByName(name);
+    case Asked::Sprite:
+        return FindSpriteByName(name);
+    case Asked::Sound:
+        return FindSoundByName(name);
+    case Asked::Particles:
+        return FindParticleSystemByName(name);
+    case Asked::Basic:
+        return FindBasicSpriteByName(name);
+    case Asked::Box:
+        return FindBoxByName(name);
+    case Asked::Button:
+        return FindButtonByName(name);
+    case Asked::Character:
+        return FindCharacterByName(name);
+    case Asked::Fade:
+        return FindFadeByName(name);
+    case Asked::MouseGUI:
+        return FindMouseGUIByName(name);
+    case Asked::Mouse:
+        return FindMouseSpriteByName(name);
+    case Asked::Selection:
+        return FindSelectionBoxByName(name);
+    case Asked::Sign:
+        return FindSignByName(name);
     }
     return nullptr;
 }
@@ -129,8 +165,9 @@ struct Lookups {
 // from level_Tutorial1 to level3.
 const std::vector<Lookups> pauseMenu = {
     {Asked::Sprite, {"menu", "fullscreen", "mute", "mutetick", "fullscrtick"}},
-    {Asked::Button, {"resume", "restartlevel", "exittomain", "pauseoptions", "yes", "no", "back",
-                     "mutebox", "fullscrbox"}},
+    {Asked::Button,
+     {"resume", "restartlevel", "exittomain", "pauseoptions", "yes", "no", "back", "mutebox",
+      "fullscrbox"}},
     {Asked::MouseGUI, {"mouse_gui"}},
     {Asked::Fade, {"fade"}},
 };
@@ -139,8 +176,9 @@ const std::vector<Lookups> pauseMenu = {
 const std::vector<Lookups> playLevel = {
     {Asked::Character, {"character"}},
     {Asked::Sound, {"jump"}},
-    {Asked::Sprite, {"start", "end", "springIcon", "summerIcon", "fallIcon", "winterIcon",
-                     "arrowleft", "arrowright", "arrowup", "arrowdown"}},
+    {Asked::Sprite,
+     {"start", "end", "springIcon", "summerIcon", "fallIcon", "winterIcon", "arrowleft",
+      "arrowright", "arrowup", "arrowdown"}},
     {Asked::Mouse, {"mouse"}},
 };
 // What the season tools ask for once the player holds them (level_Tutorial3
@@ -173,8 +211,9 @@ std::vector<Lookups> LookupsOf(std::uint32_t level) {
         add({{Asked::Sprite, {"menu", "springIcon", "summerIcon", "fallIcon", "winterIcon"}},
              {Asked::Fade, {"fade"}},
              {Asked::Mouse, {"mouse"}},
-             {Asked::Button, {"start", "options", "credits", "exit", "tutorial", "one", "two",
-                              "three", "back", "mutebox", "fullscrbox", "creditsback"}},
+             {Asked::Button,
+              {"start", "options", "credits", "exit", "tutorial", "one", "two", "three", "back",
+               "mutebox", "fullscrbox", "creditsback"}},
              {Asked::Object, {"fullscreen", "mute", "mutetick", "fullscrtick", "creditspage"}}});
         break;
     case LevelIndex::Tutorial2:
@@ -277,8 +316,8 @@ protected:
         }
         for (std::int32_t slot = 0; slot < LevelObjectSlotCount; ++slot) {
             EXPECT_TRUE(levelObjectPointers[slot] == nullptr || rowSlots.count(slot) == 1)
-                << "slot " << slot << " holds \""
-                << levelObjectPointers[slot]->GetName().c_str() << "\" without a row";
+                << "slot " << slot << " holds \"" << levelObjectPointers[slot]->GetName().c_str()
+                << "\" without a row";
         }
         // The builder's own objects: "layer2" holds the camera alone.
         const std::vector<Orvane::GameObject*> layer2 = LayerObjects(2);
@@ -364,8 +403,8 @@ protected:
                     continue;
                 ++checked;
                 EXPECT_NEAR(box.bottom, floor.y, 2.0f)
-                    << name << " at " << sprite->GetPosition().x << ", "
-                    << sprite->GetPosition().y << " on the floor at " << floor.y;
+                    << name << " at " << sprite->GetPosition().x << ", " << sprite->GetPosition().y
+                    << " on the floor at " << floor.y;
             }
         }
         // A level with floors has something standing on them (at least
@@ -441,8 +480,7 @@ TEST(LevelSlots, EverySlotBelongsToExactlyOneRowOfOneLevel) {
         const auto found = users.find(slot);
         ASSERT_NE(found, users.end()) << "slot " << slot << " unused";
         EXPECT_EQ(found->second.size(), 1u)
-            << "slot " << slot << ": " << found->second.front() << " and "
-            << found->second.back();
+            << "slot " << slot << ": " << found->second.front() << " and " << found->second.back();
     }
     EXPECT_EQ(users.size(), static_cast<std::size_t>(LevelObjectSlotCount));
 }
