@@ -32,6 +32,7 @@
 #include "renderer/Renderer_ITexture.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 #include "sound/Orvane_Sound.h"
+#include "sound/Sound_Source.h"
 
 #include <SDL.h>
 
@@ -209,7 +210,12 @@ void PrintSound(const Orvane::Sound& sound, std::string& out) {
            " pitch " + Number(sound.GetPitch()) + " mode " + std::to_string(sound.GetMode()) +
            " intensity " + Number(sound.GetIntensity()) + " looping " + Flag(sound.GetLooping()) +
            " split " + Number(sound.GetSplitFraction()) + " preload " + Flag(sound.GetPreload()) +
-           " playing " + Flag(sound.IsPlaying()) + "\n";
+           " playing " + Flag(sound.IsPlaying());
+    // Whether the file was read, and the gain its source plays at.
+    out += " read " + Flag(sound.GetSound() != nullptr);
+    if (const SoundSource* source = sound.GetSource())
+        out += " gain " + Number(source->GetGain());
+    out += "\n";
 }
 
 void PrintParticles(const Orvane::ParticleSystem& system, std::string& out) {
