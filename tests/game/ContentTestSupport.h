@@ -32,6 +32,7 @@
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
 #include "physics/Physics_GravityForce.h"
+#include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // cadrith_content --census game/levels/census); any other difference is a
 // fault in the rows, the factory or the engine under them.
 
+#include "game/ContentTestSupport.h"
 #include "support/TestDisplay.h"
 #include "tools/Cadrith_Census.h"
 
@@ -101,6 +102,50 @@ TEST_P(LevelCensus, TheBuiltLevelIsItsReviewedCensus) {
         << "A deliberate change: regenerate with cadrith_content --census and review the diff.";
 }
 
+// The census a network client must build from a single player's: every
+// object alike, but a sprite has neither a collision body nor a rigid body
+// there (so the collision engine files no sprite), while tile maps keep
+// their collision maps.
+std::string WithoutSpriteBodies(const std::string& census) {
+    std::string out;
+    bool inSprite = false;
+    for (const std::string& line : Lines(census)) {
+        if (line.rfind("  ", 0) == 0 && line.rfind("    ", 0) != 0)
+            inSprite = false; // a new object's heading
+        if (line.rfind("    look ", 0) == 0)
+            inSprite = true; // only sprites have a look line
+        if (inSprite &&
+            (line.rfind("    collision type ", 0) == 0 || line.rfind("    physics ", 0) == 0))
+            continue;
+        std::string kept = line;
+        const std::size_t filed = kept.find(" filed ");
+        if (inSprite && kept.rfind("    started ", 0) == 0 && filed != std::string::npos)
+            kept.erase(filed);
+        out += kept + "\n";
+    }
+    return out;
+}
+
+class ClientCensus : public LevelCensus {
+protected:
+    ~ClientCensus() override { Orvane::ZelNet::SetCreator(nullptr); }
+};
+
+TEST_P(ClientCensus, OnANetworkClientOnlyTheSpriteBodiesAreMissing) {
+    const std::int32_t index = GetParam();
+    const std::string single = CadrithContent::LevelCensus(index);
+    Orvane::ZelNet::SetCreator(&CadrithTest::MakeLocalClient);
+    const std::string client = CadrithContent::LevelCensus(index);
+    ASSERT_FALSE(client.empty());
+    const std::string expected = WithoutSpriteBodies(single);
+    // The transformation must have found bodies to take away wherever the
+    // level has sprites, or the comparison proves nothing.
+    if (single.find("    look ") != std::string::npos) {
+        EXPECT_NE(expected, single);
+    }
+    EXPECT_TRUE(client == expected) << DifferenceExcerpt(expected, client);
+}
+
 std::string LevelName(const ::testing::TestParamInfo<std::int32_t>& info) {
     std::string name = MyLevelFactory::GetLevelName(info.param);
     std::replace(name.begin(), name.end(), '_', 'X');
@@ -108,6 +153,8 @@ std::string LevelName(const ::testing::TestParamInfo<std::int32_t>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelCensus,
+                         ::testing::Range(std::int32_t{0}, MyLevelFactory::LevelCount), LevelName);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ClientCensus,
                          ::testing::Range(std::int32_t{0}, MyLevelFactory::LevelCount), LevelName);
 
 } // namespace LevelCensusTest
