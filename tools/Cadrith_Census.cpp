@@ -17,6 +17,7 @@
 #include "framework/Orvane_ParticleSystem.h"
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_TileMap.h"
+#include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_MyGame.h"
 #include "game/Cadrith_StartupSettings.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
@@ -236,8 +237,9 @@ void PrintParticles(const Orvane::ParticleSystem& system, std::string& out) {
 }
 
 // How a built object stands once its level started: whether the level's
-// classes hid it, and where the collision engine filed it (its kind, layer
-// and depth; the slot inside the engine is the engine's business).
+// classes hid it, where the collision engine filed it (its kind, layer and
+// depth; the slot inside the engine is the engine's business) and, for a
+// season object, the season kind it took.
 std::string Started(const Orvane::GameObject& object) {
     std::string out = "    started visible " + Flag(object.GetVisible());
     const Collision2D::CollisionObjectRoute route =
@@ -245,6 +247,9 @@ std::string Started(const Orvane::GameObject& object) {
     if (route.NamesObject())
         out += " filed kind " + std::to_string(static_cast<int>(route.kind)) + " layer " +
                std::to_string(route.layerIndex) + " z " + std::to_string(route.zCollision);
+    // A season object learns its kind from its name when it starts.
+    if (const auto* season = dynamic_cast<const BaseObject*>(&object))
+        out += " season " + std::to_string(static_cast<int>(season->GetKind()));
     return out + "\n";
 }
 
