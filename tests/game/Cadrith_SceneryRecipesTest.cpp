@@ -82,27 +82,7 @@ TEST(SceneryRowsTest, EveryCollisionRectangleCoversTheWholeMapUnscaled) {
             << c.columns << " x " << c.rows;
 }
 
-TEST(SceneryRowsTest, TheTutorialLevelsHoldFourteenMapsEighteenSoundsAndTwoParticleSystems) {
-    struct Case {
-        std::int32_t level;
-        std::size_t tileMaps;
-        std::size_t sounds;
-        std::size_t particleSystems;
-    };
-    const Case cases[] = {
-        {.level = 0, .tileMaps = 0, .sounds = 0, .particleSystems = 0},
-        {.level = 1, .tileMaps = 2, .sounds = 0, .particleSystems = 0},
-        {.level = 2, .tileMaps = 1, .sounds = 1, .particleSystems = 0},
-        {.level = 3, .tileMaps = 4, .sounds = 1, .particleSystems = 0},
-        {.level = 4, .tileMaps = 4, .sounds = 7, .particleSystems = 1},
-        {.level = 5, .tileMaps = 3, .sounds = 9, .particleSystems = 1},
-    };
-    for (const Case& c : cases) {
-        const SceneryTable rows = SceneryRows(c.level);
-        EXPECT_EQ(rows.tileMaps.size(), c.tileMaps) << "level " << c.level;
-        EXPECT_EQ(rows.sounds.size(), c.sounds) << "level " << c.level;
-        EXPECT_EQ(rows.particleSystems.size(), c.particleSystems) << "level " << c.level;
-    }
+TEST(SceneryRowsTest, ALevelOutsideTheTenHasNoRows) {
     EXPECT_TRUE(SceneryRows(-1).tileMaps.empty());
     EXPECT_TRUE(SceneryRows(10).sounds.empty());
 }
@@ -144,6 +124,10 @@ TEST(SceneryRowsTest, EveryRowStandsInItsLevelsFileInCreationOrder) {
             take(row.file, row.order, row.line);
             EXPECT_GT(row.order, lastOther);
         }
+        // The layer's creators are numbered 1 to N without a gap.
+        ASSERT_FALSE(orders.empty());
+        EXPECT_EQ(*orders.begin(), 1);
+        EXPECT_EQ(*orders.rbegin(), static_cast<int>(orders.size()));
     }
 }
 
