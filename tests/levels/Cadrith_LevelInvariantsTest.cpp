@@ -313,6 +313,10 @@ protected:
             const std::vector<Orvane::GameObject*> layer = LayerObjects(row.layer);
             EXPECT_EQ(std::count(layer.begin(), layer.end(), object), 1)
                 << "listed in layer " << row.layer;
+            // The HUD mark is exactly on the HUD layer's sprites.
+            if (const auto* sprite = dynamic_cast<const Orvane::Sprite*>(object)) {
+                EXPECT_EQ(sprite->IsHUDObject(), row.layer == 0);
+            }
         }
         for (std::int32_t slot = 0; slot < LevelObjectSlotCount; ++slot) {
             EXPECT_TRUE(levelObjectPointers[slot] == nullptr || rowSlots.count(slot) == 1)
