@@ -482,7 +482,10 @@ TEST(LevelSlots, EverySlotBelongsToExactlyOneRowOfOneLevel) {
             users[row.slot].push_back(row.name + " of level " + std::to_string(level));
     for (std::int32_t slot = 0; slot < LevelObjectSlotCount; ++slot) {
         const auto found = users.find(slot);
-        ASSERT_NE(found, users.end()) << "slot " << slot << " unused";
+        if (found == users.end()) {
+            ADD_FAILURE() << "slot " << slot << " unused";
+            continue;
+        }
         EXPECT_EQ(found->second.size(), 1u)
             << "slot " << slot << ": " << found->second.front() << " and " << found->second.back();
     }
