@@ -94,9 +94,7 @@ protected:
         for (const TileMapRow& row : SceneryRows(Level1).tileMaps)
             CadrithTest::WriteTileMapFiles(row, WrittenTile);
         levels = new MyLevelFactory();
-        game = new MyGame(levels.Get(), MakeStartupSettings(), Level1, &MakeRecordingRenderer);
-        game->SetFrameClock(
-            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        Create(levels.Get(), Level1);
         Frames(3);
         ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(Level1));
     }

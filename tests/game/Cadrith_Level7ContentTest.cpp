@@ -280,10 +280,7 @@ protected:
         WriteLevelFiles();
         levels = new MyLevelFactory();
         levels->Reset();
-        game = new MyGame(levels.Get(), MakeStartupSettings(), LevelIndex::Level2,
-                          &MakeRecordingRenderer);
-        game->SetFrameClock(
-            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        Create(levels.Get(), LevelIndex::Level2);
         Frame();
         ASSERT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level2);
     }

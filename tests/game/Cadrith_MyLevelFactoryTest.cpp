@@ -120,9 +120,7 @@ protected:
 
     // The game, its first frame run: the level of index built and started.
     void StartAt(std::int32_t index) {
-        game = new MyGame(levels.Get(), MakeStartupSettings(), static_cast<std::uint32_t>(index),
-                          &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        Create(levels.Get(), static_cast<std::uint32_t>(index));
         Frame();
         Frame();
     }
