@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "core/Core_ClassRegistry.h"
 #include "pal/PAL_MessageBox.h"
 
 #include <cstdio>
@@ -86,6 +87,34 @@ void WriteFile(const std::string& path, const void* bytes, std::size_t count) {
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReferenceHead(const char* className) {
+    const Core::Ref<Core::Object> object(Core::CreateObject(className));
+    Core::MemoryFile whole;
+    whole.WriteObject(object.Get());
+    Core::MemoryFile record;
+    object->Save(record);
+    const auto* bytes = reinterpret_cast<const char*>(whole.GetBuffer().GetData());
+    return std::string(bytes, whole.GetBuffer().GetSize() - record.GetBuffer().GetSize());
+}
+
+std::string RecordStream(const std::string& head, const std::uint8_t* data, std::size_t size) {
+    std::string bytes = head;
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    return bytes;
+}
+
+void AddRecord(Seeds& seeds, std::string_view name, std::uint8_t kind, Core::Object& object) {
+    Core::MemoryFile record;
+    record << kind;
+    object.Save(record);
+    seeds.Add(name, record);
+}
+
+void SaveAgain(Core::Object& object) {
+    Core::MemoryFile again;
+    again.WriteObject(&object);
 }
 
 } // namespace Fuzz

@@ -62,6 +62,24 @@ struct StartUpRegistration {
 #define ORVANE_FUZZ_STARTUP(startUp) \
     static const ::Fuzz::StartUpRegistration orvaneFuzzStartUp(startUp)
 
+// The head of an object reference to className (present byte, class name,
+// id), so that a record is read through the stream as a level's load reads
+// it: nested, with every object it names owned by the stream until it
+// closes. Worked out as what the stream writes before a fresh object's own
+// record.
+std::string ReferenceHead(const char* className);
+
+// The stream of one input: head (a ReferenceHead), then the record's bytes.
+std::string RecordStream(const std::string& head, const std::uint8_t* data, std::size_t size);
+
+// A seed of a target that reads records of several kinds: the kind's byte,
+// then object's own record.
+void AddRecord(Seeds& seeds, std::string_view name, std::uint8_t kind, Core::Object& object);
+
+// A loaded object's record written again, to a stream of its own: what a
+// saved game does with whatever the last load left in the world.
+void SaveAgain(Core::Object& object);
+
 // A folder of this process's own for readers that take file names; made on
 // first use, removed at exit. Returns the native path of name inside it.
 std::string ScratchPath(std::string_view name);

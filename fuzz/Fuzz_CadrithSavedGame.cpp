@@ -4,17 +4,18 @@
 // The world that results, loaded or put back as it was, must run; a loaded
 // one must save again, load that record and go on.
 
+#include "FuzzSavedGame.h"
 #include "FuzzSupport.h"
 
 #include "core/Core_File.h"
 #include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_GameSession.h"
 #include "game/Cadrith_MyGame.h"
 #include "game/Cadrith_StartupSettings.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include <stdlib.h>
@@ -42,41 +43,28 @@ public:
         // OpenGL, the offscreen one does, without a display.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("ALSOFT_DRIVERS", "null", 0); // and runs silent
-        game = new ("Fuzz_CadrithSavedGame", __LINE__) FuzzCadrith();
-        game->SetFrameClock([this] { return clock; });
+        session.Attach(new ("Fuzz_CadrithSavedGame", __LINE__) FuzzCadrith());
         Frames(3);
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock += 1000.0 / 60.0;
-            game->Update();
-        }
+        session.Frames(count);
         // What was drawn is of no use here, and a long run would keep
         // every frame's calls.
-        static_cast<Renderer::RecordingRenderer&>(*game->GetRenderer()).ClearRecording();
-    }
-
-    Core::Vector<std::uint8_t> Record() {
-        Core::MemoryFile file;
-        game->Save(file);
-        return file.GetBuffer().bytes;
+        static_cast<Renderer::RecordingRenderer&>(*session->GetRenderer()).ClearRecording();
     }
 
     // The level's record after a few frames of it.
     Core::Vector<std::uint8_t> RecordOf(std::int32_t level) {
-        game->GoToLevel(level);
+        session->GoToLevel(level);
         Frames(4);
-        return Record();
+        return Fuzz::SavedRecord(*session);
     }
 
-    bool Load(const void* bytes, std::size_t size) {
-        return game->LoadSavedGameRecord(bytes, static_cast<std::uint32_t>(size));
-    }
+    FuzzCadrith& Game() { return *session; }
 
 private:
-    Core::Ref<FuzzCadrith> game;
-    double clock = 1000.0;
+    Orvane::GameSession<FuzzCadrith> session;
 };
 
 // Kept for the whole run, like the program's one application object.
@@ -171,15 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CadrithGame& game = TheGame();
     const Core::Vector<std::uint8_t> record = Edited(data, size);
-    // Loaded or refused (and the world before it put back), the world runs
-    // and its record loads again.
-    const bool loaded = game.Load(record.data(), record.size());
-    game.Frames(2);
-    if (loaded) {
-        const Core::Vector<std::uint8_t> again = game.Record();
-        if (!game.Load(again.data(), again.size()))
-            std::abort(); // the game's own record must load
-        game.Frames(1);
-    }
+    // Loaded or refused (and the world before it put back), the world
+    // runs; a loaded one's record loads again.
+    Fuzz::ReadRunSaveReadAgain(
+        game.Game(), record.data(), record.size(), [&game](int count) { game.Frames(count); },
+        Fuzz::ReadAgain::WhenLoaded);
     return 0;
 }

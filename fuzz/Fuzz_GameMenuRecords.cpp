@@ -35,25 +35,6 @@ enum Kind : std::uint8_t {
 constexpr const char* ClassNames[KindCount] = {"MenuLevel_Class", "BoxClass", "ButtonClass",
                                                "SignClass",       "MouseGUI", "MouseSprite"};
 
-// What the stream writes before a fresh object's own record (present
-// byte, class name, id).
-std::string ReferenceHead(const char* className) {
-    const Core::Ref<Core::Object> object(Core::CreateObject(className));
-    Core::MemoryFile whole;
-    whole.WriteObject(object.Get());
-    Core::MemoryFile record;
-    object->Save(record);
-    const auto* bytes = reinterpret_cast<const char*>(whole.GetBuffer().GetData());
-    return std::string(bytes, whole.GetBuffer().GetSize() - record.GetBuffer().GetSize());
-}
-
-void AddRecord(Fuzz::Seeds& seeds, const char* name, Kind kind, Core::Object& object) {
-    Core::MemoryFile record;
-    record << static_cast<std::uint8_t>(kind);
-    object.Save(record);
-    seeds.Add(name, record);
-}
-
 void WriteSeeds(Fuzz::Seeds& seeds) {
     Fuzz::GetRenderer();
     for (int steps : {0, 1, 2, 90}) {
@@ -61,29 +42,24 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
         menu->OnStart();
         for (int step = 0; step < steps; ++step)
             menu->Update(1.0f / 60.0f);
-        AddRecord(seeds, ("menu_" + std::to_string(steps)).c_str(), MenuKind, *menu);
+        Fuzz::AddRecord(seeds, ("menu_" + std::to_string(steps)).c_str(), MenuKind, *menu);
         menu->Unload();
     }
     const Core::Ref<Orvane::SpriteAnimation> frames(
         new Orvane::SpriteAnimation("\\Animations\\button.png", 2, 2, {0.1f, 0.1f}));
     const Core::Ref<BoxClass> box(new BoxClass({frames}));
-    AddRecord(seeds, "box", BoxKind, *box);
+    Fuzz::AddRecord(seeds, "box", BoxKind, *box);
     const Core::Ref<ButtonClass> button(new ButtonClass({frames}));
     button->SetPosition(400.0f, 300.0f);
-    AddRecord(seeds, "button", ButtonKind, *button);
+    Fuzz::AddRecord(seeds, "button", ButtonKind, *button);
     const Core::Ref<SignClass> sign(new SignClass({frames}));
-    AddRecord(seeds, "sign", SignKind, *sign);
+    Fuzz::AddRecord(seeds, "sign", SignKind, *sign);
     const Core::Ref<MouseGUI> gui(new MouseGUI({frames}));
-    AddRecord(seeds, "mouse_gui", MouseGuiKind, *gui);
+    Fuzz::AddRecord(seeds, "mouse_gui", MouseGuiKind, *gui);
     const Core::Ref<MouseSprite> mouse(new MouseSprite({frames}));
-    AddRecord(seeds, "mouse", MouseKind, *mouse);
+    Fuzz::AddRecord(seeds, "mouse", MouseKind, *mouse);
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
-
-void SaveAgain(Core::Object& object) {
-    Core::MemoryFile again;
-    again.WriteObject(&object);
-}
 
 template <typename T>
 void RunSprite(T& sprite) {
@@ -92,7 +68,7 @@ void RunSprite(T& sprite) {
     sprite.Update(1.0f / 60.0f);
     const Core::Ref<T> copy(sprite.Clone());
     copy->Update(1.0f / 60.0f);
-    SaveAgain(sprite);
+    Fuzz::SaveAgain(sprite);
 }
 
 } // namespace
@@ -102,11 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     Fuzz::GetRenderer();
     static const std::string heads[KindCount] = {
-        ReferenceHead(ClassNames[0]), ReferenceHead(ClassNames[1]), ReferenceHead(ClassNames[2]),
-        ReferenceHead(ClassNames[3]), ReferenceHead(ClassNames[4]), ReferenceHead(ClassNames[5])};
+        Fuzz::ReferenceHead(ClassNames[0]), Fuzz::ReferenceHead(ClassNames[1]), Fuzz::ReferenceHead(ClassNames[2]),
+        Fuzz::ReferenceHead(ClassNames[3]), Fuzz::ReferenceHead(ClassNames[4]), Fuzz::ReferenceHead(ClassNames[5])};
     const auto kind = static_cast<Kind>(data[0] % KindCount);
-    std::string bytes = heads[kind];
-    bytes.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string bytes = Fuzz::RecordStream(heads[kind], data + 1, size - 1);
     // The stream stays open while the object is used: it owns what the
     // record's object references named.
     Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -118,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int step = 0; step < 12; ++step)
                 menu->Update(1.0f);
             (void)menu->GetPage();
-            SaveAgain(*menu);
+            Fuzz::SaveAgain(*menu);
             menu->EndObjects();
             menu->OnEnd();
             menu->Unload();

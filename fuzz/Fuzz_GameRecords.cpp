@@ -20,30 +20,11 @@ namespace {
 
 enum Kind : std::uint8_t { FadeKind, SplashKind, EndKind, KindCount };
 
-// What the stream writes before a fresh object's own record (present
-// byte, class name, id).
-std::string ReferenceHead(const char* className) {
-    const Core::Ref<Core::Object> object(Core::CreateObject(className));
-    Core::MemoryFile whole;
-    whole.WriteObject(object.Get());
-    Core::MemoryFile record;
-    object->Save(record);
-    const auto* bytes = reinterpret_cast<const char*>(whole.GetBuffer().GetData());
-    return std::string(bytes, whole.GetBuffer().GetSize() - record.GetBuffer().GetSize());
-}
-
 void Keys(FloatCurve& curve, std::initializer_list<Orvane::KeyFileKey> keys) {
     curve.BeginKeys();
     for (const Orvane::KeyFileKey& key : keys)
         curve.AddKey(key.time, key.value);
     curve.EndKeys();
-}
-
-void AddRecord(Fuzz::Seeds& seeds, const char* name, Kind kind, Core::Object& object) {
-    Core::MemoryFile record;
-    record << static_cast<std::uint8_t>(kind);
-    object.Save(record);
-    seeds.Add(name, record);
 }
 
 void WriteSeeds(Fuzz::Seeds& seeds) {
@@ -57,14 +38,14 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     fade->OnStart();
     fade->StartFadeOut();
     fade->Update(0.25f);
-    AddRecord(seeds, "fade", FadeKind, *fade);
+    Fuzz::AddRecord(seeds, "fade", FadeKind, *fade);
 
     const Core::Ref<SplashClass> splash(new SplashClass());
     Keys(splash->fade, {{0.0f, 0.0f}, {1.0f, 1.0f}, {2.1f, 1.0f}, {3.1f, 0.0f}});
     splash->OnStart();
     for (int step = 0; step < 300; ++step)
         splash->Update(1.0f / 60.0f);
-    AddRecord(seeds, "splash", SplashKind, *splash);
+    Fuzz::AddRecord(seeds, "splash", SplashKind, *splash);
     splash->Unload();
 
     const Core::Ref<End_Game> end(new End_Game());
@@ -73,15 +54,10 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     end->OnStart();
     for (int step = 0; step < 400; ++step)
         end->Update(1.0f / 60.0f);
-    AddRecord(seeds, "end", EndKind, *end);
+    Fuzz::AddRecord(seeds, "end", EndKind, *end);
     end->Unload();
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
-
-void SaveAgain(Core::Object& object) {
-    Core::MemoryFile again;
-    again.WriteObject(&object);
-}
 
 // Steps a level through its machine: long enough to leave any state.
 template <typename T>
@@ -89,7 +65,7 @@ void RunLevel(T& level) {
     level.OnStart();
     for (int step = 0; step < 12; ++step)
         level.Update(1.0f);
-    SaveAgain(level);
+    Fuzz::SaveAgain(level);
     level.EndObjects();
     level.OnEnd();
     level.Unload();
@@ -102,10 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     Fuzz::GetRenderer();
     static const std::string heads[KindCount] = {
-        ReferenceHead("FadeClass"), ReferenceHead("SplashClass"), ReferenceHead("End_Game")};
+        Fuzz::ReferenceHead("FadeClass"), Fuzz::ReferenceHead("SplashClass"), Fuzz::ReferenceHead("End_Game")};
     const auto kind = static_cast<Kind>(data[0] % KindCount);
-    std::string bytes = heads[kind];
-    bytes.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string bytes = Fuzz::RecordStream(heads[kind], data + 1, size - 1);
     // The stream stays open while the object is used: it owns what the
     // record's object references named.
     Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -120,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fade->FrameUpdate(5.0f);
             const Core::Ref<FadeClass> copy(fade->Clone());
             copy->FrameUpdate(0.5f);
-            SaveAgain(*fade);
+            Fuzz::SaveAgain(*fade);
         }
         break;
     case SplashKind:

@@ -25,26 +25,6 @@
 
 namespace {
 
-// What the stream writes before a fresh object's own record (present
-// byte, class name, id).
-std::string ReferenceHead(const char* className) {
-    const Core::Ref<Core::Object> object(Core::CreateObject(className));
-    Core::MemoryFile whole;
-    whole.WriteObject(object.Get());
-    Core::MemoryFile record;
-    object->Save(record);
-    const auto* bytes = reinterpret_cast<const char*>(whole.GetBuffer().GetData());
-    return std::string(bytes, whole.GetBuffer().GetSize() - record.GetBuffer().GetSize());
-}
-
-void AddRecord(Fuzz::Seeds& seeds, const std::string& name, std::uint8_t kind,
-               Core::Object& object) {
-    Core::MemoryFile record;
-    record << kind;
-    object.Save(record);
-    seeds.Add(name, record);
-}
-
 void WriteSeeds(Fuzz::Seeds& seeds) {
     Fuzz::GetRenderer();
     const Core::Ref<Orvane::TileBank> bank(new Orvane::TileBank("\\TileMaps\\fuzz\\season.png"));
@@ -63,20 +43,15 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
         }
         object->SetTile(5, 3, Orvane::TileBankEntry(1, BaseObject::FirstSeasonlessBankRow));
         object->SetVisibleTile(2, 2, false);
-        AddRecord(seeds, std::string("season_") + kind, 0, *object);
+        Fuzz::AddRecord(seeds, std::string("season_") + kind, 0, *object);
     }
     const Core::Ref<Orvane::SpriteAnimation> frames(
         new Orvane::SpriteAnimation("\\Animations\\leaves.png", 2, 2, {0.1f, 0.2f}));
     const Core::Ref<BasicSpriteClass> sprite(new BasicSpriteClass({frames}));
     sprite->SetName("floatBar");
-    AddRecord(seeds, "basic_sprite", 1, *sprite);
+    Fuzz::AddRecord(seeds, "basic_sprite", 1, *sprite);
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
-
-void SaveAgain(Core::Object& object) {
-    Core::MemoryFile again;
-    again.WriteObject(&object);
-}
 
 void RunSeasons(BaseObject& object, std::uint8_t choice) {
     object.OnStart();
@@ -110,7 +85,7 @@ void RunSeasons(BaseObject& object, std::uint8_t choice) {
     const Core::Ref<BaseObject> copy(object.Clone());
     copy->OnStart();
     copy->ApplySeason(Season::Winter, {0.0f, 0.0f}, {columns, rows});
-    SaveAgain(object);
+    Fuzz::SaveAgain(object);
     object.OnEnd();
 }
 
@@ -120,11 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > (1u << 16))
         return 0;
     Fuzz::GetRenderer();
-    static const std::string seasonHead = ReferenceHead("BaseObject");
-    static const std::string spriteHead = ReferenceHead("BasicSpriteClass");
+    static const std::string seasonHead = Fuzz::ReferenceHead("BaseObject");
+    static const std::string spriteHead = Fuzz::ReferenceHead("BasicSpriteClass");
     const bool season = data[0] % 2 == 0;
-    std::string bytes = season ? seasonHead : spriteHead;
-    bytes.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string bytes = Fuzz::RecordStream(season ? seasonHead : spriteHead, data + 1, size - 1);
     // The stream stays open while the object is used: it owns what the
     // record's object references named.
     Core::MemoryFile file(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -142,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sprite->Update(1.0f / 60.0f);
         const Core::Ref<BasicSpriteClass> copy(sprite->Clone());
         copy->FrameUpdate(0.1f);
-        SaveAgain(*sprite);
+        Fuzz::SaveAgain(*sprite);
         scene.Add(sprite.Get());
         scene.Add(sprite->GetNode().Get());
         scene.Run();

@@ -75,11 +75,6 @@ Core::Ref<T> Read(Core::MemoryFile& file) {
     return Core::Ref<T>(file.ReadObjectAs<T>());
 }
 
-void SaveAgain(Core::Object* object) {
-    Core::MemoryFile again;
-    again.WriteObject(object);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -95,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             level->RunPrePhysicsUpdate(0.016f);
             level->RefreshTransforms();
             level->Render(0.016f);
-            SaveAgain(level);
+            Fuzz::SaveAgain(*level);
             level->EndObjects();
             level->Unload();
         }
@@ -105,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             layer->Update(0.016f);
             layer->SetVisibleCollisionData(true);
             layer->Update(0.016f);
-            SaveAgain(layer);
+            Fuzz::SaveAgain(*layer);
             layer->SetVisibleCollisionData(false);
             layer->Unload();
         }
@@ -113,25 +108,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case ViewportKind:
         if (Core::Ref<Orvane::Viewport> viewport = Read<Orvane::Viewport>(file)) {
             viewport->Render(0.016f);
-            SaveAgain(viewport);
+            Fuzz::SaveAgain(*viewport);
         }
         break;
     case CameraKind:
         if (Core::Ref<Orvane::Camera> camera = Read<Orvane::Camera>(file)) {
             camera->FrameUpdate(0.016f);
-            SaveAgain(camera);
+            Fuzz::SaveAgain(*camera);
         }
         break;
     case LineKind:
         if (Core::Ref<Orvane::Line> line = Read<Orvane::Line>(file)) {
             line->FrameUpdate(0.016f);
-            SaveAgain(line);
+            Fuzz::SaveAgain(*line);
         }
         break;
     default:
         if (Core::Ref<Orvane::Circle> circle = Read<Orvane::Circle>(file)) {
             circle->FrameUpdate(0.016f);
-            SaveAgain(circle);
+            Fuzz::SaveAgain(*circle);
         }
         break;
     }

@@ -3,6 +3,7 @@
 // back to a known record, the input is loaded over it, and the world that
 // results, loaded or put back, must update, save again and go on.
 
+#include "FuzzSavedGame.h"
 #include "FuzzSupport.h"
 #include "support/GameScenes.h"
 #include "support/TestLevelFactory.h"
@@ -11,11 +12,10 @@
 #include "framework/Orvane_Circle.h"
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_GameSession.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Line.h"
 #include "renderer/Renderer_RecordingRenderer.h"
-
-#include <cstdlib>
 
 #include <stdlib.h>
 
@@ -42,12 +42,10 @@ public:
     using Orvane::Game::LoadSavedGameRecord;
 };
 
-double clockNow = 1000.0;
-
 // Levels: a crowd of four boxes with gravity; a plain level with a line, a
 // circle and an object carrying another.
 FuzzGame& TheGame() {
-    static FuzzGame* game = [] {
+    static auto* session = [] {
         // The game opens a window with an OpenGL context (the renderer then
         // only records): the dummy video driver the fuzz runs set has no
         // OpenGL, the offscreen one does, without a display.
@@ -67,27 +65,23 @@ FuzzGame& TheGame() {
             carrier->Mount(rider);
         });
         // Kept for the whole run, like a game's one application object.
-        auto* made = new FuzzGame(factory);
-        made->AddReference();
-        made->SetFrameClock([] { return clockNow; });
-        for (int i = 0; i < 3; ++i) {
-            clockNow += 16.0;
-            made->Update();
-        }
+        auto* made = new Orvane::GameSession<FuzzGame>();
+        made->Attach(new FuzzGame(factory));
+        made->Frames(3);
         return made;
     }();
-    return *game;
+    return **session;
 }
 
-Core::Vector<std::uint8_t> Record(FuzzGame& game) {
-    Core::MemoryFile file;
-    game.Save(file);
-    return file.GetBuffer().bytes;
+// The world's updates after a load.
+void Updates(int count) {
+    for (int i = 0; i < count; ++i)
+        TheGame().Update(0.016f);
 }
 
 // The record every input starts from: the crowd after a few updates.
 const Core::Vector<std::uint8_t>& BaseRecord() {
-    static const Core::Vector<std::uint8_t> base = Record(TheGame());
+    static const Core::Vector<std::uint8_t> base = Fuzz::SavedRecord(TheGame());
     return base;
 }
 
@@ -99,12 +93,11 @@ ORVANE_FUZZ_STARTUP(BuildGameAndRecord);
 
 void WriteSeeds(Fuzz::Seeds& seeds) {
     FuzzGame& game = TheGame();
-    const Core::Vector<std::uint8_t> crowd = Record(game);
+    const Core::Vector<std::uint8_t> crowd = Fuzz::SavedRecord(game);
     seeds.Add("crowd", crowd.data(), crowd.size());
     game.GoToLevel(1);
-    game.Update(0.016f);
-    game.Update(0.016f);
-    const Core::Vector<std::uint8_t> plain = Record(game);
+    Updates(2);
+    const Core::Vector<std::uint8_t> plain = Fuzz::SavedRecord(game);
     seeds.Add("plain", plain.data(), plain.size());
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
@@ -115,17 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > (1u << 16))
         return 0;
     FuzzGame& game = TheGame();
-    const Core::Vector<std::uint8_t>& base = BaseRecord();
-    if (!game.LoadSavedGameRecord(base.data(), static_cast<std::uint32_t>(base.size())))
-        std::abort(); // the game's own record must load
-    game.LoadSavedGameRecord(data, static_cast<std::uint32_t>(size));
+    Fuzz::LoadOwnRecord(game, BaseRecord());
     // Whatever came of it runs, saves and loads again.
-    game.Update(0.016f);
-    game.Update(0.016f);
-    const Core::Vector<std::uint8_t> again = Record(game);
-    if (!game.LoadSavedGameRecord(again.data(), static_cast<std::uint32_t>(again.size())))
-        std::abort();
-    game.Update(0.016f);
+    Fuzz::ReadRunSaveReadAgain(game, data, size, &Updates, Fuzz::ReadAgain::Always);
     // What was drawn is of no use here, and a long run would keep every
     // frame's calls.
     static_cast<Renderer::RecordingRenderer&>(*game.GetRenderer()).ClearRecording();

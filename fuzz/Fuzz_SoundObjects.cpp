@@ -100,11 +100,6 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
 
-void SaveAgain(Core::Object* object) {
-    Core::MemoryFile again;
-    again.WriteObject(object);
-}
-
 void Check(bool condition) {
     if (!condition)
         std::abort();
@@ -125,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sound->Play(true);
             sound->FrameUpdate(0.016f);
             Check(std::isfinite(sound->GetVolume()) && std::isfinite(sound->GetPitch()));
-            SaveAgain(sound);
+            Fuzz::SaveAgain(*sound);
             sound->Destroy();
         }
         break;
@@ -140,14 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             jukeBox->NextTrack();
             jukeBox->PreviousTrack();
-            SaveAgain(jukeBox);
+            Fuzz::SaveAgain(*jukeBox);
             jukeBox->StopMusic();
             jukeBox->Update(0.016f);
         }
         break;
     default:
         if (Core::Ref<Orvane::Playlist> list(file.ReadObjectAs<Orvane::Playlist>()); list)
-            SaveAgain(list);
+            Fuzz::SaveAgain(*list);
         break;
     }
     // Nothing outlives the input: its sources and sounds go as at a level change.

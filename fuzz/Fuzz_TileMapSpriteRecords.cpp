@@ -19,35 +19,6 @@
 
 namespace {
 
-// The head of an object reference to a class (present byte, class name,
-// id), so that the record is read through the stream as a level's load reads
-// it: nested, with every object it names owned by the stream until it
-// closes. Worked out as what the stream writes before a fresh object's own
-// record.
-std::string ReferenceHead(const char* className) {
-    const Core::Ref<Core::Object> object(Core::CreateObject(className));
-    Core::MemoryFile whole;
-    whole.WriteObject(object.Get());
-    Core::MemoryFile record;
-    object->Save(record);
-    const auto* bytes = reinterpret_cast<const char*>(whole.GetBuffer().GetData());
-    return std::string(bytes, whole.GetBuffer().GetSize() - record.GetBuffer().GetSize());
-}
-
-// The stream of one input: the head of the chosen class, then the record.
-std::string Stream(const std::string& head, const std::uint8_t* data, std::size_t size) {
-    std::string bytes = head;
-    bytes.append(reinterpret_cast<const char*>(data), size);
-    return bytes;
-}
-
-void AddRecord(Fuzz::Seeds& seeds, const char* name, std::uint8_t kind, Core::Object& object) {
-    Core::MemoryFile record;
-    record << kind;
-    object.Save(record);
-    seeds.Add(name, record);
-}
-
 void WriteSeeds(Fuzz::Seeds& seeds) {
     Fuzz::GetRenderer();
     const Core::Ref<Orvane::TileBank> bank(new Orvane::TileBank("\\TileMaps\\fuzz\\bank.png"));
@@ -56,7 +27,7 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     map->SetFlipHorizontal(1, 1, true);
     map->SetVisibleTile(4, 2, true);
     map->SetHUDObject(true);
-    AddRecord(seeds, "tile-map", 0, *map);
+    Fuzz::AddRecord(seeds, "tile-map", 0, *map);
 
     const Core::Ref<Orvane::SpriteAnimation> walk(
         new Orvane::SpriteAnimation("\\Animations\\walk.png", 4, 2, {0.1f, 0.2f, 0.1f}));
@@ -69,7 +40,7 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     sprite->SetFlipVertical(true);
     sprite->SetCollisionActorIndex(1);
     sprite->SetVisibleCollisionData(true);
-    AddRecord(seeds, "sprite", 1, *sprite);
+    Fuzz::AddRecord(seeds, "sprite", 1, *sprite);
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
 
@@ -79,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > (1u << 20))
         return 0;
     Fuzz::GetRenderer();
-    static const std::string tileMapHead = ReferenceHead("Orvane::TileMap");
-    static const std::string spriteHead = ReferenceHead("Orvane::Sprite");
+    static const std::string tileMapHead = Fuzz::ReferenceHead("Orvane::TileMap");
+    static const std::string spriteHead = Fuzz::ReferenceHead("Orvane::Sprite");
     Fuzz::Scene scene;
     if (data[0] % 2 == 0) {
-        const std::string bytes = Stream(tileMapHead, data + 1, size - 1);
+        const std::string bytes = Fuzz::RecordStream(tileMapHead, data + 1, size - 1);
         // The stream stays open while the object is used, and goes after
         // it: the game object's layer and mount links are plain pointers to
         // objects the stream owns (a level counts them in a real load).
@@ -101,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scene.Add(map->GetNode().Get());
         scene.Run();
     } else {
-        const std::string bytes = Stream(spriteHead, data + 1, size - 1);
+        const std::string bytes = Fuzz::RecordStream(spriteHead, data + 1, size - 1);
         // The stream stays open while the object is used, and goes after
         // it: the game object's layer and mount links are plain pointers to
         // objects the stream owns (a level counts them in a real load).

@@ -59,12 +59,10 @@ std::string Session::Start(MyGame::RendererFactory renderer) {
     sourceInstalled = true;
     devices.clientArea = {0, 0, ScreenWidth, ScreenHeight};
 
-    clockFrames = 0;
-    game = NewCadrithGame(renderer);
-    if (!game)
+    const Core::Ref<MyGame> made = NewCadrithGame(renderer);
+    if (!made)
         return "the game was not made";
-    game->SetFrameClock([this] { return static_cast<double>(clockFrames) * FrameMilliseconds; });
-    game->LockFrameRate(false);
+    game.Attach(made.Get()).LockFrameRate(false);
     return {};
 }
 
@@ -73,10 +71,7 @@ bool Session::PumpMessages() {
 }
 
 void Session::Step() {
-    ++clockFrames;
-    game->BeginFrame();
-    game->Update();
-    game->EndFrame();
+    game.LoopFrame();
 }
 
 bool Session::Frame() {
@@ -87,10 +82,7 @@ bool Session::Frame() {
 }
 
 void Session::Stop() {
-    if (game) {
-        game->OnExit();
-        game.Reset();
-    }
+    game.Exit();
     if (sourceInstalled) {
         Input::SetDeviceSource(previousSource);
         sourceInstalled = false;

@@ -4,8 +4,9 @@
 // playthrough and the game's benchmarks run it. Start makes MyGame over a
 // new MyLevelFactory (the generated tree beside the executable) on the
 // caller's renderer; Frame is one pass of the main routine's own loop
-// (messages, BeginFrame, Update, EndFrame) on a frame clock that moves
-// exactly 1/60 s a frame, with the frame lock off.
+// (messages, BeginFrame, Update, EndFrame) on the game session's frame
+// clock (Orvane::GameSession: exactly 1/60 s a frame), with the frame lock
+// off.
 //
 // For the session, Core, the math layer and SDL's event subsystem are
 // started (counted, so a caller's own scopes are fine), the device source
@@ -17,6 +18,7 @@
 // Main thread only; one session at a time (the game is the process's
 // single application). The caller keeps the display adapter.
 
+#include "framework/Orvane_GameSession.h"
 #include "game/Cadrith_MyGame.h"
 #include "input/Input_ScriptedDeviceSource.h"
 #include "pal/PAL_MessageBox.h"
@@ -41,7 +43,7 @@ public:
     // size, which the offscreen display keeps.
     static constexpr int ScreenWidth = 800;
     static constexpr int ScreenHeight = 600;
-    static constexpr double FrameMilliseconds = 1000.0 / 60.0;
+    static constexpr double FrameMilliseconds = Orvane::GameSession<MyGame>::FrameMilliseconds;
 
     Session();
     ~Session();
@@ -68,7 +70,7 @@ public:
 
 private:
     Input::ScriptedDeviceSource devices;
-    Core::Ref<MyGame> game;
+    Orvane::GameSession<MyGame> game;
     std::unique_ptr<Core::Scope> core;
     std::unique_ptr<Math::Scope> math;
     bool eventsStarted = false;
@@ -76,7 +78,6 @@ private:
     PAL::MessageBoxHook previousHook = nullptr;
     bool sourceInstalled = false;
     Input::DeviceSource* previousSource = nullptr;
-    std::int64_t clockFrames = 0;
 };
 
 } // namespace CadrithPlay

@@ -45,6 +45,7 @@
 #include "core/Core_String.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_GameSession.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_Sprite.h"
@@ -78,11 +79,12 @@
 
 namespace CadrithTest {
 
-// --- The clock: frame n reads n x 1000/60 ms, so the difference of two
-// successive readings, in seconds and single precision, is 1/60 exactly.
+// --- The clock: the game session's (frame n reads n x 1000/60 ms, so the
+// difference of two successive readings, in seconds and single precision,
+// is 1/60 exactly).
 
-inline constexpr double FrameMilliseconds = 1000.0 / 60.0;
-inline constexpr float FrameSeconds = 1.0f / 60.0f;
+inline constexpr double FrameMilliseconds = Orvane::GameSession<MyGame>::FrameMilliseconds;
+inline constexpr float FrameSeconds = Orvane::GameSession<MyGame>::FrameSeconds;
 
 // The number of updates that last about seconds.
 inline int FramesFor(float seconds) {
@@ -369,20 +371,18 @@ protected:
     MyGame&
     Create(std::uint32_t startingLevel = 0,
            Engine::RenderingApplication::RendererFactory renderer = &MakeRecordingRenderer) {
-        game = new MyGame(factory.Get(), MakeStartupSettings(), startingLevel, renderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * FrameMilliseconds; });
-        return *game;
+        return Create(factory.Get(), startingLevel, renderer);
+    }
+    // The same over another level factory (the game's own, or a recording one).
+    MyGame&
+    Create(Orvane::LevelFactory* levels, std::uint32_t startingLevel,
+           Engine::RenderingApplication::RendererFactory renderer = &MakeRecordingRenderer) {
+        return game.Make(levels, MakeStartupSettings(), startingLevel, renderer);
     }
 
     // One frame of the game (one update of 1/60 s once started).
-    void Frame() {
-        ++frameCount;
-        game->Update();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
+    void Frame() { game.Frame(); }
+    void Frames(int count) { game.Frames(count); }
     // Frames until about seconds have passed.
     void RunFor(float seconds) { Frames(FramesFor(seconds)); }
 
@@ -430,8 +430,8 @@ protected:
 
     OrvaneTest::FakeDeviceSource devices;
     Core::Ref<FixtureLevelFactory> factory;
-    Core::Ref<MyGame> game;
-    std::int64_t frameCount = 0;
+    // The game and its clock; reads like a reference to the game.
+    Orvane::GameSession<MyGame> game;
 
 private:
     static std::uint32_t ButtonBit(int button) {

@@ -560,10 +560,7 @@ class TutorialPlayerTest : public CadrithTest::GameFixture {
 protected:
     // The game on the real factory, starting at level.
     void StartAt(std::int32_t level) {
-        game = new MyGame(levels.Get(), MakeStartupSettings(), static_cast<std::uint32_t>(level),
-                          &MakeRecordingRenderer);
-        game->SetFrameClock(
-            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        Create(levels.Get(), static_cast<std::uint32_t>(level));
         Frame();
         Frame();
     }

@@ -112,10 +112,7 @@ protected:
     void Build(std::int32_t level) {
         levels = new MyLevelFactory();
         levels->Reset();
-        game = new MyGame(levels.Get(), MakeStartupSettings(), static_cast<std::uint32_t>(level),
-                          &MakeRecordingRenderer);
-        game->SetFrameClock(
-            [this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        Create(levels.Get(), static_cast<std::uint32_t>(level));
         Frame();
         ASSERT_EQ(game->GetCurrentLevelIndex(), level);
     }

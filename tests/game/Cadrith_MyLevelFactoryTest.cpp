@@ -120,9 +120,7 @@ protected:
 
     // The game, its first frame run: the level of index built and started.
     void StartAt(std::int32_t index) {
-        game = new MyGame(levels.Get(), MakeStartupSettings(), static_cast<std::uint32_t>(index),
-                          &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        Create(levels.Get(), static_cast<std::uint32_t>(index));
         Frame();
         Frame();
     }
@@ -440,26 +438,6 @@ TEST(CadrithStartup, RecordAsksForAWindowOf800By600) {
     EXPECT_TRUE(settings.vsync);
 }
 
-// Runs update after update of game, every one 1/60 s after the last. The
-// game's update alone: the frame lock would wait for a clock that moves
-// only here.
-class FrameRunner {
-public:
-    explicit FrameRunner(Orvane::Game& game) : game(game) {
-        game.SetFrameClock([this] { return static_cast<double>(frame) * CadrithTest::FrameMilliseconds; });
-    }
-    void Run(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            ++frame;
-            game.Update();
-        }
-    }
-
-private:
-    Orvane::Game& game;
-    std::int64_t frame = 0;
-};
-
 void ForgetLevelObjects() {
     for (Orvane::GameObject*& slot : levelObjectPointers)
         slot = nullptr;
@@ -484,17 +462,20 @@ TEST(CadrithCreateGame, TheProgramsGameBuildsTheSplashScreenInItsFirstUpdateOnOp
         EXPECT_FALSE(settings.fullScreen);
         EXPECT_EQ(game->GetCurrentLevel(), nullptr);
 
-        FrameRunner frames(*game);
-        frames.Run();
+        // The game's update alone: the frame lock would wait for a clock
+        // that moves only between frames.
+        Orvane::GameSession<> frames;
+        frames.Attach(game);
+        frames.Frame();
         ASSERT_NE(game->GetCurrentLevel(), nullptr);
         EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("splash"));
         EXPECT_NE(dynamic_cast<SplashClass*>(game->GetCurrentLevel()), nullptr);
         // Every level builds and runs on the real renderer, whatever of
         // its content is there.
-        frames.Run(5);
+        frames.Frames(5);
         for (std::int32_t n = 1; n < 10; ++n) {
             game->GoToLevel(n);
-            frames.Run(3);
+            frames.Frames(3);
             ASSERT_NE(game->GetCurrentLevel(), nullptr);
             EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String(MyLevelFactory::GetLevelName(n)));
         }
@@ -513,14 +494,15 @@ TEST(CadrithCreateGame, TheGameGoesFullScreenInItsFirstUpdateAndOnlyThen) {
         Core::Ref<MyGame> game = NewCadrithGame(&MakeRecordingRenderer);
         auto& recording = static_cast<Renderer::RecordingRenderer&>(*game->GetRenderer());
         EXPECT_FALSE(game->IsFullScreen());
-        FrameRunner frames(*game);
-        frames.Run();
+        Orvane::GameSession<> frames;
+        frames.Attach(game.Get());
+        frames.Frame();
         EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("splash"));
         EXPECT_TRUE(game->IsFullScreen());
         EXPECT_EQ(recording.CountCalls(Renderer::Operation::ToggleFullScreen), 1u);
-        frames.Run(5);
+        frames.Frames(5);
         game->GoToLevel(LevelIndex::LevelMenu);
-        frames.Run(3);
+        frames.Frames(3);
         EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("levelMenu"));
         EXPECT_TRUE(game->IsFullScreen());
         EXPECT_EQ(recording.CountCalls(Renderer::Operation::ToggleFullScreen), 1u);

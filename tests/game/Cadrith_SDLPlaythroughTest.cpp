@@ -173,7 +173,7 @@ TEST_F(SDLPlaythroughTest, AnEscapeHeldOverSeveralFramesOpensThePauseMenuOnce) {
 TEST_F(SDLPlaythroughTest, InLevel3EscapeHeldATenthToSixTenthsOfASecondOpensThePauseMenu) {
     Begin(LevelIndex::Level3);
     constexpr double slowFrame = 1000.0 / 26.0;
-    game->SetFrameClock([this] { return static_cast<double>(frameCount) * slowFrame; });
+    game->SetFrameClock([this] { return static_cast<double>(game.GetFrameCount()) * slowFrame; });
     ASSERT_TRUE(StepUntil([&] { return Play() != nullptr && PauseState() == "GAME"; }, 10));
     Steps(52);
     for (const double seconds : {0.1, 0.25, 0.4, 0.5, 0.6}) {

@@ -119,8 +119,7 @@ protected:
     void CreateGame(std::uint32_t index) {
         levels = new RecordingLevels<Made>();
         levels->Reset();
-        game = new MyGame(levels.Get(), MakeStartupSettings(), index, &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * FrameMilliseconds; });
+        Create(levels.Get(), index);
     }
     // The game with level index built and started, and its first update
     // run: the layers have taken their objects in.

@@ -56,23 +56,15 @@ protected:
         game.Reset();
         levels.Reset();
         levels = new MyLevelFactory();
-        game = new MyGame(levels.Get(), MakeStartupSettings(), index,
-                          &MakeRecordingRenderer);
-        game->SetFrameClock([this] { return static_cast<double>(frameCount) * CadrithTest::FrameMilliseconds; });
+        game.Make(levels.Get(), MakeStartupSettings(), index, &MakeRecordingRenderer);
         Frames(3);
         ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
     }
     static Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSettings& settings) {
         return Renderer::RecordingRenderer::Create(settings);
     }
-    void Frame() {
-        ++frameCount;
-        game->Update();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
+    void Frame() { game.Frame(); }
+    void Frames(int count) { game.Frames(count); }
     void Hold(int key) { devices.Hold(VirtualKeyOf(key)); }
     void Release(int key) { devices.Release(VirtualKeyOf(key)); }
 
@@ -115,8 +107,8 @@ protected:
 
     OrvaneTest::FakeDeviceSource devices;
     Core::Ref<MyLevelFactory> levels;
-    Core::Ref<MyGame> game;
-    std::int64_t frameCount = 0;
+    // The game and its 1/60 s clock.
+    Orvane::GameSession<MyGame> game;
 };
 
 } // namespace LevelTests

@@ -1,0 +1,133 @@
+#include "framework/Orvane_Game.h"
+
+// The replays of Orvane::Game: a frame recorded and played back, the
+// replay files, and the requests that start and stop them.
+
+#include "core/Core_ReplacingFile.h"
+#include "framework/Orvane_GameSaveFolder.h"
+
+#include <string_view>
+
+namespace Orvane {
+
+void Game::PlayReplayFrame(float& dt) {
+    Input::Keyboard* keyboard = GetKeyboard();
+    if (keyboard != nullptr && keyboard->IsTriggered(keyboard->GetReplayAbortKey())) {
+        if (isReplaying) {
+            isReplaying = false;
+            Load("gameSaved_OnReplayStart");
+        }
+        // The abort key is not seen as pressed by the restored game.
+        keyboard->Clear();
+        keyboard->CancelReleaseWait();
+        return;
+    }
+    if (replayFrameIndex < 0 || static_cast<std::size_t>(replayFrameIndex) >= replayFrames.size()) {
+        ReplayStop();
+        return;
+    }
+    const ReplayFrame& frame = replayFrames[static_cast<std::size_t>(replayFrameIndex)];
+    if (keyboard != nullptr) {
+        if (frame.keyboardChanged != 0) {
+            keyboard->ApplyChanges(frame.keyboardChanges.indices, frame.keyboardChanges.states);
+        } else {
+            keyboard->Clear();
+            keyboard->CancelReleaseWait();
+        }
+    }
+    if (Input::Mouse* mouse = GetMouse()) {
+        if (frame.mouseChanged != 0)
+            mouse->ApplyChanges(frame.mouse, frame.mouseChanges.indices, frame.mouseChanges.states);
+        else
+            mouse->ApplyChanges(frame.mouse, {}, {});
+    }
+    dt = frame.dt;
+    ++replayFrameIndex;
+    if (static_cast<std::size_t>(replayFrameIndex) >= replayFrames.size())
+        ReplayStop();
+}
+
+void Game::RecordReplayFrame(float dt) {
+    ReplayFrame frame;
+    if (Input::Keyboard* keyboard = GetKeyboard())
+        frame.keyboardChanged =
+            keyboard->GetChanges(frame.keyboardChanges.indices, frame.keyboardChanges.states) ? 1
+                                                                                               : 0;
+    if (Input::Mouse* mouse = GetMouse())
+        frame.mouseChanged =
+            mouse->GetChanges(frame.mouse, frame.mouseChanges.indices, frame.mouseChanges.states)
+                ? 1
+                : 0;
+    // Only the change sets reported as changed are kept.
+    if (frame.keyboardChanged == 0)
+        frame.keyboardChanges = {};
+    if (frame.mouseChanged == 0)
+        frame.mouseChanges = {};
+    frame.dt = dt;
+    replayFrames.push_back(std::move(frame));
+}
+
+void Game::WriteReplayData(const Core::String& path) {
+    Core::ReplacingFile file(path.c_str());
+    if (!file.IsOpen())
+        return;
+    WriteReplayFile(file, replayFrames);
+    file.Commit();
+}
+
+bool Game::ReadReplayData(const Core::String& path) {
+    Core::DiskFile file(path.c_str(), Core::DiskFile::ReadMode);
+    return file.IsOpen() && ReadReplayFile(file, replayFrames);
+}
+
+void Game::ReplayRecordingStart(const Core::String& name) {
+    if (isReplaying || !IsValidSaveName(name))
+        return;
+    isRecording = true;
+    replayFrames.clear();
+    replayFileName = name;
+    Save(name + "_gameSaved");
+}
+
+void Game::ReplayRecordingStop() {
+    if (!isRecording || isReplaying)
+        return;
+    isRecording = false;
+    const Core::String path = SavePath(replayFileName + "_replayData");
+    if (InNetworkGame())
+        return;
+    pendingOperation = WriteReplay;
+    replayFileName = path;
+}
+
+void Game::ReplayStart(const Core::String& name) {
+    if (!IsValidSaveName(name))
+        return;
+    isReplaying = true;
+    replayFrames.clear();
+    Save("gameSaved_OnReplayStart");
+    Load(name + "_gameSaved");
+    if (!InNetworkGame()) {
+        pendingOperation = StartReplay;
+        replayFileName = SavePath(name + "_replayData");
+    }
+    replayFrameIndex = 0;
+}
+
+void Game::ReplayStop() {
+    if (!isReplaying)
+        return;
+    isReplaying = false;
+    Load("gameSaved_OnReplayStart");
+}
+
+void Game::GetReplayFiles(Core::Vector<Core::String>& names) const {
+    Core::Vector<Core::String> files;
+    GameDetail::ListSaveFiles(GetDirectory() + "\\Saves", files);
+    constexpr std::string_view suffix = "_REPLAYDATA";
+    for (const Core::String& file : files)
+        if (GameDetail::EndsWithUpper(file, suffix))
+            names.push_back(file.substr(0, file.size() - suffix.size()));
+}
+
+} // namespace Orvane

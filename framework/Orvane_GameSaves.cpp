@@ -1,0 +1,394 @@
+#include "framework/Orvane_Game.h"
+
+// The saved games of Orvane::Game: the record, its files, the world put
+// back when a file is refused, and the file work run at the start of an
+// update.
+
+#include "collision/Collision_CollisionActor.h"
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_TileMap.h"
+#include "core/Core_ReplacingFile.h"
+#include "framework/Orvane_Camera.h"
+#include "framework/Orvane_ContactGenerator.h"
+#include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_GameSaveFolder.h"
+#include "framework/Orvane_Layer.h"
+#include "framework/Orvane_Level.h"
+#include "gui/Gui_HUD.h"
+#include "pal/PAL_FileSystem.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <string_view>
+
+namespace Orvane {
+
+namespace GameDetail {
+
+bool EndsWithUpper(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - suffix.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(tail[i])) != suffix[i])
+            return false;
+    return true;
+}
+
+// Case-insensitive order, ties by bytes, so that a listing is the same on
+// every file system.
+bool ListingOrder(const Core::String& a, const Core::String& b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int left = std::tolower(static_cast<unsigned char>(a[i]));
+        const int right = std::tolower(static_cast<unsigned char>(b[i]));
+        if (left != right)
+            return left < right;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+// The regular files of "\Saves", sorted. Hidden names (".", "..", and the
+// temporary files of saves being written) are left out.
+void ListSaveFiles(const Core::String& folder, Core::Vector<Core::String>& names) {
+    Core::Vector<Core::String> entries;
+    PAL::ListDirectory(folder.c_str(), entries);
+    Core::Vector<Core::String> files;
+    for (const Core::String& entry : entries) {
+        if (entry.empty() || entry[0] == '.')
+            continue;
+        const Core::String path = folder + "\\" + entry;
+        if (PAL::IsDirectory(path.c_str()) || PAL::IsSystemFile(path.c_str()))
+            continue;
+        files.push_back(entry);
+    }
+    std::sort(files.begin(), files.end(), &ListingOrder);
+    for (Core::String& file : files)
+        names.push_back(std::move(file));
+}
+
+// The largest window title a saved game may set.
+constexpr std::uint32_t MaxSavedTitleBytes = 4096;
+
+// The offset of a loaded collision object, which its record does not hold
+// (it comes back at (0, 0)). The owner holds both halves of the answer: its
+// center is the offset SetCenter gives the collision object, and its
+// position is the collision object's plus the offset, since every move sets
+// both. When the two agree the offset was the center; otherwise (the center
+// was set before the collision object was added, or the position was set
+// without it) nothing is guessed.
+template <typename Shape>
+void RestoreCollisionOffset(Shape& shape, const GameObject& owner) {
+    const Math::Point2D& center = owner.GetCenter();
+    if ((center.x == 0.0f && center.y == 0.0f) || shape.offset.x != 0.0f ||
+        shape.offset.y != 0.0f)
+        return;
+    const Math::Point2D& position = owner.GetPosition();
+    // Stored as position - center in floats: allow that subtraction's
+    // rounding, relative to the larger of the values.
+    const auto near = [](float a, float b, float scale) {
+        return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::fabs(scale));
+    };
+    const float scaleX = std::max(std::fabs(position.x), std::fabs(center.x));
+    const float scaleY = std::max(std::fabs(position.y), std::fabs(center.y));
+    if (near(shape.position.x + center.x, position.x, scaleX) &&
+        near(shape.position.y + center.y, position.y, scaleY))
+        shape.offset = center;
+}
+
+} // namespace GameDetail
+
+// The file steps at the start of an update. A file that does not open is
+// skipped without a message.
+void Game::RunPendingFileWork() {
+    if (pendingOperation == WriteReplay)
+        WriteReplayData(replayFileName);
+    if (pendingOperation == StartReplay && !ReadReplayData(replayFileName)) {
+        pendingOperation = NoOperation;
+        isReplaying = false;
+    }
+    if (pendingOperation == StartReplay) {
+        // The world as it was, for the end of the replay; then its start.
+        WriteSavedGame(saveFileName);
+        if (LoadSavedGame(loadFileName)) {
+            isRecording = false;
+            lastTime = Now();
+        } else {
+            isReplaying = false;
+            replayFrames.clear();
+        }
+        pendingOperation = NoOperation;
+        saveFileName.clear();
+    } else if (pendingOperation == SaveGame) {
+        WriteSavedGame(saveFileName);
+        pendingOperation = NoOperation;
+        saveFileName.clear();
+    } else if (pendingOperation == LoadGame) {
+        if (LoadSavedGame(loadFileName))
+            lastTime = Now();
+        loadFileName.clear();
+    }
+}
+
+// --- The saved-game record
+
+Core::File& Game::Save(Core::File& file) {
+    // After OnExit there is no world to write.
+    if (exited || !hud) {
+        file.MarkFailed();
+        return file;
+    }
+    file << static_cast<std::uint32_t>(collisionAssets.size());
+    for (Collision2D::CollisionActor* actor : collisionAssets)
+        actor->Save(file);
+    collisionEngine->Save(file);
+    file.WriteObject(currentLevel.Get());
+    file << lastFrameDuration;
+    file << resolutionWidth << resolutionHeight << currentLevelIndex << startingLevelIndex
+         << requestedLevelIndex;
+    file << levelSwitchPending << oneWayCollision << isRecording;
+    hud->Save(file);
+    file << GetTitle();
+    Camera::SaveActiveListener(file);
+    file << GameObject::nextObjectId;
+    const Physics2D::ContactListUpdateCallback generator = &GenerateContacts;
+    file << static_cast<std::uint32_t>(physicsEngine->GetContactListUpdate() == generator ? 1 : 0);
+    file << static_cast<std::uint32_t>(
+        physicsEngine->GetContactListUpdateData() == static_cast<void*>(this) ? 1 : 0);
+    file.WriteObject(physicsEngine.Get());
+    return file;
+}
+
+Core::File& Game::Load(Core::File& file) {
+    if (exited || !hud) {
+        file.MarkFailed();
+        return file;
+    }
+    // Collision assets first: sprites of the level take theirs by index.
+    // An actor's record is at least its animation count.
+    const std::uint32_t assetCount = Core::ReadCount(file, 4);
+    for (std::uint32_t i = 0; i < assetCount && !file.Failed(); ++i) {
+        auto* actor = new Collision2D::CollisionActor();
+        collisionAssets.push_back(actor);
+        actor->Load(file);
+    }
+    if (file.Failed() || !collisionEngine->Load(file)) {
+        file.MarkFailed();
+        return file;
+    }
+
+    const Core::Ref<Level> level(file.ReadObjectAs<Level>());
+    // The level's objects reach the game through the running level.
+    currentLevel = level;
+    SetRunningLevel(currentLevel.Get());
+    double readFrameDuration = 0.0;
+    std::int32_t indexes[5] = {};
+    bool flags[3] = {};
+    file >> readFrameDuration;
+    for (std::int32_t& value : indexes)
+        file >> value;
+    for (bool& flag : flags)
+        file >> flag;
+    if (file.Failed())
+        return file;
+    hud->Load(file);
+    Core::String title;
+    file >> title;
+    Camera::LoadActiveListener(file);
+    std::uint32_t readNextObjectId = 0;
+    std::uint32_t contactGeneratorFlag = 0;
+    std::uint32_t gameDataFlag = 0;
+    file >> readNextObjectId >> contactGeneratorFlag >> gameDataFlag;
+    if (file.Failed())
+        return file;
+    Core::Ref<Physics2D::PhysicsEngine> physics(file.ReadObjectAs<Physics2D::PhysicsEngine>());
+    // The frame duration becomes a dt: a value no clock gives is damage. So
+    // is a level index the game could not have held (see SavedLevelIndexesHold).
+    const bool sound = !file.Failed() && physics && std::isfinite(readFrameDuration) &&
+                       readFrameDuration >= 0.0 &&
+                       title.size() <= GameDetail::MaxSavedTitleBytes &&
+                       SavedLevelIndexesHold(indexes[2], indexes[3], indexes[4], flags[0]);
+    if (!sound) {
+        file.MarkFailed();
+        return file;
+    }
+
+    lastFrameDuration = readFrameDuration;
+    resolutionWidth = indexes[0];
+    resolutionHeight = indexes[1];
+    currentLevelIndex = indexes[2];
+    startingLevelIndex = indexes[3];
+    requestedLevelIndex = indexes[4];
+    levelSwitchPending = flags[0];
+    oneWayCollision = flags[1];
+    isRecording = flags[2];
+    SetTitle(title);
+    GameObject::nextObjectId = readNextObjectId;
+    physicsEngine = physics;
+    if (contactGeneratorFlag == 1)
+        physicsEngine->SetContactListUpdate(&GenerateContacts);
+    if (gameDataFlag == 1)
+        physicsEngine->SetContactListUpdateData(static_cast<void*>(this));
+    RelinkLoadedObjects();
+    return file;
+}
+
+void Game::RelinkLoadedObjects() {
+    GameObject::ReattachRigidBodyCallbacks();
+    if (!currentLevel)
+        return;
+    for (std::uint32_t i = 0; i < currentLevel->GetLayersCount(); ++i) {
+        const Layer* layer = currentLevel->GetLayer(i);
+        if (layer == nullptr)
+            continue;
+        for (GameObject* object : layer->ListedObjects()) {
+            if (Physics2D::RigidBody* body = physicsEngine->GetRigidBody(object->GetPhysicsId()))
+                body->SetData(static_cast<void*>(object));
+            // Owners are not in the collision record; a sprite takes its
+            // own back while it loads, other objects get theirs here.
+            Collision2D::MainCollisionObject* collision =
+                collisionEngine->GetObject(object->GetCollisionId());
+            if (collision != nullptr && collision->GetOwner() == nullptr)
+                collision->SetOwner(static_cast<void*>(object));
+            if (collision == nullptr || collision->GetOwner() != static_cast<void*>(object))
+                continue;
+            if (Collision2D::DynamicObject* dynamic =
+                    collisionEngine->GetDynamicObject(object->GetCollisionId()))
+                GameDetail::RestoreCollisionOffset(*dynamic, *object);
+            else if (Collision2D::TileMap* map =
+                         collisionEngine->GetTileMap(object->GetCollisionId()))
+                GameDetail::RestoreCollisionOffset(*map, *object);
+        }
+    }
+}
+
+bool Game::SavedLevelIndexesHold(std::int32_t current, std::int32_t starting,
+                                 std::int32_t requested, bool switchPending) const {
+    // Every index the game holds names a level: the constructor and the
+    // requests check them. The one exception is a factory without levels,
+    // where all three stay at the constructor's 0. A pending switch always
+    // names a level: only a request makes one.
+    const auto held = [this](std::int32_t index) { return index == 0 || IsLevelIndex(index); };
+    return held(current) && held(starting) && held(requested) &&
+           (!switchPending || IsLevelIndex(requested));
+}
+
+// --- The file steps
+
+bool Game::IsValidSaveName(std::string_view name) {
+    if (name.empty() || name.front() == '.')
+        return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool Game::WriteSavedGame(const Core::String& path) {
+    Core::ReplacingFile file(path.c_str());
+    if (!file.IsOpen())
+        return false;
+    Save(file);
+    return file.Commit();
+}
+
+bool Game::LoadSavedGame(const Core::String& path) {
+    Core::DiskFile file(path.c_str(), Core::DiskFile::ReadMode);
+    if (!file.IsOpen())
+        return false;
+    // Read whole first: a refused record is put right only after its
+    // stream has let go of what it made.
+    const std::uint64_t size = file.GetRemaining();
+    if (size > MaxSavedGameBytes)
+        return false;
+    Core::Vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.Read(bytes.data(), static_cast<std::uint32_t>(size));
+    if (file.Failed())
+        return false;
+    return LoadSavedGameRecord(bytes.data(), static_cast<std::uint32_t>(size));
+}
+
+bool Game::LoadSavedGameRecord(const void* bytes, std::uint32_t size) {
+    auto file = std::make_unique<Core::MemoryFile>(bytes, size);
+    // The world as it is, to put back when the file is refused; a refused
+    // load leaves the frame clock alone too.
+    Core::MemoryFile before;
+    Save(before);
+    const double timeBefore = lastTime;
+    ClearWorld();
+    Load(*file);
+    const bool loaded = !file->Failed();
+    // Closing the stream lets go of what it made and nobody kept.
+    file.reset();
+    if (loaded)
+        return true;
+    DiscardWorld();
+    bool restored = false;
+    {
+        // A stream of its own: the writing one names the objects it wrote.
+        Core::MemoryFile restore(before.GetBuffer().GetData(), before.GetBuffer().GetSize());
+        Load(restore);
+        restored = !restore.Failed();
+    }
+    if (!restored) {
+        // The world's own record did not read back: start its level afresh
+        // rather than run half a world.
+        DiscardWorld();
+        GoToLevel(currentLevelIndex);
+        if (levelSwitchPending)
+            SwitchLevel();
+    }
+    lastTime = timeBefore;
+    return false;
+}
+
+void Game::DiscardWorld() {
+    if (currentLevel) {
+        Core::Ref<Level> level = currentLevel;
+        level->Unload();
+        if (GetRunningLevel() == level.Get())
+            SetRunningLevel(nullptr);
+        currentLevel.Reset();
+    }
+    if (hud)
+        hud->Clear();
+    collisionEngine->Clear();
+    physicsEngine->Reset();
+    DestroyCollisionAssets();
+    GameObject::nextObjectId = 0;
+}
+
+// --- Saved games by name
+
+Core::String Game::SavePath(const Core::String& name) const {
+    return GetDirectory() + "\\Saves\\" + name;
+}
+
+void Game::Save(const Core::String& name) {
+    if (InNetworkGame() || !IsValidSaveName(name))
+        return;
+    pendingOperation = SaveGame;
+    saveFileName = SavePath(name);
+}
+
+void Game::Load(const Core::String& name) {
+    if (InNetworkGame() || !IsValidSaveName(name))
+        return;
+    pendingOperation = LoadGame;
+    loadFileName = SavePath(name);
+}
+
+void Game::GetSavedGames(Core::Vector<Core::String>& names) const {
+    Core::Vector<Core::String> files;
+    GameDetail::ListSaveFiles(GetDirectory() + "\\Saves", files);
+    for (const Core::String& file : files)
+        if (!GameDetail::EndsWithUpper(file, "_GAMESAVED") &&
+            !GameDetail::EndsWithUpper(file, "_REPLAYDATA"))
+            names.push_back(file);
+}
+
+} // namespace Orvane
