@@ -13,8 +13,12 @@ namespace LevelGraphsDetail {
 // The floors of a level's world layer, as its file names them.
 void AddFloors(LevelGraph& graph, const CadrithTerrain::LayerTerrain& layer) {
     for (const CadrithTerrain::FloorSpan& span : layer.floors)
-        graph.floors.push_back({.name = span.name, .x0 = span.x1, .x1 = span.x2, .y = span.y,
-                                .leaves = span.leaves, .touchesEnd = span.touchesEnd,
+        graph.floors.push_back({.name = span.name,
+                                .x0 = span.x1,
+                                .x1 = span.x2,
+                                .y = span.y,
+                                .leaves = span.leaves,
+                                .touchesEnd = span.touchesEnd,
                                 .deadly = span.deadly});
 }
 
@@ -39,21 +43,26 @@ void AddSeasonObjects(LevelGraph& graph, int level) {
             graph.mushrooms.push_back({.x = x + width / 2, .y = y + height});
         else if (name == "water") {
             graph.water.push_back({.x0 = x, .x1 = x + width, .top = y + height});
-            graph.floors.push_back(
-                {.name = "ice", .x0 = x, .x1 = x + width, .y = y + height, .onlyIn = Season::Winter});
+            graph.floors.push_back({.name = "ice",
+                                    .x0 = x,
+                                    .x1 = x + width,
+                                    .y = y + height,
+                                    .onlyIn = Season::Winter});
         }
     }
 }
 
 // The floor under the start marker: the highest one under the route's
 // first point.
-std::string StartFloor(const CadrithTerrain::LevelTerrain& terrain, const CadrithTerrain::LayerTerrain& layer) {
+std::string StartFloor(const CadrithTerrain::LevelTerrain& terrain,
+                       const CadrithTerrain::LayerTerrain& layer) {
     if (terrain.route.empty())
         return {};
     const CadrithTerrain::Waypoint start = terrain.route.front();
     const CadrithTerrain::FloorSpan* under = nullptr;
     for (const CadrithTerrain::FloorSpan& span : layer.floors)
-        if (start.x >= span.x1 && start.x <= span.x2 && span.y <= start.y && (!under || span.y > under->y))
+        if (start.x >= span.x1 && start.x <= span.x2 && span.y <= start.y &&
+            (!under || span.y > under->y))
             under = &span;
     return under ? under->name : "";
 }
@@ -75,10 +84,12 @@ std::optional<LevelGraph> MainLevelGraph(int level) {
     graph.startFloor = LevelGraphsDetail::StartFloor(terrain, *world);
     LevelGraphsDetail::AddFloors(graph, *world);
     // The world's side walls, from the bottom to the top of the world.
-    graph.walls = {{.x = 0, .y0 = 0, .y1 = world->top}, {.x = world->right, .y0 = 0, .y1 = world->top}};
+    graph.walls = {{.x = 0, .y0 = 0, .y1 = world->top},
+                   {.x = world->right, .y0 = 0, .y1 = world->top}};
     LevelGraphsDetail::AddSeasonObjects(graph, level);
     for (const CadrithTerrain::SeasonLink& link : terrain.links)
-        graph.links.push_back({.from = link.from, .to = link.to, .season = link.season, .what = link.what});
+        graph.links.push_back(
+            {.from = link.from, .to = link.to, .season = link.season, .what = link.what});
     return graph;
 }
 

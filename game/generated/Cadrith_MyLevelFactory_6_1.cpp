@@ -8,7 +8,7 @@
 void MyLevelFactory::PopulateLevel6Layer1() {
     CreateTileMaps(LevelContent::SceneryTable_6_1.tileMaps);               // #1 to #8
     CreateSounds(LevelContent::SceneryTable_6_1.sounds);                   // #9 to #15
-    CreateSprites(LevelContent::SpriteTable_6_1.rows);                 // #16 to #50
+    CreateSprites(LevelContent::SpriteTable_6_1.rows);                     // #16 to #50
     CreateParticleSystems(LevelContent::SceneryTable_6_1.particleSystems); // #51
     LoadLevel6Layer1Collision();
 }

@@ -36,7 +36,6 @@ constexpr SpriteTable SpriteTable_1_0{&Content_1_0::file, Content_1_0::sprites};
 
 } // namespace LevelContent
 
-// "layer1".
 // The scenery and sprite rows of levelMenu's layer1, in creation order.
 namespace LevelContent {
 

@@ -52,7 +52,6 @@ constexpr SpriteTable SpriteTable_2_0{&Content_2_0::file, Content_2_0::sprites};
 
 } // namespace LevelContent
 
-// "layer1".
 // The scenery and sprite rows of level_Tutorial1's layer1, in creation order.
 namespace LevelContent {
 
@@ -148,6 +147,7 @@ constexpr SpriteTable SpriteTable_2_1{&Content_2_1::file, Content_2_1::sprites};
 // route stay below the jump apex (170) and gaps below the jump reach (240).
 namespace CadrithTerrain {
 namespace Level2Ground {
+// clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "start floor", .x1 = 0, .x2 = 544, .y = 160, .bottom = 0},
     {.name = "step 1", .x1 = 544, .x2 = 672, .y = 288, .bottom = 0},
@@ -156,9 +156,12 @@ constexpr FloorSpan floors[] = {
     {.name = "floor beyond", .x1 = 1216, .x2 = 3200, .y = 160, .bottom = 0},
 };
 constexpr Waypoint route[] = {{176, 193}, {608, 324}, {736, 452}, {983, 580}};
+// clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200}};
 } // namespace Level2Ground
 
-constexpr LevelTerrain GroundOfLevel2{
-    .level = 2, .groundMap = "ground", .layers = Level2Ground::layers, .route = Level2Ground::route};
+constexpr LevelTerrain GroundOfLevel2{.level = 2,
+                                      .groundMap = "ground",
+                                      .layers = Level2Ground::layers,
+                                      .route = Level2Ground::route};
 } // namespace CadrithTerrain

@@ -49,7 +49,6 @@ constexpr SpriteTable SpriteTable_3_0{&Content_3_0::file, Content_3_0::sprites};
 
 } // namespace LevelContent
 
-// "layer1".
 // The scenery and sprite rows of level_Tutorial2's layer1, in creation order.
 namespace LevelContent {
 
@@ -164,6 +163,7 @@ constexpr SpriteTable SpriteTable_3_1{&Content_3_1::file, Content_3_1::sprites};
 // that vine to the left lands on it.
 namespace CadrithTerrain {
 namespace Level3Ground {
+// clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "start floor", .x1 = 0, .x2 = 480, .y = 128, .bottom = 0},
     {.name = "step", .x1 = 480, .x2 = 800, .y = 256, .bottom = 0},
@@ -173,9 +173,12 @@ constexpr FloorSpan floors[] = {
     {.name = "portal ledge", .x1 = 2048, .x2 = 2592, .y = 896, .bottom = 832, .touchesEnd = true},
 };
 constexpr Waypoint route[] = {{77, 161}, {640, 294}, {1183, 420}, {2100, 420}, {2191, 932}};
+// clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200}};
 } // namespace Level3Ground
 
-constexpr LevelTerrain GroundOfLevel3{
-    .level = 3, .groundMap = "ground", .layers = Level3Ground::layers, .route = Level3Ground::route};
+constexpr LevelTerrain GroundOfLevel3{.level = 3,
+                                      .groundMap = "ground",
+                                      .layers = Level3Ground::layers,
+                                      .route = Level3Ground::route};
 } // namespace CadrithTerrain

@@ -49,7 +49,6 @@ constexpr SpriteTable SpriteTable_4_0{&Content_4_0::file, Content_4_0::sprites};
 
 } // namespace LevelContent
 
-// "layer1".
 // The scenery and sprite rows of level_Tutorial3's layer1, in creation order.
 namespace LevelContent {
 
@@ -183,6 +182,7 @@ constexpr SpriteTable SpriteTable_4_1{&Content_4_1::file, Content_4_1::sprites};
 // and the portal's floor (1553, 449).
 namespace CadrithTerrain {
 namespace Level4Ground {
+// clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "plateau", .x1 = 0, .x2 = 704, .y = 736, .bottom = 0},
     {.name = "leafy floor", .x1 = 704, .x2 = 4800, .y = 96, .bottom = 0, .leaves = true},
@@ -190,9 +190,12 @@ constexpr FloorSpan floors[] = {
     {.name = "portal ledge", .x1 = 1472, .x2 = 1728, .y = 416, .bottom = 352, .touchesEnd = true},
 };
 constexpr Waypoint route[] = {{136, 769}, {900, 130}, {1420, 390}, {1553, 453}};
+// clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 4800}};
 } // namespace Level4Ground
 
-constexpr LevelTerrain GroundOfLevel4{
-    .level = 4, .groundMap = "ground", .layers = Level4Ground::layers, .route = Level4Ground::route};
+constexpr LevelTerrain GroundOfLevel4{.level = 4,
+                                      .groundMap = "ground",
+                                      .layers = Level4Ground::layers,
+                                      .route = Level4Ground::route};
 } // namespace CadrithTerrain

@@ -49,7 +49,6 @@ constexpr SpriteTable SpriteTable_5_0{&Content_5_0::file, Content_5_0::sprites};
 
 } // namespace LevelContent
 
-// "layer1".
 // The scenery and sprite rows of level_Tutorial4's layer1, in creation order.
 namespace LevelContent {
 
@@ -206,15 +205,19 @@ constexpr SpriteTable SpriteTable_5_1{&Content_5_1::file, Content_5_1::sprites};
 // (1168, 353): winter freezes the pool and the character walks across.
 namespace CadrithTerrain {
 namespace Level5Ground {
+// clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "start floor", .x1 = 0, .x2 = 768, .y = 384, .bottom = 0},
     {.name = "pool floor", .x1 = 768, .x2 = 1024, .y = 0, .bottom = 0},
     {.name = "bank", .x1 = 1024, .x2 = 4800, .y = 320, .bottom = 0, .touchesEnd = true},
 };
 constexpr Waypoint route[] = {{204, 417}, {1168, 356}};
+// clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 4800}};
 } // namespace Level5Ground
 
-constexpr LevelTerrain GroundOfLevel5{
-    .level = 5, .groundMap = "ground", .layers = Level5Ground::layers, .route = Level5Ground::route};
+constexpr LevelTerrain GroundOfLevel5{.level = 5,
+                                      .groundMap = "ground",
+                                      .layers = Level5Ground::layers,
+                                      .route = Level5Ground::route};
 } // namespace CadrithTerrain

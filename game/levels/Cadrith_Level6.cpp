@@ -51,7 +51,6 @@ constexpr SpriteTable SpriteTable_6_0{&Content_6_0::file, Content_6_0::sprites};
 
 } // namespace LevelContent
 
-// "layer1".
 // The rows of level1's layer1, in creation order: the eight tile maps, the
 // seven sounds, the 35 sprites, then the particle system.
 namespace LevelContent {
@@ -233,6 +232,7 @@ constexpr SpriteTable SpriteTable_6_1{&Content_6_1::file, Content_6_1::sprites};
 namespace CadrithTerrain {
 namespace Level6Ground {
 constexpr float ledge = 2 * 32.0f;
+// clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "start ledge", .x1 = 0, .x2 = 960, .y = 1088, .bottom = 1088 - ledge},
     {.name = "west valley", .x1 = 0, .x2 = 1376, .y = 224, .bottom = 0},
@@ -248,9 +248,12 @@ constexpr FloorSpan floors[] = {
 };
 constexpr Waypoint route[] = {{262, 1121}, {1236, 609}, {1800, 481},   {2100, 1217},
                               {1570, 1345}, {2300, 1921}, {3054, 1729}};
+// clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3104, .top = 3200}};
 } // namespace Level6Ground
 
-constexpr LevelTerrain GroundOfLevel6{
-    .level = 6, .groundMap = "ground", .layers = Level6Ground::layers, .route = Level6Ground::route};
+constexpr LevelTerrain GroundOfLevel6{.level = 6,
+                                      .groundMap = "ground",
+                                      .layers = Level6Ground::layers,
+                                      .route = Level6Ground::route};
 } // namespace CadrithTerrain

@@ -51,7 +51,6 @@ constexpr SpriteTable SpriteTable_7_0{&Content_7_0::file, Content_7_0::sprites};
 
 } // namespace LevelContent
 
-// "layer1".
 // The rows of level2's layer1, in creation order: nine tile maps, eight
 // sounds, 33 sprites, then the rain and the leaves. Slots 301 to 352 follow
 // the creation order (#n in slot 300 + n).
@@ -221,6 +220,7 @@ constexpr SpriteTable SpriteTable_7_1{&Content_7_1::file, Content_7_1::sprites};
 namespace CadrithTerrain {
 namespace Level7Ground {
 constexpr float ledge = 2 * 32.0f;
+// clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "cave", .x1 = 0, .x2 = 1088, .y = 96, .bottom = 0},
     {.name = "pool floor", .x1 = 192, .x2 = 992, .y = 416, .bottom = 416 - 32.0f},
@@ -241,9 +241,12 @@ constexpr FloorSpan floors[] = {
 };
 constexpr Waypoint route[] = {{320, 129},  {1600, 161}, {2220, 289},  {2420, 353},  {2700, 513},
                               {2100, 673}, {2700, 801}, {2500, 961}, {2600, 1281}, {1711, 1537}};
+// clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200, .top = 3200}};
 } // namespace Level7Ground
 
-constexpr LevelTerrain GroundOfLevel7{
-    .level = 7, .groundMap = "ground", .layers = Level7Ground::layers, .route = Level7Ground::route};
+constexpr LevelTerrain GroundOfLevel7{.level = 7,
+                                      .groundMap = "ground",
+                                      .layers = Level7Ground::layers,
+                                      .route = Level7Ground::route};
 } // namespace CadrithTerrain

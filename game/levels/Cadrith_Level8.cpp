@@ -270,6 +270,7 @@ constexpr SpriteTable SpriteTable_8_1{&Content_8_1::file, Content_8_1::sprites};
 namespace CadrithTerrain {
 namespace Level8Ground {
 constexpr float ledge = 2 * 32.0f;
+// clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "start ledge", .x1 = 896, .x2 = 1152, .y = 1696, .bottom = 1696 - ledge},
     // The gallery is a ledge too: the box shelf and the spike rows lie
@@ -281,10 +282,17 @@ constexpr FloorSpan floors[] = {
     {.name = "east box shelf", .x1 = 2752, .x2 = 2912, .y = 160, .bottom = 160 - ledge},
 };
 constexpr Waypoint route[] = {{1026, 1730}, {1226, 1282}};
+// clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3104, .top = 3200}};
 constexpr SeasonLink links[] = {
-    {.from = "start ledge", .to = "gallery", .season = Season::Summer, .what = "water lowered over column 0"},
-    {.from = "ice", .to = "gallery", .season = Season::Summer, .what = "water lowered over column 0"},
+    {.from = "start ledge",
+     .to = "gallery",
+     .season = Season::Summer,
+     .what = "water lowered over column 0"},
+    {.from = "ice",
+     .to = "gallery",
+     .season = Season::Summer,
+     .what = "water lowered over column 0"},
 };
 } // namespace Level8Ground
 
