@@ -1,9 +1,10 @@
 #pragma once
-// The stand-in terrain of the play levels 2 to 8 as floor graphs: the
-// floor spans the objects of the level rows stand on, the vines, the mushroom caps and the season links. The
-// generator's reachability test walks them; the start and the portal floors
-// are placed so the start marker stands 33 above its floor (level3: 34) and
-// the portal likewise.
+// The play levels 2 to 8 as floor graphs for the reachability check, made
+// from each level's own description (game/levels/): the named floors of its
+// ground, the season objects of its tile map rows (vines, mushrooms, water
+// and the ice it freezes to) and the season links its ground lists. The
+// start and the portal floors are placed so the start marker stands 33
+// above its floor (level3: 34) and the portal likewise.
 //
 // Units: world pixels, y up, tile maps anchored at their bottom-left corner.
 

@@ -9,13 +9,16 @@
 // Units: world pixels, y grows upwards (a floor at y = 1088 lies under a
 // start marker at y = 1121). Speeds in pixels per second.
 
+#include "game/levels/Cadrith_LevelGround.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Cadrith {
 
-enum class Season { Any, Spring, Summer, Autumn, Winter };
+// The seasons of the levels' own description (their season links).
+using Season = CadrithTerrain::Season;
 
 enum class Move { Walk, Jump, Fall, Climb, Bounce, SeasonStep };
 

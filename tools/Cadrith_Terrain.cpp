@@ -18,8 +18,6 @@ namespace CadrithTerrain {
 
 namespace TerrainDetail {
 
-constexpr LevelTerrain none{.level = -1};
-
 // Numbers as the C library prints them in the C locale: integers plainly,
 // other values with up to six decimals and no trailing zeros.
 std::string Number(float value) {
@@ -61,14 +59,6 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 }
 
 } // namespace TerrainDetail
-
-const LevelTerrain& TerrainOf(int level) {
-    if (level >= 0 && level <= 5)
-        return TerrainOfLevels0To5(level);
-    if (level >= 6 && level <= 9)
-        return TerrainOfLevels6To9(level);
-    return TerrainDetail::none;
-}
 
 bool InsideSolid(const LayerTerrain& layer, float x, float y) {
     if (x < 0.0f || x > layer.right || y < 0.0f)

@@ -1,7 +1,8 @@
 #pragma once
 
-// CadrithTerrain: the ground of the stand-in levels as data, and the writers
-// that turn it into files the game reads.
+// CadrithTerrain: the writers that turn the ground of the levels
+// (game/levels/Cadrith_LevelGround.h, each level's in its own file) into
+// files the game reads.
 //
 // A level's terrain is, per layer, a list of floor spans and walls (world
 // units, y up). The generator writes from it:
@@ -17,6 +18,8 @@
 // Levels 0 and 1 (splash and menu) and the HUD and layer2 files hold no
 // shapes; the menu's ground is drawn only.
 
+#include "game/levels/Cadrith_LevelGround.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -31,65 +34,6 @@ inline constexpr std::uint32_t WallUserId = 2;
 
 // World units per ground cell.
 inline constexpr float CellSize = 32.0f;
-
-// A walkable top surface from x1 to x2 (x1 < x2) at height y. The ground
-// map shows the cells between bottom and y under it.
-struct FloorSpan {
-    float x1 = 0.0f;
-    float x2 = 0.0f;
-    float y = 0.0f;
-    float bottom = 0.0f;
-};
-
-// A wall or ceiling: any segment that must not count as ground.
-struct Wall {
-    float x1 = 0.0f;
-    float y1 = 0.0f;
-    float x2 = 0.0f;
-    float y2 = 0.0f;
-};
-
-// A point of the walking route through a level, for the level tests: the
-// character placed here lands on a floor of the route.
-struct Waypoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-// One layer's shapes (layer 1 is the world layer). The solids are the
-// floor spans' blocks (x1 to x2, bottom to y) and everything left of x 0 or
-// right of `right`; the writer closes each solid with walls and ceilings
-// that face out of it (SolidSides), up to `top` along the world's edges.
-struct LayerTerrain {
-    int layer = 1;
-    std::span<const FloorSpan> floors{};
-    // Extra walls written as they stand (none of the stand-in levels needs
-    // one: SolidSides makes every wall and ceiling).
-    std::span<const Wall> walls{};
-    float right = 3200.0f; // the world's right edge
-    float top = 1600.0f;   // how high the world's side walls reach
-};
-
-struct LevelTerrain {
-    int level = 0;
-    // The tile map whose visible cells follow the floors (its row in the
-    // level's layer1 table); empty for a level without one.
-    const char* groundMap = "";
-    std::span<const LayerTerrain> layers{};
-    std::span<const Waypoint> route{};
-    // A level without floors draws this many bottom rows of its ground map
-    // instead (the menu 4; the end 5, the surface under its figure's feet).
-    int stripRows = 4;
-    // false: the ground map is only drawn (the end's figure walks over it
-    // without gravity and must touch nothing).
-    bool groundSolid = true;
-};
-
-// The terrain of level 0 to 9; an empty one (no layers) for any other.
-const LevelTerrain& TerrainOf(int level);
-// Levels 0 to 5 and 6 to 9 live in files of their own.
-const LevelTerrain& TerrainOfLevels0To5(int level);
-const LevelTerrain& TerrainOfLevels6To9(int level);
 
 // The character's movement on the real engines at dt 1/60, as the
 // measurement tests (tests/levels) find it within 3 %; the level design

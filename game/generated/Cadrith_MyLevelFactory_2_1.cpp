@@ -1,103 +1,14 @@
 // Level 2: the creators of "layer1" and "layer2" and their collision
 // files.
+// The rows they build are the level's, in game/levels/Cadrith_Level2.cpp.
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
-#include "game/generated/Cadrith_SpriteRow.h"
-
-// The scenery and sprite rows of level_Tutorial1's layer1, in creation order.
-namespace LevelContent {
-
-namespace Content_2_1 {
-
-constexpr ContentFile file{"Cadrith_MyLevelFactory_2_1", 2, LayerGroup::World};
-
-// One row per object, in creation order.
-// clang-format off
-constexpr TileMapRow tileMaps[] = {
-    {.file = &file, .line = __LINE__, .order = 1, .slot = 42, .name = "ground", .folder = "ground270",
-     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .position = {0.0f, 0.0f}},
-};
-
-constexpr SoundRow sounds[] = {
-    {.file = &file, .line = __LINE__, .order = 2, .slot = 41, .name = "jump", .wave = "jump.wav", .volume = 0.78f},
-};
-// clang-format on
-
-constexpr SpriteRow character = CharacterRow(&file, __LINE__, 9, 57, {176, 193});
-
-// After the ground (1) and the jump sound (2). The character starts on
-// "start" and its movement watches for "end"; the camera (CameraClass)
-// finds the four arrows by name, the cursor "mouse" its four icons. The
-// four corner frames share one image and one place and become the corners
-// through the signs of their scale and centre; no selection box moves them
-// in this level.
-// clang-format off
-constexpr SpriteRow sprites[] = {
-    {.file = &file, .line = __LINE__, .order = 3, .slot = 40, .name = "background1",
-     .sheet = {"BACKGROUND.png", "BACKGROUND"}, .actor = 4, .position = {2400, 1500}, .scale = {3, 3}, .z = -100},
-    {.file = &file, .line = __LINE__, .order = 4, .slot = 31, .name = "end",
-     .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true,
-     .position = {983, 577}},
-    {.file = &file, .line = __LINE__, .order = 5, .slot = 56, .name = "start",
-     .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {176, 193}},
-    {.file = &file, .line = __LINE__, .order = 6, .slot = 58, .name = "sprite0",
-     .sheet = {"Animation0.png", "Animation0"}, .actor = 35, .position = {430, 192}},
-    {.file = &file, .line = __LINE__, .order = 7, .slot = 59, .name = "sprite1",
-     .sheet = {"D.png", "D"}, .actor = 36, .position = {210, 192}},
-    {.file = &file, .line = __LINE__, .order = 8, .slot = 66, .name = "sprite2",
-     .sheet = {"A.png", "A"}, .actor = 37, .position = {151, 192}},
-    character,
-    {.file = &file, .line = __LINE__, .order = 10, .slot = 45, .name = "upperRightFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {-1, 1}, .z = 1.1f,
-     .centre = {16, 16}},
-    {.file = &file, .line = __LINE__, .order = 11, .slot = 62, .name = "lowerLeftFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {1, -1}, .z = 1.1f,
-     .centre = {-16, -16}},
-    {.file = &file, .line = __LINE__, .order = 12, .slot = 35, .name = "lowerRightFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {-1, -1}, .z = 1.1f,
-     .centre = {16, -16}},
-    {.file = &file, .line = __LINE__, .order = 13, .slot = 61, .name = "upperLeftFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .z = 1.1f, .centre = {-16, 16}},
-    {.file = &file, .line = __LINE__, .order = 14, .slot = 44, .name = "mouse", .spriteClass = SpriteClass::MouseSprite,
-     .sheet = {"base.png", "base"}, .actor = 21, .position = {-550, -100}, .z = 2, .centre = {-16, 16}},
-    {.file = &file, .line = __LINE__, .order = 15, .slot = 30, .name = "fallIcon",
-     .sheet = {"autumn.png", 2, 1, {1.0f, 1.0f}, "autumn"}, .actor = 24, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 16, .slot = 64, .name = "winterIcon",
-     .sheet = {"winter.png", 2, 1, {1.0f, 1.0f}, "winter"}, .actor = 25, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 17, .slot = 32, .name = "springIcon",
-     .sheet = {"spring.png", 2, 1, {1.0f, 1.0f}, "spring"}, .actor = 22, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 18, .slot = 39, .name = "summerIcon",
-     .sheet = {"summer.png", 2, 1, {1.0f, 1.0f}, "summer"}, .actor = 23, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 19, .slot = 67, .name = "arrowright",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 282}, .scale = {-1, 1}, .z = 10},
-    {.file = &file, .line = __LINE__, .order = 20, .slot = 63, .name = "arrowup",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 166}, .scale = {1, -1}, .z = 10,
-     .rotation = -90},
-    {.file = &file, .line = __LINE__, .order = 21, .slot = 50, .name = "arrowdown",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 35}, .z = 10, .rotation = 90},
-    {.file = &file, .line = __LINE__, .order = 22, .slot = 47, .name = "arrowleft",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 413}, .z = 10},
-};
-// clang-format on
-
-} // namespace Content_2_1
-
-constexpr SceneryTable SceneryTable_2_1{
-    .file = &Content_2_1::file, .tileMaps = Content_2_1::tileMaps, .sounds = Content_2_1::sounds};
-
-constexpr SpriteTable SpriteTable_2_1{&Content_2_1::file, Content_2_1::sprites};
-
-} // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel2Layer1() {
-    CreateTileMaps(LevelContent::Content_2_1::tileMaps);
-    CreateSounds(LevelContent::Content_2_1::sounds);
-    CreateSprites(LevelContent::Content_2_1::sprites);
+    CreateTileMaps(LevelContent::SceneryTable_2_1.tileMaps);
+    CreateSounds(LevelContent::SceneryTable_2_1.sounds);
+    CreateSprites(LevelContent::SpriteTable_2_1.rows);
     LoadLevel2Layer1Collision();
 }
 

@@ -1,118 +1,13 @@
 // Level 3: the creators of "layer1" and "layer2" and their collision
 // files.
+// The rows they build are the level's, in game/levels/Cadrith_Level3.cpp.
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
-#include "game/generated/Cadrith_SpriteRow.h"
-
-// The scenery and sprite rows of level_Tutorial2's layer1, in creation order.
-namespace LevelContent {
-
-namespace Content_3_1 {
-
-constexpr ContentFile file{"Cadrith_MyLevelFactory_3_1", 3, LayerGroup::World};
-
-// One row per object, in creation order.
-// clang-format off
-constexpr TileMapRow tileMaps[] = {
-    {.file = &file, .line = __LINE__, .order = 1, .slot = 104, .name = "ground", .folder = "ground313",
-     .mapClass = TileMapClass::Plain, .columns = 100, .rows = 50, .position = {0.0f, 0.0f}},
-    {.file = &file, .line = __LINE__, .order = 2, .slot = 100, .name = "spikes", .folder = "spikes321",
-     .mapClass = TileMapClass::Plain, .columns = 7, .rows = 6, .position = {1696.0f, 0.0f}},
-    {.file = &file, .line = __LINE__, .order = 3, .slot = 71, .name = "vine", .folder = "vine868",
-     .mapClass = TileMapClass::Season, .columns = 1, .rows = 12, .position = {2745.0f, 500.0f}},
-    {.file = &file, .line = __LINE__, .order = 4, .slot = 79, .name = "vine", .folder = "vine836",
-     .mapClass = TileMapClass::Season, .columns = 1, .rows = 10, .position = {2603.0f, 609.0f}, .z = 0.1f},
-};
-
-constexpr SoundRow sounds[] = {
-    {.file = &file, .line = __LINE__, .order = 5, .slot = 88, .name = "jump", .wave = "jump_0.wav", .volume = 0.78f, .position = {-340.0f, 0.0f}},
-};
-// clang-format on
-
-// After the four tile maps (1 to 4) and the jump sound (5). Each sign finds
-// its pop-up, the FadeClass of its own name, and shows "eButton", which the
-// builder mounts on the character; three objects are named "box" (the sign,
-// the pop-up and the pushable box), so every look-up asks for a class. The
-// box is the level's one physical sprite: mass 15 under gravity, and its body
-// also meets the z level 2 pieces of the level's collision filter.
-// clang-format off
-constexpr SpriteRow sprites[] = {
-    {.file = &file, .line = __LINE__, .order = 6, .slot = 96, .name = "background1",
-     .sheet = {"BACKGROUND.png", "BACKGROUND"}, .actor = 4, .position = {2400, 1500}, .scale = {3, 3},
-     .z = -100},
-    {.file = &file, .line = __LINE__, .order = 7, .slot = 108, .name = "end", .sheet = {"PORTAL.png", "PORTAL"},
-     .actor = 33, .collisionType = 1, .updateOnIdle = true, .position = {2191, 929}},
-    {.file = &file, .line = __LINE__, .order = 8, .slot = 99, .name = "start",
-     .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {77, 161}},
-    {.file = &file, .line = __LINE__, .order = 9, .slot = 75, .name = "pit", .spriteClass = SpriteClass::Sign,
-     .sheet = {"sign.png", "sign"}, .actor = 41, .position = {1183, 417}},
-    {.file = &file, .line = __LINE__, .order = 10, .slot = 85, .name = "box", .spriteClass = SpriteClass::Sign,
-     .sheet = {"sign.png", "sign"}, .actor = 41, .position = {1962, 416}},
-    {.file = &file, .line = __LINE__, .order = 11, .slot = 97, .name = "sprite0", .sheet = {"W.png", "W"},
-     .actor = 42, .position = {2824, 570}},
-    {.file = &file, .line = __LINE__, .order = 12, .slot = 84, .name = "box", .spriteClass = SpriteClass::Fade,
-     .sheet = {"move_box.png", 3, 3, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, "move_box"}, .actor = 43,
-     .position = {1962, 532}, .opacity = 0},
-    {.file = &file, .line = __LINE__, .order = 13, .slot = 80, .name = "pit", .spriteClass = SpriteClass::Fade,
-     .sheet = {"pit.png", 3, 2, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, "pit"}, .actor = 44, .position = {1181, 534},
-     .opacity = 0},
-    CharacterRow(&file, __LINE__, 14, 107, {77, 161}),
-    {.file = &file, .line = __LINE__, .order = 15, .slot = 87, .name = "box", .spriteClass = SpriteClass::Box,
-     .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .alsoCollidesWith = 2,
-     .position = {2129, 429}, .z = 0.3f, .mass = 15, .gravity = true},
-    {.file = &file, .line = __LINE__, .order = 16, .slot = 82, .name = "lowerLeftFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {1, -1}, .z = 1.1f,
-     .centre = {-16, -16}},
-    {.file = &file, .line = __LINE__, .order = 17, .slot = 68, .name = "lowerRightFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {-1, -1}, .z = 1.1f,
-     .centre = {16, -16}},
-    {.file = &file, .line = __LINE__, .order = 18, .slot = 109, .name = "upperLeftFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .z = 1.1f, .centre = {-16, 16}},
-    {.file = &file, .line = __LINE__, .order = 19, .slot = 112, .name = "upperRightFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {-1, 1}, .z = 1.1f,
-     .centre = {16, 16}},
-    {.file = &file, .line = __LINE__, .order = 20, .slot = 110, .name = "mouse",
-     .spriteClass = SpriteClass::MouseSprite, .sheet = {"base.png", "base"}, .actor = 21,
-     .position = {-550, -100}, .z = 2, .centre = {-16, 16}},
-    {.file = &file, .line = __LINE__, .order = 21, .slot = 81, .name = "springIcon",
-     .sheet = {"spring.png", 2, 1, {1.0f, 1.0f}, "spring"}, .actor = 22, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 22, .slot = 76, .name = "summerIcon",
-     .sheet = {"summer.png", 2, 1, {1.0f, 1.0f}, "summer"}, .actor = 23, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 23, .slot = 72, .name = "fallIcon",
-     .sheet = {"autumn.png", 2, 1, {1.0f, 1.0f}, "autumn"}, .actor = 24, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 24, .slot = 86, .name = "winterIcon",
-     .sheet = {"winter.png", 2, 1, {1.0f, 1.0f}, "winter"}, .actor = 25, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 25, .slot = 73, .name = "eButton",
-     .sheet = {"small E.png", "small E"}, .actor = 46, .position = {117, 195}, .z = 5, .visible = false},
-    {.file = &file, .line = __LINE__, .order = 26, .slot = 111, .name = "arrowdown",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 35}, .z = 10, .rotation = 90},
-    {.file = &file, .line = __LINE__, .order = 27, .slot = 74, .name = "arrowleft",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 413}, .z = 10},
-    {.file = &file, .line = __LINE__, .order = 28, .slot = 83, .name = "arrowright",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 282}, .scale = {-1, 1}, .z = 10},
-    {.file = &file, .line = __LINE__, .order = 29, .slot = 106, .name = "arrowup",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 166}, .scale = {1, -1}, .z = 10,
-     .rotation = -90},
-};
-// clang-format on
-
-} // namespace Content_3_1
-
-constexpr SceneryTable SceneryTable_3_1{
-    .file = &Content_3_1::file, .tileMaps = Content_3_1::tileMaps, .sounds = Content_3_1::sounds};
-
-constexpr SpriteTable SpriteTable_3_1{&Content_3_1::file, Content_3_1::sprites};
-
-} // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel3Layer1() {
-    CreateTileMaps(LevelContent::Content_3_1::tileMaps);
-    CreateSounds(LevelContent::Content_3_1::sounds);
+    CreateTileMaps(LevelContent::SceneryTable_3_1.tileMaps);
+    CreateSounds(LevelContent::SceneryTable_3_1.sounds);
     CreateSprites(LevelContent::SpriteTable_3_1.rows);
     LoadLevel3Layer1Collision();
 }

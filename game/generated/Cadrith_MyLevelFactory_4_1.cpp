@@ -1,142 +1,15 @@
 // Level 4: the creators of "layer1" and "layer2" and their collision
 // files.
+// The rows they build are the level's, in game/levels/Cadrith_Level4.cpp.
 
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
-#include "game/generated/Cadrith_SpriteRow.h"
-
-// The scenery and sprite rows of level_Tutorial3's layer1, in creation order.
-namespace LevelContent {
-
-namespace Content_4_1 {
-
-constexpr ContentFile file{"Cadrith_MyLevelFactory_4_1", 4, LayerGroup::World};
-
-// One row per object, in creation order.
-// clang-format off
-constexpr TileMapRow tileMaps[] = {
-    {.file = &file, .line = __LINE__, .order = 1, .slot = 158, .name = "ground", .folder = "ground512",
-     .mapClass = TileMapClass::Plain, .columns = 150, .rows = 50, .position = {0.0f, 0.0f}},
-    {.file = &file, .line = __LINE__, .order = 2, .slot = 119, .name = "tree", .folder = "tree837",
-     .mapClass = TileMapClass::Season, .columns = 10, .rows = 10, .position = {738.0f, 96.0f}},
-    {.file = &file, .line = __LINE__, .order = 3, .slot = 156, .name = "tree", .folder = "tree846",
-     .mapClass = TileMapClass::Season, .columns = 10, .rows = 10, .position = {320.0f, 736.0f}},
-    {.file = &file, .line = __LINE__, .order = 4, .slot = 124, .name = "mushroom", .folder = "mushroom865",
-     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {1291.0f, 96.0f}},
-};
-
-constexpr SoundRow sounds[] = {
-    {.file = &file, .line = __LINE__, .order = 5, .slot = 128, .name = "slice_click", .wave = "slice_click.wav"},
-    {.file = &file, .line = __LINE__, .order = 6, .slot = 161, .name = "slice_release", .wave = "slice_release.wav"},
-    {.file = &file, .line = __LINE__, .order = 7, .slot = 140, .name = "winter", .wave = "winter.wav"},
-    {.file = &file, .line = __LINE__, .order = 8, .slot = 153, .name = "summer", .wave = "summer.wav"},
-    {.file = &file, .line = __LINE__, .order = 9, .slot = 115, .name = "spring", .wave = "spring.wav"},
-    {.file = &file, .line = __LINE__, .order = 10, .slot = 147, .name = "fall", .wave = "fall.wav"},
-    {.file = &file, .line = __LINE__, .order = 11, .slot = 141, .name = "jump", .wave = "jump_1.wav", .volume = 0.78f},
-};
-// clang-format on
-
-constexpr ParticleSystemRow leavesParticle =
-    LeavesSystemRow(&file, __LINE__, 38, 114, "leaf_particle.png", {195.0f, -77.0f});
-
-constexpr ParticleSystemRow particleSystems[] = {leavesParticle};
-
-// After the four tile maps (1 to 4) and the seven sounds (5 to 11); the
-// leaves particle system (38) comes last. Each sign shares its name with its
-// pop-up (a FadeClass, opacity 0): "season" plays from the start, "high" and
-// "mushroom_tutorial" loop once the sign plays them. The selection box finds
-// the four corner frames and the slice and season sounds by name. "leaves"
-// has no physics.
-// clang-format off
-constexpr SpriteRow sprites[] = {
-    {.file = &file, .line = __LINE__, .order = 12, .slot = 144, .name = "background1",
-     .sheet = {"BACKGROUND.png", "BACKGROUND"}, .actor = 4, .position = {2400, 1500}, .scale = {3, 3},
-     .z = -100},
-    {.file = &file, .line = __LINE__, .order = 13, .slot = 136, .name = "selectionBox",
-     .spriteClass = SpriteClass::SelectionBox, .sheet = {"SELECTIONBOX.png", "SELECTIONBOX"}, .actor = 47,
-     .position = {-467, -131}},
-    {.file = &file, .line = __LINE__, .order = 14, .slot = 164, .name = "end",
-     .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true,
-     .position = {1553, 449}},
-    {.file = &file, .line = __LINE__, .order = 15, .slot = 152, .name = "start",
-     .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {136, 769}},
-    {.file = &file, .line = __LINE__, .order = 16, .slot = 134, .name = "high",
-     .spriteClass = SpriteClass::Sign, .sheet = {"sign.png", "sign"}, .actor = 41, .position = {639, 768}},
-    {.file = &file, .line = __LINE__, .order = 17, .slot = 133, .name = "mushroom_tutorial",
-     .spriteClass = SpriteClass::Sign, .sheet = {"sign.png", "sign"}, .actor = 41, .position = {1163, 128}},
-    {.file = &file, .line = __LINE__, .order = 18, .slot = 149, .name = "mushroom_tutorial",
-     .spriteClass = SpriteClass::Fade, .sheet = {"mushroom.png", 2, 2, {1.0f, 1.0f, 1.0f, 1.0f}, "mushroom"},
-     .actor = 48, .position = {1161, 246}, .play = false, .opacity = 0},
-    {.file = &file, .line = __LINE__, .order = 19, .slot = 154, .name = "season",
-     .spriteClass = SpriteClass::Sign, .sheet = {"sign.png", "sign"}, .actor = 41, .position = {207, 768}},
-    CharacterRow(&file, __LINE__, 20, 148, {136, 769}),
-    {.file = &file, .line = __LINE__, .order = 21, .slot = 150, .name = "leaves",
-     .spriteClass = SpriteClass::BasicSprite, .sheet = {"leaves.png", "leaves"}, .actor = 49,
-     .position = {-158, -257}, .z = 0.35f},
-    {.file = &file, .line = __LINE__, .order = 22, .slot = 118, .name = "lowerLeftFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {1, -1}, .z = 1.1f,
-     .centre = {-16, -16}},
-    {.file = &file, .line = __LINE__, .order = 23, .slot = 139, .name = "lowerRightFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {-1, -1}, .z = 1.1f,
-     .centre = {16, -16}},
-    {.file = &file, .line = __LINE__, .order = 24, .slot = 130, .name = "upperLeftFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .z = 1.1f, .centre = {-16, 16}},
-    {.file = &file, .line = __LINE__, .order = 25, .slot = 129, .name = "upperRightFrame",
-     .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {-1, 1}, .z = 1.1f,
-     .centre = {16, 16}},
-    {.file = &file, .line = __LINE__, .order = 26, .slot = 137, .name = "mouse",
-     .spriteClass = SpriteClass::MouseSprite, .sheet = {"base.png", "base"}, .actor = 21,
-     .position = {-550, -100}, .z = 2, .centre = {-16, 16}},
-    {.file = &file, .line = __LINE__, .order = 27, .slot = 113, .name = "fallIcon",
-     .sheet = {"autumn.png", 2, 1, {1.0f, 1.0f}, "autumn"}, .actor = 24, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 28, .slot = 131, .name = "winterIcon",
-     .sheet = {"winter.png", 2, 1, {1.0f, 1.0f}, "winter"}, .actor = 25, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 29, .slot = 120, .name = "springIcon",
-     .sheet = {"spring.png", 2, 1, {1.0f, 1.0f}, "spring"}, .actor = 22, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 30, .slot = 132, .name = "summerIcon",
-     .sheet = {"summer.png", 2, 1, {1.0f, 1.0f}, "summer"}, .actor = 23, .position = {-534, -116}, .z = 2.1f,
-     .play = false, .loop = false},
-    {.file = &file, .line = __LINE__, .order = 31, .slot = 166, .name = "high",
-     .spriteClass = SpriteClass::Fade,
-     .sheet = {"high.png", 3, 2, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, "high"}, .actor = 50,
-     .position = {635, 885}, .z = 3, .play = false, .opacity = 0},
-    {.file = &file, .line = __LINE__, .order = 32, .slot = 127, .name = "season",
-     .spriteClass = SpriteClass::Fade,
-     .sheet = {"selection.png", 3, 2, {1.0f, 1.0f, 1.0f, 1.0f, 1.5f}, "selection"}, .actor = 51,
-     .position = {209, 885}, .z = 3, .opacity = 0},
-    {.file = &file, .line = __LINE__, .order = 33, .slot = 151, .name = "eButton",
-     .sheet = {"small E.png", "small E"}, .actor = 46, .position = {167, 811}, .z = 5, .visible = false},
-    {.file = &file, .line = __LINE__, .order = 34, .slot = 138, .name = "arrowdown",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 35}, .z = 10, .rotation = 90},
-    {.file = &file, .line = __LINE__, .order = 35, .slot = 155, .name = "arrowleft",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 413}, .z = 10},
-    {.file = &file, .line = __LINE__, .order = 36, .slot = 125, .name = "arrowright",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 282}, .scale = {-1, 1}, .z = 10},
-    {.file = &file, .line = __LINE__, .order = 37, .slot = 116, .name = "arrowup",
-     .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 166}, .scale = {1, -1}, .z = 10,
-     .rotation = -90},
-};
-// clang-format on
-
-} // namespace Content_4_1
-
-constexpr SceneryTable SceneryTable_4_1{.file = &Content_4_1::file,
-                                        .tileMaps = Content_4_1::tileMaps,
-                                        .sounds = Content_4_1::sounds,
-                                        .particleSystems = Content_4_1::particleSystems};
-
-constexpr SpriteTable SpriteTable_4_1{&Content_4_1::file, Content_4_1::sprites};
-
-} // namespace LevelContent
 
 void MyLevelFactory::PopulateLevel4Layer1() {
-    CreateTileMaps(LevelContent::Content_4_1::tileMaps);
-    CreateSounds(LevelContent::Content_4_1::sounds);
+    CreateTileMaps(LevelContent::SceneryTable_4_1.tileMaps);
+    CreateSounds(LevelContent::SceneryTable_4_1.sounds);
     CreateSprites(LevelContent::SpriteTable_4_1.rows);
-    CreateParticleSystems(LevelContent::Content_4_1::particleSystems);
+    CreateParticleSystems(LevelContent::SceneryTable_4_1.particleSystems);
     LoadLevel4Layer1Collision();
 }
 

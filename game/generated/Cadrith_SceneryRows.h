@@ -1,9 +1,10 @@
 #pragma once
 
-// The scenery rows of a level's layer1 file: its tile maps, sounds and
-// particle systems, each list in creation order. Each file that has
-// scenery defines its table (SceneryTable_N_1) beside its rows; a new
-// file's table is declared below and added to SceneryRows' switch. The
+// The scenery rows of a level's layer1: its tile maps, sounds and particle
+// systems, each list in creation order. Each level that has scenery defines
+// its table (SceneryTable_N_1) beside its rows, in
+// game/levels/Cadrith_LevelN.cpp; a new table is declared below and added
+// to SceneryRows' switch. The
 // census tests and the content tool read every row through SceneryRows.
 
 #include "game/generated/Cadrith_ParticleSystemRow.h"

@@ -3,31 +3,32 @@
 // The level content's sprites as data. Every sprite of every level (a plain
 // Orvane::Sprite or one of the game's sprite classes) is one SpriteRow, and
 // one creator, MyLevelFactory::CreateSprite, makes any row into its object
-// (Cadrith_MyLevelFactory_CreateSprite.cpp). The rows of a level stand in
-// that level's files, one per layer group:
+// (Cadrith_MyLevelFactory_CreateSprite.cpp). The rows of a level are
+// written by hand in its own file, game/levels/Cadrith_LevelN.cpp, one
+// table per layer group; the level's factory parts hand the tables to the
+// creators:
 //
 //     Cadrith_MyLevelFactory_N_0.cpp   the HUD layer of level N
 //     Cadrith_MyLevelFactory_N_1.cpp   layer1 (and layer2) of level N
 //
-// each with its ContentFile, its rows and its table in creation order, and
-// its populate functions calling the creators in that order:
+// Each group has its ContentFile (named after the factory part that builds
+// it: the name tags the rows' allocations), its rows and its table in
+// creation order:
 //
-//     namespace LevelContent::Content_2_1 {
+//     namespace LevelContent::Content_2_1 {                // Cadrith_Level2.cpp
 //     constexpr ContentFile file{"Cadrith_MyLevelFactory_2_1", 2, LayerGroup::World};
-//     constexpr SpriteRow start{.file = &file, .line = __LINE__, .order = 5, .slot = 49,
-//                               .name = "start", .sheet = {"START.png", "START"}, .actor = 34,
-//                               .position = {176, 193}};
-//     constexpr SpriteRow character = CharacterRow(&file, __LINE__, 9, 57, {176, 193});
-//     constexpr SpriteRow sprites[] = {start, character};
+//     constexpr SpriteRow sprites[] = {
+//         {.file = &file, .line = __LINE__, .order = 5, .slot = 49, .name = "start",
+//          .sheet = {"START.png", "START"}, .actor = 34, .position = {176, 193}},
+//         CharacterRow(&file, __LINE__, 9, 57, {176, 193}),
+//     };
 //     }
 //     constexpr SpriteTable SpriteTable_2_1{&Content_2_1::file, Content_2_1::sprites};
 //
-//     void MyLevelFactory::PopulateLevel2Layer1() {
-//         ...                                           // #1 to #4
-//         CreateSprite(LevelContent::Content_2_1::start);
-//         ...
-//         CreateCharacter(LevelContent::Content_2_1::character);
-//         ...
+//     void MyLevelFactory::PopulateLevel2Layer1() {        // Cadrith_MyLevelFactory_2_1.cpp
+//         CreateTileMaps(LevelContent::SceneryTable_2_1.tileMaps);
+//         CreateSounds(LevelContent::SceneryTable_2_1.sounds);
+//         CreateSprites(LevelContent::SpriteTable_2_1.rows);
 //         LoadLevel2Layer1Collision();
 //     }
 //
@@ -256,8 +257,8 @@ struct SpriteTable {
     std::span<const SpriteRow> rows{};
 };
 
-// Each level file's table (SpriteTable_N_M in Cadrith_MyLevelFactory_N_M),
-// declared here so that the file's definition is the program's one.
+// Each layer group's table (SpriteTable_N_M in game/levels/Cadrith_LevelN.cpp),
+// declared here so that the level file's definition is the program's one.
 extern const SpriteTable SpriteTable_0_1;
 extern const SpriteTable SpriteTable_1_0;
 extern const SpriteTable SpriteTable_1_1;

@@ -98,30 +98,6 @@ TEST(LevelGraphs, StartAndPortalStandOnTheirFloors) {
 
 namespace CadrithLevelGraphsTest {
 
-// The graph the check walks is the ground the generator writes: every
-// static floor of the written layer is a node of the graph and every node
-// not tied to a season is a written floor.
-TEST(LevelGraphs, TheGraphsFloorsAreTheWrittenFloors) {
-    for (int level = 6; level <= 8; ++level) {
-        SCOPED_TRACE(level);
-        const Cadrith::LevelGraph graph = *Cadrith::MainLevelGraph(level);
-        const CadrithTerrain::LevelTerrain& terrain = CadrithTerrain::TerrainOf(level);
-        ASSERT_EQ(terrain.layers.size(), 1u);
-        size_t staticNodes = 0;
-        for (const Cadrith::Floor& node : graph.floors) {
-            if (node.onlyIn != Cadrith::Season::Any)
-                continue;
-            ++staticNodes;
-            bool written = false;
-            for (const CadrithTerrain::FloorSpan& span : terrain.layers[0].floors)
-                written = written || (span.x1 == node.x0 && span.x2 == node.x1 && span.y == node.y);
-            EXPECT_TRUE(written) << node.name;
-        }
-        EXPECT_EQ(staticNodes, terrain.layers[0].floors.size());
-    }
-    EXPECT_TRUE(CadrithTerrain::TerrainOf(9).layers.empty());
-}
-
 // Each waypoint of the written route stands 33 (level3: 34) above a floor
 // of the graph's route, in the route's order.
 TEST(LevelGraphs, TheWrittenRouteFollowsThePrintedRoute) {
