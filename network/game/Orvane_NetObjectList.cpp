@@ -1,4 +1,4 @@
-#include "network/Orvane_NetObjectList.h"
+#include "network/game/Orvane_NetObjectList.h"
 
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"

@@ -24,7 +24,7 @@
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
-#include "network/Orvane_NetworkFile.h"
+#include "network/game/Orvane_NetworkFile.h"
 
 #include <cstdint>
 

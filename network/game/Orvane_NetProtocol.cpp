@@ -1,4 +1,4 @@
-#include "network/Orvane_NetProtocol.h"
+#include "network/game/Orvane_NetProtocol.h"
 
 #include "framework/Orvane_ZelBroadcast.h"
 #include "framework/Orvane_ZelPlayer.h"

@@ -1,4 +1,4 @@
-#include "network/Orvane_NetworkFile.h"
+#include "network/game/Orvane_NetworkFile.h"
 
 #include "core/Core_ClassRegistry.h"
 #include "framework/Orvane_GameObject.h"

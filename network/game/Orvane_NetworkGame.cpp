@@ -1,7 +1,7 @@
 // The network game's object, its lifecycle (start, host, join, stop), the
 // per-frame step and the discovered-session list.
 
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include "core/Core_Time.h"
 #include "framework/Orvane_Game.h"

@@ -34,9 +34,9 @@
 #include "framework/Orvane_ZelNet.h"
 #include "network/Network_Address.h"
 #include "network/Network_Engine.h"
-#include "network/Orvane_NetObjectList.h"
-#include "network/Orvane_NetProtocol.h"
-#include "network/Orvane_ZelGroup.h"
+#include "network/game/Orvane_NetObjectList.h"
+#include "network/game/Orvane_NetProtocol.h"
+#include "network/game/Orvane_ZelGroup.h"
 
 #include <cstdint>
 

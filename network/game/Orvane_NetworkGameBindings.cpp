@@ -5,7 +5,7 @@
 #include "core/Lua_BindingTable.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_GameObject.h"
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>

@@ -2,7 +2,7 @@
 // join handshake, announcements, pings and player records. Every other
 // packet goes on to HandleHostPacket / HandleClientPacket.
 
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include "core/Core_Time.h"
 #include "network/Network_MessageHeader.h"

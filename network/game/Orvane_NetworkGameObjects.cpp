@@ -3,12 +3,12 @@
 // and the whole world to a client that asks; both sides keep the list that
 // the object packets name objects by.
 
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_NetObjectID.h"
-#include "network/Orvane_NetworkFile.h"
+#include "network/game/Orvane_NetworkFile.h"
 
 namespace Orvane {
 

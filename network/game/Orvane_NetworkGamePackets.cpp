@@ -14,14 +14,14 @@
 //   and, for the packets that travel as datagrams, from the host's address
 //   (checked before these handlers run).
 
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_NetMessage.h"
-#include "network/Orvane_NetworkFile.h"
+#include "network/game/Orvane_NetworkFile.h"
 
 namespace Orvane {
 

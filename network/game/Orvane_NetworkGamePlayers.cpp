@@ -1,7 +1,7 @@
 // The network game's players and groups: membership, sending to groups and
 // players, and the frame end of the remote keyboards.
 
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"

@@ -1,7 +1,7 @@
 // The network game's own senders: the announcement, pings, texts, and the
 // messages it gives the application.
 
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include "core/Core_Time.h"
 

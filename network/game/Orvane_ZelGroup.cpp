@@ -1,4 +1,4 @@
-#include "network/Orvane_ZelGroup.h"
+#include "network/game/Orvane_ZelGroup.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "core/Lua_BindingTable.h"
 #include "core/Lua_ScriptUserdata.h"
-#include "network/Orvane_ZelGroup.h"
+#include "network/game/Orvane_ZelGroup.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>

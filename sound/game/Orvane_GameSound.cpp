@@ -1,4 +1,4 @@
-#include "sound/Orvane_GameSound.h"
+#include "sound/game/Orvane_GameSound.h"
 
 #include "framework/Orvane_Game.h"
 #include "pal/PAL_FileSystem.h"

@@ -1,9 +1,9 @@
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_Random.h"
-#include "sound/Orvane_GameSound.h"
+#include "sound/game/Orvane_GameSound.h"
 #include "sound/Sound_Engine.h"
 
 #include <algorithm>

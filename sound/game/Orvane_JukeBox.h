@@ -22,7 +22,7 @@
 #include "core/Core_String.h"
 #include "core/Lua_BindingTable.h"
 #include "framework/Orvane_LevelMusic.h"
-#include "sound/Orvane_Playlist.h"
+#include "sound/game/Orvane_Playlist.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // "ObjectFunction" row. A setter without its argument does nothing.
 
 #include "core/Lua_BindingTable.h"
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>

@@ -1,8 +1,8 @@
-#include "sound/Orvane_Playlist.h"
+#include "sound/game/Orvane_Playlist.h"
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 
 namespace Orvane {
 

@@ -1,11 +1,11 @@
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Layer.h"
-#include "sound/Orvane_GameSound.h"
+#include "sound/game/Orvane_GameSound.h"
 #include "sound/Sound_Engine.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "core/Lua_BindingTable.h"
 #include "framework/Orvane_GameObjectRows.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>

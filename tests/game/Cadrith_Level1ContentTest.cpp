@@ -24,7 +24,7 @@
 #include "physics/Physics_GravityForce.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_RigidBody.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,7 @@
 #include "game/generated/Cadrith_SpriteRow.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_RigidBody.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include <gtest/gtest.h>
 

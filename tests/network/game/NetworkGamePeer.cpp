@@ -14,7 +14,7 @@
 #include "core/Core_Time.h"
 #include "framework/Orvane_NetMessage.h"
 #include "network/Network_Settings.h"
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include <chrono>
 #include <cstdio>

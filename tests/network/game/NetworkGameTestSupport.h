@@ -5,11 +5,11 @@
 // messages its callback received, payload builders, and events handed to a
 // packet handler as the session would hand them.
 
-#include "NetworkTestSupport.h"
+#include "network/NetworkTestSupport.h"
 #include "framework/GameTestSupport.h"
 
 #include "framework/Orvane_NetMessage.h"
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include <string>
 #include <vector>

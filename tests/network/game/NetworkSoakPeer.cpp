@@ -31,8 +31,8 @@
 #include "input/Input_KeyState.h"
 #include "input/Input_Mouse.h"
 #include "network/Network_Settings.h"
-#include "network/Orvane_NetProtocol.h"
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetProtocol.h"
+#include "network/game/Orvane_NetworkGame.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_NetObjectID.h"
 #include "framework/Orvane_NetStrings.h"
-#include "network/Orvane_NetObjectList.h"
+#include "network/game/Orvane_NetObjectList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "framework/Orvane_ZelBroadcast.h"
 #include "framework/Orvane_ZelPlayer.h"
-#include "network/Orvane_NetProtocol.h"
+#include "network/game/Orvane_NetProtocol.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_NetStrings.h"
-#include "network/Orvane_NetworkFile.h"
+#include "network/game/Orvane_NetworkFile.h"
 
 #include <gtest/gtest.h>
 

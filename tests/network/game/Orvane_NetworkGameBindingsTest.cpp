@@ -2,13 +2,13 @@
 // ("ZelPlayer"), groups ("ZelGroup") and discovered sessions
 // ("ZelBroadcast"), on a hosting network game.
 
-#include "NetworkTestSupport.h"
+#include "network/NetworkTestSupport.h"
 
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Lua_ScriptStartup.h"
 #include "framework/Orvane_NetMessage.h"
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // side, the program network_game_peer the other (one network game runs per
 // process). Every wait is bounded; the peer ends by itself.
 
-#include "NetworkTestSupport.h"
+#include "network/NetworkTestSupport.h"
 
 #include "core/Core_Time.h"
 #include "framework/Orvane_NetMessage.h"
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // sessions, sends without peers, and what it does with join requests that a
 // raw socket sends it.
 
-#include "NetworkTestSupport.h"
+#include "network/NetworkTestSupport.h"
 
 #include "core/Core_Time.h"
 #include "framework/Orvane_NetMessage.h"
 #include "input/Input_KeyState.h"
 #include "network/Network_MessageHeader.h"
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetworkGame.h"
 
 #include <gtest/gtest.h>
 

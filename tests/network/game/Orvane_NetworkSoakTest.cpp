@@ -6,7 +6,7 @@
 // client's keys; nothing may be left behind: a client's layer files only
 // the objects it lists, and the host is alone again once the clients left.
 
-#include "NetworkTestSupport.h"
+#include "network/NetworkTestSupport.h"
 
 #include "core/Core_Time.h"
 

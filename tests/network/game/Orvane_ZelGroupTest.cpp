@@ -1,6 +1,6 @@
 // Groups of players: ascending ids, no duplicates, lookups.
 
-#include "network/Orvane_ZelGroup.h"
+#include "network/game/Orvane_ZelGroup.h"
 
 #include <gtest/gtest.h>
 

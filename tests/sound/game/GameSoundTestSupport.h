@@ -5,7 +5,7 @@
 // tone files written by the tests, in a scratch folder or under the
 // executable's "Resources" folder where saved sounds are found again.
 
-#include "SoundTestSupport.h"
+#include "sound/SoundTestSupport.h"
 #include "framework/GameTestSupport.h"
 
 #include "core/Core_Path.h"

@@ -4,9 +4,9 @@
 #include "core/Core_File.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Layer.h"
-#include "sound/Orvane_JukeBox.h"
-#include "sound/Orvane_Playlist.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_JukeBox.h"
+#include "sound/game/Orvane_Playlist.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include <cmath>
 #include <cstdlib>
