@@ -1,24 +1,25 @@
 #pragma once
 
-// Internal to the math library: the file forms of its values, written as
-// 4-byte floats in field order and read all or nothing, so that a truncated
-// stream never leaves a value half loaded.
+// Fixed groups of floats in a file: written as 4-byte floats in field order
+// and read all or nothing, so that a truncated stream never leaves a value
+// half loaded. The file forms of the math values and of the gui's records
+// are built from these.
 
 #include "core/Core_File.h"
 
 #include <cstddef>
 
-namespace Math::Detail {
+namespace Core {
 
 template <std::size_t N>
-void WriteFloats(Core::File& file, const float (&values)[N]) {
+void WriteFloats(File& file, const float (&values)[N]) {
     for (const float value : values)
         file << value;
 }
 
 // Reads N floats into values, or changes nothing when the stream fails.
 template <std::size_t N>
-bool ReadFloats(Core::File& file, float (&values)[N]) {
+bool ReadFloats(File& file, float (&values)[N]) {
     float read[N];
     for (std::size_t i = 0; i < N; ++i) {
         read[i] = values[i];
@@ -31,4 +32,4 @@ bool ReadFloats(Core::File& file, float (&values)[N]) {
     return true;
 }
 
-} // namespace Math::Detail
+} // namespace Core
