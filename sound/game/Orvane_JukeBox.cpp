@@ -3,8 +3,8 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_Random.h"
-#include "sound/game/Orvane_GameSound.h"
 #include "sound/Sound_Engine.h"
+#include "sound/game/Orvane_GameSound.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Layer.h"
-#include "sound/game/Orvane_GameSound.h"
 #include "sound/Sound_Engine.h"
+#include "sound/game/Orvane_GameSound.h"
 
 #include <cmath>
 #include <string_view>

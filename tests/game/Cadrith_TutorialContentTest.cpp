@@ -25,8 +25,8 @@
 #include "physics/Physics_GravityForce.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_RigidBody.h"
-#include "sound/game/Orvane_Sound.h"
 #include "sound/Sound_Source.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // messages its callback received, payload builders, and events handed to a
 // packet handler as the session would hand them.
 
-#include "network/NetworkTestSupport.h"
 #include "framework/GameTestSupport.h"
+#include "network/NetworkTestSupport.h"
 
 #include "framework/Orvane_NetMessage.h"
 #include "network/game/Orvane_NetworkGame.h"

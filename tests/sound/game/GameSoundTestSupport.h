@@ -5,8 +5,8 @@
 // tone files written by the tests, in a scratch folder or under the
 // executable's "Resources" folder where saved sounds are found again.
 
-#include "sound/SoundTestSupport.h"
 #include "framework/GameTestSupport.h"
+#include "sound/SoundTestSupport.h"
 
 #include "core/Core_Path.h"
 #include "core/Core_Time.h"
