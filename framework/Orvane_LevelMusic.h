@@ -2,8 +2,8 @@
 
 // Orvane::LevelMusic: what a level asks of its jukebox. The jukebox itself
 // (playlists, fades, the sound engine's sources) builds on the framework
-// from the sound folder and implements this; the framework never includes
-// the sound folder's game-side classes. A level's jukebox that does not
+// in sound/game/ and implements this; the framework never includes
+// sound/game/. A level's jukebox that does not
 // implement it is held and saved but never driven.
 //
 // Main thread only.

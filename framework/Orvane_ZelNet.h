@@ -5,11 +5,13 @@
 // The game owns exactly one (made by Create in its constructor, reached
 // through Game::GetNetworkEngine); at most one may run per process. The
 // real network game (sessions, the game protocol, ticks, discovery) lives
-// in the network folder's game library, derives from this class and
+// in network/game/ (orvane_network_game), derives from this class and
 // installs its creator with SetCreator; programs that link it get it.
 // Without it the game gets the local face (Orvane::LocalZelNet), which
 // opens no socket and refuses to start sessions. The framework never
-// includes the network folder's game library.
+// includes network/game/; the pieces of the network game API it hands
+// around itself (players, discovered sessions, messages) live here in the
+// framework beside this class.
 //
 // Every operation here is the interface's default for "no network game":
 // false, null, nothing sent. Main thread only.

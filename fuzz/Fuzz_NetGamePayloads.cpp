@@ -9,7 +9,7 @@
 
 #include "framework/Orvane_ZelBroadcast.h"
 #include "framework/Orvane_ZelPlayer.h"
-#include "network/Orvane_NetProtocol.h"
+#include "network/game/Orvane_NetProtocol.h"
 
 #include <cstdlib>
 #include <string>

@@ -18,10 +18,10 @@
 #include "input/Input_KeyState.h"
 #include "network/Network_MessageHeader.h"
 #include "network/Network_Settings.h"
-#include "network/Orvane_NetObjectList.h"
-#include "network/Orvane_NetProtocol.h"
-#include "network/Orvane_NetworkFile.h"
-#include "network/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetObjectList.h"
+#include "network/game/Orvane_NetProtocol.h"
+#include "network/game/Orvane_NetworkFile.h"
+#include "network/game/Orvane_NetworkGame.h"
 #include "renderer/Renderer_RecordingRenderer.h"
 
 #include <cstdlib>

@@ -10,8 +10,8 @@
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
-#include "network/Orvane_NetObjectList.h"
-#include "network/Orvane_NetworkFile.h"
+#include "network/game/Orvane_NetObjectList.h"
+#include "network/game/Orvane_NetworkFile.h"
 
 #include <cstdint>
 

@@ -14,10 +14,10 @@
 #include "core/Core_Path.h"
 #include "framework/Orvane_GameObject.h"
 #include "pal/PAL_FileSystem.h"
-#include "sound/Orvane_GameSound.h"
-#include "sound/Orvane_JukeBox.h"
-#include "sound/Orvane_Playlist.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_GameSound.h"
+#include "sound/game/Orvane_JukeBox.h"
+#include "sound/game/Orvane_Playlist.h"
+#include "sound/game/Orvane_Sound.h"
 #include "sound/Sound_Engine.h"
 #include "sound/SoundTestSupport.h" // tests/sound, for its WAV writer
 

@@ -15,7 +15,7 @@
 #include "input/Input_Keyboard.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_GravityForce.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 namespace CharacterDetail {
 

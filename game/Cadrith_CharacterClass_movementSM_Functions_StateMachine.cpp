@@ -6,7 +6,7 @@
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_Level.h"
 #include "physics/Physics_GravityForce.h"
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 
 namespace CharacterMovementDetail {
 

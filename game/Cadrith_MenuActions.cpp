@@ -3,7 +3,7 @@
 #include "game/Cadrith_FadeClass.h"
 #include "game/Cadrith_MyGame.h"
 #include "input/Input_Keyboard.h"
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 
 namespace MenuActionsDetail {
 // Seconds the music takes to fade when a menu leaves its screen.

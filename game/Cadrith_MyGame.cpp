@@ -9,7 +9,7 @@
 #include "input/Input_Mouse.h"
 #include "pal/PAL_FileSystem.h"
 #include "physics/Physics_PhysicsEngine.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include <dirent.h>
 

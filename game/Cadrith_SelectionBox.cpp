@@ -9,7 +9,7 @@
 #include "game/Cadrith_PausableLevel.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_SeasonHandlers.h"
 #include "game/Cadrith_WaterState.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include <algorithm>
 #include <cmath>

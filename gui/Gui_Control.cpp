@@ -8,7 +8,6 @@
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_MousePosition.h"
 #include "gui/Gui_ResourcePaths.h"
-#include "math/Math_Stream.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,10 +2,10 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_FileFloats.h"
 #include "gui/Gui_Display.h"
 #include "gui/Gui_Graphics.h"
 #include "gui/Gui_TRectangle.h"
-#include "math/Math_Stream.h"
 #include "renderer/Renderer_TextureRegistry.h"
 
 #include <limits>
@@ -41,7 +41,7 @@ void Cursor::Draw(const Math::Point2D& mousePosition, float) {
 }
 
 Core::File& Cursor::Save(Core::File& file) {
-    Math::Detail::WriteFloats(file, {hotSpot.x, hotSpot.y});
+    Core::WriteFloats(file, {hotSpot.x, hotSpot.y});
     file << fileName;
     return file;
 }
@@ -49,7 +49,7 @@ Core::File& Cursor::Save(Core::File& file) {
 Core::File& Cursor::Load(Core::File& file) {
     float point[2] = {hotSpot.x, hotSpot.y};
     Core::String path;
-    Math::Detail::ReadFloats(file, point);
+    Core::ReadFloats(file, point);
     file >> path;
     if (file.Failed())
         return file;

@@ -2,9 +2,9 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_FileFloats.h"
 #include "gui/Gui_Display.h"
 #include "gui/Gui_Graphics.h"
-#include "math/Math_Stream.h"
 #include "renderer/Renderer_TextureRegistry.h"
 
 namespace GUI {
@@ -241,7 +241,7 @@ Core::File& GuiImage::Save(Core::File& file) {
     file << leftBorder << rightBorder << topBorder << bottomBorder;
     file << textureWidth << textureHeight << visible << color;
     file << opacity << width << height << depth;
-    Math::Detail::WriteFloats(file, {position.x, position.y});
+    Core::WriteFloats(file, {position.x, position.y});
     file << currentFrame;
     WriteSkinFrames(file, frames);
     file << clipRectangle;
@@ -266,11 +266,11 @@ Core::File& GuiImage::Load(Core::File& file) {
     file >> readName;
     for (TRectangle& slice : readSlices)
         file >> slice;
-    Math::Detail::ReadFloats(file, borders);
-    Math::Detail::ReadFloats(file, textureSize);
+    Core::ReadFloats(file, borders);
+    Core::ReadFloats(file, textureSize);
     file >> readVisible >> readColor;
-    Math::Detail::ReadFloats(file, values);
-    Math::Detail::ReadFloats(file, readPosition);
+    Core::ReadFloats(file, values);
+    Core::ReadFloats(file, readPosition);
     file >> readFrame;
     // Inside a saved record a count that outruns the bytes is damage: the
     // stream is refused, not read in part.

@@ -1,7 +1,7 @@
 #include "gui/Gui_NRectangle.h"
 
 #include "core/Core_File.h"
-#include "math/Math_Stream.h"
+#include "core/Core_FileFloats.h"
 
 #include <algorithm>
 
@@ -18,14 +18,14 @@ bool Intersect(NRectangle& out, const NRectangle& a, const NRectangle& b) {
 }
 
 Core::File& operator<<(Core::File& file, const NRectangle& rectangle) {
-    Math::Detail::WriteFloats(
+    Core::WriteFloats(
         file, {rectangle.left, rectangle.bottom, rectangle.width, rectangle.height});
     return file;
 }
 
 Core::File& operator>>(Core::File& file, NRectangle& rectangle) {
     float values[4] = {rectangle.left, rectangle.bottom, rectangle.width, rectangle.height};
-    if (Math::Detail::ReadFloats(file, values))
+    if (Core::ReadFloats(file, values))
         rectangle = NRectangle(values[0], values[1], values[2], values[3]);
     return file;
 }

@@ -1,21 +1,21 @@
 #include "gui/Gui_SkinFile.h"
 
 #include "core/Core_File.h"
-#include "math/Math_Stream.h"
+#include "core/Core_FileFloats.h"
 
 #include <algorithm>
 
 namespace GUI {
 
 void WriteSkinFrame(Core::File& file, const SkinFrame& frame) {
-    Math::Detail::WriteFloats(file, {frame.x, frame.y, frame.width, frame.height, frame.innerLeft,
+    Core::WriteFloats(file, {frame.x, frame.y, frame.width, frame.height, frame.innerLeft,
                                      frame.innerRight, frame.innerBottom, frame.innerTop});
 }
 
 void ReadSkinFrame(Core::File& file, SkinFrame& frame) {
     float values[8] = {frame.x,         frame.y,          frame.width,       frame.height,
                        frame.innerLeft, frame.innerRight, frame.innerBottom, frame.innerTop};
-    if (Math::Detail::ReadFloats(file, values))
+    if (Core::ReadFloats(file, values))
         frame = {values[0], values[1], values[2], values[3],
                  values[4], values[5], values[6], values[7]};
 }

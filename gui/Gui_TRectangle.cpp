@@ -1,7 +1,7 @@
 #include "gui/Gui_TRectangle.h"
 
 #include "core/Core_File.h"
-#include "math/Math_Stream.h"
+#include "core/Core_FileFloats.h"
 
 namespace GUI {
 
@@ -46,7 +46,7 @@ bool TRectangle::Clip(TRectangle& out, const TRectangle& in, const NRectangle& c
 
 Core::File& operator<<(Core::File& file, const TRectangle& rectangle) {
     const float(&t)[TRectangle::CornerCount][2] = rectangle.texCoords;
-    Math::Detail::WriteFloats(file, {rectangle.left, rectangle.bottom, rectangle.width,
+    Core::WriteFloats(file, {rectangle.left, rectangle.bottom, rectangle.width,
                                      rectangle.height, t[0][0], t[0][1], t[1][0], t[1][1], t[2][0],
                                      t[2][1], t[3][0], t[3][1]});
     return file;
@@ -57,7 +57,7 @@ Core::File& operator>>(Core::File& file, TRectangle& rectangle) {
     float values[12] = {rectangle.left, rectangle.bottom, rectangle.width, rectangle.height,
                         t[0][0],        t[0][1],          t[1][0],         t[1][1],
                         t[2][0],        t[2][1],          t[3][0],         t[3][1]};
-    if (!Math::Detail::ReadFloats(file, values))
+    if (!Core::ReadFloats(file, values))
         return file;
     static_cast<NRectangle&>(rectangle) = NRectangle(values[0], values[1], values[2], values[3]);
     for (int k = 0; k < TRectangle::CornerCount; ++k)

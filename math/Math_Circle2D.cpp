@@ -1,8 +1,8 @@
 #include "math/Math_Circle2D.h"
 
+#include "core/Core_FileFloats.h"
 #include "math/Math_Carrier.h"
 #include "math/Math_LineSegment2D.h"
-#include "math/Math_Stream.h"
 
 namespace Math {
 
@@ -64,12 +64,12 @@ Classification Circle2D::ClassifyToLineSegment(const LineSegment2D& segment,
 }
 
 void Circle2D::Save(Core::File& file) const {
-    Detail::WriteFloats(file, {center.x, center.y, radius});
+    Core::WriteFloats(file, {center.x, center.y, radius});
 }
 
 void Circle2D::Load(Core::File& file) {
     float values[3] = {center.x, center.y, radius};
-    if (Detail::ReadFloats(file, values)) {
+    if (Core::ReadFloats(file, values)) {
         center = {values[0], values[1]};
         radius = values[2];
     }

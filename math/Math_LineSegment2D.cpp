@@ -1,10 +1,10 @@
 #include "math/Math_LineSegment2D.h"
 
+#include "core/Core_FileFloats.h"
 #include "math/Math_Carrier.h"
 #include "math/Math_Circle2D.h"
 #include "math/Math_Line2D.h"
 #include "math/Math_Ray2D.h"
-#include "math/Math_Stream.h"
 
 namespace Math {
 
@@ -193,12 +193,12 @@ float LineSegment2D::AngleBetween(const LineSegment2D& other) const {
 }
 
 void LineSegment2D::Save(Core::File& file) const {
-    Detail::WriteFloats(file, {pointA.x, pointA.y, pointB.x, pointB.y});
+    Core::WriteFloats(file, {pointA.x, pointA.y, pointB.x, pointB.y});
 }
 
 void LineSegment2D::Load(Core::File& file) {
     float values[4] = {pointA.x, pointA.y, pointB.x, pointB.y};
-    if (Detail::ReadFloats(file, values)) {
+    if (Core::ReadFloats(file, values)) {
         pointA = {values[0], values[1]};
         pointB = {values[2], values[3]};
     }

@@ -1,7 +1,7 @@
 #include "math/Math_Matrix3.h"
 
+#include "core/Core_FileFloats.h"
 #include "math/Math_Epsilon.h"
-#include "math/Math_Stream.h"
 
 #include <cmath>
 
@@ -29,11 +29,11 @@ void Matrix3::Inverse(const Matrix3& source, Matrix3& out) {
 }
 
 void Matrix3::Save(Core::File& file) const {
-    Detail::WriteFloats(file, m);
+    Core::WriteFloats(file, m);
 }
 
 void Matrix3::Load(Core::File& file) {
-    Detail::ReadFloats(file, m);
+    Core::ReadFloats(file, m);
 }
 
 } // namespace Math

@@ -1,7 +1,6 @@
 #include "math/Math_Matrix4.h"
 
 #include "math/Math_Epsilon.h"
-#include "math/Math_Stream.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "math/Math_Point2D.h"
 
+#include "core/Core_FileFloats.h"
 #include "math/Math_Circle2D.h"
 #include "math/Math_Line2D.h"
-#include "math/Math_Stream.h"
 
 #include <cmath>
 
@@ -54,12 +54,12 @@ float Point2D::DistanceToLine(const Line2D& line, Point2D& foot) const {
 }
 
 void Point2D::Save(Core::File& file) const {
-    Detail::WriteFloats(file, {x, y});
+    Core::WriteFloats(file, {x, y});
 }
 
 void Point2D::Load(Core::File& file) {
     float values[2] = {x, y};
-    if (Detail::ReadFloats(file, values)) {
+    if (Core::ReadFloats(file, values)) {
         x = values[0];
         y = values[1];
     }

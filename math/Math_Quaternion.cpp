@@ -1,7 +1,7 @@
 #include "math/Math_Quaternion.h"
 
+#include "core/Core_FileFloats.h"
 #include "math/Math_Matrix4.h"
-#include "math/Math_Stream.h"
 
 namespace Math {
 
@@ -27,13 +27,13 @@ void QuaternionToMatrix(const Quaternion& q, Matrix4& out) {
 }
 
 Core::File& operator<<(Core::File& file, const Quaternion& q) {
-    Detail::WriteFloats(file, {q.w, q.v.x, q.v.y, q.v.z});
+    Core::WriteFloats(file, {q.w, q.v.x, q.v.y, q.v.z});
     return file;
 }
 
 Core::File& operator>>(Core::File& file, Quaternion& q) {
     float values[4] = {q.w, q.v.x, q.v.y, q.v.z};
-    if (Detail::ReadFloats(file, values))
+    if (Core::ReadFloats(file, values))
         q = Quaternion(values[0], values[1], values[2], values[3]);
     return file;
 }

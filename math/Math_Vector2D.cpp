@@ -1,17 +1,17 @@
 #include "math/Math_Vector2D.h"
 
-#include "math/Math_Stream.h"
+#include "core/Core_FileFloats.h"
 
 namespace Math {
 
 Core::File& operator<<(Core::File& file, const Vector2D& v) {
-    Detail::WriteFloats(file, {v.x, v.y});
+    Core::WriteFloats(file, {v.x, v.y});
     return file;
 }
 
 Core::File& operator>>(Core::File& file, Vector2D& v) {
     float values[2] = {v.x, v.y};
-    if (Detail::ReadFloats(file, values))
+    if (Core::ReadFloats(file, values))
         v = {values[0], values[1]};
     return file;
 }

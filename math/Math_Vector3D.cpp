@@ -1,17 +1,17 @@
 #include "math/Math_Vector3D.h"
 
-#include "math/Math_Stream.h"
+#include "core/Core_FileFloats.h"
 
 namespace Math {
 
 Core::File& operator<<(Core::File& file, const Vector3D& v) {
-    Detail::WriteFloats(file, {v.x, v.y, v.z});
+    Core::WriteFloats(file, {v.x, v.y, v.z});
     return file;
 }
 
 Core::File& operator>>(Core::File& file, Vector3D& v) {
     float values[3] = {v.x, v.y, v.z};
-    if (Detail::ReadFloats(file, values))
+    if (Core::ReadFloats(file, values))
         v = {values[0], values[1], values[2]};
     return file;
 }

@@ -1,17 +1,17 @@
 #include "math/Math_Vector4D.h"
 
-#include "math/Math_Stream.h"
+#include "core/Core_FileFloats.h"
 
 namespace Math {
 
 Core::File& operator<<(Core::File& file, const Vector4D& v) {
-    Detail::WriteFloats(file, {v.x, v.y, v.z, v.w});
+    Core::WriteFloats(file, {v.x, v.y, v.z, v.w});
     return file;
 }
 
 Core::File& operator>>(Core::File& file, Vector4D& v) {
     float values[4] = {v.x, v.y, v.z, v.w};
-    if (Detail::ReadFloats(file, values))
+    if (Core::ReadFloats(file, values))
         v = {values[0], values[1], values[2], values[3]};
     return file;
 }

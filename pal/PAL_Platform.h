@@ -1,6 +1,10 @@
 #pragma once
 
-// Internal to the platform layer: SDL start-up with the layer's hints.
+// SDL start-up with the platform layer's hints, for every part of the
+// engine that starts an SDL subsystem: the layer's own windows and events,
+// the renderer's adapter query, and tools that pump events without a
+// window. One counted entry keeps the hints set before any start and the
+// starts and stops balanced across those users.
 
 #include <SDL_stdinc.h>
 

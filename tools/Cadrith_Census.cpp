@@ -32,7 +32,7 @@
 #include "physics/Physics_RigidBody.h"
 #include "renderer/Renderer_ITexture.h"
 #include "renderer/Renderer_RecordingRenderer.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 #include "sound/Sound_Source.h"
 
 #include <SDL.h>

@@ -18,7 +18,7 @@
 #include "game/generated/Cadrith_CollisionActorData.h"
 #include "math/Math_Color.h"
 #include "math/Math_Point2D.h"
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 
 #include <ctime>
 

@@ -7,7 +7,7 @@
 #include "framework/Orvane_Layer.h"
 #include "game/generated/Cadrith_SoundRow.h"
 #include "math/Math_Point2D.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 Orvane::Sound* MyLevelFactory::CreateSound(const LevelContent::SoundRow& row) {
     if (layer1 == nullptr || row.file == nullptr || row.slot < 0 ||

@@ -61,7 +61,7 @@
 #include "input/Input_VirtualKey.h"
 #include "pal/PAL_FileSystem.h"
 #include "renderer/Renderer_RecordingRenderer.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include <gtest/gtest.h>
 

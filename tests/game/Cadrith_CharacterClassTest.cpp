@@ -7,7 +7,7 @@
 #include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_FadeClass.h"
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 
 #include <gtest/gtest.h>
 

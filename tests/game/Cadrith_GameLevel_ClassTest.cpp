@@ -4,7 +4,7 @@
 #include "core/Core_File.h"
 #include "gui/Gui_HUD.h"
 #include "input/Input_KeyCode.h"
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "game/Cadrith_MenuLevel_Class.h"
 #include "game/Cadrith_MouseSprite.h"
 #include "gui/Gui_HUD.h"
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -26,7 +26,7 @@
 #include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
 #include "pal/PAL_Main.h"
-#include "sound/Orvane_JukeBox.h"
+#include "sound/game/Orvane_JukeBox.h"
 #include "sound/Sound_Buffer.h"
 
 #include <gtest/gtest.h>

@@ -16,8 +16,8 @@
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
 #include "game/generated/Cadrith_SpriteRow.h"
-#include "sound/Orvane_Sound.h"
 #include "sound/Sound_Source.h"
+#include "sound/game/Orvane_Sound.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "game/Cadrith_SignClass.h"
 #include "game/generated/Cadrith_SceneryRows.h"
 #include "game/generated/Cadrith_SpriteRow.h"
-#include "sound/Orvane_Sound.h"
+#include "sound/game/Orvane_Sound.h"
 #include "tools/Cadrith_LevelGraphs.h"
 #include "tools/Cadrith_Reachability.h"
 
