@@ -146,13 +146,32 @@ bool LevelZeroSamplesAlike(std::int32_t filterCode, double scale) {
     }
 }
 
-bool EveryColorAlphaIsOne(const DrawnVertices& vertices) {
+namespace {
+
+// Whether every drawn vertex colour's alpha passes the test (a NaN never
+// does, whatever the test).
+template <typename Test> bool EveryColorAlpha(const DrawnVertices& vertices, Test test) {
     if (vertices.colors == nullptr)
         return false;
     for (std::int32_t i = 0; i < vertices.count; ++i)
-        if (!(vertices.colors[4 * static_cast<std::size_t>(vertices.IndexOf(i)) + 3] >= 1.0f))
+        if (!test(vertices.colors[4 * static_cast<std::size_t>(vertices.IndexOf(i)) + 3]))
             return false;
     return true;
+}
+
+} // namespace
+
+bool EveryColorAlphaIsOne(const DrawnVertices& vertices) {
+    return EveryColorAlpha(vertices, [](float alpha) { return alpha >= 1.0f; });
+}
+
+bool EveryColorAlphaIsZero(const DrawnVertices& vertices) {
+    return EveryColorAlpha(vertices, [](float alpha) { return alpha <= 0.0f; });
+}
+
+bool EnvironmentKeepsZeroAlpha(std::int32_t environment) {
+    // Codes past the known ones act as blend, which multiplies.
+    return environment != EnvironmentReplace;
 }
 
 bool AlphaTestDropsOnlyTransparent(std::int32_t compareFunction, float reference) {

@@ -13,7 +13,10 @@
 //   source alpha would leave their pixels as they were anyway, or when every
 //   fragment is opaque;
 // - blending by source alpha, when every fragment is opaque (the texture's
-//   every texel and every vertex colour).
+//   every texel and every vertex colour);
+// - the whole draw, when every fragment has alpha 0, blending leaves the
+//   destination as it was for them and nothing writes depth or stencil (a
+//   fade that has faded out, say).
 // Each answer here errs on the side of "it may change a pixel": a case it
 // cannot prove keeps the work.
 
@@ -90,6 +93,15 @@ bool LevelZeroSamplesAlike(std::int32_t filterCode, double scale);
 // Whether every drawn vertex colour has alpha 1 (colours are clamped, so
 // anything at or above 1 is 1).
 bool EveryColorAlphaIsOne(const DrawnVertices& vertices);
+
+// Whether every drawn vertex colour has alpha 0 (anything at or below 0 is
+// 0). Between such vertices every fragment's colour has alpha 0 too.
+bool EveryColorAlphaIsZero(const DrawnVertices& vertices);
+
+// Whether a texture environment leaves a fragment of alpha 0 at alpha 0,
+// whatever the texel: all but replace multiply the fragment's alpha by the
+// texel's or keep it as it is.
+bool EnvironmentKeepsZeroAlpha(std::int32_t environment);
 
 // Whether an alpha test by compareFunction against reference keeps every
 // fragment whose alpha is not 0 and drops at most those with alpha 0.

@@ -549,10 +549,16 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     GLenum mode = GL_TRIANGLES;
     if (!ToGLPrimitiveMode(kind, mode))
         return;
+    ++shortcutCounts.draws;
+    if (fragmentShortcuts &&
+        DrawChangesNothing(kind, DrawnVertices{GetVertexArray(), GetColorArray(), first, count,
+                                               indices, indices16})) {
+        ++shortcutCounts.drawsLeftOut;
+        return;
+    }
     const FragmentSwitches kept = KeptSwitches();
     const FragmentSwitches wanted =
         fragmentShortcuts ? SwitchesForDraw(kind, first, count, indices, indices16) : kept;
-    ++shortcutCounts.draws;
     shortcutCounts.depthTestsLeftOff += kept.depthTest && !wanted.depthTest ? 1 : 0;
     shortcutCounts.alphaTestsLeftOff += kept.alphaTest && !wanted.alphaTest ? 1 : 0;
     shortcutCounts.blendsLeftOff += kept.blending && !wanted.blending ? 1 : 0;
@@ -706,6 +712,51 @@ OGLRenderer::FragmentSwitches OGLRenderer::SwitchesForDraw(PrimitiveKind kind, s
     return wanted;
 }
 
+bool OGLRenderer::OnlyUnitZeroMayBeOn() const {
+    // Every unit but 0 off, as the device holds it, and unit 0 as kept.
+    if (!multitextureSupported)
+        return false;
+    const RenderStates& states = GetStates();
+    const std::int32_t deviceUnits = std::min(GetTextureUnitCount(), TextureMatrixCount);
+    for (std::int32_t unit = 1; unit < TextureMatrixCount; ++unit) {
+        if (states.TextureUnit(unit).isEnabled)
+            return false;
+        if (unit < deviceUnits && !IsUnitStateOnDevice(UnitStateKind(unit), unit))
+            return false;
+    }
+    return IsUnitStateOnDevice(StateKind::TextureUnit0, 0);
+}
+
+// A draw whose every fragment has alpha 0, blended so that alpha 0 leaves
+// the destination as it was, changes no pixel; without depth or stencil
+// writes it changes nothing at all, and a software rasteriser would still
+// shade and blend every pixel it covers (a faded-out full-screen fade is a
+// whole screen of such work every frame).
+bool OGLRenderer::DrawChangesNothing(PrimitiveKind kind, const DrawnVertices& vertices) const {
+    const RenderStates& states = GetStates();
+    if (!states.alphaBlending.isEnabled || !BlendKeepsDestinationAtZeroAlpha(states.alphaBlending))
+        return false;
+    const DepthBufferState& depth = states.depthBuffer;
+    if ((depth.isEnabled && depth.isWriteEnabled) || states.stencilBuffer.isEnabled ||
+        settings.multisampleSamples != 0)
+        return false;
+    // With a bound vertex buffer the arrays are offsets into it.
+    for (std::int32_t slot = 0; slot < VertexBufferCount; ++slot)
+        if (GetVertexBuffer(slot))
+            return false;
+    // Lighting makes its own colours.
+    const bool filled = kind == PrimitiveTriangles || kind == PrimitiveTriangleStrip ||
+                        kind == PrimitiveTriangleFan;
+    if (!filled || states.lighting.isEnabled || !OnlyUnitZeroMayBeOn())
+        return false;
+    const TexturingState& unit0 = states.TextureUnit(0);
+    if (unit0.isEnabled && !EnvironmentKeepsZeroAlpha(unit0.environment))
+        return false;
+    if (vertices.colors != nullptr)
+        return EveryColorAlphaIsZero(vertices);
+    return IsCurrentColorHeld() && KeptCurrentColor().a <= 0.0f;
+}
+
 bool OGLRenderer::EveryFragmentOpaque(PrimitiveKind kind, const DrawnVertices& vertices) const {
     const RenderStates& states = GetStates();
     // Smoothed points and lines (and polygons drawn as them) carry their
@@ -716,21 +767,11 @@ bool OGLRenderer::EveryFragmentOpaque(PrimitiveKind kind, const DrawnVertices& v
         states.lighting.isEnabled)
         return false;
 
-    // Every unit but 0 off, as the device holds it.
-    if (!multitextureSupported)
+    if (!OnlyUnitZeroMayBeOn())
         return false;
-    const std::int32_t deviceUnits = std::min(GetTextureUnitCount(), TextureMatrixCount);
-    for (std::int32_t unit = 1; unit < TextureMatrixCount; ++unit) {
-        if (states.TextureUnit(unit).isEnabled)
-            return false;
-        if (unit < deviceUnits && !IsUnitStateOnDevice(UnitStateKind(unit), unit))
-            return false;
-    }
     // Unit 0 off, or sampling only texels of an opaque texture (every
     // environment keeps alpha 1 from alpha-1 inputs).
     const TexturingState& unit0 = states.TextureUnit(0);
-    if (!IsUnitStateOnDevice(StateKind::TextureUnit0, 0))
-        return false;
     if (unit0.isEnabled) {
         const auto* texture = dynamic_cast<const TextureOGL*>(DeviceTexture(0));
         const auto insideImage = [](std::int32_t wrap) {

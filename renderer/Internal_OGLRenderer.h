@@ -109,7 +109,8 @@ public:
     // Whether a draw may switch off the depth test, the alpha test or
     // blending where they provably change none of its pixels, and whether a
     // mipmapped texture drawn at about its texel size is sampled from
-    // level 0 alone where the mipmapped filter would give the same colours
+    // level 0 alone where the mipmapped filter would give the same colours,
+    // and whether a draw that cannot change a pixel is left out
     // (on by default; see renderer/Internal_FragmentWork.h). Off, every draw
     // runs what the kept state asks for, as a reference.
     void SetFragmentShortcuts(bool on);
@@ -122,6 +123,8 @@ public:
         std::uint64_t alphaTestsLeftOff = 0;
         std::uint64_t blendsLeftOff = 0;
         std::uint64_t levelZeroSamples = 0;
+        // Draws not sent at all: they could not change a pixel.
+        std::uint64_t drawsLeftOut = 0;
     };
     const ShortcutCounts& GetShortcutCounts() const { return shortcutCounts; }
 
@@ -189,6 +192,12 @@ private:
     // it cannot change a pixel of that draw.
     FragmentSwitches SwitchesForDraw(PrimitiveKind kind, std::int32_t first, std::int32_t count,
                                      const void* indices, bool indices16) const;
+    // Whether texture units 1 and up are off and unit 0 is as kept, on the
+    // device.
+    bool OnlyUnitZeroMayBeOn() const;
+    // Whether the draw can change no pixel, depth or stencil value: it need
+    // not be sent.
+    bool DrawChangesNothing(PrimitiveKind kind, const DrawnVertices& vertices) const;
     // Whether every fragment of the draw comes out with alpha 1.
     bool EveryFragmentOpaque(PrimitiveKind kind, const DrawnVertices& vertices) const;
     // Whether the draw samples unit 0's mipmapped texture as level 0 alone

@@ -317,6 +317,28 @@ TEST(FragmentWork, ColourAlphaIsReadThroughTheIndicesDrawn) {
     EXPECT_TRUE(EveryColorAlphaIsOne({.colors = colors, .first = 2, .count = 1}));
     EXPECT_FALSE(EveryColorAlphaIsOne({.colors = colors, .first = 0, .count = 2}));
     EXPECT_FALSE(EveryColorAlphaIsOne({.colors = nullptr, .count = 1}));
+
+    const float faded[4 * 4] = {1, 1, 1, 0, 0, 0, 0, -0.5f, 1, 1, 1, 0.004f, 1, 1, 1, 0};
+    const std::uint16_t skipVisible[3] = {0, 1, 3};
+    const std::uint16_t withVisible[3] = {0, 2, 3};
+    EXPECT_TRUE(EveryColorAlphaIsZero(
+        {.colors = faded, .count = 3, .indices = skipVisible, .indices16 = true}));
+    EXPECT_FALSE(EveryColorAlphaIsZero(
+        {.colors = faded, .count = 3, .indices = withVisible, .indices16 = true}));
+    EXPECT_TRUE(EveryColorAlphaIsZero({.colors = faded, .first = 0, .count = 2}));
+    EXPECT_FALSE(EveryColorAlphaIsZero({.colors = faded, .first = 1, .count = 2}));
+    EXPECT_FALSE(EveryColorAlphaIsZero({.colors = nullptr, .count = 1}));
+    const float notANumber[4] = {1, 1, 1, std::numeric_limits<float>::quiet_NaN()};
+    EXPECT_FALSE(EveryColorAlphaIsZero({.colors = notANumber, .count = 1}));
+    EXPECT_FALSE(EveryColorAlphaIsOne({.colors = notANumber, .count = 1}));
+
+    // Replace takes the texel's alpha; the others multiply by the
+    // fragment's or keep it.
+    EXPECT_FALSE(EnvironmentKeepsZeroAlpha(EnvironmentReplace));
+    for (const std::int32_t environment : {std::int32_t{EnvironmentDecal},
+                                           std::int32_t{EnvironmentModulate},
+                                           std::int32_t{EnvironmentBlend}, std::int32_t{9}})
+        EXPECT_TRUE(EnvironmentKeepsZeroAlpha(environment)) << environment;
 }
 
 // --- On a real context
@@ -536,8 +558,118 @@ TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
     }
 }
 
+// A quad of alpha 0 blended by source alpha over a cleared frame is not
+// sent; each case below may change a pixel, a depth or a stencil value, or
+// cannot be judged, and is sent. The frame is the clear's either way where
+// nothing can change.
+TEST_F(FragmentShortcuts, ADrawThatCannotChangeAPixelIsLeftOut) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::Image image(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.Set(x, y, 250, 40, static_cast<std::uint8_t>(x * 30), 255);
+    RendererTest::WritePng(folder.Path("texel.png"), image);
+    const Core::Ref<ITexture> texture = TextureRegistry::GetTexture(folder.Path("texel.png"), true);
+    ASSERT_TRUE(texture);
+    struct Case {
+        const char* name;
+        std::function<void(FragmentShortcuts&)> before;
+        float alpha;
+        bool leftOut;
+    };
+    const auto textured = [texture](std::int32_t environment) {
+        return [texture, environment](FragmentShortcuts& t) {
+            TextureUnit0State unit;
+            unit.isEnabled = true;
+            unit.environment = environment;
+            t.Target().SetTexture(0, texture);
+            t.Target().SetTextureUnit0(unit);
+        };
+    };
+    const Case cases[] = {
+        {.name = "untextured", .before = [](FragmentShortcuts&) {}, .alpha = 0.0f, .leftOut = true},
+        {.name = "modulated by a texture",
+         .before = textured(EnvironmentModulate),
+         .alpha = 0.0f,
+         .leftOut = true},
+        {.name = "below 0 is 0", .before = [](FragmentShortcuts&) {}, .alpha = -1.0f,
+         .leftOut = true},
+        {.name = "the texture's alpha replaces the colour's",
+         .before = textured(EnvironmentReplace),
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "a hair above 0", .before = [](FragmentShortcuts&) {}, .alpha = 0.002f,
+         .leftOut = false},
+        {.name = "blending off writes alpha 0",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.blending.isEnabled = false;
+                 t.ApplyStates();
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "additive blending",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.blending.sourceFactor = BlendOne;
+                 t.blending.destinationFactor = BlendOne;
+                 t.ApplyStates();
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "depth writes",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.depth.isWriteEnabled = true;
+                 t.alpha.isEnabled = false;
+                 t.ApplyStates();
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "stencil operations",
+         .before =
+             [](FragmentShortcuts& t) {
+                 StencilBufferState stencil;
+                 stencil.isEnabled = true;
+                 t.Target().SetStencilBuffer(stencil);
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "lighting makes its own colours",
+         .before =
+             [](FragmentShortcuts& t) {
+                 LightingState lighting;
+                 lighting.isEnabled = true;
+                 t.Target().SetLighting(lighting);
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Clear();
+        const std::vector<std::uint8_t> cleared = ReadBack();
+        c.before(*this);
+        const std::uint64_t before = renderer->GetShortcutCounts().drawsLeftOut;
+        DrawQuad(0.0f, 0.0f, 0.0f, {0.9f, 0.1f, 0.5f, c.alpha});
+        EXPECT_EQ(renderer->GetShortcutCounts().drawsLeftOut - before, c.leftOut ? 1u : 0u);
+        if (c.leftOut) {
+            EXPECT_EQ(ReadBack(), cleared);
+        }
+    }
+    // With the shortcuts off every draw is sent.
+    TearDown();
+    SetUp();
+    renderer->SetFragmentShortcuts(false);
+    Clear();
+    DrawQuad(0.0f, 0.0f, 0.0f, {0.9f, 0.1f, 0.5f, 0.0f});
+    EXPECT_EQ(renderer->GetShortcutCounts().drawsLeftOut, 0u);
+}
+
 // Opaque and holed textures, mipmapped; quads at several depths, some
-// translucent, with a depth-writing quad in the middle that hides a later
+// translucent and some of alpha 0, with a depth-writing quad in the middle that hides a later
 // one behind it: the same bytes with the shortcuts and without.
 TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
     RendererTest::ScratchFolder folder;
@@ -574,7 +706,7 @@ TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
             }
             const float x = -3.0f + 0.25f * static_cast<float>(i);
             const float z = i == 13 ? -2.0f : -0.1f * static_cast<float>(i % 5);
-            const float a = i % 4 == 0 ? 0.6f : 1.0f;
+            const float a = i % 7 == 3 ? 0.0f : (i % 4 == 0 ? 0.6f : 1.0f);
             DrawQuad(x, 0.3f * static_cast<float>(i % 3) - 0.3f, z,
                      {1.0f, 0.8f + 0.01f * static_cast<float>(i), 0.9f, a});
             if (i == 12) {
@@ -585,7 +717,10 @@ TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
         return ReadBack();
     };
     const std::vector<std::uint8_t> reference = frame(false);
+    const std::uint64_t leftOutBefore = renderer->GetShortcutCounts().drawsLeftOut;
     const std::vector<std::uint8_t> shortcut = frame(true);
+    // The quads of alpha 0 were not sent.
+    EXPECT_EQ(renderer->GetShortcutCounts().drawsLeftOut - leftOutBefore, 3u);
     ASSERT_EQ(reference.size(), shortcut.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < reference.size(); ++i)
