@@ -83,6 +83,29 @@ bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
                      std::int32_t viewportWidth, std::int32_t viewportHeight,
                      std::int32_t texelWidth, std::int32_t texelHeight, double& scale);
 
+// The window rectangle the draw's viewport covers, for where pixel
+// centres are.
+struct WindowViewport {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Whether every triangle of the draw (a triangle list; texture coordinates
+// as for DrawnTexelScale) maps pixels one to one onto level-0 texels of
+// texelWidth x texelHeight with every pixel centre on a texel centre: a
+// pixel step is a texel step along an axis (turned by quarter turns or
+// mirrored at most), and a pixel centre's texel coordinates are a half
+// past whole numbers, within 1/512 of a texel. There the linear filter
+// weighs the texel under the centre by 1 (its neighbours by at most 1/512,
+// within half a step of 8-bit colour) and gives what the nearest filter
+// gives. False when the vertices cannot tell, as for DrawnTexelScale.
+bool DrawnTexelsOnPixelCentres(const DrawnVertices& vertices, const float* texCoords,
+                               const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                               const WindowViewport& viewport, std::int32_t texelWidth,
+                               std::int32_t texelHeight);
+
 // Whether sampling level 0 alone with the filter code's own filter gives
 // what the mipmapped minification filter gives at a scale factor of at most
 // scale: nearest-mipmap-nearest picks level 0 up to a level of detail of
