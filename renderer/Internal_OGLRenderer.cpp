@@ -589,18 +589,25 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     NoteDrawn();
 }
 
-void OGLRenderer::SetUnitZeroFilters(std::int32_t minification, std::int32_t magnification) {
+template <typename Work> void OGLRenderer::OnUnitZero(Work work) const {
+    // Texture parameters and queries go to the selected unit's texture.
     GLint selected = GL_TEXTURE0_ARB;
     if (multitextureSupported) {
         glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &selected);
         if (selected != GL_TEXTURE0_ARB)
             EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
-    if (magnification != 0)
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnification);
+    work();
     if (selected != GL_TEXTURE0_ARB)
         EntryPoints().glActiveTextureARB(static_cast<GLenum>(selected));
+}
+
+void OGLRenderer::SetUnitZeroFilters(std::int32_t minification, std::int32_t magnification) {
+    OnUnitZero([minification, magnification] {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+        if (magnification != 0)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnification);
+    });
 }
 
 // A triangle list from client arrays, sampling unit 0's two-dimensional
@@ -652,8 +659,10 @@ bool OGLRenderer::SamplesTexelCentres(const TextureOGL& texture,
     if (!texture.HasMipmaps()) {
         // The size OpenGL holds, whatever the picture's was.
         GLint sizes[2] = {0, 0};
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sizes[0]);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sizes[1]);
+        OnUnitZero([&sizes] {
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sizes[0]);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sizes[1]);
+        });
         width = sizes[0];
         height = sizes[1];
     }

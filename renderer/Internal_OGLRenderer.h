@@ -217,6 +217,9 @@ private:
     // Whether the draw filters unit 0's texture linearly with every pixel
     // centre on a texel centre, where the nearest filter gives the same.
     bool SamplesTexelCentres(const TextureOGL& texture, const DrawnVertices& vertices) const;
+    // Runs work with texture unit 0 selected, then selects again the unit
+    // that was.
+    template <typename Work> void OnUnitZero(Work work) const;
     // Sets the minification filter, and the magnification filter unless it
     // is 0, of the texture bound on unit 0.
     void SetUnitZeroFilters(std::int32_t minification, std::int32_t magnification);

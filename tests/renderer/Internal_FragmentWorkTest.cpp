@@ -738,6 +738,13 @@ TEST_F(FragmentShortcuts, PixelsOnTexelCentresAreTheSameWithTheNearestFilter) {
     const Core::Ref<ITexture> mipmapped =
         TextureRegistry::GetTexture(folder.Path("noise.png"), true);
     ASSERT_TRUE(plain && mipmapped);
+    RendererTest::Image otherImage(8, 6);
+    RendererTest::WritePng(folder.Path("other.png"), otherImage);
+    const Core::Ref<ITexture> other = TextureRegistry::GetTexture(folder.Path("other.png"), false);
+    ASSERT_TRUE(other);
+    TextureUnit1State otherUnit;
+    otherUnit.isEnabled = false;
+    otherUnit.filter = FilterNearest;
     renderer->SetProjectionMatrix(
         Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(Width), 0.0f,
                                       static_cast<float>(Height)));
@@ -771,6 +778,10 @@ TEST_F(FragmentShortcuts, PixelsOnTexelCentresAreTheSameWithTheNearestFilter) {
                                          Math::Matrix4::RotationZ(p.turn));
                 renderer->SetTexture(0, texture);
                 renderer->SetTextureUnit0(unit);
+                // Unit 1 selected last, holding a picture of another size
+                // (off): unit 0's size is still the one that counts.
+                renderer->SetTexture(1, other);
+                renderer->SetTextureUnit1(otherUnit);
                 renderer->SetVertexArray(quad);
                 renderer->SetColorArray(white);
                 renderer->SetTexCoordArray(0, texCoords);
