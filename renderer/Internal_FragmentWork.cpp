@@ -68,12 +68,26 @@ bool DepthTestPassesEverywhere(std::int32_t compareFunction, const DepthSpan& sp
     }
 }
 
-bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
-                     const Math::Matrix4& modelview, const Math::Matrix4& projection,
-                     std::int32_t viewportWidth, std::int32_t viewportHeight,
-                     std::int32_t texelWidth, std::int32_t texelHeight, double& scale) {
+namespace {
+
+// One drawn triangle: its vertices' window coordinates (pixels from the
+// window's bottom-left corner) and level-0 texel coordinates.
+struct WindowTriangle {
+    double window[3][2];
+    double texel[3][2];
+};
+
+// Calls visit(triangle) for every triangle of a triangle list in window
+// and texel coordinates; false when the vertices cannot tell (a vertex on
+// or behind the eye plane, a triangle not facing the screen squarely, a
+// value that is not finite) or visit returns false.
+template <typename Visit>
+bool ForEachWindowTriangle(const DrawnVertices& vertices, const float* texCoords,
+                           const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                           const WindowViewport& viewport, std::int32_t texelWidth,
+                           std::int32_t texelHeight, Visit visit) {
     if (vertices.positions == nullptr || texCoords == nullptr || vertices.count <= 0 ||
-        vertices.count % 3 != 0 || viewportWidth <= 0 || viewportHeight <= 0 ||
+        vertices.count % 3 != 0 || viewport.width <= 0 || viewport.height <= 0 ||
         texelWidth <= 0 || texelHeight <= 0)
         return false;
     // The x, y and w rows of projection x modelview, in doubles.
@@ -87,10 +101,10 @@ bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
                        static_cast<double>(modelview.m[4 * column + k]);
             rows[r][column] = sum;
         }
-    const double halfWidth = 0.5 * viewportWidth, halfHeight = 0.5 * viewportHeight;
-    double largest = 0.0;
+    const double halfWidth = 0.5 * viewport.width, halfHeight = 0.5 * viewport.height;
     for (std::int32_t t = 0; t < vertices.count; t += 3) {
-        double window[3][2], texel[3][2], w[3];
+        WindowTriangle triangle;
+        double w[3];
         for (int v = 0; v < 3; ++v) {
             const std::uint32_t index = vertices.IndexOf(t + v);
             const float* p = vertices.positions + 3 * static_cast<std::size_t>(index);
@@ -101,37 +115,113 @@ bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
             if (!(clip[2] > 0.0))
                 return false;
             w[v] = clip[2];
-            window[v][0] = halfWidth * clip[0] / clip[2];
-            window[v][1] = halfHeight * clip[1] / clip[2];
+            triangle.window[v][0] = viewport.x + halfWidth * (clip[0] / clip[2] + 1.0);
+            triangle.window[v][1] = viewport.y + halfHeight * (clip[1] / clip[2] + 1.0);
             const float* uv = texCoords + 2 * static_cast<std::size_t>(index);
-            texel[v][0] = static_cast<double>(uv[0]) * texelWidth;
-            texel[v][1] = static_cast<double>(uv[1]) * texelHeight;
+            triangle.texel[v][0] = static_cast<double>(uv[0]) * texelWidth;
+            triangle.texel[v][1] = static_cast<double>(uv[1]) * texelHeight;
         }
         if (std::abs(w[1] - w[0]) > 1e-9 * w[0] || std::abs(w[2] - w[0]) > 1e-9 * w[0])
             return false;
-        // The affine map from window to texel steps: T = S E^-1 with E and S
-        // the edges from vertex 0 in window and texel space.
-        const double e00 = window[1][0] - window[0][0], e01 = window[2][0] - window[0][0];
-        const double e10 = window[1][1] - window[0][1], e11 = window[2][1] - window[0][1];
-        const double determinant = e00 * e11 - e01 * e10;
-        if (!std::isfinite(determinant))
+        if (!visit(triangle))
             return false;
-        if (std::abs(determinant) < 1e-12)
-            continue;
-        const double s00 = texel[1][0] - texel[0][0], s01 = texel[2][0] - texel[0][0];
-        const double s10 = texel[1][1] - texel[0][1], s11 = texel[2][1] - texel[0][1];
-        // Columns of S E^-1: the texel step of one pixel along x, then y.
-        const double dudx = (s00 * e11 - s01 * e10) / determinant;
-        const double dvdx = (s10 * e11 - s11 * e10) / determinant;
-        const double dudy = (s01 * e00 - s00 * e01) / determinant;
-        const double dvdy = (s11 * e00 - s10 * e01) / determinant;
-        const double rho = std::max(std::hypot(dudx, dvdx), std::hypot(dudy, dvdy));
-        if (!std::isfinite(rho))
-            return false;
-        largest = std::max(largest, rho);
     }
-    scale = largest;
     return true;
+}
+
+// The texel step of one pixel along x (steps[0], steps[1]) and along y
+// (steps[2], steps[3]) over a triangle: T = S E^-1 with E and S the edges
+// from vertex 0 in window and texel space. False for a triangle without
+// area or values that are not finite (finite says which).
+bool TexelSteps(const WindowTriangle& triangle, double (&steps)[4], bool& finite) {
+    const auto& window = triangle.window;
+    const auto& texel = triangle.texel;
+    const double e00 = window[1][0] - window[0][0], e01 = window[2][0] - window[0][0];
+    const double e10 = window[1][1] - window[0][1], e11 = window[2][1] - window[0][1];
+    const double determinant = e00 * e11 - e01 * e10;
+    finite = std::isfinite(determinant);
+    if (!finite || std::abs(determinant) < 1e-12)
+        return false;
+    const double s00 = texel[1][0] - texel[0][0], s01 = texel[2][0] - texel[0][0];
+    const double s10 = texel[1][1] - texel[0][1], s11 = texel[2][1] - texel[0][1];
+    steps[0] = (s00 * e11 - s01 * e10) / determinant;
+    steps[1] = (s10 * e11 - s11 * e10) / determinant;
+    steps[2] = (s01 * e00 - s00 * e01) / determinant;
+    steps[3] = (s11 * e00 - s10 * e01) / determinant;
+    finite = std::isfinite(steps[0]) && std::isfinite(steps[1]) && std::isfinite(steps[2]) &&
+             std::isfinite(steps[3]);
+    return finite;
+}
+
+} // namespace
+
+bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
+                     const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                     std::int32_t viewportWidth, std::int32_t viewportHeight,
+                     std::int32_t texelWidth, std::int32_t texelHeight, double& scale) {
+    double largest = 0.0;
+    const bool told = ForEachWindowTriangle(
+        vertices, texCoords, modelview, projection, {0, 0, viewportWidth, viewportHeight},
+        texelWidth, texelHeight, [&largest](const WindowTriangle& triangle) {
+            double steps[4];
+            bool finite = true;
+            if (!TexelSteps(triangle, steps, finite))
+                return finite; // without area: nothing drawn
+            const double rho =
+                std::max(std::hypot(steps[0], steps[1]), std::hypot(steps[2], steps[3]));
+            largest = std::max(largest, rho);
+            return std::isfinite(rho);
+        });
+    if (told)
+        scale = largest;
+    return told;
+}
+
+bool DrawnTexelsOnPixelCentres(const DrawnVertices& vertices, const float* texCoords,
+                               const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                               const WindowViewport& viewport, std::int32_t texelWidth,
+                               std::int32_t texelHeight) {
+    constexpr double Off = 1.0 / 512.0;
+    return ForEachWindowTriangle(
+        vertices, texCoords, modelview, projection, viewport, texelWidth, texelHeight,
+        [](const WindowTriangle& triangle) {
+            double steps[4];
+            bool finite = true;
+            if (!TexelSteps(triangle, steps, finite))
+                return finite;
+            // The steps rounded to whole numbers must be a quarter-turn or
+            // mirror of the identity, and the map that exactly.
+            double whole[4];
+            for (int i = 0; i < 4; ++i) {
+                whole[i] = std::round(steps[i]);
+                if (std::abs(steps[i] - whole[i]) > 1e-6 || std::abs(whole[i]) > 1.0)
+                    return false;
+            }
+            const bool straight = whole[1] == 0.0 && whole[2] == 0.0 && whole[0] != 0.0 &&
+                                  whole[3] != 0.0;
+            const bool turned = whole[0] == 0.0 && whole[3] == 0.0 && whole[1] != 0.0 &&
+                                whole[2] != 0.0;
+            if (!straight && !turned)
+                return false;
+            // g(p) = T(p) - 1/2 - whole (p - 1/2) is a whole number at a pixel
+            // centre exactly when T(p) - 1/2 is. g is affine: within 1/512
+            // of one whole number at the three vertices, it is so all over
+            // the triangle.
+            double nearest[2] = {0.0, 0.0};
+            for (int v = 0; v < 3; ++v) {
+                const double x = triangle.window[v][0] - 0.5, y = triangle.window[v][1] - 0.5;
+                const double g[2] = {triangle.texel[v][0] - 0.5 - whole[0] * x - whole[2] * y,
+                                     triangle.texel[v][1] - 0.5 - whole[1] * x - whole[3] * y};
+                for (int axis = 0; axis < 2; ++axis) {
+                    if (v == 0)
+                        nearest[axis] = std::round(g[axis]);
+                    // Written so that NaN fails too.
+                    if (!(std::abs(g[axis] - nearest[axis]) <= Off))
+                        return false;
+                }
+            }
+            return true;
+        });
 }
 
 bool LevelZeroSamplesAlike(std::int32_t filterCode, double scale) {
@@ -146,13 +236,32 @@ bool LevelZeroSamplesAlike(std::int32_t filterCode, double scale) {
     }
 }
 
-bool EveryColorAlphaIsOne(const DrawnVertices& vertices) {
+namespace {
+
+// Whether every drawn vertex colour's alpha passes the test (a NaN never
+// does, whatever the test).
+template <typename Test> bool EveryColorAlpha(const DrawnVertices& vertices, Test test) {
     if (vertices.colors == nullptr)
         return false;
     for (std::int32_t i = 0; i < vertices.count; ++i)
-        if (!(vertices.colors[4 * static_cast<std::size_t>(vertices.IndexOf(i)) + 3] >= 1.0f))
+        if (!test(vertices.colors[4 * static_cast<std::size_t>(vertices.IndexOf(i)) + 3]))
             return false;
     return true;
+}
+
+} // namespace
+
+bool EveryColorAlphaIsOne(const DrawnVertices& vertices) {
+    return EveryColorAlpha(vertices, [](float alpha) { return alpha >= 1.0f; });
+}
+
+bool EveryColorAlphaIsZero(const DrawnVertices& vertices) {
+    return EveryColorAlpha(vertices, [](float alpha) { return alpha <= 0.0f; });
+}
+
+bool EnvironmentKeepsZeroAlpha(std::int32_t environment) {
+    // Codes past the known ones act as blend, which multiplies.
+    return environment != EnvironmentReplace;
 }
 
 bool AlphaTestDropsOnlyTransparent(std::int32_t compareFunction, float reference) {

@@ -13,7 +13,10 @@
 //   source alpha would leave their pixels as they were anyway, or when every
 //   fragment is opaque;
 // - blending by source alpha, when every fragment is opaque (the texture's
-//   every texel and every vertex colour).
+//   every texel and every vertex colour);
+// - the whole draw, when every fragment has alpha 0, blending leaves the
+//   destination as it was for them and nothing writes depth or stencil (a
+//   fade that has faded out, say).
 // Each answer here errs on the side of "it may change a pixel": a case it
 // cannot prove keeps the work.
 
@@ -80,6 +83,29 @@ bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
                      std::int32_t viewportWidth, std::int32_t viewportHeight,
                      std::int32_t texelWidth, std::int32_t texelHeight, double& scale);
 
+// The window rectangle the draw's viewport covers, for where pixel
+// centres are.
+struct WindowViewport {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Whether every triangle of the draw (a triangle list; texture coordinates
+// as for DrawnTexelScale) maps pixels one to one onto level-0 texels of
+// texelWidth x texelHeight with every pixel centre on a texel centre: a
+// pixel step is a texel step along an axis (turned by quarter turns or
+// mirrored at most), and a pixel centre's texel coordinates are a half
+// past whole numbers, within 1/512 of a texel. There the linear filter
+// weighs the texel under the centre by 1 (its neighbours by at most 1/512,
+// within half a step of 8-bit colour) and gives what the nearest filter
+// gives. False when the vertices cannot tell, as for DrawnTexelScale.
+bool DrawnTexelsOnPixelCentres(const DrawnVertices& vertices, const float* texCoords,
+                               const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                               const WindowViewport& viewport, std::int32_t texelWidth,
+                               std::int32_t texelHeight);
+
 // Whether sampling level 0 alone with the filter code's own filter gives
 // what the mipmapped minification filter gives at a scale factor of at most
 // scale: nearest-mipmap-nearest picks level 0 up to a level of detail of
@@ -90,6 +116,15 @@ bool LevelZeroSamplesAlike(std::int32_t filterCode, double scale);
 // Whether every drawn vertex colour has alpha 1 (colours are clamped, so
 // anything at or above 1 is 1).
 bool EveryColorAlphaIsOne(const DrawnVertices& vertices);
+
+// Whether every drawn vertex colour has alpha 0 (anything at or below 0 is
+// 0). Between such vertices every fragment's colour has alpha 0 too.
+bool EveryColorAlphaIsZero(const DrawnVertices& vertices);
+
+// Whether a texture environment leaves a fragment of alpha 0 at alpha 0,
+// whatever the texel: all but replace multiply the fragment's alpha by the
+// texel's or keep it as it is.
+bool EnvironmentKeepsZeroAlpha(std::int32_t environment);
 
 // Whether an alpha test by compareFunction against reference keeps every
 // fragment whose alpha is not 0 and drops at most those with alpha 0.

@@ -549,22 +549,31 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     GLenum mode = GL_TRIANGLES;
     if (!ToGLPrimitiveMode(kind, mode))
         return;
+    ++shortcutCounts.draws;
+    if (fragmentShortcuts &&
+        DrawChangesNothing(kind, DrawnVertices{GetVertexArray(), GetColorArray(), first, count,
+                                               indices, indices16})) {
+        ++shortcutCounts.drawsLeftOut;
+        return;
+    }
     const FragmentSwitches kept = KeptSwitches();
     const FragmentSwitches wanted =
         fragmentShortcuts ? SwitchesForDraw(kind, first, count, indices, indices16) : kept;
-    ++shortcutCounts.draws;
     shortcutCounts.depthTestsLeftOff += kept.depthTest && !wanted.depthTest ? 1 : 0;
     shortcutCounts.alphaTestsLeftOff += kept.alphaTest && !wanted.alphaTest ? 1 : 0;
     shortcutCounts.blendsLeftOff += kept.blending && !wanted.blending ? 1 : 0;
     ApplySwitches(wanted);
-    const bool levelZero =
-        fragmentShortcuts &&
-        SamplesLikeLevelZero(kind, DrawnVertices{GetVertexArray(), nullptr, first, count, indices,
-                                                 indices16});
+    const DrawnVertices drawn{GetVertexArray(), nullptr, first, count, indices, indices16};
     const TexturingState& unit0 = GetStates().TextureUnit(0);
-    if (levelZero) {
+    const TextureOGL* sampled = fragmentShortcuts ? PlainlySampledTexture(kind, drawn) : nullptr;
+    const bool onCentres = sampled != nullptr && SamplesTexelCentres(*sampled, drawn);
+    const bool levelZero = sampled != nullptr && !onCentres && SamplesLikeLevelZero(*sampled, drawn);
+    if (onCentres) {
+        ++shortcutCounts.texelCentreSamples;
+        SetUnitZeroFilters(GL_NEAREST, GL_NEAREST);
+    } else if (levelZero) {
         ++shortcutCounts.levelZeroSamples;
-        SetUnitZeroMinification(ToGLMagnificationFilter(unit0.filter));
+        SetUnitZeroFilters(ToGLMagnificationFilter(unit0.filter), 0);
     }
     if (indices != nullptr) {
         const std::size_t size = indices16 ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
@@ -574,48 +583,93 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     } else {
         glDrawArrays(mode, first, count);
     }
-    if (levelZero)
-        SetUnitZeroMinification(ToGLMinificationFilter(unit0.filter, true));
+    if (onCentres || levelZero)
+        SetUnitZeroFilters(ToGLMinificationFilter(unit0.filter, sampled->HasMipmaps()),
+                           onCentres ? ToGLMagnificationFilter(unit0.filter) : 0);
     NoteDrawn();
 }
 
-void OGLRenderer::SetUnitZeroMinification(std::int32_t filter) {
+template <typename Work> void OGLRenderer::OnUnitZero(Work work) const {
+    // Texture parameters and queries go to the selected unit's texture.
     GLint selected = GL_TEXTURE0_ARB;
     if (multitextureSupported) {
         glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &selected);
         if (selected != GL_TEXTURE0_ARB)
             EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    work();
     if (selected != GL_TEXTURE0_ARB)
         EntryPoints().glActiveTextureARB(static_cast<GLenum>(selected));
+}
+
+void OGLRenderer::SetUnitZeroFilters(std::int32_t minification, std::int32_t magnification) {
+    OnUnitZero([minification, magnification] {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+        if (magnification != 0)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnification);
+    });
+}
+
+// A triangle list from client arrays, sampling unit 0's two-dimensional
+// texture alone through its own coordinates (identity texture matrix, no
+// texgen) into single-sampled pixels: the draws whose texel steps the
+// vertices tell.
+const TextureOGL* OGLRenderer::PlainlySampledTexture(PrimitiveKind kind,
+                                                     const DrawnVertices& vertices) const {
+    if (kind != PrimitiveTriangles || vertices.positions == nullptr ||
+        settings.multisampleSamples != 0)
+        return nullptr;
+    for (std::int32_t slot = 0; slot < VertexBufferCount; ++slot)
+        if (GetVertexBuffer(slot))
+            return nullptr;
+    const RenderStates& states = GetStates();
+    const TexturingState& unit0 = states.TextureUnit(0);
+    if (!unit0.isEnabled || unit0.isOneDimensional || unit0.isTexGenEnabled ||
+        !IsUnitStateOnDevice(StateKind::TextureUnit0, 0) ||
+        !(KeptTextureMatrix(0) == Math::Matrix4::Identity()))
+        return nullptr;
+    return dynamic_cast<const TextureOGL*>(DeviceTexture(0));
 }
 
 // A sprite sheet drawn at its texel size (a scale factor within a hair of
 // 1) makes a software rasteriser compute and mix two levels per fragment
 // for a weight of level 1 that cannot change an 8-bit colour; sampling
 // level 0 alone gives the same colours for a fraction of the work.
-bool OGLRenderer::SamplesLikeLevelZero(PrimitiveKind kind, const DrawnVertices& vertices) const {
-    if (kind != PrimitiveTriangles || vertices.positions == nullptr)
-        return false;
-    for (std::int32_t slot = 0; slot < VertexBufferCount; ++slot)
-        if (GetVertexBuffer(slot))
-            return false;
-    const RenderStates& states = GetStates();
-    const TexturingState& unit0 = states.TextureUnit(0);
-    if (!unit0.isEnabled || unit0.isOneDimensional || unit0.isTexGenEnabled ||
-        !IsUnitStateOnDevice(StateKind::TextureUnit0, 0) ||
-        !(KeptTextureMatrix(0) == Math::Matrix4::Identity()))
-        return false;
-    const auto* texture = dynamic_cast<const TextureOGL*>(DeviceTexture(0));
-    if (texture == nullptr || !texture->HasMipmaps() || texture->GetLevelZeroWidth() <= 0)
+bool OGLRenderer::SamplesLikeLevelZero(const TextureOGL& texture,
+                                       const DrawnVertices& vertices) const {
+    if (!texture.HasMipmaps() || texture.GetLevelZeroWidth() <= 0)
         return false;
     const ViewportRect rect = GetKeptViewport();
     double scale = 0.0;
     return DrawnTexelScale(vertices, GetTexCoordArray(0), GetModelviewMatrix(), KeptProjection(),
-                           rect.width, rect.height, texture->GetLevelZeroWidth(),
-                           texture->GetLevelZeroHeight(), scale) &&
-           LevelZeroSamplesAlike(unit0.filter, scale);
+                           rect.width, rect.height, texture.GetLevelZeroWidth(),
+                           texture.GetLevelZeroHeight(), scale) &&
+           LevelZeroSamplesAlike(GetStates().TextureUnit(0).filter, scale);
+}
+
+// A picture drawn pixel for pixel onto its texels (a background at its
+// size on whole pixels, say) costs a software rasteriser four texels and
+// their weights per pixel with the linear filter, for a weight of 1 on the
+// texel under the pixel: the nearest filter fetches that texel alone.
+bool OGLRenderer::SamplesTexelCentres(const TextureOGL& texture,
+                                      const DrawnVertices& vertices) const {
+    if (GetStates().TextureUnit(0).filter != FilterLinear)
+        return false;
+    std::int32_t width = texture.GetLevelZeroWidth(), height = texture.GetLevelZeroHeight();
+    if (!texture.HasMipmaps()) {
+        // The size OpenGL holds, whatever the picture's was.
+        GLint sizes[2] = {0, 0};
+        OnUnitZero([&sizes] {
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sizes[0]);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sizes[1]);
+        });
+        width = sizes[0];
+        height = sizes[1];
+    }
+    const ViewportRect rect = GetKeptViewport();
+    return DrawnTexelsOnPixelCentres(vertices, GetTexCoordArray(0), GetModelviewMatrix(),
+                                     KeptProjection(), {rect.x, rect.y, rect.width, rect.height},
+                                     width, height);
 }
 
 // --- Fragment work that cannot change a pixel
@@ -706,6 +760,51 @@ OGLRenderer::FragmentSwitches OGLRenderer::SwitchesForDraw(PrimitiveKind kind, s
     return wanted;
 }
 
+bool OGLRenderer::OnlyUnitZeroMayBeOn() const {
+    // Every unit but 0 off, as the device holds it, and unit 0 as kept.
+    if (!multitextureSupported)
+        return false;
+    const RenderStates& states = GetStates();
+    const std::int32_t deviceUnits = std::min(GetTextureUnitCount(), TextureMatrixCount);
+    for (std::int32_t unit = 1; unit < TextureMatrixCount; ++unit) {
+        if (states.TextureUnit(unit).isEnabled)
+            return false;
+        if (unit < deviceUnits && !IsUnitStateOnDevice(UnitStateKind(unit), unit))
+            return false;
+    }
+    return IsUnitStateOnDevice(StateKind::TextureUnit0, 0);
+}
+
+// A draw whose every fragment has alpha 0, blended so that alpha 0 leaves
+// the destination as it was, changes no pixel; without depth or stencil
+// writes it changes nothing at all, and a software rasteriser would still
+// shade and blend every pixel it covers (a faded-out full-screen fade is a
+// whole screen of such work every frame).
+bool OGLRenderer::DrawChangesNothing(PrimitiveKind kind, const DrawnVertices& vertices) const {
+    const RenderStates& states = GetStates();
+    if (!states.alphaBlending.isEnabled || !BlendKeepsDestinationAtZeroAlpha(states.alphaBlending))
+        return false;
+    const DepthBufferState& depth = states.depthBuffer;
+    if ((depth.isEnabled && depth.isWriteEnabled) || states.stencilBuffer.isEnabled ||
+        settings.multisampleSamples != 0)
+        return false;
+    // With a bound vertex buffer the arrays are offsets into it.
+    for (std::int32_t slot = 0; slot < VertexBufferCount; ++slot)
+        if (GetVertexBuffer(slot))
+            return false;
+    // Lighting makes its own colours.
+    const bool filled = kind == PrimitiveTriangles || kind == PrimitiveTriangleStrip ||
+                        kind == PrimitiveTriangleFan;
+    if (!filled || states.lighting.isEnabled || !OnlyUnitZeroMayBeOn())
+        return false;
+    const TexturingState& unit0 = states.TextureUnit(0);
+    if (unit0.isEnabled && !EnvironmentKeepsZeroAlpha(unit0.environment))
+        return false;
+    if (vertices.colors != nullptr)
+        return EveryColorAlphaIsZero(vertices);
+    return IsCurrentColorHeld() && KeptCurrentColor().a <= 0.0f;
+}
+
 bool OGLRenderer::EveryFragmentOpaque(PrimitiveKind kind, const DrawnVertices& vertices) const {
     const RenderStates& states = GetStates();
     // Smoothed points and lines (and polygons drawn as them) carry their
@@ -716,21 +815,11 @@ bool OGLRenderer::EveryFragmentOpaque(PrimitiveKind kind, const DrawnVertices& v
         states.lighting.isEnabled)
         return false;
 
-    // Every unit but 0 off, as the device holds it.
-    if (!multitextureSupported)
+    if (!OnlyUnitZeroMayBeOn())
         return false;
-    const std::int32_t deviceUnits = std::min(GetTextureUnitCount(), TextureMatrixCount);
-    for (std::int32_t unit = 1; unit < TextureMatrixCount; ++unit) {
-        if (states.TextureUnit(unit).isEnabled)
-            return false;
-        if (unit < deviceUnits && !IsUnitStateOnDevice(UnitStateKind(unit), unit))
-            return false;
-    }
     // Unit 0 off, or sampling only texels of an opaque texture (every
     // environment keeps alpha 1 from alpha-1 inputs).
     const TexturingState& unit0 = states.TextureUnit(0);
-    if (!IsUnitStateOnDevice(StateKind::TextureUnit0, 0))
-        return false;
     if (unit0.isEnabled) {
         const auto* texture = dynamic_cast<const TextureOGL*>(DeviceTexture(0));
         const auto insideImage = [](std::int32_t wrap) {

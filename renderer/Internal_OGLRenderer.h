@@ -39,6 +39,8 @@
 
 namespace Renderer {
 
+class TextureOGL;
+
 // GLenum, without OpenGL's header here.
 using GLenumValue = unsigned int;
 
@@ -109,7 +111,10 @@ public:
     // Whether a draw may switch off the depth test, the alpha test or
     // blending where they provably change none of its pixels, and whether a
     // mipmapped texture drawn at about its texel size is sampled from
-    // level 0 alone where the mipmapped filter would give the same colours
+    // level 0 alone where the mipmapped filter would give the same colours,
+    // whether a linear draw with every pixel centre on a texel centre uses
+    // the nearest filter, and whether a draw that cannot change a pixel is
+    // left out
     // (on by default; see renderer/Internal_FragmentWork.h). Off, every draw
     // runs what the kept state asks for, as a reference.
     void SetFragmentShortcuts(bool on);
@@ -122,6 +127,11 @@ public:
         std::uint64_t alphaTestsLeftOff = 0;
         std::uint64_t blendsLeftOff = 0;
         std::uint64_t levelZeroSamples = 0;
+        // Linear draws sampled with the nearest filter: every pixel centre
+        // fell on a texel centre.
+        std::uint64_t texelCentreSamples = 0;
+        // Draws not sent at all: they could not change a pixel.
+        std::uint64_t drawsLeftOut = 0;
     };
     const ShortcutCounts& GetShortcutCounts() const { return shortcutCounts; }
 
@@ -189,13 +199,30 @@ private:
     // it cannot change a pixel of that draw.
     FragmentSwitches SwitchesForDraw(PrimitiveKind kind, std::int32_t first, std::int32_t count,
                                      const void* indices, bool indices16) const;
+    // Whether texture units 1 and up are off and unit 0 is as kept, on the
+    // device.
+    bool OnlyUnitZeroMayBeOn() const;
+    // Whether the draw can change no pixel, depth or stencil value: it need
+    // not be sent.
+    bool DrawChangesNothing(PrimitiveKind kind, const DrawnVertices& vertices) const;
     // Whether every fragment of the draw comes out with alpha 1.
     bool EveryFragmentOpaque(PrimitiveKind kind, const DrawnVertices& vertices) const;
+    // Unit 0's texture when the draw samples it alone in a way its vertices
+    // tell (see the definition), or null.
+    const TextureOGL* PlainlySampledTexture(PrimitiveKind kind,
+                                            const DrawnVertices& vertices) const;
     // Whether the draw samples unit 0's mipmapped texture as level 0 alone
     // would: its scale factor is close enough to 1 or below it.
-    bool SamplesLikeLevelZero(PrimitiveKind kind, const DrawnVertices& vertices) const;
-    // Sets the minification filter of the texture bound on unit 0.
-    void SetUnitZeroMinification(std::int32_t filter);
+    bool SamplesLikeLevelZero(const TextureOGL& texture, const DrawnVertices& vertices) const;
+    // Whether the draw filters unit 0's texture linearly with every pixel
+    // centre on a texel centre, where the nearest filter gives the same.
+    bool SamplesTexelCentres(const TextureOGL& texture, const DrawnVertices& vertices) const;
+    // Runs work with texture unit 0 selected, then selects again the unit
+    // that was.
+    template <typename Work> void OnUnitZero(Work work) const;
+    // Sets the minification filter, and the magnification filter unless it
+    // is 0, of the texture bound on unit 0.
+    void SetUnitZeroFilters(std::int32_t minification, std::int32_t magnification);
     void ApplySwitches(const FragmentSwitches& wanted);
     // After anything drawn with the kept switches: depth written or not.
     void NoteDrawn();

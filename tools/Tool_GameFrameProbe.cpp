@@ -2,7 +2,8 @@
 // straight at one level (the level menu by default), its presents timed
 // after five seconds of warm-up, and the share of intervals longer than
 // 17.7 ms reported, to set beside frame_lock_probe's bare window of the same
-// size, run at the same time.
+// size, run at the same time; then the processor time a frame over the same
+// stretch.
 //
 //   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/game_frame_probe [level] [seconds]
 //
@@ -20,12 +21,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace GameFrameProbe {
 
 constexpr double WarmUpMilliseconds = 5000.0;
 constexpr double LateMilliseconds = 17.7;
+
+// The whole process's, the rasteriser's threads included.
+double ProcessorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
 
 class Probe : public MyGame {
 public:
@@ -37,8 +46,11 @@ public:
     void EndFrame() override {
         // Present comes first in EndFrame: this is the present's time.
         const double now = Core::GetTime();
-        if (now - started > WarmUpMilliseconds)
+        if (now - started > WarmUpMilliseconds) {
+            if (presents.empty())
+                processorStart = ProcessorMilliseconds();
             presents.push_back(now);
+        }
         MyGame::EndFrame();
         if (!presents.empty() && presents.back() - presents.front() > measuredMilliseconds &&
             !reported) {
@@ -57,6 +69,7 @@ private:
             return;
         const auto late = std::count_if(intervals.begin(), intervals.end(),
                                         [](double interval) { return interval > LateMilliseconds; });
+        const double processor = ProcessorMilliseconds() - processorStart;
         std::sort(intervals.begin(), intervals.end());
         const double frames = static_cast<double>(intervals.size());
         std::printf("level %d: %zu intervals, %.1f frames a second, median %.3f ms, p99 %.3f ms, "
@@ -66,22 +79,27 @@ private:
                     intervals[intervals.size() / 2],
                     intervals[std::min(intervals.size() - 1, intervals.size() * 99 / 100)],
                     100.0 * static_cast<double>(late) / frames, LateMilliseconds);
+        // The frame's work, steadier than the intervals on a busy machine.
+        std::printf("processor time %.3f ms a frame\n", processor / frames);
         // What the renderer's draws left off, over the whole run.
         if (const auto* renderer = dynamic_cast<const Renderer::OGLRenderer*>(GetRenderer().Get())) {
             const Renderer::OGLRenderer::ShortcutCounts& counts = renderer->GetShortcutCounts();
             std::printf("draws %llu: depth test off %llu, alpha test off %llu, blending off %llu, "
-                        "level 0 alone %llu\n",
+                        "level 0 alone %llu, nearest on texel centres %llu, left out %llu\n",
                         static_cast<unsigned long long>(counts.draws),
                         static_cast<unsigned long long>(counts.depthTestsLeftOff),
                         static_cast<unsigned long long>(counts.alphaTestsLeftOff),
                         static_cast<unsigned long long>(counts.blendsLeftOff),
-                        static_cast<unsigned long long>(counts.levelZeroSamples));
+                        static_cast<unsigned long long>(counts.levelZeroSamples),
+                        static_cast<unsigned long long>(counts.texelCentreSamples),
+                        static_cast<unsigned long long>(counts.drawsLeftOut));
         }
     }
 
     double measuredMilliseconds;
     double started;
     std::vector<double> presents;
+    double processorStart = 0.0;
     bool reported = false;
 };
 

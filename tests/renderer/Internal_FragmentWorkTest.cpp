@@ -308,6 +308,55 @@ TEST(FragmentWork, TheTexelScaleIsTheLongerStepOfAPixelInLevelZeroTexels) {
     EXPECT_FALSE(LevelZeroSamplesAlike(7, 1.0));
 }
 
+TEST(FragmentWork, PixelCentresOnTexelCentresNeedWholeStepsAndAHalfPastWholeOffset) {
+    // A projection onto a 200 x 100 viewport's pixels; a 128 x 128 sheet's
+    // 32 x 32 cell moved by the modelview.
+    const Math::Matrix4 pixels = Math::Matrix4::Orthographic2D(0.0f, 200.0f, 0.0f, 100.0f);
+    struct Case {
+        const char* name;
+        CellQuad quad;
+        Math::Matrix4 modelview;
+        WindowViewport viewport;
+        bool onCentres;
+    };
+    const WindowViewport whole{0, 0, 200, 100};
+    const WindowViewport moved{7, 3, 200, 100};
+    const auto at = [](float x, float y) { return Math::Matrix4::Translation(x, y, 0.0f); };
+    const Case cases[] = {
+        {"on whole pixels", CellQuad(32, 32), at(10, 20), whole, true},
+        {"in a viewport off the corner", CellQuad(32, 32), at(10, 20), moved, true},
+        {"mirrored", CellQuad(-32, 32), at(42, 20), whole, true},
+        {"a quarter turn", CellQuad(32, 32), at(42, 20) * Math::Matrix4::RotationZ(90.0f), whole,
+         true},
+        {"a 1/1024 pixel off", CellQuad(32, 32), at(10.0f + 1.0f / 1024.0f, 20), whole, true},
+        {"a 1/128 pixel off", CellQuad(32, 32), at(10.0f + 1.0f / 128.0f, 20), whole, false},
+        {"half a pixel off", CellQuad(32, 32), at(10, 20.5f), whole, false},
+        {"a hair larger", CellQuad(32.3f, 32), at(10, 20), whole, false},
+        {"magnified twice", CellQuad(64, 64), at(10, 20), whole, false},
+        {"turned 45 degrees", CellQuad(32, 32), at(60, 20) * Math::Matrix4::RotationZ(45.0f),
+         whole, false},
+    };
+    for (const Case& c : cases) {
+        const DrawnVertices vertices{
+            .positions = c.quad.positions, .count = 6, .indices = QuadIndices, .indices16 = true};
+        EXPECT_EQ(DrawnTexelsOnPixelCentres(vertices, c.quad.texCoords, c.modelview, pixels,
+                                            c.viewport, 128, 128),
+                  c.onCentres)
+            << c.name;
+    }
+    // A texture of another size moves the texel centres: 33 texels across
+    // 1/4 of the picture is not whole.
+    const CellQuad quad(32, 32);
+    const DrawnVertices vertices{
+        .positions = quad.positions, .count = 6, .indices = QuadIndices, .indices16 = true};
+    EXPECT_FALSE(
+        DrawnTexelsOnPixelCentres(vertices, quad.texCoords, at(10, 20), pixels, whole, 132, 128));
+    // A vertex on the eye's plane under a perspective cannot tell.
+    EXPECT_FALSE(DrawnTexelsOnPixelCentres(vertices, quad.texCoords, at(10, 20),
+                                           Math::Matrix4::Perspective(45.0f, 2.0f, 1.0f, 100.0f),
+                                           whole, 128, 128));
+}
+
 TEST(FragmentWork, ColourAlphaIsReadThroughTheIndicesDrawn) {
     const float colors[3 * 4] = {1, 1, 1, 1, 1, 1, 1, 0.5f, 0, 0, 0, 1};
     const std::uint32_t skipHalf[3] = {0, 2, 0};
@@ -317,6 +366,28 @@ TEST(FragmentWork, ColourAlphaIsReadThroughTheIndicesDrawn) {
     EXPECT_TRUE(EveryColorAlphaIsOne({.colors = colors, .first = 2, .count = 1}));
     EXPECT_FALSE(EveryColorAlphaIsOne({.colors = colors, .first = 0, .count = 2}));
     EXPECT_FALSE(EveryColorAlphaIsOne({.colors = nullptr, .count = 1}));
+
+    const float faded[4 * 4] = {1, 1, 1, 0, 0, 0, 0, -0.5f, 1, 1, 1, 0.004f, 1, 1, 1, 0};
+    const std::uint16_t skipVisible[3] = {0, 1, 3};
+    const std::uint16_t withVisible[3] = {0, 2, 3};
+    EXPECT_TRUE(EveryColorAlphaIsZero(
+        {.colors = faded, .count = 3, .indices = skipVisible, .indices16 = true}));
+    EXPECT_FALSE(EveryColorAlphaIsZero(
+        {.colors = faded, .count = 3, .indices = withVisible, .indices16 = true}));
+    EXPECT_TRUE(EveryColorAlphaIsZero({.colors = faded, .first = 0, .count = 2}));
+    EXPECT_FALSE(EveryColorAlphaIsZero({.colors = faded, .first = 1, .count = 2}));
+    EXPECT_FALSE(EveryColorAlphaIsZero({.colors = nullptr, .count = 1}));
+    const float notANumber[4] = {1, 1, 1, std::numeric_limits<float>::quiet_NaN()};
+    EXPECT_FALSE(EveryColorAlphaIsZero({.colors = notANumber, .count = 1}));
+    EXPECT_FALSE(EveryColorAlphaIsOne({.colors = notANumber, .count = 1}));
+
+    // Replace takes the texel's alpha; the others multiply by the
+    // fragment's or keep it.
+    EXPECT_FALSE(EnvironmentKeepsZeroAlpha(EnvironmentReplace));
+    for (const std::int32_t environment : {std::int32_t{EnvironmentDecal},
+                                           std::int32_t{EnvironmentModulate},
+                                           std::int32_t{EnvironmentBlend}, std::int32_t{9}})
+        EXPECT_TRUE(EnvironmentKeepsZeroAlpha(environment)) << environment;
 }
 
 // --- On a real context
@@ -536,8 +607,204 @@ TEST_F(FragmentShortcuts, WorkThatMayChangeAPixelStaysOn) {
     }
 }
 
+// A quad of alpha 0 blended by source alpha over a cleared frame is not
+// sent; each case below may change a pixel, a depth or a stencil value, or
+// cannot be judged, and is sent. The frame is the clear's either way where
+// nothing can change.
+TEST_F(FragmentShortcuts, ADrawThatCannotChangeAPixelIsLeftOut) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::Image image(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.Set(x, y, 250, 40, static_cast<std::uint8_t>(x * 30), 255);
+    RendererTest::WritePng(folder.Path("texel.png"), image);
+    const Core::Ref<ITexture> texture = TextureRegistry::GetTexture(folder.Path("texel.png"), true);
+    ASSERT_TRUE(texture);
+    struct Case {
+        const char* name;
+        std::function<void(FragmentShortcuts&)> before;
+        float alpha;
+        bool leftOut;
+    };
+    const auto textured = [texture](std::int32_t environment) {
+        return [texture, environment](FragmentShortcuts& t) {
+            TextureUnit0State unit;
+            unit.isEnabled = true;
+            unit.environment = environment;
+            t.Target().SetTexture(0, texture);
+            t.Target().SetTextureUnit0(unit);
+        };
+    };
+    const Case cases[] = {
+        {.name = "untextured", .before = [](FragmentShortcuts&) {}, .alpha = 0.0f, .leftOut = true},
+        {.name = "modulated by a texture",
+         .before = textured(EnvironmentModulate),
+         .alpha = 0.0f,
+         .leftOut = true},
+        {.name = "below 0 is 0", .before = [](FragmentShortcuts&) {}, .alpha = -1.0f,
+         .leftOut = true},
+        {.name = "the texture's alpha replaces the colour's",
+         .before = textured(EnvironmentReplace),
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "a hair above 0", .before = [](FragmentShortcuts&) {}, .alpha = 0.002f,
+         .leftOut = false},
+        {.name = "blending off writes alpha 0",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.blending.isEnabled = false;
+                 t.ApplyStates();
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "additive blending",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.blending.sourceFactor = BlendOne;
+                 t.blending.destinationFactor = BlendOne;
+                 t.ApplyStates();
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "depth writes",
+         .before =
+             [](FragmentShortcuts& t) {
+                 t.depth.isWriteEnabled = true;
+                 t.alpha.isEnabled = false;
+                 t.ApplyStates();
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "stencil operations",
+         .before =
+             [](FragmentShortcuts& t) {
+                 StencilBufferState stencil;
+                 stencil.isEnabled = true;
+                 t.Target().SetStencilBuffer(stencil);
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+        {.name = "lighting makes its own colours",
+         .before =
+             [](FragmentShortcuts& t) {
+                 LightingState lighting;
+                 lighting.isEnabled = true;
+                 t.Target().SetLighting(lighting);
+             },
+         .alpha = 0.0f,
+         .leftOut = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Clear();
+        const std::vector<std::uint8_t> cleared = ReadBack();
+        c.before(*this);
+        const std::uint64_t before = renderer->GetShortcutCounts().drawsLeftOut;
+        DrawQuad(0.0f, 0.0f, 0.0f, {0.9f, 0.1f, 0.5f, c.alpha});
+        EXPECT_EQ(renderer->GetShortcutCounts().drawsLeftOut - before, c.leftOut ? 1u : 0u);
+        if (c.leftOut) {
+            EXPECT_EQ(ReadBack(), cleared);
+        }
+    }
+    // With the shortcuts off every draw is sent.
+    TearDown();
+    SetUp();
+    renderer->SetFragmentShortcuts(false);
+    Clear();
+    DrawQuad(0.0f, 0.0f, 0.0f, {0.9f, 0.1f, 0.5f, 0.0f});
+    EXPECT_EQ(renderer->GetShortcutCounts().drawsLeftOut, 0u);
+}
+
+// Pictures of noise, one mipmapped and one not (and of a size that is not a
+// power of two), drawn with the linear filter in pixel units: on whole
+// pixels, mirrored and turned a quarter (pixel centres on texel centres:
+// the nearest filter), and off by fractions of a pixel or scaled (kept
+// linear). The same bytes with the shortcuts and without.
+TEST_F(FragmentShortcuts, PixelsOnTexelCentresAreTheSameWithTheNearestFilter) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::Image noise(20, 12);
+    std::uint32_t seed = 12345u;
+    const auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x)
+            noise.Set(x, y, next(), next(), next(), static_cast<std::uint8_t>(next() | 0x80u));
+    RendererTest::WritePng(folder.Path("noise.png"), noise);
+    const Core::Ref<ITexture> plain = TextureRegistry::GetTexture(folder.Path("noise.png"), false);
+    const Core::Ref<ITexture> mipmapped =
+        TextureRegistry::GetTexture(folder.Path("noise.png"), true);
+    ASSERT_TRUE(plain && mipmapped);
+    RendererTest::Image otherImage(8, 6);
+    RendererTest::WritePng(folder.Path("other.png"), otherImage);
+    const Core::Ref<ITexture> other = TextureRegistry::GetTexture(folder.Path("other.png"), false);
+    ASSERT_TRUE(other);
+    TextureUnit1State otherUnit;
+    otherUnit.isEnabled = false;
+    otherUnit.filter = FilterNearest;
+    renderer->SetProjectionMatrix(
+        Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(Width), 0.0f,
+                                      static_cast<float>(Height)));
+    renderer->SetViewMatrix({});
+    TextureUnit0State unit;
+    unit.isEnabled = true;
+    unit.environment = EnvironmentModulate;
+    unit.filter = FilterLinear;
+    unit.wrapS = unit.wrapT = WrapClampToEdge;
+    struct Placement {
+        float x, y, width, height, turn;
+    };
+    const Placement placements[] = {
+        {3, 2, 20, 12, 0},     {30, 5, -20, 12, 0},    {40, 20, 20, 12, 90},
+        {5.5f, 30, 20, 12, 0}, {31.25f, 28, 20, 12, 0}, {2, 16, 23, 12, 0},
+    };
+    float quad[4 * 3] = {};
+    const float texCoords[4 * 2] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const float white[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const auto frame = [&](bool shortcuts) {
+        renderer->SetFragmentShortcuts(shortcuts);
+        Clear();
+        for (const Core::Ref<ITexture>& texture : {plain, mipmapped})
+            for (const Placement& p : placements) {
+                const float corners[4][2] = {{0, 0}, {p.width, 0}, {p.width, p.height}, {0, p.height}};
+                for (int i = 0; i < 4; ++i) {
+                    quad[3 * i] = corners[i][0];
+                    quad[3 * i + 1] = corners[i][1];
+                }
+                renderer->SetWorldMatrix(Math::Matrix4::Translation(p.x, p.y, -0.5f) *
+                                         Math::Matrix4::RotationZ(p.turn));
+                renderer->SetTexture(0, texture);
+                renderer->SetTextureUnit0(unit);
+                // Unit 1 selected last, holding a picture of another size
+                // (off): unit 0's size is still the one that counts.
+                renderer->SetTexture(1, other);
+                renderer->SetTextureUnit1(otherUnit);
+                renderer->SetVertexArray(quad);
+                renderer->SetColorArray(white);
+                renderer->SetTexCoordArray(0, texCoords);
+                renderer->SetIndexArray16(QuadIndices);
+                renderer->SetPrimitiveKind(PrimitiveTriangles);
+                renderer->Draw(6);
+            }
+        return ReadBack();
+    };
+    const std::vector<std::uint8_t> reference = frame(false);
+    const std::uint64_t before = renderer->GetShortcutCounts().texelCentreSamples;
+    const std::vector<std::uint8_t> shortcut = frame(true);
+    // Three placements of each picture are on texel centres.
+    EXPECT_EQ(renderer->GetShortcutCounts().texelCentreSamples - before, 6u);
+    ASSERT_EQ(reference.size(), shortcut.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        differing += reference[i] != shortcut[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
 // Opaque and holed textures, mipmapped; quads at several depths, some
-// translucent, with a depth-writing quad in the middle that hides a later
+// translucent and some of alpha 0, with a depth-writing quad in the middle that hides a later
 // one behind it: the same bytes with the shortcuts and without.
 TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
     RendererTest::ScratchFolder folder;
@@ -574,7 +841,7 @@ TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
             }
             const float x = -3.0f + 0.25f * static_cast<float>(i);
             const float z = i == 13 ? -2.0f : -0.1f * static_cast<float>(i % 5);
-            const float a = i % 4 == 0 ? 0.6f : 1.0f;
+            const float a = i % 7 == 3 ? 0.0f : (i % 4 == 0 ? 0.6f : 1.0f);
             DrawQuad(x, 0.3f * static_cast<float>(i % 3) - 0.3f, z,
                      {1.0f, 0.8f + 0.01f * static_cast<float>(i), 0.9f, a});
             if (i == 12) {
@@ -585,7 +852,10 @@ TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
         return ReadBack();
     };
     const std::vector<std::uint8_t> reference = frame(false);
+    const std::uint64_t leftOutBefore = renderer->GetShortcutCounts().drawsLeftOut;
     const std::vector<std::uint8_t> shortcut = frame(true);
+    // The quads of alpha 0 were not sent.
+    EXPECT_EQ(renderer->GetShortcutCounts().drawsLeftOut - leftOutBefore, 3u);
     ASSERT_EQ(reference.size(), shortcut.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < reference.size(); ++i)
