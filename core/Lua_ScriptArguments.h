@@ -9,18 +9,20 @@
 //
 //   rule            number in                      result
 //   wrap            WrapToInt32, CheckWrapped,     low 32 bits of the number
-//                   ToWrapped                      truncated toward zero; 0 for
-//                                                  NaN and beyond +-2^63
+//                   CheckWrappedUnsigned,          truncated toward zero; 0 for
+//                   ToWrapped                      NaN and beyond +-2^63
 //   clamp           ClampToInt32, CheckClamped     truncated toward zero, held
 //                                                  to the int32 range; NaN 0
 //   index-or-none   IndexBelow                     truncated toward zero; an
 //                                                  index only in [0, count)
 //   id-or-zero      IdOrZero, CheckIdOrZero,       index-or-none below 2^32,
-//                   ToIdOrZero                     0 (no id) otherwise
+//                   ToIdOrZero, IdOr               0 (or the caller's "none")
+//                                                  otherwise
 //   boolean         ToBoolean                      the script's truth: false
 //                                                  only for nil, false, none
 //   has-argument    HasArguments                   at least that many given
-//   optional int    ToOptionalInteger              absent, or checked as wrap
+//   optional int    ToOptionalInteger              absent, or the library's
+//                                                  checked 64-bit integer
 //
 // "Check" readers read the argument with luaL_checknumber: a value that is
 // no number and no numeric string (nil and a missing argument included)
@@ -78,9 +80,14 @@ inline std::optional<std::uint64_t> IndexBelow(lua_Number value, std::uint64_t c
 }
 
 // id-or-zero: an index below 2^32; 0, which names no object, for anything
-// that cannot be one (negative, 2^32 and beyond, NaN).
+// that cannot be one (negative, 2^32 and beyond, NaN). IdOr gives the
+// caller's own value that names nothing instead.
+inline std::uint32_t IdOr(lua_Number value, std::uint32_t none) {
+    return static_cast<std::uint32_t>(IndexBelow(value, std::uint64_t{1} << 32).value_or(none));
+}
+
 inline std::uint32_t IdOrZero(lua_Number value) {
-    return static_cast<std::uint32_t>(IndexBelow(value, std::uint64_t{1} << 32).value_or(0));
+    return IdOr(value, 0);
 }
 
 // boolean: the script's truth of the argument; nil, false and a missing
@@ -96,6 +103,12 @@ inline bool HasArguments(lua_State* state, int count = 1) {
 
 inline std::int32_t CheckWrapped(lua_State* state, int index) {
     return WrapToInt32(luaL_checknumber(state, index));
+}
+
+// The same 32 bits as an unsigned value: ids that the script may write as
+// negative numbers.
+inline std::uint32_t CheckWrappedUnsigned(lua_State* state, int index) {
+    return static_cast<std::uint32_t>(CheckWrapped(state, index));
 }
 
 inline std::int32_t ToWrapped(lua_State* state, int index) {

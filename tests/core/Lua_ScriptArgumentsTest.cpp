@@ -45,6 +45,9 @@ int Reader(lua_State* state) {
 std::int64_t ReadCheckWrapped(lua_State* state) {
     return Lua::CheckWrapped(state, 1);
 }
+std::int64_t ReadCheckWrappedUnsigned(lua_State* state) {
+    return static_cast<std::int32_t>(Lua::CheckWrappedUnsigned(state, 1));
+}
 std::int64_t ReadCheckClamped(lua_State* state) {
     return Lua::CheckClamped(state, 1);
 }
@@ -108,6 +111,7 @@ TEST_F(ScriptArgumentsTest, EachIntegerRuleGivesItsValueForEveryEdgeNumber) {
         // The checked readers accept every one of these.
         const std::pair<int (*)(lua_State*), std::int64_t> checked[] = {
             {&Reader<&ReadCheckWrapped>, c.wrap},
+            {&Reader<&ReadCheckWrappedUnsigned>, c.wrap},
             {&Reader<&ReadCheckClamped>, c.clamp},
             {&Reader<&ReadCheckIdOrZero>, c.id},
         };
@@ -139,14 +143,15 @@ TEST_F(ScriptArgumentsTest, AValueThatIsNoNumberIsZeroUncheckedAndAScriptErrorCh
         Push(expression);
         EXPECT_EQ(Lua::ToWrapped(state, 1), 0);
         EXPECT_EQ(Lua::ToIdOrZero(state, 1), 0u);
-        for (int (*reader)(lua_State*) :
-             {&Reader<&ReadCheckWrapped>, &Reader<&ReadCheckClamped>, &Reader<&ReadCheckIdOrZero>}) {
+        for (int (*reader)(lua_State*) : {&Reader<&ReadCheckWrapped>, &Reader<&ReadCheckWrappedUnsigned>,
+                                          &Reader<&ReadCheckClamped>, &Reader<&ReadCheckIdOrZero>}) {
             const int top = lua_gettop(state);
             lua_pushcfunction(state, reader);
             if (top == 1)
                 lua_pushvalue(state, 1);
             ASSERT_NE(lua_pcall(state, top, 1, 0), 0);
-            EXPECT_NE(std::string(lua_tostring(state, -1)).find("number expected"), std::string::npos)
+            EXPECT_NE(std::string(lua_tostring(state, -1)).find("number expected"),
+                      std::string::npos)
                 << lua_tostring(state, -1);
             lua_pop(state, 1);
         }
@@ -160,12 +165,18 @@ TEST_F(ScriptArgumentsTest, IndexBelowHoldsToItsCount) {
     EXPECT_EQ(Lua::IndexBelow(1.0, 1), std::nullopt);
     EXPECT_EQ(Lua::IndexBelow(4294967295.9, Below2To32), 4294967295u);
     EXPECT_EQ(Lua::IndexBelow(4294967296.0, Below2To32), std::nullopt);
+    // IdOr is id-or-zero with the caller's own "none".
+    EXPECT_EQ(Lua::IdOr(-0.5, 0xFFFFFFFFu), 0u);
+    EXPECT_EQ(Lua::IdOr(-1.0, 0xFFFFFFFFu), 0xFFFFFFFFu);
+    EXPECT_EQ(Lua::IdOr(0.0 / 0.0, 7u), 7u);
+    EXPECT_EQ(Lua::IdOr(4294967296.0, 7u), 7u);
+    EXPECT_EQ(Lua::IdOr(12.9, 7u), 12u);
 }
 
 TEST_F(ScriptArgumentsTest, BooleanIsTheScriptsTruthAndAMissingArgumentIsFalse) {
     const std::pair<const char*, bool> cases[] = {
-        {"", false},  {"nil", false}, {"false", false}, {"true", true},
-        {"0", true},  {"''", true},   {"0/0", true},    {"{}", true},
+        {"", false}, {"nil", false}, {"false", false}, {"true", true},
+        {"0", true}, {"''", true},   {"0/0", true},    {"{}", true},
     };
     for (const auto& [expression, truth] : cases) {
         SCOPED_TRACE(expression);
