@@ -143,8 +143,9 @@ TEST_F(ScriptArgumentsTest, AValueThatIsNoNumberIsZeroUncheckedAndAScriptErrorCh
         Push(expression);
         EXPECT_EQ(Lua::ToWrapped(state, 1), 0);
         EXPECT_EQ(Lua::ToIdOrZero(state, 1), 0u);
-        for (int (*reader)(lua_State*) : {&Reader<&ReadCheckWrapped>, &Reader<&ReadCheckWrappedUnsigned>,
-                                          &Reader<&ReadCheckClamped>, &Reader<&ReadCheckIdOrZero>}) {
+        for (int (*reader)(lua_State*) :
+             {&Reader<&ReadCheckWrapped>, &Reader<&ReadCheckWrappedUnsigned>,
+              &Reader<&ReadCheckClamped>, &Reader<&ReadCheckIdOrZero>}) {
             const int top = lua_gettop(state);
             lua_pushcfunction(state, reader);
             if (top == 1)
