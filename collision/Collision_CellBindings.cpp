@@ -28,7 +28,7 @@ int GetIsUsed(lua_State* state, void* held) {
 }
 
 int SetIsUsed(lua_State* state, void* held) {
-    static_cast<Cell*>(held)->isUsed = ToFlag(state, 3) ? 1 : 0;
+    static_cast<Cell*>(held)->isUsed = Lua::ToBoolean(state, 3) ? 1 : 0;
     return 0;
 }
 
@@ -38,7 +38,7 @@ int GetMyTileIndex(lua_State* state, void* held) {
 }
 
 int SetMyTileIndex(lua_State* state, void* held) {
-    static_cast<Cell*>(held)->myTileIndex = CheckInt(state, 3);
+    static_cast<Cell*>(held)->myTileIndex = Lua::CheckWrapped(state, 3);
     return 0;
 }
 

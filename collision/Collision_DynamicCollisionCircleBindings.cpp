@@ -24,8 +24,8 @@ int SetVariant(lua_State* state, void* held) {
 }
 
 int SetUserId(DynamicCollisionCircle& shape, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        shape.userId = CheckLow32(state, 1);
+    if (Lua::HasArguments(state, 1))
+        shape.userId = Lua::CheckWrappedUnsigned(state, 1);
     return 0;
 }
 

@@ -17,7 +17,7 @@ int GetVariant(DynamicCollisionHotSpot& shape, lua_State* state) {
 
 template <Math::Point2D DynamicCollisionHotSpot::*Variant>
 int SetVariant(DynamicCollisionHotSpot& shape, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         shape.*Variant = LuaToPoint2D(state, 1);
     return 0;
 }

@@ -17,52 +17,52 @@ namespace Collision2D::DynamicObjectBindings {
 using namespace ScriptDetail;
 
 int SetZCollision(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         object.SetZCollision(CheckLevel(state, 1));
     return 0;
 }
 
 // The point is the last argument, whatever comes before it.
 int SetPosition(DynamicObject& object, lua_State* state) {
-    const int count = ArgumentCount(state);
+    const int count = lua_gettop(state);
     if (count >= 1)
         object.SetPosition(CheckPointFields(state, count));
     return 0;
 }
 
 int SetOldPosition(DynamicObject& object, lua_State* state) {
-    const int count = ArgumentCount(state);
+    const int count = lua_gettop(state);
     if (count >= 1)
         object.SetOldPosition(CheckPointFields(state, count));
     return 0;
 }
 
 int SetOrientation(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         object.SetOrientation(Lua::CheckFloat(state, 1));
     return 0;
 }
 
 int SetOldOrientation(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         object.SetOldOrientation(Lua::CheckFloat(state, 1));
     return 0;
 }
 
 int SetUpdateOnIdle(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        object.SetUpdateOnIdle(ToFlag(state, 1));
+    if (Lua::HasArguments(state, 1))
+        object.SetUpdateOnIdle(Lua::ToBoolean(state, 1));
     return 0;
 }
 
 // (actor [, animation [, frame]]): missing indices are 0.
 int AddCollisionData(DynamicObject& object, lua_State* state) {
-    const int count = ArgumentCount(state);
+    const int count = lua_gettop(state);
     if (count < 1)
         return 0;
     CollisionActor* actor = ScriptUserdata::To<CollisionActor>(state, 1);
-    const std::uint32_t animation = count >= 2 ? CheckLow32(state, 2) : 0;
-    const std::uint32_t frame = count >= 3 ? CheckLow32(state, 3) : 0;
+    const std::uint32_t animation = count >= 2 ? Lua::CheckWrappedUnsigned(state, 2) : 0;
+    const std::uint32_t frame = count >= 3 ? Lua::CheckWrappedUnsigned(state, 3) : 0;
     if (actor != nullptr)
         object.AddCollisionData(actor, animation, frame);
     return 0;
@@ -70,60 +70,61 @@ int AddCollisionData(DynamicObject& object, lua_State* state) {
 
 // (rectangle [, mirror]): mirrored when the flag is absent.
 int SetBoundingRectangle(DynamicObject& object, lua_State* state) {
-    const int count = ArgumentCount(state);
+    const int count = lua_gettop(state);
     if (count < 1)
         return 0;
     if (const ZelRect* rectangle = ScriptUserdata::To<ZelRect>(state, 1))
-        object.SetBoundingRectangle(*rectangle, count >= 2 ? ToFlag(state, 2) : true);
+        object.SetBoundingRectangle(*rectangle, count >= 2 ? Lua::ToBoolean(state, 2) : true);
     return 0;
 }
 
 // Every flag is true but nil and false: the number 0 selects shapes too.
 int SetCollisionType(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        object.SetCollisionType(ToFlag(state, 1) ? 1 : 0);
+    if (Lua::HasArguments(state, 1))
+        object.SetCollisionType(Lua::ToBoolean(state, 1) ? 1 : 0);
     return 0;
 }
 
 int SetCanCollid(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) >= 2)
-        object.SetCanCollid(CheckLevel(state, 1), ToFlag(state, 2));
+    if (Lua::HasArguments(state, 2))
+        object.SetCanCollid(CheckLevel(state, 1), Lua::ToBoolean(state, 2));
     return 0;
 }
 
 int SetCollisionActor(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) < 3)
+    if (!Lua::HasArguments(state, 3))
         return 0;
     CollisionActor* actor = ScriptUserdata::To<CollisionActor>(state, 1);
-    const std::uint32_t animation = CheckLow32(state, 2);
-    const std::uint32_t frame = CheckLow32(state, 3);
+    const std::uint32_t animation = Lua::CheckWrappedUnsigned(state, 2);
+    const std::uint32_t frame = Lua::CheckWrappedUnsigned(state, 3);
     if (actor != nullptr)
         object.SetCollisionActor(actor, animation, frame);
     return 0;
 }
 
 int SetCurrentCollisionFrame(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) >= 4)
-        object.SetCurrentCollisionFrame(CheckLow32(state, 1), CheckLow32(state, 2),
-                                        ToFlag(state, 3), ToFlag(state, 4));
+    if (Lua::HasArguments(state, 4))
+        object.SetCurrentCollisionFrame(Lua::CheckWrappedUnsigned(state, 1),
+                                        Lua::CheckWrappedUnsigned(state, 2),
+                                        Lua::ToBoolean(state, 3), Lua::ToBoolean(state, 4));
     return 0;
 }
 
 int SetCollisionThickness(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         object.SetCollisionThickness(Lua::CheckFloat(state, 1));
     return 0;
 }
 
 int SetBoundingRectangleCheckingTileMap(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        object.SetBoundingRectangleCheckingTileMap(ToFlag(state, 1));
+    if (Lua::HasArguments(state, 1))
+        object.SetBoundingRectangleCheckingTileMap(Lua::ToBoolean(state, 1));
     return 0;
 }
 
 // Entry k (low 8 bits) of the current-pose hot spots; (0, 0) past the list.
 int GetCurrentHotSpot(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     LuaPushPoint2D(state, object.GetCurrentHotSpot(CheckLevel(state, 1)));
     return 1;
@@ -138,7 +139,7 @@ int GetBoundingRectangleCheckingTileMap(DynamicObject& object, lua_State* state)
 }
 
 int GetCanCollid(DynamicObject& object, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     return PushBool(state, object.GetCanCollid(CheckLevel(state, 1)));
 }

@@ -17,12 +17,12 @@ namespace Collision2D::EngineBindings {
 using namespace ScriptDetail;
 
 DynamicObject* DynamicArgument(CollisionEngine& engine, lua_State* state) {
-    return engine.GetDynamicObject(CheckLow32(state, 1));
+    return engine.GetDynamicObject(Lua::CheckWrappedUnsigned(state, 1));
 }
 
 int SetMaximumInterpolationValue(CollisionEngine&, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
-        DynamicObject::SetMaximumInterpolationValue(CheckInt(state, 1));
+    if (Lua::HasArguments(state, 1))
+        DynamicObject::SetMaximumInterpolationValue(Lua::CheckWrapped(state, 1));
     return 0;
 }
 
@@ -32,15 +32,15 @@ int GetMaximumInterpolationValue(CollisionEngine&, lua_State* state) {
 }
 
 int ObjectInCollision(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    return PushBool(state, engine.ObjectInCollision(CheckLow32(state, 1)));
+    return PushBool(state, engine.ObjectInCollision(Lua::CheckWrappedUnsigned(state, 1)));
 }
 
 int SetObjectZCollision(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const CollisionObjectId id = CheckLow32(state, 1);
+    const CollisionObjectId id = Lua::CheckWrappedUnsigned(state, 1);
     const CollisionObjectId result = engine.SetObjectZCollision(id, CheckLevel(state, 2));
     lua_pushinteger(state, static_cast<std::int32_t>(result));
     return 1;
@@ -48,24 +48,24 @@ int SetObjectZCollision(CollisionEngine& engine, lua_State* state) {
 
 // The level the id was made with; the object is not consulted.
 int GetObjectZCollision(CollisionEngine&, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    lua_pushinteger(state, (CheckLow32(state, 1) >> 16) & 0xFFu);
+    lua_pushinteger(state, (Lua::CheckWrappedUnsigned(state, 1) >> 16) & 0xFFu);
     return 1;
 }
 
 int SetDynamicObjectCanCollid(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 3)
+    if (!Lua::HasArguments(state, 3))
         return 0;
     DynamicObject* object = DynamicArgument(engine, state);
     const std::uint8_t level = CheckLevel(state, 2);
     if (object != nullptr)
-        object->SetCanCollid(level, ToFlag(state, 3));
+        object->SetCanCollid(level, Lua::ToBoolean(state, 3));
     return 0;
 }
 
 int GetDynamicObjectCanCollid(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     DynamicObject* object = DynamicArgument(engine, state);
     const std::uint8_t level = CheckLevel(state, 2);
@@ -73,37 +73,37 @@ int GetDynamicObjectCanCollid(CollisionEngine& engine, lua_State* state) {
 }
 
 int SetDynamicObjectCollisionType(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     if (DynamicObject* object = DynamicArgument(engine, state))
-        object->SetCollisionType(ToFlag(state, 2) ? 1 : 0);
+        object->SetCollisionType(Lua::ToBoolean(state, 2) ? 1 : 0);
     return 0;
 }
 
 int GetDynamicObjectCollisionType(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const DynamicObject* object = DynamicArgument(engine, state);
     return PushBool(state, object != nullptr && object->collisionType != 0);
 }
 
 int SetDynamicObjectUpdateOnIdle(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     if (DynamicObject* object = DynamicArgument(engine, state))
-        object->SetUpdateOnIdle(ToFlag(state, 2)); // a missing flag is false
+        object->SetUpdateOnIdle(Lua::ToBoolean(state, 2)); // a missing flag is false
     return 0;
 }
 
 int GetDynamicObjectUpdateOnIdle(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const DynamicObject* object = DynamicArgument(engine, state);
     return PushBool(state, object != nullptr && object->updateOnIdle);
 }
 
 int SetDynamicObjectCollisionThickness(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     DynamicObject* object = DynamicArgument(engine, state);
     const float thickness = Lua::CheckFloat(state, 2);
@@ -113,33 +113,33 @@ int SetDynamicObjectCollisionThickness(CollisionEngine& engine, lua_State* state
 }
 
 int GetDynamicObjectCollisionThickness(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const DynamicObject* object = DynamicArgument(engine, state);
     return PushNumber(state, object != nullptr ? object->collisionThickness : 0.0);
 }
 
 int SetDynamicObjectBoundingRectangleCheckingTileMap(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     if (DynamicObject* object = DynamicArgument(engine, state))
-        object->SetBoundingRectangleCheckingTileMap(ToFlag(state, 2));
+        object->SetBoundingRectangleCheckingTileMap(Lua::ToBoolean(state, 2));
     return 0;
 }
 
 int GetDynamicObjectBoundingRectangleCheckingTileMap(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const DynamicObject* object = DynamicArgument(engine, state);
     return PushBool(state, object != nullptr && object->boundingRectangleCheckingTileMap);
 }
 
 CollisionLayer* LayerArgument(CollisionEngine& engine, lua_State* state) {
-    return engine.GetLayer(CheckLow32(state, 1) & 0xFFu);
+    return engine.GetLayer(Lua::CheckWrappedUnsigned(state, 1) & 0xFFu);
 }
 
 int GetStaticLineSegments(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const CollisionLayer* layer = LayerArgument(engine, state);
     if (layer == nullptr || layer->GetStaticLineSegments() == nullptr)
@@ -149,7 +149,7 @@ int GetStaticLineSegments(CollisionEngine& engine, lua_State* state) {
 }
 
 int GetStaticCircles(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const CollisionLayer* layer = LayerArgument(engine, state);
     if (layer == nullptr || layer->GetStaticCircles() == nullptr)
@@ -158,14 +158,14 @@ int GetStaticCircles(CollisionEngine& engine, lua_State* state) {
 }
 
 int GetStaticLineSegmentsNumber(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const CollisionLayer* layer = LayerArgument(engine, state);
     return PushNumber(state, layer != nullptr ? layer->GetStaticLineSegmentsNumber() : 0);
 }
 
 int GetStaticCirclesNumber(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const CollisionLayer* layer = LayerArgument(engine, state);
     return PushNumber(state, layer != nullptr ? layer->GetStaticCirclesNumber() : 0);
@@ -179,28 +179,28 @@ int PushFrameShapes(lua_State* state, const Core::Vector<Shape*>* shapes) {
 }
 
 int GetDynamicObjectLineSegments(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const DynamicObject* object = DynamicArgument(engine, state);
     return object != nullptr ? PushFrameShapes(state, object->GetLineSegments()) : 0;
 }
 
 int GetDynamicObjectCircles(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const DynamicObject* object = DynamicArgument(engine, state);
     return object != nullptr ? PushFrameShapes(state, object->GetCircles()) : 0;
 }
 
 int GetDynamicObjectHotSpots(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const DynamicObject* object = DynamicArgument(engine, state);
     return object != nullptr ? PushFrameShapes(state, object->GetHotSpots()) : 0;
 }
 
 int GetCurrentDynamicObjectLineSegments(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     DynamicObject* object = DynamicArgument(engine, state);
     if (object == nullptr)
@@ -210,7 +210,7 @@ int GetCurrentDynamicObjectLineSegments(CollisionEngine& engine, lua_State* stat
 }
 
 int GetCurrentDynamicObjectCircles(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     DynamicObject* object = DynamicArgument(engine, state);
     if (object == nullptr)
@@ -220,7 +220,7 @@ int GetCurrentDynamicObjectCircles(CollisionEngine& engine, lua_State* state) {
 }
 
 int GetCurrentDynamicObjectHotSpots(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const DynamicObject* object = DynamicArgument(engine, state);
     if (object == nullptr)
@@ -230,25 +230,25 @@ int GetCurrentDynamicObjectHotSpots(CollisionEngine& engine, lua_State* state) {
 }
 
 int SetObjectBoundingRectangle(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const CollisionObjectId id = CheckLow32(state, 1);
+    const CollisionObjectId id = Lua::CheckWrappedUnsigned(state, 1);
     if (const ZelRect* rectangle = ScriptUserdata::To<ZelRect>(state, 2))
         engine.SetObjectBoundingRectangle(id, *rectangle);
     return 0;
 }
 
 int GetObjectBoundingRectangle(CollisionEngine& engine, lua_State* state) {
-    if (ArgumentCount(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    return ScriptUserdata::PushOwned(state,
-                                     engine.GetObjectBoundingRectangle(CheckLow32(state, 1)));
+    return ScriptUserdata::PushOwned(
+        state, engine.GetObjectBoundingRectangle(Lua::CheckWrappedUnsigned(state, 1)));
 }
 
 // Without a count check: a missing id raises the number check's error.
 int GetCurrentObjectBoundingRectangle(CollisionEngine& engine, lua_State* state) {
     return ScriptUserdata::PushOwned(
-        state, engine.GetCurrentObjectBoundingRectangle(CheckLow32(state, 1)));
+        state, engine.GetCurrentObjectBoundingRectangle(Lua::CheckWrappedUnsigned(state, 1)));
 }
 
 constexpr ScriptMethod methods[] = {

@@ -9,6 +9,7 @@
 // a missing one.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "math/Lua_MathValues.h"
 
@@ -22,31 +23,9 @@
 
 namespace Collision2D::ScriptDetail {
 
-inline int ArgumentCount(lua_State* state) {
-    return lua_gettop(state);
-}
-
-// A checked number truncated toward zero into 32 bits (the low 32 bits of
-// the truncated value, as a 64-bit integer would give them); NaN and values
-// beyond 64 bits give 0 instead of an undefined conversion.
-inline std::uint32_t CheckLow32(lua_State* state, int index) {
-    const double value = std::trunc(luaL_checknumber(state, index));
-    if (!(value > -9.2e18 && value < 9.2e18))
-        return 0;
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
-}
-
-inline std::int32_t CheckInt(lua_State* state, int index) {
-    return static_cast<std::int32_t>(CheckLow32(state, index));
-}
-
 // A z level: the low 8 bits of the truncated number.
 inline std::uint8_t CheckLevel(lua_State* state, int index) {
     return Lua::NarrowToByte(luaL_checknumber(state, index));
-}
-
-inline bool ToFlag(lua_State* state, int index) {
-    return lua_toboolean(state, index) != 0;
 }
 
 inline int PushBool(lua_State* state, bool value) {

@@ -24,14 +24,14 @@ void CopyGeometry(Shape& shape, lua_State* state, int index) {
 
 template <class Shape>
 int SetZCollision(Shape& shape, lua_State* state) {
-    if (ScriptDetail::ArgumentCount(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         shape.SetZCollision(ScriptDetail::CheckLevel(state, 1));
     return 0;
 }
 
 template <class Shape>
 int SetGeometry(Shape& shape, lua_State* state) {
-    if (ScriptDetail::ArgumentCount(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         CopyGeometry(shape, state, 1);
     return 0;
 }
@@ -48,8 +48,8 @@ int GetId(Shape& shape, lua_State* state) {
 
 template <class Shape>
 int SetUserId(Shape& shape, lua_State* state) {
-    if (ScriptDetail::ArgumentCount(state) >= 1)
-        shape.SetUserId(ScriptDetail::CheckLow32(state, 1));
+    if (Lua::HasArguments(state, 1))
+        shape.SetUserId(Lua::CheckWrappedUnsigned(state, 1));
     return 0;
 }
 

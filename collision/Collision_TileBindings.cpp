@@ -13,7 +13,7 @@ int GetIsActivated(lua_State* state, void* held) {
 }
 
 int SetIsActivated(lua_State* state, void* held) {
-    static_cast<Tile*>(held)->isActivated = ToFlag(state, 3) ? 1 : 0;
+    static_cast<Tile*>(held)->isActivated = Lua::ToBoolean(state, 3) ? 1 : 0;
     return 0;
 }
 

@@ -11,19 +11,19 @@ namespace Collision2D::TileMapBindings {
 using namespace ScriptDetail;
 
 int ReadInformation(TileMap& map, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         map.ReadInformation(luaL_checkstring(state, 1));
     return 0;
 }
 
 int SetPosition(TileMap& map, lua_State* state) {
-    if (ArgumentCount(state) >= 1 && lua_istable(state, 1))
+    if (Lua::HasArguments(state, 1) && lua_istable(state, 1))
         map.SetPosition(CheckPointFields(state, 1));
     return 0;
 }
 
 int SetZCollision(TileMap& map, lua_State* state) {
-    if (ArgumentCount(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         map.SetZCollision(CheckLevel(state, 1));
     return 0;
 }
@@ -49,7 +49,7 @@ int NumberOfColumns(TileMap& map, lua_State* state) {
 }
 
 int SetBoundingRectangle(TileMap& map, lua_State* state) {
-    if (ArgumentCount(state) >= 4)
+    if (Lua::HasArguments(state, 4))
         map.SetBoundingRectangle(Lua::CheckFloat(state, 1), Lua::CheckFloat(state, 2),
                                  Lua::CheckFloat(state, 3), Lua::CheckFloat(state, 4));
     return 0;
@@ -65,33 +65,34 @@ int GetCurrentBoundingRectangle(TileMap& map, lua_State* state) {
 
 // Nothing for a cell outside the map.
 int GetCell(TileMap& map, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    Cell* cell = map.FindCell(CheckInt(state, 1), CheckInt(state, 2));
+    Cell* cell = map.FindCell(Lua::CheckWrapped(state, 1), Lua::CheckWrapped(state, 2));
     return cell != nullptr ? cell->PushToScript(state) : 0;
 }
 
 int GetCellUsed(TileMap& map, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    return PushBool(state, map.GetCellUsed(CheckInt(state, 1), CheckInt(state, 2)));
+    return PushBool(state,
+                    map.GetCellUsed(Lua::CheckWrapped(state, 1), Lua::CheckWrapped(state, 2)));
 }
 
 int GetCollidedCellId(TileMap& map, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     const Math::Point2D point = CheckPointFields(state, 1);
-    lua_pushinteger(state, map.GetCollidedCellId(point, CheckInt(state, 2)));
+    lua_pushinteger(state, map.GetCollidedCellId(point, Lua::CheckWrapped(state, 2)));
     return 1;
 }
 
 template <void (TileMap::*Query)(const DynamicObject&, std::int32_t, Core::Vector<std::uint8_t>&)
               const>
 int CollidedCells(TileMap& map, lua_State* state) {
-    if (ArgumentCount(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     const DynamicObject* object = ScriptUserdata::To<DynamicObject>(state, 1);
-    const std::int32_t direction = CheckInt(state, 2);
+    const std::int32_t direction = Lua::CheckWrapped(state, 2);
     Core::Vector<std::uint8_t> ids;
     if (object != nullptr)
         (map.*Query)(*object, direction, ids);

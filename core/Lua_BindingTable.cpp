@@ -1,5 +1,6 @@
 #include "core/Lua_BindingTable.h"
 
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
@@ -383,7 +384,7 @@ int GetBool(lua_State* state, void* field) {
 }
 
 int SetBool(lua_State* state, void* field) {
-    *static_cast<std::uint8_t*>(field) = lua_toboolean(state, 3) ? 1 : 0;
+    *static_cast<std::uint8_t*>(field) = Lua::ToBoolean(state, 3) ? 1 : 0;
     return 0;
 }
 
@@ -396,7 +397,7 @@ int GetInt(lua_State* state, void* field) {
 
 int SetInt(lua_State* state, void* field) {
     // Wider integers keep their low 32 bits.
-    const auto value = static_cast<std::int32_t>(luaL_checkinteger(state, 3));
+    const std::int32_t value = CheckWrapped(state, 3);
     std::memcpy(field, &value, sizeof(value));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "pal/PAL_FileSystem.h"
 #include "pal/PAL_Main.h"
@@ -468,8 +469,7 @@ int ObjectFunction(Core::Object& target, lua_State* state) {
     if (script == nullptr || !script->IsLoaded() || arguments < 1 ||
         lua_type(state, 1) != LUA_TSTRING)
         return 0;
-    const int resultCount =
-        arguments >= 2 && lua_isnumber(state, 2) ? static_cast<int>(lua_tointeger(state, 2)) : 0;
+    const int resultCount = arguments >= 2 && lua_isnumber(state, 2) ? Lua::ToWrapped(state, 2) : 0;
     lua_State* thread = script->GetThread();
     const int base = script->BeginCall(lua_tostring(state, 1), 0);
     if (base < 0)

@@ -5,6 +5,7 @@
 
 #include "core/Core_File.h"
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "framework/Lua_NetworkValues.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_GameObjectRows.h"
@@ -29,7 +30,7 @@ int LoadNetworkData(Camera& camera, lua_State* state) {
 }
 
 int SetFOV(Camera& camera, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     camera.SetFOV(Lua::CheckFloat(state, 1));
     return 0;

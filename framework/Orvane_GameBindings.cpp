@@ -5,6 +5,7 @@
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_Engine.h"
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Orvane_ContactGenerator.h"
@@ -44,7 +45,7 @@ int PushNames(lua_State* state, const Core::Vector<Core::String>& names) {
 }
 
 bool HasString(lua_State* state, int index) {
-    return lua_gettop(state) >= index && lua_type(state, index) == LUA_TSTRING;
+    return Lua::HasArguments(state, index) && lua_type(state, index) == LUA_TSTRING;
 }
 
 // The game carries no script of its own: the row runs nothing and
@@ -54,7 +55,7 @@ int ObjectFunctionRow(Game& game, lua_State* state) {
 }
 
 int SetTitle(Game& game, lua_State* state) {
-    if (lua_gettop(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         game.SetTitle(luaL_checkstring(state, 1));
     return 0;
 }
@@ -64,7 +65,7 @@ int GetTitle(Game& game, lua_State* state) {
 }
 
 int SetIcon(Game& game, lua_State* state) {
-    if (lua_gettop(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         game.SetIcon(luaL_checkstring(state, 1));
     return 0;
 }
@@ -107,10 +108,10 @@ int GetLevelsCount(Game& game, lua_State* state) {
 // A number is an index (the game refuses it unless it is below the count,
 // compared unsigned), anything else a name.
 int GoToLevel(Game& game, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     if (lua_type(state, 1) == LUA_TNUMBER)
-        game.GoToLevel(static_cast<std::int32_t>(lua_tointeger(state, 1)));
+        game.GoToLevel(Lua::ToWrapped(state, 1));
     else if (lua_type(state, 1) == LUA_TSTRING)
         game.GoToLevel(Core::String(lua_tostring(state, 1)));
     return 0;
@@ -124,7 +125,7 @@ int Call(Game& game, lua_State*) {
 
 template <void (Game::*Request)(const Core::String&)>
 int CallWithName(Game& game, lua_State* state) {
-    if (lua_gettop(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         (game.*Request)(luaL_checkstring(state, 1));
     return 0;
 }
@@ -153,7 +154,7 @@ int NoResult(Game&, lua_State*) {
 }
 
 int SetMasterVolume(Game& game, lua_State* state) {
-    if (lua_gettop(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         game.SetMasterVolume(Lua::CheckFloat(state, 1));
     return 0;
 }
@@ -176,7 +177,7 @@ int GetResolutionHeight(Game& game, lua_State* state) {
 // Only an actor the engine made (a borrowed userdata): a script-owned one
 // would be freed twice, by the script's collector and by the game.
 int AddCollisionAssets(Game& game, lua_State* state) {
-    if (lua_gettop(state) < 1 || ScriptUserdata::IsOwned(state, 1))
+    if (!Lua::HasArguments(state, 1) || ScriptUserdata::IsOwned(state, 1))
         return 0;
     game.AddCollisionAssets(ScriptUserdata::To<Collision2D::CollisionActor>(state, 1));
     return 0;
@@ -205,18 +206,17 @@ int NetworkShutdown(Game& game, lua_State* state) {
 }
 
 int HostNetworkGame(Game& game, lua_State* state) {
-    if (lua_gettop(state) < 4 || !HasString(state, 1) || !HasString(state, 2) ||
+    if (!Lua::HasArguments(state, 4) || !HasString(state, 1) || !HasString(state, 2) ||
         !HasString(state, 3) || lua_type(state, 4) != LUA_TNUMBER)
         return 0;
-    const bool hosted =
-        game.HostNetworkGame(lua_tostring(state, 1), lua_tostring(state, 2),
-                             lua_tostring(state, 3), static_cast<std::int32_t>(lua_tointeger(state, 4)));
+    const bool hosted = game.HostNetworkGame(lua_tostring(state, 1), lua_tostring(state, 2),
+                                             lua_tostring(state, 3), Lua::ToWrapped(state, 4));
     lua_pushboolean(state, hosted ? 1 : 0);
     return 1;
 }
 
 int JoinNetworkGame(Game& game, lua_State* state) {
-    if (lua_gettop(state) < 3 || !HasString(state, 1) || !HasString(state, 3))
+    if (!Lua::HasArguments(state, 3) || !HasString(state, 1) || !HasString(state, 3))
         return 0;
     const ZelBroadcast* session = ScriptUserdata::To<ZelBroadcast>(state, 2);
     if (session == nullptr)
@@ -246,24 +246,26 @@ int GetOnlineSessionsCount(Game& game, lua_State* state) {
 }
 
 int GetOnlineSession(Game& game, lua_State* state) {
-    if (lua_gettop(state) < 1 || lua_type(state, 1) != LUA_TNUMBER)
+    if (!Lua::HasArguments(state, 1) || lua_type(state, 1) != LUA_TNUMBER)
         return 0;
-    const lua_Number index = lua_tonumber(state, 1);
+    // A negative number, -0.5 included, names no session.
+    const lua_Number number = lua_tonumber(state, 1);
     const auto& sessions = game.GetOnlineSessions();
-    if (!(index >= 0.0) || index >= static_cast<lua_Number>(sessions.size()))
+    const auto index = Lua::IndexBelow(number, sessions.size());
+    if (!(number >= 0.0) || !index)
         return 0;
-    return ScriptUserdata::PushOwned(state, sessions[static_cast<std::size_t>(index)]);
+    return ScriptUserdata::PushOwned(state, sessions[static_cast<std::size_t>(*index)]);
 }
 
 int SetDesiredFrameRate(Game& game, lua_State* state) {
-    if (lua_gettop(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         game.SetDesiredFrameRate(luaL_checknumber(state, 1));
     return 0;
 }
 
 int LockFrameRate(Game& game, lua_State* state) {
-    if (lua_gettop(state) >= 1)
-        game.LockFrameRate(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        game.LockFrameRate(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -291,8 +293,8 @@ int GetMouse(Game& game, lua_State* state) {
 }
 
 int SetVSync(Game& game, lua_State* state) {
-    if (lua_gettop(state) >= 1)
-        game.SetVSync(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        game.SetVSync(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -302,8 +304,8 @@ int IsVSync(Game& game, lua_State* state) {
 }
 
 int ToggleFullScreen(Game& game, lua_State* state) {
-    if (lua_gettop(state) >= 1)
-        game.ToggleFullScreen(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        game.ToggleFullScreen(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -335,8 +337,8 @@ int GetSavedGames(Game& game, lua_State* state) {
 }
 
 int SetOneWayCollision(Game&, lua_State* state) {
-    if (lua_gettop(state) >= 1)
-        oneWayCollision = lua_toboolean(state, 1) != 0;
+    if (Lua::HasArguments(state, 1))
+        oneWayCollision = Lua::ToBoolean(state, 1);
     return 0;
 }
 
@@ -352,7 +354,7 @@ Core::Object* CountableObject(lua_State* state, int index) {
 }
 
 int AddManagedObject(Game& game, lua_State* state) {
-    if (lua_gettop(state) < 2 || !lua_isuserdata(state, 1) || !HasString(state, 2))
+    if (!Lua::HasArguments(state, 2) || !lua_isuserdata(state, 1) || !HasString(state, 2))
         return 0;
     game.AddManagedObject(CountableObject(state, 1), lua_tostring(state, 2));
     return 0;

@@ -7,6 +7,7 @@
 #include "collision/Collision_ResultsScript.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Orvane_GameObject.h"
@@ -22,7 +23,6 @@
 #include <lua.h>
 
 #include <cstdint>
-#include <limits>
 
 namespace Orvane::GameObjectBindings {
 
@@ -30,7 +30,7 @@ namespace Orvane::GameObjectBindings {
 
 template <void (GameObject::*Set)(float)>
 int SetNumber(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     (object.*Set)(Lua::CheckFloat(state, 1));
     return 0;
@@ -54,19 +54,6 @@ int PushObjectOrNil(lua_State* state, Core::Object* object) {
     else
         object->PushToScript(state);
     return 1;
-}
-
-// A script number truncated toward zero to a 32-bit integer; values beyond
-// the range are clamped and NaN gives 0 (a plain cast would be undefined).
-std::int32_t TruncatedInteger(lua_State* state, int index) {
-    const lua_Number value = luaL_checknumber(state, index);
-    if (!(value == value))
-        return 0;
-    if (value <= -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    if (value >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
 }
 
 // An object argument of a class installed under scriptName (or one extending
@@ -94,7 +81,7 @@ int ObjectFunctionRow(GameObject& object, lua_State* state) {
 }
 
 int AddManagedObject(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 2 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 2) || !lua_isuserdata(state, 1))
         return 0;
     // Only engine objects can be counted and released with the object.
     GameObject* managed = ScriptUserdata::To<GameObject>(state, 1);
@@ -105,7 +92,7 @@ int AddManagedObject(GameObject& object, lua_State* state) {
 }
 
 int Mount(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     if (GameObject* other = ScriptUserdata::To<GameObject>(state, 1))
         object.Mount(other);
@@ -113,7 +100,7 @@ int Mount(GameObject& object, lua_State* state) {
 }
 
 int UnMount(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     if (GameObject* other = ScriptUserdata::To<GameObject>(state, 1))
         object.UnMount(other);
@@ -121,13 +108,13 @@ int UnMount(GameObject& object, lua_State* state) {
 }
 
 int GetMount(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    const lua_Integer index = luaL_checkinteger(state, 1);
-    if (index < 0 || index >= static_cast<lua_Integer>(object.GetMountsCount()))
+    const auto index = Lua::IndexBelow(luaL_checknumber(state, 1), object.GetMountsCount());
+    if (!index)
         return 0;
     // Always as a plain game object, whatever its class.
-    Core::Object* mounted = object.GetMount(static_cast<std::uint32_t>(index));
+    Core::Object* mounted = object.GetMount(static_cast<std::uint32_t>(*index));
     return ScriptUserdata::Push(state, mounted, "GameObject");
 }
 
@@ -140,7 +127,7 @@ int GetLayer(GameObject& object, lua_State* state) {
 }
 
 int SetName(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     object.SetName(luaL_checkstring(state, 1));
     return 0;
@@ -157,9 +144,9 @@ int ResetAge(GameObject& object, lua_State*) {
 }
 
 int SetVisible(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    object.SetVisible(lua_toboolean(state, 1) != 0);
+    object.SetVisible(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -210,7 +197,7 @@ int GetValue(GameObject& object, lua_State* state) {
 }
 
 int SetDirection(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_istable(state, 1))
         return 0;
     object.SetDirection(LuaToVector2D(state, 1));
     return 0;
@@ -222,7 +209,7 @@ int GetDirection(GameObject& object, lua_State* state) {
 }
 
 int SetScale(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     object.SetScale(Lua::CheckFloat(state, 1), Lua::CheckFloat(state, 2));
     return 0;
@@ -234,7 +221,7 @@ int GetScale(GameObject& object, lua_State* state) {
 }
 
 int SetCenter(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_istable(state, 1))
         return 0;
     object.SetCenter(LuaToPoint2D(state, 1));
     return 0;
@@ -246,7 +233,7 @@ int GetCenter(GameObject& object, lua_State* state) {
 }
 
 int SetModulationColor(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_istable(state, 1))
         return 0;
     object.SetModulationColor(LuaToColor(state, 1));
     return 0;
@@ -264,7 +251,7 @@ int GetModulationColor(GameObject& object, lua_State* state) {
 // tile map that belongs to no game object yet (one that does is already in
 // the engine, which would then hold it twice).
 int AddCollision(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 2 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 2) || !lua_isuserdata(state, 1))
         return 0;
     Collision2D::MainCollisionObject* collisionObject =
         ScriptUserdata::To<Collision2D::DynamicObject>(state, 1);
@@ -272,7 +259,7 @@ int AddCollision(GameObject& object, lua_State* state) {
         collisionObject = ScriptUserdata::To<Collision2D::TileMap>(state, 1);
     if (collisionObject == nullptr || collisionObject->GetOwner() != nullptr)
         return 0;
-    const auto layerIndex = static_cast<std::uint32_t>(TruncatedInteger(state, 2));
+    const auto layerIndex = static_cast<std::uint32_t>(Lua::CheckClamped(state, 2));
     object.AddCollision(collisionObject, layerIndex);
     return 0;
 }
@@ -316,32 +303,32 @@ int PushRecord(lua_State* state, const Record* record) {
 }
 
 int GetCollidedCircleData(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
+    const auto index = Lua::CheckWrapped(state, 1);
     return PushRecord(state, object.GetCollisionQuery().GetCollidedCircle(index));
 }
 
 int GetCollidedLineSegmentData(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
+    const auto index = Lua::CheckWrapped(state, 1);
     return PushRecord(state, object.GetCollisionQuery().GetCollidedLineSegment(index));
 }
 
 int GetCollidedTileMapData(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
+    const auto index = Lua::CheckWrapped(state, 1);
     return PushRecord(state, object.GetCollisionQuery().GetCollidedTileMapRecord(index));
 }
 
 int GetCollidedSpriteData(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
+    const auto index = Lua::CheckWrapped(state, 1);
     const CollisionQuery query = object.GetCollisionQuery();
-    if (lua_toboolean(state, 2) != 0)
+    if (Lua::ToBoolean(state, 2))
         return PushRecord(state, query.GetCollidedDynamicGeometry(index));
     return PushRecord(state, query.GetCollidedBoundingRectangle(index));
 }
@@ -357,9 +344,9 @@ int ObjectInCollision(GameObject& object, lua_State* state) {
 }
 
 int GetNumberOfCollidedSprites(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    const bool detailed = lua_toboolean(state, 1) != 0;
+    const bool detailed = Lua::ToBoolean(state, 1);
     lua_pushnumber(state, object.GetCollisionQuery().GetNumberOfCollidedSprites(detailed));
     return 1;
 }
@@ -371,10 +358,10 @@ int CollidedCount(GameObject& object, lua_State* state) {
 }
 
 int GetCollidedSprite(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const auto index = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
-    const bool detailed = lua_toboolean(state, 2) != 0;
+    const auto index = Lua::CheckWrapped(state, 1);
+    const bool detailed = Lua::ToBoolean(state, 2);
     GameObject* other = object.GetCollisionQuery().GetCollidedSprite(index, detailed);
     return other != nullptr ? other->PushToScript(state) : 0;
 }
@@ -384,16 +371,16 @@ int GetCollidedTileMap(GameObject&, lua_State*) {
 }
 
 int IsCollidedWithSprite(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     const char* name = luaL_checkstring(state, 1);
-    const bool detailed = lua_toboolean(state, 2) != 0;
+    const bool detailed = Lua::ToBoolean(state, 2);
     lua_pushboolean(state, object.GetCollisionQuery().IsCollidedWithSprite(name, detailed) ? 1 : 0);
     return 1;
 }
 
 int IsCollidedWithTileMap(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const char* name = luaL_checkstring(state, 1);
     lua_pushboolean(state, object.GetCollisionQuery().IsCollidedWithTileMap(name) ? 1 : 0);
@@ -402,9 +389,9 @@ int IsCollidedWithTileMap(GameObject& object, lua_State* state) {
 
 template <bool (CollisionQuery::*Query)(std::int32_t) const>
 int UserIdQuery(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    const std::int32_t userId = TruncatedInteger(state, 1);
+    const std::int32_t userId = Lua::CheckClamped(state, 1);
     lua_pushboolean(state, (object.GetCollisionQuery().*Query)(userId) ? 1 : 0);
     return 1;
 }
@@ -414,11 +401,11 @@ int IsMyShapeCollided(GameObject& object, lua_State* state) {
     const int count = lua_gettop(state);
     if (count < 1)
         return 0;
-    const auto mine = static_cast<std::int32_t>(luaL_checkinteger(state, 1));
+    const auto mine = Lua::CheckWrapped(state, 1);
     const CollisionQuery query = object.GetCollisionQuery();
     bool hit = false;
     if (count >= 2) {
-        const auto other = static_cast<std::int32_t>(luaL_checkinteger(state, 2));
+        const auto other = Lua::CheckWrapped(state, 2);
         hit = LineSegment ? query.IsMyLineSegmentCollided(mine, other)
                           : query.IsMyCircleCollided(mine, other);
     } else {
@@ -433,14 +420,14 @@ int IsMyShapeCollided(GameObject& object, lua_State* state) {
 template <bool NewEntries, int FilterCount>
 int TileMapEntries(GameObject& object, lua_State* state) {
     constexpr int arguments = 1 + FilterCount + 2;
-    if (lua_gettop(state) < arguments)
+    if (!Lua::HasArguments(state, arguments))
         return 0;
     const std::uint8_t tileValue = Lua::NarrowToByte(luaL_checknumber(state, 1));
     std::int32_t filters[FilterCount];
     for (int k = 0; k < FilterCount; ++k)
-        filters[k] = static_cast<std::int32_t>(luaL_checkinteger(state, 2 + k));
-    const auto record = static_cast<std::int32_t>(luaL_checkinteger(state, 2 + FilterCount));
-    const auto start = static_cast<std::int32_t>(luaL_checkinteger(state, 3 + FilterCount));
+        filters[k] = Lua::CheckWrapped(state, 2 + k);
+    const auto record = Lua::CheckWrapped(state, 2 + FilterCount);
+    const auto start = Lua::CheckWrapped(state, 3 + FilterCount);
     const Core::Vector<std::uint32_t> kept = object.GetCollisionQuery().GetTileMapEntries(
         NewEntries, tileValue, filters, FilterCount, record, start);
     lua_createtable(state, static_cast<int>(kept.size()), 0);
@@ -458,12 +445,12 @@ Physics2D::MassProperties* MassPropertiesArgument(lua_State* state, int index) {
 }
 
 int AddPhysicalProperties(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 2 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 2) || !lua_isuserdata(state, 1))
         return 0;
     Physics2D::MassProperties* mass = MassPropertiesArgument(state, 1);
     if (mass == nullptr)
         return 0;
-    const auto solverKind = static_cast<std::int32_t>(luaL_checkinteger(state, 2));
+    const auto solverKind = Lua::CheckWrapped(state, 2);
     lua_pushboolean(state, object.AddPhysicalProperties(*mass, solverKind) ? 1 : 0);
     return 1;
 }
@@ -474,7 +461,7 @@ int RemovePhysicalProperties(GameObject& object, lua_State* state) {
 }
 
 int SetMassProperties(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_isuserdata(state, 1))
         return 0;
     if (Physics2D::MassProperties* mass = MassPropertiesArgument(state, 1))
         object.SetMassProperties(*mass);
@@ -499,7 +486,7 @@ int GetCenterOfMass(GameObject& object, lua_State* state) {
 
 template <bool (GameObject::*Set)(const Math::Vector2D&)>
 int SetVector(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_istable(state, 1))
         return 0;
     lua_pushboolean(state, (object.*Set)(LuaToVector2D(state, 1)) ? 1 : 0);
     return 1;
@@ -516,14 +503,14 @@ int GetVector(GameObject& object, lua_State* state) {
 
 template <bool (GameObject::*Set)(float)>
 int SetNumberReporting(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     lua_pushboolean(state, (object.*Set)(Lua::CheckFloat(state, 1)) ? 1 : 0);
     return 1;
 }
 
 int AddForce(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_isuserdata(state, 1))
         return 0;
     Physics2D::Force* held = ScriptUserdata::To<Physics2D::Force>(state, 1);
     if (held == nullptr)
@@ -534,9 +521,9 @@ int AddForce(GameObject& object, lua_State* state) {
 }
 
 int RemoveForce(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    const std::int32_t forceId = TruncatedInteger(state, 1);
+    const std::int32_t forceId = Lua::CheckClamped(state, 1);
     lua_pushboolean(state, object.RemoveForce(forceId) ? 1 : 0);
     return 1;
 }
@@ -565,7 +552,7 @@ int GetNetworkOwner(GameObject& object, lua_State* state) {
 
 // A player object, or nil for the local player.
 int ChangeNetworkOwner(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     ZelPlayer* player = nullptr;
     if (!lua_isnil(state, 1)) {
@@ -581,7 +568,7 @@ int ChangeNetworkOwner(GameObject& object, lua_State* state) {
 // --- Scripts.
 
 int SetScript(GameObject& object, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     object.SetScript(luaL_checkstring(state, 1));
     return 0;

@@ -3,6 +3,7 @@
 
 #include "collision/Collision_CollisionLayer.h"
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
@@ -18,35 +19,17 @@
 
 namespace Orvane::LayerBindings {
 
-// A script number truncated toward zero and narrowed to 32 bits without an
-// undefined cast: beyond the range it is clamped, NaN gives 0.
-std::int64_t Truncated(lua_State* state, int index) {
+// A user id: the wrapped integer, but only for numbers whose truncation is
+// within 32 bits of either sign; beyond that (and NaN) it is 0.
+std::uint32_t CheckUserId(lua_State* state, int index) {
     const lua_Number value = luaL_checknumber(state, index);
-    if (!(value == value))
+    if (!(std::fabs(value) < 4294967296.0))
         return 0;
-    if (value <= -4294967296.0)
-        return -4294967296ll;
-    if (value >= 4294967296.0)
-        return 4294967296ll;
-    return static_cast<std::int64_t>(value);
-}
-
-std::int32_t ToInt32(lua_State* state, int index) {
-    const std::int64_t value = Truncated(state, index);
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    return static_cast<std::int32_t>(value);
-}
-
-std::uint32_t ToUInt32(lua_State* state, int index) {
-    // Wraps like the integer conversion of a negative id.
-    return static_cast<std::uint32_t>(Truncated(state, index));
+    return static_cast<std::uint32_t>(Lua::WrapToInt32(value));
 }
 
 int SetName(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     layer.SetName(luaL_checkstring(state, 1));
     return 0;
@@ -58,7 +41,7 @@ int GetName(Layer& layer, lua_State* state) {
 }
 
 int SetZOrder(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     layer.SetZOrder(Lua::CheckFloat(state, 1));
     return 0;
@@ -70,7 +53,7 @@ int GetZOrder(Layer& layer, lua_State* state) {
 }
 
 int SetScale(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     layer.SetScale(Lua::CheckFloat(state, 1), Lua::CheckFloat(state, 2));
     return 0;
@@ -82,7 +65,7 @@ int GetScale(Layer& layer, lua_State* state) {
 }
 
 int SetRotation(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     layer.SetRotation(Lua::CheckFloat(state, 1));
     return 0;
@@ -104,26 +87,28 @@ int GetLayerCollision(Layer& layer, lua_State* state) {
 }
 
 int AddGameObject(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_isuserdata(state, 1))
         return 0;
     GameObject* object = ScriptUserdata::To<GameObject>(state, 1);
-    const bool networked = lua_gettop(state) >= 2 && lua_toboolean(state, 2) != 0;
+    const bool networked = Lua::HasArguments(state, 2) && Lua::ToBoolean(state, 2);
     // An owner that is not a player counts as none: the local player.
-    ZelPlayer* owner = lua_gettop(state) >= 3 ? ScriptUserdata::To<ZelPlayer>(state, 3) : nullptr;
+    ZelPlayer* owner =
+        Lua::HasArguments(state, 3) ? ScriptUserdata::To<ZelPlayer>(state, 3) : nullptr;
     layer.AddGameObject(object, networked, owner);
     return 0;
 }
 
 int AddNetworkGameObject(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    ZelPlayer* owner = lua_gettop(state) >= 2 ? ScriptUserdata::To<ZelPlayer>(state, 2) : nullptr;
+    ZelPlayer* owner =
+        Lua::HasArguments(state, 2) ? ScriptUserdata::To<ZelPlayer>(state, 2) : nullptr;
     GameObject* object = layer.AddNetworkGameObject(luaL_checkstring(state, 1), owner);
     return object != nullptr ? object->PushToScript(state) : 0;
 }
 
 int RemoveGameObject(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_isuserdata(state, 1))
         return 0;
     layer.RemoveGameObject(ScriptUserdata::To<GameObject>(state, 1));
     return 0;
@@ -135,7 +120,7 @@ int AddCollisionData(Layer& layer, lua_State* state) {
         return 0;
     const Math::Point2D first = LuaToPoint2D(state, 1);
     const std::uint8_t zLevel = Lua::NarrowToByte(luaL_checknumber(state, 3));
-    const std::uint32_t userId = count >= 4 ? ToUInt32(state, 4) : 0;
+    const std::uint32_t userId = count >= 4 ? CheckUserId(state, 4) : 0;
     if (lua_type(state, 2) == LUA_TNUMBER)
         layer.AddCollisionData(first, Lua::CheckFloat(state, 2), zLevel, userId);
     else if (lua_istable(state, 2))
@@ -144,7 +129,7 @@ int AddCollisionData(Layer& layer, lua_State* state) {
 }
 
 int ReadInformation_StaticCollision(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     layer.ReadInformation_StaticCollision(luaL_checkstring(state, 1));
     return 0;
@@ -154,10 +139,10 @@ int ReadInformation_StaticCollision(Layer& layer, lua_State* state) {
 constexpr std::int32_t ScriptCellSize = 100;
 
 int SetCollisionProperties(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 3 || !lua_istable(state, 1))
+    if (!Lua::HasArguments(state, 3) || !lua_istable(state, 1))
         return 0;
-    layer.SetCollisionProperties(LuaToPoint2D(state, 1), ToInt32(state, 2), ToInt32(state, 3),
-                                 ScriptCellSize);
+    layer.SetCollisionProperties(LuaToPoint2D(state, 1), Lua::CheckClamped(state, 2),
+                                 Lua::CheckClamped(state, 3), ScriptCellSize);
     return 0;
 }
 
@@ -184,9 +169,9 @@ int GetGameObjectsCount(Layer& layer, lua_State* state) {
 }
 
 int SetVisibleCollisionData(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    layer.SetVisibleCollisionData(lua_toboolean(state, 1) != 0);
+    layer.SetVisibleCollisionData(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -196,7 +181,7 @@ int GetVisibleCollisionData(Layer& layer, lua_State* state) {
 }
 
 int SetCollisionDataColor(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_istable(state, 1))
         return 0;
     layer.SetCollisionDataColor(LuaToColor(state, 1));
     return 0;
@@ -212,9 +197,9 @@ int GetCollisionDataColor(Layer& layer, lua_State* state) {
 }
 
 int SetVisibleLayerPartition(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    layer.SetVisibleLayerPartition(lua_toboolean(state, 1) != 0);
+    layer.SetVisibleLayerPartition(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -224,7 +209,7 @@ int GetVisibleLayerPartition(Layer& layer, lua_State* state) {
 }
 
 int SetLayerPartitionColor(Layer& layer, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     layer.SetLayerPartitionColor(LuaToColor(state, 1));
     return 0;

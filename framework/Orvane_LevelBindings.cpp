@@ -2,6 +2,7 @@
 // operation of the same name.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Orvane_GameObject.h"
@@ -30,7 +31,7 @@ Core::Object* CountableObject(lua_State* state, int index) {
 }
 
 int AddManagedObject(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 2 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 2) || !lua_isuserdata(state, 1))
         return 0;
     Core::Object* object = CountableObject(state, 1);
     if (object == nullptr)
@@ -40,7 +41,7 @@ int AddManagedObject(Level& level, lua_State* state) {
 }
 
 int SetName(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     level.SetName(luaL_checkstring(state, 1));
     return 0;
@@ -52,7 +53,7 @@ int GetName(Level& level, lua_State* state) {
 }
 
 int AddLayer(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     level.AddLayer(ScriptUserdata::To<Layer>(state, 1));
     return 0;
@@ -63,18 +64,19 @@ int GetLayersCount(Level& level, lua_State* state) {
     return 1;
 }
 
-// A number is an index (truncated; negative and beyond the list give
-// none), anything else a name.
+// A number is an index (truncated; negative numbers, -0.5 included, and
+// numbers beyond the list give none), anything else a name.
 template <typename T, T* (Level::*ByIndex)(std::uint32_t) const,
           T* (Level::*ByName)(const Core::String&) const>
 int Find(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     T* found = nullptr;
     if (lua_type(state, 1) == LUA_TNUMBER) {
-        const lua_Number index = lua_tonumber(state, 1);
-        if (index >= 0.0 && index < 4294967296.0)
-            found = (level.*ByIndex)(static_cast<std::uint32_t>(index));
+        const lua_Number number = lua_tonumber(state, 1);
+        const auto index = Lua::IndexBelow(number, std::uint64_t{1} << 32);
+        if (number >= 0.0 && index)
+            found = (level.*ByIndex)(static_cast<std::uint32_t>(*index));
     } else {
         found = (level.*ByName)(luaL_checkstring(state, 1));
     }
@@ -82,14 +84,14 @@ int Find(Level& level, lua_State* state) {
 }
 
 int AddViewport(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     level.AddViewport(ScriptUserdata::To<Viewport>(state, 1));
     return 0;
 }
 
 int RemoveViewport(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     level.RemoveViewport(ScriptUserdata::To<Viewport>(state, 1));
     return 0;
@@ -101,7 +103,7 @@ int GetViewportsCount(Level& level, lua_State* state) {
 }
 
 int CreateJukeBox(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     // The jukebox's table is installed once the jukebox class exists.
     const BindingTable* table = Lua::FindInstalledTable(state, "JukeBox");
@@ -119,9 +121,9 @@ int GetJukeBox(Level& level, lua_State* state) {
 }
 
 int SetClearBackBuffer(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    level.SetClearBackBuffer(lua_toboolean(state, 1) != 0);
+    level.SetClearBackBuffer(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -131,7 +133,7 @@ int GetClearBackBuffer(Level& level, lua_State* state) {
 }
 
 int SetClearColor(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     level.SetClearColor(LuaToColor(state, 1));
     return 0;
@@ -155,7 +157,7 @@ int PushObjects(lua_State* state, const Core::Vector<GameObject*>& objects) {
 
 int GetGameObjects(Level& level, lua_State* state) {
     Core::Vector<GameObject*> objects;
-    if (lua_gettop(state) >= 1)
+    if (Lua::HasArguments(state, 1))
         level.CollectGameObjects(luaL_checkstring(state, 1), objects);
     else
         level.CollectGameObjects(objects);
@@ -163,7 +165,7 @@ int GetGameObjects(Level& level, lua_State* state) {
 }
 
 int GetGameObjectsByName(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     Core::Vector<GameObject*> objects;
     level.CollectGameObjects(luaL_checkstring(state, 1), objects);
@@ -171,7 +173,7 @@ int GetGameObjectsByName(Level& level, lua_State* state) {
 }
 
 int SetScript(Level& level, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     level.SetScript(luaL_checkstring(state, 1));
     return 0;

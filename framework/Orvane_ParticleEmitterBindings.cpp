@@ -3,6 +3,7 @@
 // accepted wherever a "ParticleEmitter" is asked for.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Orvane_EmitterShapes.h"
@@ -23,7 +24,7 @@ int ObjectFunctionRow(ParticleEmitter& emitter, lua_State* state) {
 // (dt): the position as a script point and the direction as a script
 // vector; nothing without an argument.
 int GetPositionAndDirection(ParticleEmitter& emitter, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const float dt = Lua::CheckFloat(state, 1);
     Math::Point2D position;
@@ -41,7 +42,7 @@ int Clone(ParticleEmitter& emitter, lua_State* state) {
 }
 
 int SetScript(ParticleEmitter& emitter, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     emitter.SetScript(luaL_checkstring(state, 1));
     return 0;
@@ -54,7 +55,7 @@ int RunScript(ParticleEmitter& emitter, lua_State*) {
 
 // (object, name): game objects only, which the emitter can count.
 int AddManagedObject(ParticleEmitter& emitter, lua_State* state) {
-    if (lua_gettop(state) < 2 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 2) || !lua_isuserdata(state, 1))
         return 0;
     GameObject* managed = ScriptUserdata::To<GameObject>(state, 1);
     if (managed == nullptr)

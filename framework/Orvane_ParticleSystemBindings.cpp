@@ -5,6 +5,7 @@
 // rows, then the particle rows. 146 rows.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_NetworkValues.h"
 #include "framework/Lua_ScriptEngine.h"
@@ -150,7 +151,7 @@ using P = ParticleSystem;
 // A factor is taken as the script gives it (an integer check).
 template <void (ParticleSystemBase::*Set)(std::int32_t)>
 int SetFactor(P& system, lua_State* state) {
-    (system.*Set)(static_cast<std::int32_t>(luaL_checkinteger(state, 1)));
+    (system.*Set)(Lua::CheckWrapped(state, 1));
     return 0;
 }
 
@@ -162,16 +163,18 @@ int GetFactor(P& system, lua_State* state) {
 
 // A viewport object, or the index of a viewport of the running level.
 int IsInViewport(P& system, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     Viewport* viewport = nullptr;
     if (lua_isuserdata(state, 1)) {
         viewport = ScriptUserdata::To<Viewport>(state, 1);
     } else if (lua_type(state, 1) == LUA_TNUMBER) {
         const Level* level = GetRunningLevel();
-        const lua_Integer index = lua_tointeger(state, 1);
-        if (level != nullptr && index >= 0)
-            viewport = level->GetViewport(static_cast<std::uint32_t>(index));
+        // Any index the library's integer read makes non-negative: its low
+        // 32 bits name the viewport.
+        const auto index = Lua::IndexBelow(lua_tonumber(state, 1), std::uint64_t{1} << 63);
+        if (level != nullptr && index)
+            viewport = level->GetViewport(static_cast<std::uint32_t>(*index));
     } else {
         return 0;
     }
@@ -181,17 +184,17 @@ int IsInViewport(P& system, lua_State* state) {
 
 template <void (P::*Set)(bool)>
 int SetFlag(P& system, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    (system.*Set)(lua_toboolean(state, 1) != 0);
+    (system.*Set)(Lua::ToBoolean(state, 1));
     return 0;
 }
 
 template <void (ParticleSystemBase::*Set)(bool)>
 int SetBaseFlag(P& system, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    (system.*Set)(lua_toboolean(state, 1) != 0);
+    (system.*Set)(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -202,7 +205,7 @@ int GetFlag(P& system, lua_State* state) {
 }
 
 int SetEmitter(P& system, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_isuserdata(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_isuserdata(state, 1))
         return 0;
     if (ParticleEmitter* emitter = ScriptUserdata::To<ParticleEmitter>(state, 1))
         system.SetEmitter(emitter);
@@ -215,7 +218,7 @@ int GetEmitter(P& system, lua_State* state) {
 }
 
 int SetGravity(P& system, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_istable(state, 1))
         return 0;
     system.SetGravity(LuaToVector2D(state, 1));
     return 0;
@@ -228,7 +231,7 @@ int GetGravity(P& system, lua_State* state) {
 
 template <void (P::*Set)(float, float)>
 int SetRange(P& system, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     (system.*Set)(Lua::CheckFloat(state, 1), Lua::CheckFloat(state, 2));
     return 0;
@@ -243,7 +246,7 @@ int GetRange(P& system, lua_State* state) {
 
 template <void (P::*Set)(const Math::Color&, const Math::Color&)>
 int SetColors(P& system, lua_State* state) {
-    if (lua_gettop(state) < 2 || !lua_istable(state, 1) || !lua_istable(state, 2))
+    if (!Lua::HasArguments(state, 2) || !lua_istable(state, 1) || !lua_istable(state, 2))
         return 0;
     const Math::Color min = LuaToColor(state, 1);
     const Math::Color max = LuaToColor(state, 2);
@@ -262,7 +265,7 @@ int GetColors(P& system, lua_State* state) {
 
 template <void (P::*Set)(const Math::Vector2D&, const Math::Vector2D&)>
 int SetScales(P& system, lua_State* state) {
-    if (lua_gettop(state) < 2 || !lua_istable(state, 1) || !lua_istable(state, 2))
+    if (!Lua::HasArguments(state, 2) || !lua_istable(state, 1) || !lua_istable(state, 2))
         return 0;
     const Math::Vector2D min = LuaToVector2D(state, 1);
     const Math::Vector2D max = LuaToVector2D(state, 2);
@@ -278,9 +281,9 @@ int GetScales(P& system, lua_State* state) {
 }
 
 int SetParticleDirection(P& system, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    system.SetParticleDirection(static_cast<std::int32_t>(luaL_checkinteger(state, 1)));
+    system.SetParticleDirection(Lua::CheckWrapped(state, 1));
     return 0;
 }
 
@@ -299,7 +302,7 @@ int Clone(P& system, lua_State* state) {
 }
 
 int WarmUp(P& system, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     system.WarmUp(Lua::CheckFloat(state, 1));
     return 0;

@@ -3,7 +3,7 @@
 // row order and count.
 
 #include "core/Lua_BindingTable.h"
-#include "framework/Orvane_ScriptIntegers.h"
+#include "core/Lua_ScriptArguments.h"
 #include "framework/Orvane_SpriteAnimation.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
@@ -13,7 +13,7 @@
 namespace Orvane::SpriteAnimationBindings {
 
 int SetName(SpriteAnimation& animation, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     animation.SetName(luaL_checkstring(state, 1));
     return 0;
@@ -42,17 +42,17 @@ int GetFramesCount(SpriteAnimation& animation, lua_State* state) {
 
 // A frame outside the list has delay 0.
 int GetFrameDelay(SpriteAnimation& animation, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    const auto index = static_cast<std::uint32_t>(ScriptIntegers::CheckInteger(state, 1));
+    const auto index = static_cast<std::uint32_t>(Lua::CheckClamped(state, 1));
     lua_pushnumber(state, animation.GetEngineAnimation()->GetFrame(index).delay);
     return 1;
 }
 
 int SetLoopStartingFrame(SpriteAnimation& animation, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    animation.SetLoopStartingFrame(ScriptIntegers::CheckInteger(state, 1));
+    animation.SetLoopStartingFrame(Lua::CheckClamped(state, 1));
     return 0;
 }
 
@@ -62,9 +62,9 @@ int GetLoopStartingFrame(SpriteAnimation& animation, lua_State* state) {
 }
 
 int SetLoopEndingFrame(SpriteAnimation& animation, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    animation.SetLoopEndingFrame(ScriptIntegers::CheckInteger(state, 1));
+    animation.SetLoopEndingFrame(Lua::CheckClamped(state, 1));
     return 0;
 }
 

@@ -4,11 +4,11 @@
 
 #include "core/Core_File.h"
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_NetworkValues.h"
 #include "framework/Orvane_GameObjectRows.h"
 #include "framework/Orvane_Level.h"
-#include "framework/Orvane_ScriptIntegers.h"
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_Viewport.h"
 #include "math/Lua_MathValues.h"
@@ -18,8 +18,6 @@
 #include <lua.h>
 
 namespace Orvane::SpriteBindings {
-
-using ScriptIntegers::CheckInteger;
 
 int SaveNetworkData(Sprite& sprite, lua_State* state) {
     if (Core::File* stream = sprite.GetNetworkStream())
@@ -34,9 +32,9 @@ int LoadNetworkData(Sprite& sprite, lua_State* state) {
 
 template <void (Sprite::*Set)(bool)>
 int SetFlag(Sprite& sprite, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    (sprite.*Set)(lua_toboolean(state, 1) != 0);
+    (sprite.*Set)(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -67,30 +65,31 @@ int GetCurrentFrameDelay(Sprite& sprite, lua_State* state) {
 }
 
 int GetFrameDelay(Sprite& sprite, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    lua_pushnumber(state, sprite.GetFrameDelay(CheckInteger(state, 1), CheckInteger(state, 2)));
+    lua_pushnumber(state,
+                   sprite.GetFrameDelay(Lua::CheckClamped(state, 1), Lua::CheckClamped(state, 2)));
     return 1;
 }
 
 template <auto Get>
 int AnimationNumber(Sprite& sprite, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    lua_pushnumber(state, static_cast<lua_Number>((sprite.*Get)(CheckInteger(state, 1))));
+    lua_pushnumber(state, static_cast<lua_Number>((sprite.*Get)(Lua::CheckClamped(state, 1))));
     return 1;
 }
 
 // An optional boolean at index; false when absent.
 bool OptionalForce(lua_State* state, int index) {
-    return lua_gettop(state) >= index && lua_toboolean(state, index) != 0;
+    return Lua::HasArguments(state, index) && Lua::ToBoolean(state, index);
 }
 
 template <void (Sprite::*Set)(std::int32_t, bool)>
 int SetIndex(Sprite& sprite, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    (sprite.*Set)(CheckInteger(state, 1), OptionalForce(state, 2));
+    (sprite.*Set)(Lua::CheckClamped(state, 1), OptionalForce(state, 2));
     return 0;
 }
 
@@ -102,7 +101,7 @@ int GoToFrame(Sprite& sprite, lua_State* state) {
 }
 
 int SetAnimationSpeed(Sprite& sprite, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     sprite.SetAnimationSpeed(Lua::CheckFloat(state, 1));
     return 0;
@@ -115,7 +114,7 @@ int GetAnimationSpeed(Sprite& sprite, lua_State* state) {
 }
 
 int Play(Sprite& sprite, lua_State* state) {
-    sprite.Play(lua_gettop(state) < 1 || lua_toboolean(state, 1) != 0);
+    sprite.Play(!Lua::HasArguments(state, 1) || Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -130,7 +129,7 @@ int Pause(Sprite& sprite, lua_State*) {
 }
 
 int SetCurrentAnimationName(Sprite& sprite, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const Core::Ref<Engine::Sprite>& drawable = sprite.GetDrawable();
     if (!drawable)
@@ -152,14 +151,14 @@ int GetCurrentAnimationName(Sprite& sprite, lua_State* state) {
 
 // A viewport object, or the index of a viewport of the running level.
 int IsInViewport(Sprite& sprite, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     Viewport* viewport = nullptr;
     if (lua_isuserdata(state, 1)) {
         viewport = ScriptUserdata::To<Viewport>(state, 1);
     } else if (lua_type(state, 1) == LUA_TNUMBER) {
         const Level* level = GetRunningLevel();
-        const std::int32_t index = CheckInteger(state, 1);
+        const std::int32_t index = Lua::CheckClamped(state, 1);
         if (level != nullptr && index >= 0)
             viewport = level->GetViewport(static_cast<std::uint32_t>(index));
     } else {
@@ -170,15 +169,15 @@ int IsInViewport(Sprite& sprite, lua_State* state) {
 }
 
 int SetCollisionActorIndex(Sprite& sprite, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    sprite.SetCollisionActorIndex(CheckInteger(state, 1));
+    sprite.SetCollisionActorIndex(Lua::CheckClamped(state, 1));
     return 0;
 }
 
 template <void (Sprite::*Set)(const Math::Color&)>
 int SetColor(Sprite& sprite, lua_State* state) {
-    if (lua_gettop(state) < 1 || !lua_istable(state, 1))
+    if (!Lua::HasArguments(state, 1) || !lua_istable(state, 1))
         return 0;
     (sprite.*Set)(LuaToColor(state, 1));
     return 0;

@@ -1,5 +1,6 @@
 // The script table of the tile bank, "TileBank": one row.
 
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_TileBank.h"
 #include "math/Lua_MathValues.h"
@@ -18,21 +19,23 @@ int SetAnimation(TileBank& bank, lua_State* state) {
     const TileBankEntry* tile = ScriptUserdata::To<TileBankEntry>(state, 1);
     if (tile == nullptr)
         return 0;
-    const lua_Integer n = luaL_checkinteger(state, 2);
     // The frames and durations must all be there: a count beyond the
     // arguments given would read past the stack.
-    if (n < 0 || n > (count - 2) / 2)
+    const auto given = Lua::IndexBelow(luaL_checknumber(state, 2),
+                                       static_cast<std::uint64_t>((count - 2) / 2 + 1));
+    if (!given)
         return 0;
+    const auto n = static_cast<int>(*given);
     Core::Vector<TileBankEntry> frames;
     Core::Vector<float> durations;
-    for (int i = 0; i < static_cast<int>(n); ++i) {
+    for (int i = 0; i < n; ++i) {
         const TileBankEntry* frame = ScriptUserdata::To<TileBankEntry>(state, 3 + i);
         if (frame == nullptr)
             return 0;
         frames.push_back(*frame);
     }
-    for (int i = 0; i < static_cast<int>(n); ++i)
-        durations.push_back(Lua::CheckFloat(state, 3 + static_cast<int>(n) + i));
+    for (int i = 0; i < n; ++i)
+        durations.push_back(Lua::CheckFloat(state, 3 + n + i));
     bank.SetAnimation(*tile, frames, durations);
     return 0;
 }

@@ -4,10 +4,10 @@
 
 #include "core/Core_File.h"
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_NetworkValues.h"
 #include "framework/Orvane_GameObjectRows.h"
-#include "framework/Orvane_ScriptIntegers.h"
 #include "framework/Orvane_TileMap.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
@@ -16,7 +16,11 @@
 
 namespace Orvane::TileMapBindings {
 
-using ScriptIntegers::CheckCoordinate;
+// A cell coordinate: the clamped integer's unsigned form, so -1 names the
+// last column or row of a map that clamps.
+std::uint32_t CheckCoordinate(lua_State* state, int index) {
+    return static_cast<std::uint32_t>(Lua::CheckClamped(state, index));
+}
 
 int SaveNetworkData(TileMap& map, lua_State* state) {
     if (Core::File* stream = map.GetNetworkStream())
@@ -40,7 +44,7 @@ int GetRowsCount(TileMap& map, lua_State* state) {
 }
 
 int SetTile(TileMap& map, lua_State* state) {
-    if (lua_gettop(state) < 3)
+    if (!Lua::HasArguments(state, 3))
         return 0;
     const std::uint32_t column = CheckCoordinate(state, 1);
     const std::uint32_t row = CheckCoordinate(state, 2);
@@ -50,22 +54,22 @@ int SetTile(TileMap& map, lua_State* state) {
 }
 
 int GetTile(TileMap& map, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     return map.GetTile(CheckCoordinate(state, 1), CheckCoordinate(state, 2)).PushToScript(state);
 }
 
 template <void (TileMap::*Set)(std::uint32_t, std::uint32_t, bool)>
 int SetCellFlag(TileMap& map, lua_State* state) {
-    if (lua_gettop(state) < 3)
+    if (!Lua::HasArguments(state, 3))
         return 0;
-    (map.*Set)(CheckCoordinate(state, 1), CheckCoordinate(state, 2), lua_toboolean(state, 3) != 0);
+    (map.*Set)(CheckCoordinate(state, 1), CheckCoordinate(state, 2), Lua::ToBoolean(state, 3));
     return 0;
 }
 
 template <bool (TileMap::*Get)(std::uint32_t, std::uint32_t) const>
 int GetCellFlag(TileMap& map, lua_State* state) {
-    if (lua_gettop(state) < 2)
+    if (!Lua::HasArguments(state, 2))
         return 0;
     lua_pushboolean(state, (map.*Get)(CheckCoordinate(state, 1), CheckCoordinate(state, 2)) ? 1 : 0);
     return 1;
@@ -82,9 +86,9 @@ int HideAllTiles(TileMap& map, lua_State*) {
 }
 
 int SetHUDObject(TileMap& map, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    map.SetHUDObject(lua_toboolean(state, 1) != 0);
+    map.SetHUDObject(Lua::ToBoolean(state, 1));
     return 0;
 }
 

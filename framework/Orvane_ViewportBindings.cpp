@@ -2,6 +2,7 @@
 // viewport's native operation of the same name.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Viewport.h"
@@ -15,21 +16,6 @@
 
 namespace Orvane::ViewportBindings {
 
-// Truncated toward zero to 32 bits; clamped beyond the range, NaN gives 0.
-std::int32_t Truncated(lua_Number value) {
-    if (!(value == value))
-        return 0;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    return static_cast<std::int32_t>(value);
-}
-
-std::int32_t CheckInt(lua_State* state, int index) {
-    return Truncated(luaL_checknumber(state, index));
-}
-
 int GetWidth(Viewport& viewport, lua_State* state) {
     lua_pushinteger(state, viewport.GetWidth());
     return 1;
@@ -41,9 +27,10 @@ int GetHeight(Viewport& viewport, lua_State* state) {
 }
 
 int Set(Viewport& viewport, lua_State* state) {
-    if (lua_gettop(state) < 4)
+    if (!Lua::HasArguments(state, 4))
         return 0;
-    viewport.Set(CheckInt(state, 1), CheckInt(state, 2), CheckInt(state, 3), CheckInt(state, 4));
+    viewport.Set(Lua::CheckClamped(state, 1), Lua::CheckClamped(state, 2),
+                 Lua::CheckClamped(state, 3), Lua::CheckClamped(state, 4));
     return 0;
 }
 
@@ -56,41 +43,41 @@ int Get(Viewport& viewport, lua_State* state) {
 }
 
 int SetWidth(Viewport& viewport, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    viewport.SetWidth(CheckInt(state, 1));
+    viewport.SetWidth(Lua::CheckClamped(state, 1));
     return 0;
 }
 
 int SetHeight(Viewport& viewport, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    viewport.SetHeight(CheckInt(state, 1));
+    viewport.SetHeight(Lua::CheckClamped(state, 1));
     return 0;
 }
 
 int SetPosition(Viewport& viewport, lua_State* state) {
     const int count = lua_gettop(state);
     if (count >= 2) {
-        viewport.SetPosition(CheckInt(state, 1), CheckInt(state, 2));
+        viewport.SetPosition(Lua::CheckClamped(state, 1), Lua::CheckClamped(state, 2));
     } else if (count == 1 && lua_istable(state, 1)) {
         const Math::Point2D point = LuaToPoint2D(state, 1);
-        viewport.SetPosition(Truncated(point.x), Truncated(point.y));
+        viewport.SetPosition(Lua::ClampToInt32(point.x), Lua::ClampToInt32(point.y));
     }
     return 0;
 }
 
 int SetPositionX(Viewport& viewport, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    viewport.SetPosition(CheckInt(state, 1), viewport.GetPositionY());
+    viewport.SetPosition(Lua::CheckClamped(state, 1), viewport.GetPositionY());
     return 0;
 }
 
 int SetPositionY(Viewport& viewport, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    viewport.SetPosition(viewport.GetPositionX(), CheckInt(state, 1));
+    viewport.SetPosition(viewport.GetPositionX(), Lua::CheckClamped(state, 1));
     return 0;
 }
 
@@ -110,7 +97,7 @@ int GetPositionY(Viewport& viewport, lua_State* state) {
 }
 
 int SetClearColor(Viewport& viewport, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     viewport.SetClearColor(LuaToColor(state, 1));
     return 0;
@@ -123,7 +110,7 @@ int GetClearColor(Viewport& viewport, lua_State* state) {
 }
 
 int SetCamera(Viewport& viewport, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     if (Camera* camera = ScriptUserdata::To<Camera>(state, 1))
         viewport.SetCamera(camera);
@@ -136,7 +123,7 @@ int GetCamera(Viewport& viewport, lua_State* state) {
 }
 
 int SetName(Viewport& viewport, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     viewport.SetName(luaL_checkstring(state, 1));
     return 0;
@@ -148,7 +135,7 @@ int GetName(Viewport& viewport, lua_State* state) {
 }
 
 int SetBackground(Viewport& viewport, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     viewport.SetBackground(luaL_checkstring(state, 1));
     return 0;

@@ -4,21 +4,15 @@
 #include "gui/Gui_ControlBindings.h"
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "math/Lua_MathValues.h"
-
-#include <cmath>
-#include <limits>
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lauxlib.h>
 #include <lua.h>
 
 namespace GUI::ControlScript {
-
-bool Has(lua_State* state, int count) {
-    return lua_gettop(state) >= count;
-}
 
 ScriptSize ToSize(lua_State* state, int index) {
     ScriptSize size;
@@ -42,17 +36,6 @@ int PushSize(lua_State* state, float width, float height) {
     return 1;
 }
 
-std::int32_t CheckInt32(lua_State* state, int index) {
-    const double value = std::trunc(luaL_checknumber(state, index));
-    if (!(value == value))
-        return 0;
-    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
-}
-
 int PushString(lua_State* state, const Core::String& text) {
     lua_pushlstring(state, text.data(), text.size());
     return 1;
@@ -73,19 +56,19 @@ int SetPosition(Control& control, lua_State* state) {
 }
 
 int SetPositionPoint(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetPosition(LuaToPoint2D(state, 1));
     return 0;
 }
 
 int SetPositionX(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetPosition(Math::Point2D(Lua::CheckFloat(state, 1), control.GetPosition().y));
     return 0;
 }
 
 int SetPositionY(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetPosition(Math::Point2D(control.GetPosition().x, Lua::CheckFloat(state, 1)));
     return 0;
 }
@@ -106,7 +89,7 @@ int GetPositionY(Control& control, lua_State* state) {
 }
 
 int SetWidth(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetWidth(Lua::CheckFloat(state, 1));
     return 0;
 }
@@ -117,7 +100,7 @@ int GetWidth(Control& control, lua_State* state) {
 }
 
 int SetHeight(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetHeight(Lua::CheckFloat(state, 1));
     return 0;
 }
@@ -130,7 +113,7 @@ int GetHeight(Control& control, lua_State* state) {
 // A size table's "Width" and "Height"; any other value gives 0 x 0 (and the
 // resize event all the same).
 int SetControlSize(Control& control, lua_State* state) {
-    if (!Has(state, 1))
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const ScriptSize size = ToSize(state, 1);
     control.SetControlSize(size.width, size.height);
@@ -142,7 +125,7 @@ int GetControlSize(Control& control, lua_State* state) {
 }
 
 int SetSkin(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetSkin(CheckString(state, 1));
     return 0;
 }
@@ -152,7 +135,7 @@ int GetSkin(Control& control, lua_State* state) {
 }
 
 int SetText(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetText(CheckString(state, 1));
     return 0;
 }
@@ -162,8 +145,8 @@ int GetText(Control& control, lua_State* state) {
 }
 
 int SetVisible(Control& control, lua_State* state) {
-    if (Has(state, 1))
-        control.SetVisible(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        control.SetVisible(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -173,7 +156,7 @@ int GetVisible(Control& control, lua_State* state) {
 }
 
 int SetFont(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetFont(CheckString(state, 1));
     return 0;
 }
@@ -183,7 +166,7 @@ int GetFont(Control& control, lua_State* state) {
 }
 
 int SetModulationColor(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetModulationColor(LuaToColor(state, 1));
     return 0;
 }
@@ -195,7 +178,7 @@ int GetModulationColor(Control& control, lua_State* state) {
 }
 
 int SetTextModulationColor(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetTextModulationColor(LuaToColor(state, 1));
     return 0;
 }
@@ -207,7 +190,7 @@ int GetTextModulationColor(Control& control, lua_State* state) {
 }
 
 int SetOpacity(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetOpacity(Lua::CheckFloat(state, 1));
     return 0;
 }
@@ -218,8 +201,8 @@ int GetOpacity(Control& control, lua_State* state) {
 }
 
 int SetEnabled(Control& control, lua_State* state) {
-    if (Has(state, 1))
-        control.SetEnabled(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        control.SetEnabled(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -229,7 +212,7 @@ int GetEnabled(Control& control, lua_State* state) {
 }
 
 int SetName(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetName(CheckString(state, 1));
     return 0;
 }
@@ -239,8 +222,8 @@ int GetName(Control& control, lua_State* state) {
 }
 
 int SetTabStop(Control& control, lua_State* state) {
-    if (Has(state, 1))
-        control.SetTabStop(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        control.SetTabStop(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -250,8 +233,8 @@ int GetTabStop(Control& control, lua_State* state) {
 }
 
 int SetTabIndex(Control& control, lua_State* state) {
-    if (Has(state, 1))
-        control.SetTabIndex(CheckInt32(state, 1));
+    if (Lua::HasArguments(state, 1))
+        control.SetTabIndex(Lua::CheckClamped(state, 1));
     return 0;
 }
 
@@ -284,7 +267,7 @@ int GetFocused(Control& control, lua_State* state) {
 // another table, and the control keeps a counted reference to what it is
 // given.
 int SetUserData(Control& control, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         control.SetUserData(ScriptUserdata::To<Control>(state, 1));
     return 0;
 }
@@ -295,7 +278,7 @@ int GetUserData(Control& control, lua_State* state) {
 }
 
 int AddControl(Control& control, lua_State* state) {
-    if (!Has(state, 1))
+    if (!Lua::HasArguments(state, 1))
         return 0;
     if (Control* child = ScriptUserdata::To<Control>(state, 1))
         control.AddControl(Core::Ref<Control>(child));
@@ -305,13 +288,13 @@ int AddControl(Control& control, lua_State* state) {
 // A number, or a string that reads as one, is an index (truncated toward
 // zero); any other string a name.
 int GetControl(Control& control, lua_State* state) {
-    if (!Has(state, 1))
+    if (!Lua::HasArguments(state, 1))
         return 0;
     Control* child = nullptr;
     if (lua_isnumber(state, 1)) {
-        const double index = std::trunc(lua_tonumber(state, 1));
-        if (index >= 0.0 && index < static_cast<double>(control.GetChildCount()))
-            child = control.GetChild(static_cast<std::int32_t>(index));
+        const auto count = static_cast<std::uint64_t>(control.GetChildCount());
+        if (const auto index = Lua::IndexBelow(lua_tonumber(state, 1), count))
+            child = control.GetChild(static_cast<std::int32_t>(*index));
     } else if (lua_type(state, 1) == LUA_TSTRING) {
         std::size_t length = 0;
         const char* name = lua_tolstring(state, 1, &length);

@@ -60,9 +60,6 @@ int GetControlsCount(Control& control, lua_State* state);
 int UpdatePosition(Control& control, lua_State* state);
 
 // Helpers of the GUI's rows.
-bool Has(lua_State* state, int count);
-// A script number truncated toward zero into the int32 range (NaN gives 0).
-std::int32_t CheckInt32(lua_State* state, int index);
 int PushString(lua_State* state, const Core::String& text);
 // The library's string check (a number converts).
 Core::String CheckString(lua_State* state, int index);

@@ -5,6 +5,7 @@
 #include "gui/Gui_Form.h"
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "math/Lua_MathValues.h"
 
@@ -14,16 +15,14 @@
 
 namespace GUI::FormScript {
 
-using ControlScript::Has;
-
 int Close(Form& form, lua_State*) {
     form.Close();
     return 0;
 }
 
 int SetModal(Form& form, lua_State* state) {
-    if (Has(state, 1))
-        form.SetModal(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        form.SetModal(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -33,8 +32,8 @@ int GetModal(Form& form, lua_State* state) {
 }
 
 int SetShowOnlyControls(Form& form, lua_State* state) {
-    if (Has(state, 1))
-        form.SetShowOnlyControls(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        form.SetShowOnlyControls(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -44,7 +43,7 @@ int GetShowOnlyControls(Form& form, lua_State* state) {
 }
 
 int SetPicture(Form& form, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         form.SetPicture(ControlScript::CheckString(state, 1));
     return 0;
 }
@@ -54,7 +53,7 @@ int GetPicture(Form& form, lua_State* state) {
 }
 
 int SetInactiveModulationColor(Form& form, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         form.SetInactiveModulationColor(LuaToColor(state, 1));
     return 0;
 }
@@ -66,8 +65,8 @@ int GetInactiveModulationColor(Form& form, lua_State* state) {
 }
 
 int SetCloseButtonVisible(Form& form, lua_State* state) {
-    if (Has(state, 1))
-        form.SetCloseButtonVisible(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        form.SetCloseButtonVisible(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -78,7 +77,7 @@ int GetCloseButtonVisible(Form& form, lua_State* state) {
 
 template <void (Form::*Setter)(float)>
 int SetMeasure(Form& form, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         (form.*Setter)(Lua::CheckFloat(state, 1));
     return 0;
 }

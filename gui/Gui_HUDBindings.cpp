@@ -4,9 +4,8 @@
 #include "gui/Gui_HUD.h"
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
-
-#include <cmath>
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lua.h>
@@ -14,8 +13,8 @@
 namespace GUI::HUDScript {
 
 int ShowCursor(HUD& hud, lua_State* state) {
-    if (lua_gettop(state) >= 1)
-        hud.ShowCursor(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        hud.ShowCursor(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -27,7 +26,7 @@ int IsCursorVisible(HUD& hud, lua_State* state) {
 // Only a form is added: any other value, other controls included, counts as
 // no form.
 int AddForm(HUD& hud, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     if (Form* form = ScriptUserdata::To<Form>(state, 1))
         hud.AddForm(Core::Ref<Form>(form));
@@ -37,13 +36,12 @@ int AddForm(HUD& hud, lua_State* state) {
 // A number is an index into the forms (truncated toward zero), a string a
 // name.
 int GetForm(HUD& hud, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     Control* form = nullptr;
     if (lua_type(state, 1) == LUA_TNUMBER) {
-        const double index = std::trunc(lua_tonumber(state, 1));
-        if (index >= 0.0 && index < static_cast<double>(hud.GetForms().size()))
-            form = hud.GetForms()[static_cast<std::size_t>(index)].Get();
+        if (const auto index = Lua::IndexBelow(lua_tonumber(state, 1), hud.GetForms().size()))
+            form = hud.GetForms()[static_cast<std::size_t>(*index)].Get();
     } else if (lua_type(state, 1) == LUA_TSTRING) {
         std::size_t length = 0;
         const char* name = lua_tolstring(state, 1, &length);

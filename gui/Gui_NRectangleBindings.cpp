@@ -7,6 +7,7 @@
 #include "gui/Gui_NRectangle.h"
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "math/Lua_MathValues.h"
 
@@ -16,15 +17,13 @@
 
 namespace GUI::NRectangleBindings {
 
-using ControlScript::Has;
-
 int LuaZeroize(NRectangle& r, lua_State*) {
     r = NRectangle();
     return 0;
 }
 
 int SetPosition(NRectangle& r, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         r.SetPosition(LuaToPoint2D(state, 1));
     return 0;
 }
@@ -37,7 +36,7 @@ int GetPosition(NRectangle& r, lua_State* state) {
 // A size table's "Width" and "Height"; a value that is not a table sets both
 // to 0.
 int SetSize(NRectangle& r, lua_State* state) {
-    if (!Has(state, 1))
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const ControlScript::ScriptSize size = ControlScript::ToSize(state, 1);
     r.width = size.width;
@@ -52,7 +51,7 @@ int GetSize(NRectangle& r, lua_State* state) {
 
 template <float NRectangle::*Field>
 int SetField(NRectangle& r, lua_State* state) {
-    if (Has(state, 1))
+    if (Lua::HasArguments(state, 1))
         r.*Field = Lua::CheckFloat(state, 1);
     return 0;
 }
@@ -74,7 +73,7 @@ int GetTop(NRectangle& r, lua_State* state) {
 }
 
 int IsInside(NRectangle& r, lua_State* state) {
-    if (!Has(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
     lua_pushboolean(state, r.IsInside(Lua::CheckFloat(state, 1), Lua::CheckFloat(state, 2)));
     return 1;
@@ -86,7 +85,7 @@ int IsValid(NRectangle& r, lua_State* state) {
 }
 
 int Translate(NRectangle& r, lua_State* state) {
-    if (!Has(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
     r.left += Lua::CheckFloat(state, 1);
     r.bottom += Lua::CheckFloat(state, 2);
@@ -97,7 +96,7 @@ int Translate(NRectangle& r, lua_State* state) {
 // even when it is smaller than a pixel. Anything but two rectangles gives
 // nothing.
 int Intersect(NRectangle&, lua_State* state) {
-    if (!Has(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
     const NRectangle* a = ScriptUserdata::To<NRectangle>(state, 1);
     const NRectangle* b = ScriptUserdata::To<NRectangle>(state, 2);

@@ -6,6 +6,7 @@
 #include "gui/Gui_RadioButton.h"
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
 #include <lua.h>
@@ -15,8 +16,8 @@ namespace GUI::RadioButtonScript {
 namespace C = ControlScript;
 
 int SetChecked(RadioButton& radio, lua_State* state) {
-    if (C::Has(state, 1))
-        radio.SetChecked(lua_toboolean(state, 1) != 0);
+    if (Lua::HasArguments(state, 1))
+        radio.SetChecked(Lua::ToBoolean(state, 1));
     return 0;
 }
 

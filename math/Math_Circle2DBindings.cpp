@@ -14,7 +14,7 @@ int GetCenter(Circle2D& circle, lua_State* state) {
 }
 
 int SetCenter(Circle2D& circle, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         circle.center = LuaToPoint2D(state, 1);
     return 0;
 }
@@ -25,7 +25,7 @@ int GetRadius(Circle2D& circle, lua_State* state) {
 }
 
 int SetRadius(Circle2D& circle, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         circle.radius = Lua::CheckFloat(state, 1);
     return 0;
 }
@@ -33,7 +33,7 @@ int SetRadius(Circle2D& circle, lua_State* state) {
 // Against a circle userdata, or against the circle of a point and a radius.
 int ClassifyToCircle(Circle2D& circle, lua_State* state) {
     Circle2D other;
-    if (lua_gettop(state) >= 2) {
+    if (Lua::HasArguments(state, 2)) {
         other = Circle2D(LuaToPoint2D(state, 1), Lua::CheckFloat(state, 2));
     } else {
         const Circle2D* given = ShapeArgument<Circle2D>(state, 1);

@@ -16,7 +16,7 @@ int GetPoint(Line2D& line, lua_State* state) {
 }
 
 int SetPoint(Line2D& line, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         line.point = LuaToPoint2D(state, 1);
     return 0;
 }
@@ -28,7 +28,7 @@ int GetDirection(Line2D& line, lua_State* state) {
 
 // Unlike the ray's, without an argument nothing changes.
 int SetDirection(Line2D& line, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         line.direction = LuaToVector2D(state, 1);
     return 0;
 }

@@ -16,7 +16,7 @@ int GetPointA(LineSegment2D& segment, lua_State* state) {
 }
 
 int SetPointA(LineSegment2D& segment, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         segment.pointA = LuaToPoint2D(state, 1);
     return 0;
 }
@@ -27,7 +27,7 @@ int GetPointB(LineSegment2D& segment, lua_State* state) {
 }
 
 int SetPointB(LineSegment2D& segment, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         segment.pointB = LuaToPoint2D(state, 1);
     return 0;
 }
@@ -35,7 +35,7 @@ int SetPointB(LineSegment2D& segment, lua_State* state) {
 // Against a segment userdata, or against the segment of two points.
 int ClassifyToLineSegment(LineSegment2D& segment, lua_State* state) {
     LineSegment2D other;
-    if (lua_gettop(state) >= 2) {
+    if (Lua::HasArguments(state, 2)) {
         other = LineSegment2D(LuaToPoint2D(state, 1), LuaToPoint2D(state, 2));
     } else {
         const LineSegment2D* given = ShapeArgument<LineSegment2D>(state, 1);

@@ -16,7 +16,7 @@ int GetOrigin(Ray2D& ray, lua_State* state) {
 }
 
 int SetOrigin(Ray2D& ray, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         ray.origin = LuaToPoint2D(state, 1);
     return 0;
 }

@@ -7,6 +7,7 @@
 // script's collector frees.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "math/Lua_MathValues.h"
 #include "math/Math_Classification.h"
@@ -50,10 +51,6 @@ inline int PushTangent(lua_State* state, bool touches, const Point2D& point) {
 template <typename Shape>
 Shape* ShapeArgument(lua_State* state, int index) {
     return ScriptUserdata::To<Shape>(state, index);
-}
-
-inline bool HasArgument(lua_State* state) {
-    return lua_gettop(state) >= 1;
 }
 
 } // namespace Math::ScriptShapes

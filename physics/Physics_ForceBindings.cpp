@@ -12,20 +12,20 @@ namespace Physics2D::ForceBindings {
 using namespace ScriptSupport;
 
 int Initialize(Force& force, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         force.Initialize(ScriptUserdata::To<RigidBody>(state, 1));
     return 0;
 }
 
 int Evaluate(Force& force, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         force.Evaluate(Lua::CheckFloat(state, 1));
     return 0;
 }
 
 // The alive flag is not returned.
 int Update(Force& force, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         force.Update(Lua::CheckFloat(state, 1));
     return 0;
 }
@@ -33,7 +33,7 @@ int Update(Force& force, lua_State* state) {
 // The world point only: a bound force takes its point from its body again
 // at its next update.
 int SetPosition(Force& force, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         force.SetPosition(LuaToPoint2D(state, 1));
     return 0;
 }
@@ -58,7 +58,7 @@ int GetTime(Force& force, lua_State* state) {
 }
 
 int SetTimeToLive(Force& force, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         force.SetTimeToLive(Lua::CheckFloat(state, 1));
     return 0;
 }

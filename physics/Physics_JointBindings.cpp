@@ -18,7 +18,7 @@ using namespace ScriptSupport;
 
 // Any number but 0 activates.
 int SetActive(Joint& joint, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         joint.SetActive(luaL_checknumber(state, 1) != 0.0);
     return 0;
 }

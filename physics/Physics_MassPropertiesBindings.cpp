@@ -10,7 +10,7 @@ namespace Physics2D::MassPropertiesBindings {
 using namespace ScriptSupport;
 
 int SetMass(MassProperties& mass, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         mass.SetMass(Lua::CheckFloat(state, 1));
     return 0;
 }
@@ -26,7 +26,7 @@ int GetInverseMass(MassProperties& mass, lua_State* state) {
 }
 
 int SetInertia(MassProperties& mass, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         mass.SetInertia(Lua::CheckFloat(state, 1));
     return 0;
 }
@@ -42,7 +42,7 @@ int GetInverseInertia(MassProperties& mass, lua_State* state) {
 }
 
 int SetCenterOfMass(MassProperties& mass, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         mass.SetCenterOfMass(LuaToPoint2D(state, 1));
     return 0;
 }

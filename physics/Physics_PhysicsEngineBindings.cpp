@@ -11,7 +11,7 @@ using namespace ScriptSupport;
 
 // The id is not returned: a script finds it through "GetRigidBodyList".
 int AddRigidBody(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state))
+    if (!Lua::HasArguments(state))
         return 0;
     if (RigidBody* body = ScriptUserdata::To<RigidBody>(state, 1))
         engine.AddRigidBody(body);
@@ -19,16 +19,16 @@ int AddRigidBody(PhysicsEngine& engine, lua_State* state) {
 }
 
 int RemoveRigidBody(PhysicsEngine& engine, lua_State* state) {
-    engine.RemoveRigidBody(CheckId(state, 1));
+    engine.RemoveRigidBody(Lua::CheckIdOrZero(state, 1));
     return 0;
 }
 
 // The joint with the metatable "Joint", or nil when nothing was added.
 int AddJoint(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 3))
+    if (!Lua::HasArguments(state, 3))
         return 0;
-    const std::uint32_t id1 = CheckId(state, 1);
-    const std::uint32_t id2 = CheckId(state, 2);
+    const std::uint32_t id1 = Lua::CheckIdOrZero(state, 1);
+    const std::uint32_t id2 = Lua::CheckIdOrZero(state, 2);
     Joint* joint = engine.AddJoint(id1, id2, ScriptUserdata::To<Joint>(state, 3));
     if (joint == nullptr) {
         lua_pushnil(state);
@@ -39,7 +39,7 @@ int AddJoint(PhysicsEngine& engine, lua_State* state) {
 }
 
 int RemoveJoint(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state))
+    if (!Lua::HasArguments(state))
         return 0;
     if (Joint* joint = ScriptUserdata::To<Joint>(state, 1))
         engine.RemoveJoint(joint);
@@ -48,10 +48,10 @@ int RemoveJoint(PhysicsEngine& engine, lua_State* state) {
 
 // The contact with the metatable "Contact", or nil when nothing was added.
 int AddContact(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 3))
+    if (!Lua::HasArguments(state, 3))
         return 0;
-    const std::uint32_t id1 = CheckId(state, 1);
-    const std::uint32_t id2 = CheckId(state, 2);
+    const std::uint32_t id1 = Lua::CheckIdOrZero(state, 1);
+    const std::uint32_t id2 = Lua::CheckIdOrZero(state, 2);
     Contact* contact = engine.AddContact(id1, id2, ScriptUserdata::To<Contact>(state, 3));
     if (contact == nullptr) {
         lua_pushnil(state);
@@ -62,7 +62,7 @@ int AddContact(PhysicsEngine& engine, lua_State* state) {
 }
 
 int RemoveContact(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state))
+    if (!Lua::HasArguments(state))
         return 0;
     if (Contact* contact = ScriptUserdata::To<Contact>(state, 1))
         engine.RemoveContact(contact);
@@ -70,9 +70,9 @@ int RemoveContact(PhysicsEngine& engine, lua_State* state) {
 }
 
 int GetRigidBody(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state))
+    if (!Lua::HasArguments(state))
         return 0;
-    return PushObject(state, engine.GetRigidBody(CheckId(state, 1)));
+    return PushObject(state, engine.GetRigidBody(Lua::CheckIdOrZero(state, 1)));
 }
 
 // Keys 1 to n hold the bodies of the table in order; an emptied element is
@@ -88,84 +88,84 @@ int GetRigidBodyList(PhysicsEngine& engine, lua_State* state) {
 }
 
 int SetMassProperties(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const std::uint32_t id = CheckId(state, 1);
+    const std::uint32_t id = Lua::CheckIdOrZero(state, 1);
     const MassProperties* mass = ScriptUserdata::To<MassProperties>(state, 2);
     return PushFlag(state, mass != nullptr && engine.SetMassProperties(id, *mass));
 }
 
 int GetMassProperties(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const std::uint32_t id = CheckId(state, 1);
+    const std::uint32_t id = Lua::CheckIdOrZero(state, 1);
     MassProperties* mass = ScriptUserdata::To<MassProperties>(state, 2);
     return PushFlag(state, mass != nullptr && engine.GetMassProperties(id, *mass));
 }
 
 int SetRigidBodyOrientation(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const std::uint32_t id = CheckId(state, 1);
+    const std::uint32_t id = Lua::CheckIdOrZero(state, 1);
     return PushFlag(state, engine.SetRigidBodyOrientation(id, Lua::CheckFloat(state, 2)));
 }
 
 int SetRigidBodyVelocity(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const std::uint32_t id = CheckId(state, 1);
+    const std::uint32_t id = Lua::CheckIdOrZero(state, 1);
     return PushFlag(state, engine.SetRigidBodyVelocity(id, LuaToVector2D(state, 2)));
 }
 
 int GetRigidBodyVelocity(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
     Math::Vector2D velocity;
-    const bool found = engine.GetRigidBodyVelocity(CheckId(state, 1), velocity);
+    const bool found = engine.GetRigidBodyVelocity(Lua::CheckIdOrZero(state, 1), velocity);
     if (found)
         FillXY(state, 2, velocity.x, velocity.y);
     return PushFlag(state, found);
 }
 
 int SetRigidBodyAngularVelocity(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const std::uint32_t id = CheckId(state, 1);
+    const std::uint32_t id = Lua::CheckIdOrZero(state, 1);
     return PushFlag(state, engine.SetRigidBodyAngularVelocity(id, Lua::CheckFloat(state, 2)));
 }
 
 int GetRigidBodyCenterOfMass(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
     Math::Point2D centre;
-    const bool found = engine.GetRigidBodyCenterOfMass(CheckId(state, 1), centre);
+    const bool found = engine.GetRigidBodyCenterOfMass(Lua::CheckIdOrZero(state, 1), centre);
     if (found)
         FillXY(state, 2, centre.x, centre.y);
     return PushFlag(state, found);
 }
 
 int RemoveRigidBodyForce(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state, 2))
+    if (!Lua::HasArguments(state, 2))
         return 0;
-    const std::uint32_t id = CheckId(state, 1);
-    const std::uint32_t index = TruncateToU32(luaL_checknumber(state, 2), Forces::NoSlot);
+    const std::uint32_t id = Lua::CheckIdOrZero(state, 1);
+    const std::uint32_t index = Lua::IdOr(luaL_checknumber(state, 2), Forces::NoSlot);
     return PushFlag(state, engine.RemoveRigidBodyForce(id, index));
 }
 
 int RemoveAllRigidBodyForces(PhysicsEngine& engine, lua_State* state) {
-    if (!HasArgument(state))
+    if (!Lua::HasArguments(state))
         return 0;
-    return PushFlag(state, engine.RemoveAllRigidBodyForces(CheckId(state, 1)));
+    return PushFlag(state, engine.RemoveAllRigidBodyForces(Lua::CheckIdOrZero(state, 1)));
 }
 
 int Update(PhysicsEngine& engine, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         engine.Update(Lua::CheckFloat(state, 1));
     return 0;
 }
 
 int PostCollisionUpdate(PhysicsEngine& engine, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         engine.PostCollisionUpdate(Lua::CheckFloat(state, 1));
     return 0;
 }

@@ -38,7 +38,7 @@ int GetVelocity(RigidBody& body, lua_State* state) {
 }
 
 int SetAngularVelocity(RigidBody& body, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         body.SetAngularVelocity(Lua::CheckFloat(state, 1));
     return 0;
 }
@@ -60,7 +60,7 @@ int GetPosition(RigidBody& body, lua_State* state) {
 }
 
 int SetOrientation(RigidBody& body, lua_State* state) {
-    if (HasArgument(state))
+    if (Lua::HasArguments(state))
         body.SetOrientation(Lua::CheckFloat(state, 1));
     return 0;
 }
@@ -97,10 +97,10 @@ int AddForce(RigidBody& body, lua_State* state) {
 }
 
 int RemoveForce(RigidBody& body, lua_State* state) {
-    if (!HasArgument(state))
+    if (!Lua::HasArguments(state))
         return 0;
     const double index = luaL_checknumber(state, 1);
-    return PushFlag(state, body.RemoveForce(TruncateToU32(index, Forces::NoSlot)));
+    return PushFlag(state, body.RemoveForce(Lua::IdOr(index, Forces::NoSlot)));
 }
 
 int RemoveAllForces(RigidBody& body, lua_State* state) {

@@ -5,11 +5,13 @@
 // Conventions of the rows: arguments start at stack index 1 (the object has
 // been taken off); numbers are read with the library's number check, so a
 // missing or non-number argument raises the script's argument error; ids and
-// indices are truncated toward zero; flags are the numbers 1 and 0. An object
-// the row should push but that is not there (an id naming no body, a joint
-// without that body) is pushed as nil.
+// indices are read by the id-or-zero rule (core/Lua_ScriptArguments.h: a
+// slot index that fits no u32 names no slot); flags are the numbers 1 and 0.
+// An object the row should push but that is not there (an id naming no body,
+// a joint without that body) is pushed as nil.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "math/Lua_MathValues.h"
 #include "math/Math_Matrix3.h"
@@ -29,20 +31,6 @@ inline int Stub(void*, lua_State*) {
 }
 inline constexpr ScriptMethod StubRow(const char* name) {
     return {name, 0, &Stub, nullptr};
-}
-
-// A script number truncated toward zero to a u32; outside's value for NaN,
-// infinities and numbers outside [0, 2^32) (a plain cast would be undefined
-// there). Ids and slot indices use a value that names nothing.
-inline std::uint32_t TruncateToU32(double value, std::uint32_t outside) {
-    const double whole = std::trunc(value);
-    if (!(whole >= 0.0 && whole <= 4294967295.0))
-        return outside;
-    return static_cast<std::uint32_t>(whole);
-}
-
-inline std::uint32_t CheckId(lua_State* state, int index) {
-    return TruncateToU32(luaL_checknumber(state, index), 0);
 }
 
 inline int PushFlag(lua_State* state, bool value) {
@@ -85,10 +73,6 @@ inline int PushMatrix(lua_State* state, const Math::Matrix3& matrix) {
         lua_setfield(state, -2, names[i]);
     }
     return 1;
-}
-
-inline bool HasArgument(lua_State* state, int count = 1) {
-    return lua_gettop(state) >= count;
 }
 
 } // namespace Physics2D::ScriptSupport

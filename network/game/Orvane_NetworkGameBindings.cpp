@@ -3,6 +3,7 @@
 // without them.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_GameObject.h"
 #include "network/game/Orvane_NetworkGame.h"
@@ -12,15 +13,6 @@
 #include <lua.h>
 
 namespace Orvane::NetworkGameBindings {
-
-// An id argument: the number truncated toward zero; what no id can be
-// (negative, too large, not a number) becomes 0, which no player or group has.
-std::uint32_t IdAt(lua_State* state, int index) {
-    const lua_Number number = lua_tonumber(state, index);
-    if (!(number >= 0.0) || number >= 4294967296.0)
-        return 0;
-    return static_cast<std::uint32_t>(number);
-}
 
 // The userdata holds the game's ZelNet; the rows need the network game.
 NetworkGame* Net(ZelNet& net) {
@@ -47,7 +39,7 @@ Core::String StringAt(lua_State* state, int index) {
 
 int AddBaseNetObject(ZelNet& zel, lua_State* state) {
     NetworkGame* net = Net(zel);
-    if (net == nullptr || lua_gettop(state) < 2 || lua_type(state, 2) != LUA_TSTRING)
+    if (net == nullptr || !Lua::HasArguments(state, 2) || lua_type(state, 2) != LUA_TSTRING)
         return 0;
     GameObject* object = ScriptUserdata::To<GameObject>(state, 1);
     if (object == nullptr)
@@ -85,13 +77,14 @@ int SendTextMessage(ZelNet& zel, lua_State* state) {
     const int count = lua_gettop(state);
     if (net == nullptr || count < 2 || lua_type(state, 2) != LUA_TSTRING)
         return 0;
-    const bool reliable = lua_toboolean(state, 1) != 0;
+    const bool reliable = Lua::ToBoolean(state, 1);
     const Core::String text = StringAt(state, 2);
     if (count >= 4) {
         ZelGroup* group = ScriptUserdata::To<ZelGroup>(state, 3);
-        return PushBool(state, net->SendTextMessage(reliable, text, group, lua_toboolean(state, 4) != 0));
+        return PushBool(state,
+                        net->SendTextMessage(reliable, text, group, Lua::ToBoolean(state, 4)));
     }
-    const bool echo = count >= 3 && lua_toboolean(state, 3) != 0;
+    const bool echo = count >= 3 && Lua::ToBoolean(state, 3);
     return PushBool(state, net->SendTextMessage(reliable, text, echo));
 }
 
@@ -102,8 +95,8 @@ int SendTextMessageToPlayer(ZelNet& zel, lua_State* state) {
         return 0;
     // A wrong kind of player argument is refused rather than read.
     ZelPlayer* player = ScriptUserdata::To<ZelPlayer>(state, 3);
-    const bool echo = count >= 4 && lua_toboolean(state, 4) != 0;
-    return PushBool(state, net->SendTextMessageToPlayer(lua_toboolean(state, 1) != 0,
+    const bool echo = count >= 4 && Lua::ToBoolean(state, 4);
+    return PushBool(state, net->SendTextMessageToPlayer(Lua::ToBoolean(state, 1),
                                                         StringAt(state, 2), player, echo));
 }
 
@@ -114,10 +107,10 @@ int Nothing(ZelNet&, lua_State*) {
 
 int QueryPlayer(ZelNet& zel, lua_State* state) {
     NetworkGame* net = Net(zel);
-    if (net == nullptr || lua_gettop(state) < 1)
+    if (net == nullptr || !Lua::HasArguments(state, 1))
         return 0;
     if (lua_type(state, 1) == LUA_TNUMBER)
-        return PushPlayer(state, net->FindPlayer(IdAt(state, 1)));
+        return PushPlayer(state, net->FindPlayer(Lua::ToIdOrZero(state, 1)));
     if (lua_type(state, 1) == LUA_TSTRING)
         return PushPlayer(state, net->FindPlayer(StringAt(state, 1)));
     lua_pushnil(state);
@@ -126,12 +119,13 @@ int QueryPlayer(ZelNet& zel, lua_State* state) {
 
 int QueryGroup(ZelNet& zel, lua_State* state) {
     NetworkGame* net = Net(zel);
-    if (net == nullptr || lua_gettop(state) < 1)
+    if (net == nullptr || !Lua::HasArguments(state, 1))
         return 0;
-    ZelPlayer* owner = lua_gettop(state) >= 2 ? ScriptUserdata::To<ZelPlayer>(state, 2) : nullptr;
+    ZelPlayer* owner =
+        Lua::HasArguments(state, 2) ? ScriptUserdata::To<ZelPlayer>(state, 2) : nullptr;
     ZelGroup* group = nullptr;
     if (lua_type(state, 1) == LUA_TNUMBER)
-        group = net->FindGroup(IdAt(state, 1), owner);
+        group = net->FindGroup(Lua::ToIdOrZero(state, 1), owner);
     else if (lua_type(state, 1) == LUA_TSTRING)
         group = net->FindGroup(StringAt(state, 1), owner);
     if (group != nullptr)

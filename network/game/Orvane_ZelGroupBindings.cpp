@@ -2,6 +2,7 @@
 // do nothing without one.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "network/game/Orvane_ZelGroup.h"
 
@@ -10,15 +11,6 @@
 #include <lua.h>
 
 namespace Orvane::ZelGroupBindings {
-
-// An id argument: the number truncated toward zero; what no id can be
-// (negative, too large, not a number) becomes 0, which no player or group has.
-std::uint32_t IdAt(lua_State* state, int index) {
-    const lua_Number number = lua_tonumber(state, index);
-    if (!(number >= 0.0) || number >= 4294967296.0)
-        return 0;
-    return static_cast<std::uint32_t>(number);
-}
 
 int GetName(ZelGroup& group, lua_State* state) {
     lua_pushlstring(state, group.GetName().data(), group.GetName().size());
@@ -46,11 +38,11 @@ int AddPlayer(ZelGroup& group, lua_State* state) {
 }
 
 int RemovePlayer(ZelGroup& group, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     bool removed = false;
     if (lua_type(state, 1) == LUA_TNUMBER)
-        removed = group.RemovePlayer(IdAt(state, 1));
+        removed = group.RemovePlayer(Lua::ToIdOrZero(state, 1));
     else if (lua_type(state, 1) == LUA_TSTRING)
         removed = group.RemovePlayer(Core::String(lua_tostring(state, 1)));
     else
@@ -60,11 +52,11 @@ int RemovePlayer(ZelGroup& group, lua_State* state) {
 }
 
 int QueryPlayer(ZelGroup& group, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     ZelPlayer* found = nullptr;
     if (lua_type(state, 1) == LUA_TNUMBER)
-        found = group.FindPlayer(IdAt(state, 1));
+        found = group.FindPlayer(Lua::ToIdOrZero(state, 1));
     else if (lua_type(state, 1) == LUA_TSTRING)
         found = group.FindPlayer(Core::String(lua_tostring(state, 1)));
     else

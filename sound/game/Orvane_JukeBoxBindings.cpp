@@ -2,6 +2,7 @@
 // "ObjectFunction" row. A setter without its argument does nothing.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "sound/game/Orvane_JukeBox.h"
 
 // Lua is built as C++ here: its headers are included without extern "C".
@@ -11,13 +12,13 @@
 namespace Orvane::JukeBoxBindings {
 
 int PlayMusic(JukeBox& jukeBox, lua_State* state) {
-    const int index = lua_gettop(state) >= 1 ? static_cast<int>(luaL_checkinteger(state, 1)) : -1;
+    const int index = Lua::HasArguments(state, 1) ? Lua::CheckWrapped(state, 1) : -1;
     jukeBox.PlayMusic(index);
     return 0;
 }
 
 int SetCurrentPlaylist(JukeBox& jukeBox, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     lua_pushboolean(state, jukeBox.SetCurrentPlaylist(luaL_checkstring(state, 1)) ? 1 : 0);
     return 1;
@@ -44,10 +45,10 @@ int IsPlaying(JukeBox& jukeBox, lua_State* state) {
 }
 
 int SetMusicVolume(JukeBox& jukeBox, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     const float volume = Lua::CheckFloat(state, 1);
-    const float seconds = lua_gettop(state) >= 2 ? Lua::CheckFloat(state, 2) : 0.0f;
+    const float seconds = Lua::HasArguments(state, 2) ? Lua::CheckFloat(state, 2) : 0.0f;
     jukeBox.SetMusicVolume(volume, seconds);
     return 0;
 }
@@ -58,9 +59,9 @@ int GetMusicVolume(JukeBox& jukeBox, lua_State* state) {
 }
 
 int SetRepeat(JukeBox& jukeBox, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    jukeBox.SetRepeat(lua_toboolean(state, 1) != 0);
+    jukeBox.SetRepeat(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -70,9 +71,9 @@ int GetRepeat(JukeBox& jukeBox, lua_State* state) {
 }
 
 int SetShuffle(JukeBox& jukeBox, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    jukeBox.SetShuffle(lua_toboolean(state, 1) != 0);
+    jukeBox.SetShuffle(Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -82,7 +83,7 @@ int GetShuffle(JukeBox& jukeBox, lua_State* state) {
 }
 
 int SetFadeTime(JukeBox& jukeBox, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     jukeBox.SetFadeTime(Lua::CheckFloat(state, 1));
     return 0;

@@ -4,6 +4,7 @@
 // does nothing.
 
 #include "core/Lua_BindingTable.h"
+#include "core/Lua_ScriptArguments.h"
 #include "framework/Orvane_GameObjectRows.h"
 #include "sound/game/Orvane_Sound.h"
 
@@ -19,7 +20,7 @@ int GetFileName(Sound& sound, lua_State* state) {
 }
 
 int Play(Sound& sound, lua_State* state) {
-    sound.Play(lua_gettop(state) >= 1 && lua_toboolean(state, 1) != 0);
+    sound.Play(Lua::HasArguments(state, 1) && Lua::ToBoolean(state, 1));
     return 0;
 }
 
@@ -44,7 +45,7 @@ int IsPlaying(Sound& sound, lua_State* state) {
 }
 
 int SetVolume(Sound& sound, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     sound.SetVolume(Lua::CheckFloat(state, 1));
     return 0;
@@ -56,7 +57,7 @@ int GetVolume(Sound& sound, lua_State* state) {
 }
 
 int SetPitch(Sound& sound, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     sound.SetPitch(Lua::CheckFloat(state, 1));
     return 0;
@@ -68,7 +69,7 @@ int GetPitch(Sound& sound, lua_State* state) {
 }
 
 int SetIntensity(Sound& sound, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
     sound.SetIntensity(Lua::CheckFloat(state, 1));
     return 0;
@@ -80,9 +81,9 @@ int GetIntensity(Sound& sound, lua_State* state) {
 }
 
 int SetLooping(Sound& sound, lua_State* state) {
-    if (lua_gettop(state) < 1)
+    if (!Lua::HasArguments(state, 1))
         return 0;
-    sound.SetLooping(lua_toboolean(state, 1) != 0);
+    sound.SetLooping(Lua::ToBoolean(state, 1));
     return 0;
 }
 
