@@ -5,10 +5,12 @@
 // beside this program) that writes the clock's reading to a pipe and ends
 // the process there, so neither program is changed for the measurement.
 //
-//   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/startup_probe [runs]
+//   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/startup_probe [runs] [program...]
 //
-// Prints every pair, then the medians of each and the median of the pairs'
-// ratios. Both children get the same environment (audio included): set
+// Programs (the game beside this one when none is named; another build of
+// it, say, to compare two in one run) and the bare window take turns, one
+// run each per round. Prints every round, then each program's median, its
+// ratio to the bare window's median, and the median of the rounds' ratios. Both children get the same environment (audio included): set
 // ALSOFT_DRIVERS or SDL_VIDEODRIVER around the probe to measure another.
 
 #include <fcntl.h>
@@ -99,26 +101,49 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     const std::string folder = OwnDirectory();
     const std::string hook = folder + "/libfirst_present_hook.so";
-    const std::string game = folder + "/cadrith";
     const std::string bare = folder + "/bare_window";
-    std::vector<double> games;
+    std::vector<std::string> programs;
+    for (int i = 2; i < argc; ++i)
+        programs.emplace_back(argv[i]);
+    if (programs.empty())
+        programs.push_back(folder + "/cadrith");
+    // Per program: its times and its rounds' ratios to the bare window.
+    std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<double>> ratios(programs.size());
     std::vector<double> bares;
-    std::vector<double> ratios;
-    std::printf("run  game_ms  bare_ms  ratio\n");
+    std::printf("round  bare_ms");
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        std::printf("  program%zu_ms  ratio", p);
+    std::printf("\n");
     for (int run = 0; run < runs; ++run) {
-        const std::optional<double> gameMs = TimeToFirstPresent(game, hook);
+        std::vector<double> round;
+        for (const std::string& program : programs) {
+            const std::optional<double> ms = TimeToFirstPresent(program, hook);
+            if (!ms) {
+                std::fprintf(stderr, "startup_probe: %s did not present a frame\n", program.c_str());
+                return 1;
+            }
+            round.push_back(*ms);
+        }
         const std::optional<double> bareMs = TimeToFirstPresent(bare, hook);
-        if (!gameMs || !bareMs) {
-            std::fprintf(stderr, "startup_probe: run %d: %s did not present a frame\n", run,
-                         !gameMs ? game.c_str() : bare.c_str());
+        if (!bareMs) {
+            std::fprintf(stderr, "startup_probe: %s did not present a frame\n", bare.c_str());
             return 1;
         }
-        games.push_back(*gameMs);
         bares.push_back(*bareMs);
-        ratios.push_back(*gameMs / *bareMs);
-        std::printf("%3d  %7.1f  %7.1f  %5.2f\n", run, *gameMs, *bareMs, ratios.back());
+        std::printf("%5d  %7.1f", run, *bareMs);
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            times[p].push_back(round[p]);
+            ratios[p].push_back(round[p] / *bareMs);
+            std::printf("  %11.1f  %5.2f", round[p], ratios[p].back());
+        }
+        std::printf("\n");
+        std::fflush(stdout);
     }
-    std::printf("median  %7.1f  %7.1f  %5.2f (median of ratios %.2f)\n", Median(games),
-                Median(bares), Median(games) / Median(bares), Median(ratios));
+    std::printf("median bare_window %.1f ms\n", Median(bares));
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        std::printf("median program%zu %.1f ms, ratio %.2f (median of the rounds' ratios %.2f): %s\n", p,
+                    Median(times[p]), Median(times[p]) / Median(bares), Median(ratios[p]),
+                    programs[p].c_str());
     return 0;
 }
