@@ -37,10 +37,13 @@
 // switch's time over the floor's, loaded the pictures it loaded.
 //
 // Startup/Game and Startup/BareWindow: the game's start (its window,
-// context, engines, the splash built) to its first frame finished, beside a
-// bare SDL2 + OpenGL window of the same size to its first cleared frame
-// swapped and finished. The display adapter is kept for both, so neither
-// counts SDL's video start.
+// context, engines, the splash built in the first frame, which presents
+// nothing) to its first presented frame finished, beside a bare SDL2 +
+// OpenGL window of the same size to its first cleared frame swapped and
+// finished. Both start from the same state: the display adapter, and with
+// it the OpenGL driver, loaded before the first iteration, so neither counts
+// SDL's video start or the driver's loading. tools/startup_probe measures
+// the same as whole processes, which is what a player waits for.
 //
 // PeakMemory/Game and PeakMemory/BareWindow: the process's peak resident
 // size (ru_maxrss) after running through all ten levels, 30 frames each, on
@@ -410,12 +413,18 @@ struct BareWindow {
 };
 
 void StartupGame(benchmark::State& state) {
+    OrvaneTest::KeepDisplayAdapter();
     for (auto _ : state) {
         const auto begun = BenchClock::now();
         CadrithPlay::Session session;
         SwitchWatch watch;
         if (!StartGame(state, session, &Orvane::Game::CreateOpenGLRenderer, watch))
             return;
+        // The first frame built the splash; the second draws and presents it.
+        if (!session.Frame()) {
+            state.SkipWithError("the frame loop ended");
+            return;
+        }
         glFinish();
         state.SetIterationTime(SecondsSince(begun));
     }

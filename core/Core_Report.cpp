@@ -31,6 +31,12 @@ std::string Printable(const std::string& text) {
 
 } // namespace
 
+std::mutex& StandardErrorTurn() {
+    // Never destroyed: a line may be written from a destructor at exit.
+    static auto* turn = new std::mutex();
+    return *turn;
+}
+
 bool ReportUnreadable(std::string_view what, std::string_view path, std::string_view consequence) {
     static std::mutex mutex;
     // Never destroyed: a report may come from a destructor at exit.
@@ -40,6 +46,7 @@ bool ReportUnreadable(std::string_view what, std::string_view path, std::string_
     const std::lock_guard lock(mutex);
     if (!reported->insert(key).second)
         return false;
+    const std::lock_guard turn(StandardErrorTurn());
     std::fprintf(stderr, "%.*s cannot be read: %s (%.*s)\n", static_cast<int>(what.size()),
                  what.data(), Printable(key).c_str(), static_cast<int>(consequence.size()),
                  consequence.data());

@@ -6,6 +6,7 @@
 // per process however often it is asked for; the caller goes on with its
 // placeholder.
 
+#include <mutex>
 #include <string_view>
 
 namespace Core {
@@ -15,5 +16,12 @@ namespace Core {
 // Safe from any thread.
 bool ReportUnreadable(std::string_view what, std::string_view path,
                       std::string_view consequence = "a placeholder stands in");
+
+// Our lines on standard error are written holding this turn. Code that
+// points standard error elsewhere for a while (the sound engine, while
+// OpenAL Soft lists and opens devices, possibly on a thread of its own)
+// holds it for that while, so that no line of ours goes there with the
+// drivers' chatter: the line waits instead.
+std::mutex& StandardErrorTurn();
 
 } // namespace Core

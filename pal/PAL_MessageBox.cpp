@@ -1,5 +1,7 @@
 #include "pal/PAL_MessageBox.h"
 
+#include "core/Core_Report.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -120,6 +122,7 @@ int ShowSystemMessageBox(const SDL_MessageBoxData* data, int* buttonId) {
     if (SDL_ShowMessageBox(data, buttonId) == 0)
         return 0;
     // No display can show the box: the text must still reach someone.
+    const std::lock_guard turn(Core::StandardErrorTurn());
     std::fprintf(stderr, "%s: %s\n", data->title, data->message);
     std::fflush(stderr);
     *buttonId = -1;

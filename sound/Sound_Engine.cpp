@@ -1,5 +1,6 @@
 #include "sound/Sound_Engine.h"
 
+#include "core/Core_Report.h"
 #include "core/Core_Time.h"
 #include "sound/Sound_ALBracket.h"
 #include "sound/Sound_VorbisEntryPoints.h"
@@ -41,11 +42,13 @@ Core::String TextOf(const ALchar* text) {
 // to the process's standard error (OpenAL Soft reads its log level when it
 // loads, before any code of ours runs), so only the descriptor can hold them
 // back. A user who set ALSOFT_LOGLEVEL asked for those lines and gets them.
-// Engines probing on two threads take turns: overlapping, the second would
-// save /dev/null as the descriptor to put back.
+// Probes on two threads take turns (overlapping, the second would save
+// /dev/null as the descriptor to put back), and so do our own lines on
+// standard error (Core::StandardErrorTurn), which would otherwise be lost
+// while a probe on another thread holds the descriptor.
 class QuietDeviceLogs {
 public:
-    QuietDeviceLogs() : turn(Turns()) {
+    QuietDeviceLogs() : turn(Core::StandardErrorTurn()) {
         if (std::getenv("ALSOFT_LOGLEVEL") != nullptr)
             return;
         const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -70,32 +73,37 @@ public:
     QuietDeviceLogs& operator=(const QuietDeviceLogs&) = delete;
 
 private:
-    static std::mutex& Turns() {
-        static std::mutex turns;
-        return turns;
-    }
     std::lock_guard<std::mutex> turn;
     int saved = -1;
 };
+
+// The one living SoundEngine::EarlyOpen, if any.
+SoundEngine::EarlyOpen* earlyOpen = nullptr;
 
 } // namespace SoundEngineDetail
 
 using SoundAL::Accepted;
 using SoundAL::ClearError;
 
-SoundEngine::SoundEngine() {
-    const SoundEngineDetail::QuietDeviceLogs quiet;
+void SoundEngine::ListDevices(Core::Vector<Core::String>& names, std::int32_t& defaultIndex) {
     // A list of names, each ended by a zero byte, the list by an empty name.
-    if (const ALCchar* names = alcGetString(nullptr, ALC_DEVICE_SPECIFIER)) {
-        for (const ALCchar* name = names; *name != '\0'; name += std::strlen(name) + 1)
-            deviceNames.emplace_back(name);
+    if (const ALCchar* list = alcGetString(nullptr, ALC_DEVICE_SPECIFIER)) {
+        for (const ALCchar* name = list; *name != '\0'; name += std::strlen(name) + 1)
+            names.emplace_back(name);
     }
     if (const ALCchar* preferred = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER)) {
         // The last equal name wins.
-        for (std::size_t i = 0; i < deviceNames.size(); ++i) {
-            if (deviceNames[i] == preferred)
-                defaultDeviceIndex = static_cast<std::int32_t>(i);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == preferred)
+                defaultIndex = static_cast<std::int32_t>(i);
         }
+    }
+}
+
+SoundEngine::SoundEngine() {
+    {
+        const SoundEngineDetail::QuietDeviceLogs quiet;
+        ListDevices(deviceNames, defaultDeviceIndex);
     }
     BindVorbisEntryPoints();
 }
@@ -135,17 +143,22 @@ bool SoundEngine::Initialize(std::int32_t deviceIndex, std::int32_t periodMs) {
         name = deviceNames[deviceIndex].c_str();
     else if (static_cast<std::size_t>(defaultDeviceIndex) < deviceNames.size())
         name = deviceNames[defaultDeviceIndex].c_str();
-    {
+    const bool adopted = AdoptEarlyOpen(name);
+    if (!adopted) {
         const SoundEngineDetail::QuietDeviceLogs quiet;
         device = alcOpenDevice(name);
     }
     if (device == nullptr) {
         static std::once_flag told;
-        std::call_once(told, [] { std::fprintf(stderr, "%s\n", NoDeviceNotice); });
+        std::call_once(told, [] {
+            const std::lock_guard turn(Core::StandardErrorTurn());
+            std::fprintf(stderr, "%s\n", NoDeviceNotice);
+        });
         Teardown();
         return false;
     }
-    context = alcCreateContext(device, nullptr);
+    if (!adopted)
+        context = alcCreateContext(device, nullptr);
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         Teardown();
         return false;
@@ -177,6 +190,68 @@ bool SoundEngine::Initialize(std::int32_t deviceIndex, std::int32_t periodMs) {
     renderer = SoundEngineDetail::TextOf(alGetString(AL_RENDERER));
     initialized = true;
     return true;
+}
+
+bool SoundEngine::AdoptEarlyOpen(const char* wanted) {
+    EarlyOpen* early = SoundEngineDetail::earlyOpen;
+    if (early == nullptr || early->adopted)
+        return false;
+    if (early->worker.joinable())
+        early->worker.join();
+    const bool same = wanted == nullptr ? !early->named
+                                        : early->named && early->name == std::string_view(wanted);
+    if (!same) {
+        early->Release();
+        return false;
+    }
+    device = std::exchange(early->device, nullptr);
+    context = std::exchange(early->context, nullptr);
+    early->adopted = true;
+    return true;
+}
+
+SoundEngine::EarlyOpen::EarlyOpen(std::function<void()> whileQuiet)
+    : whileQuiet(std::move(whileQuiet)) {
+    // A second one would open a second device nobody asks for.
+    if (SoundEngineDetail::earlyOpen != nullptr)
+        return;
+    SoundEngineDetail::earlyOpen = this;
+    worker = std::thread([this] { Open(); });
+}
+
+SoundEngine::EarlyOpen::~EarlyOpen() {
+    Release();
+    if (SoundEngineDetail::earlyOpen == this)
+        SoundEngineDetail::earlyOpen = nullptr;
+}
+
+void SoundEngine::EarlyOpen::Open() {
+    const SoundEngineDetail::QuietDeviceLogs quiet;
+    // The device Initialize(-1, ...) would choose, from the same listing.
+    Core::Vector<Core::String> names;
+    std::int32_t defaultIndex = 0;
+    ListDevices(names, defaultIndex);
+    if (whileQuiet)
+        whileQuiet();
+    named = static_cast<std::size_t>(defaultIndex) < names.size();
+    if (named)
+        name = names[static_cast<std::size_t>(defaultIndex)];
+    device = alcOpenDevice(named ? name.c_str() : nullptr);
+    if (device != nullptr)
+        context = alcCreateContext(device, nullptr);
+}
+
+void SoundEngine::EarlyOpen::Release() {
+    if (worker.joinable())
+        worker.join();
+    if (context != nullptr) {
+        alcDestroyContext(context);
+        context = nullptr;
+    }
+    if (device != nullptr) {
+        alcCloseDevice(device);
+        device = nullptr;
+    }
 }
 
 void SoundEngine::Shutdown() {

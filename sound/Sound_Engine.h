@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <thread>
 
 // A whole sound shared by name and split fraction.
 struct SoundCacheEntry {
@@ -71,6 +72,47 @@ public:
     static constexpr const char* NoDeviceNotice =
         "No sound device could be opened: the program runs silent.";
     bool Initialize(std::int32_t deviceIndex, std::int32_t updatePeriodMs);
+
+    // Opening an output device and its context takes OpenAL Soft a while
+    // (it probes its back ends; a sound server answers over a socket). An
+    // EarlyOpen does that for the default device on a thread of its own
+    // while its maker goes on (the game makes its window and OpenGL context
+    // meanwhile). The next Initialize, while it lives, of an engine whose
+    // chosen device is that same default one waits for the thread and
+    // adopts the device and context instead of opening its own; the result,
+    // the notice included, is what opening them there would have given.
+    // Initialize for another device releases them and opens its own. The
+    // destructor waits for the thread and closes what no engine adopted.
+    // One at a time per process; made, adopted and destroyed on one thread.
+    class EarlyOpen {
+    public:
+        EarlyOpen() : EarlyOpen(nullptr) {}
+        // For tests: whileQuiet runs on the thread while it holds standard
+        // error away, before the device opens.
+        explicit EarlyOpen(std::function<void()> whileQuiet);
+        ~EarlyOpen();
+        EarlyOpen(const EarlyOpen&) = delete;
+        EarlyOpen& operator=(const EarlyOpen&) = delete;
+
+        // Whether an engine took the device (a test's view).
+        bool IsAdopted() const { return adopted; }
+
+    private:
+        friend class SoundEngine;
+        // The thread's work: the default device's name, the device, its
+        // context.
+        void Open();
+        // Waits for the thread, then closes whatever is still held.
+        void Release();
+
+        std::function<void()> whileQuiet;
+        std::thread worker;
+        bool named = false;
+        Core::String name;
+        ALCdevice* device = nullptr;
+        ALCcontext* context = nullptr;
+        bool adopted = false;
+    };
     // Stops the thread and closes the device; sources and sounds stay until
     // ReleaseAll or destruction. Nothing unless initialized.
     void Shutdown();
@@ -153,6 +195,14 @@ private:
     class Guard;
 
     static void UpdateThread(PAL::Thread* thread);
+    // The output devices' names and the default one's index (0 when none is
+    // named), as OpenAL Soft lists them; call with the device logs quiet.
+    static void ListDevices(Core::Vector<Core::String>& names, std::int32_t& defaultIndex);
+    // Takes the device and context of the living EarlyOpen when it opened
+    // the device named `name` (null: OpenAL's default); releases them when
+    // it opened another. True when taken: device and context are set
+    // (either may be null after a failed open).
+    bool AdoptEarlyOpen(const char* name);
     void UpdatePass();
     void UpdateIntroAndLoop(SoundSource& source);
     void UpdateStream(SoundSource& source);

@@ -1,10 +1,16 @@
 #include "SoundTestSupport.h"
 
+#include "core/Core_Report.h"
 #include "sound/Sound_Engine.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -333,6 +339,94 @@ TEST(SoundEngineSilent, WithoutADeviceOneLineOfOursStandsInForTheDriversLogs) {
         SoundTest::RunScenario("open-default", "", {"ALSOFT_DRIVERS=alsa", "ALSOFT_LOGLEVEL=1"});
     EXPECT_EQ(logged.exitCode, 0);
     EXPECT_NE(logged.output.find("(EE)"), std::string::npos) << logged.output;
+}
+
+// --- A device opened ahead, on a thread of its own
+
+TEST(SoundEngineEarlyOpen, TheDefaultDeviceOpenedAheadIsAdoptedAndPlays) {
+    for (std::int32_t index : {-1, 0, 99}) {
+        SCOPED_TRACE(index);
+        ScratchFolder folder;
+        const std::string path =
+            folder.Write("tone.wav", MakeWave({}, std::vector<std::uint8_t>(44100, 0x40)));
+        const SoundEngine::EarlyOpen early;
+        SoundEngine engine;
+        ASSERT_TRUE(engine.Initialize(index, 30));
+        const bool defaultChosen = index != 0 || engine.GetDefaultDeviceIndex() == 0;
+        EXPECT_EQ(early.IsAdopted(), defaultChosen);
+        EXPECT_STREQ(alcGetString(engine.GetDevice(), ALC_DEVICE_SPECIFIER),
+                     engine.GetDeviceNames()[engine.GetDefaultDeviceIndex()].c_str());
+        // The adopted context is the current one, and the engine works on it.
+        ALCcontext* current = alcGetCurrentContext();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(alcGetContextsDevice(current), engine.GetDevice());
+        EXPECT_FLOAT_EQ(engine.GetSpeedOfSound(), 343.3f);
+        EXPECT_FALSE(engine.GetVendor().empty());
+        EXPECT_TRUE(engine.SetMasterVolume(0.5f));
+        SoundBuffer* sound = engine.LoadSound(path, 0.0f);
+        ASSERT_NE(sound, nullptr);
+        SoundSource* source = engine.CreateSource(sound, true, false);
+        ASSERT_NE(source, nullptr);
+        EXPECT_TRUE(engine.Play(source));
+        EXPECT_TRUE(engine.IsPlaying(source));
+        // A second engine, with the device taken, opens its own.
+        SoundEngine second;
+        EXPECT_TRUE(second.Initialize(-1, 30));
+        EXPECT_NE(second.GetDevice(), engine.GetDevice());
+    }
+}
+
+TEST(SoundEngineEarlyOpen, OnlyTheFirstOfTwoLivingOnesOpensAndIsAdopted) {
+    const SoundEngine::EarlyOpen first;
+    const SoundEngine::EarlyOpen second;
+    SoundEngine engine;
+    ASSERT_TRUE(engine.Initialize(-1, 30));
+    EXPECT_TRUE(first.IsAdopted());
+    EXPECT_FALSE(second.IsAdopted());
+}
+
+TEST(SoundEngineEarlyOpen, AnEngineAfterItsEndOpensItsOwnDevice) {
+    { const SoundEngine::EarlyOpen unused; }
+    SoundEngine engine;
+    EXPECT_TRUE(engine.Initialize(-1, 30));
+    EXPECT_NE(engine.GetDevice(), nullptr);
+}
+
+// Runs in a child without a sound card: a device opened ahead fails as the
+// engine's own open would, and a line of ours written while the thread
+// holds standard error away waits for it instead of being lost.
+int EarlyOpenWithoutDeviceScenario(const char*) {
+    // The thread stays quiet until this thread is about to write its line,
+    // and a while after, so the line is written inside the quiet time
+    // unless it waits for its turn.
+    std::promise<void> quiet;
+    std::atomic<bool> reporting{false};
+    const SoundEngine::EarlyOpen early([&] {
+        quiet.set_value();
+        while (!reporting.load())
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    quiet.get_future().wait();
+    reporting.store(true);
+    Core::ReportUnreadable("the test's file", "/no/such/file");
+    SoundEngine engine;
+    const bool opened = engine.Initialize(-1, 30);
+    if (opened)
+        return 3;
+    return engine.IsInitialized() || engine.GetDevice() != nullptr || !early.IsAdopted() ? 1 : 0;
+}
+SoundTest::ScenarioRegistration earlyOpenWithoutDevice("early-no-device",
+                                                       EarlyOpenWithoutDeviceScenario);
+
+TEST(SoundEngineEarlyOpen, WithoutADeviceTheResultAndTheLinesAreTheSame) {
+    const SoundTest::ChildResult child =
+        SoundTest::RunScenario("early-no-device", "", {"ALSOFT_DRIVERS=alsa"});
+    if (child.exitCode == 3)
+        GTEST_SKIP() << "this machine has a sound device";
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_EQ(child.output, "the test's file cannot be read: /no/such/file (a placeholder stands in)\n" +
+                                std::string(SoundEngine::NoDeviceNotice) + "\n");
 }
 
 } // namespace
