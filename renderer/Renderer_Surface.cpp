@@ -10,7 +10,6 @@
 
 #include <stb/stb_image_resize.h>
 
-#include <array>
 #include <cstring>
 #include <memory>
 
@@ -110,57 +109,57 @@ bool DecodeImage(std::string_view fileName, DecodedImage& image) {
 
 // The colour a fully transparent texel takes: the average of its visible
 // neighbours in the unconverted image, alpha staying 0; a texel with no
-// visible neighbour keeps its own bytes. Sums and quotients are floats,
-// truncated toward zero.
-std::array<std::uint8_t, 4> BleedTransparentTexel(const std::uint8_t* image, std::int32_t width,
-                                                  std::int32_t height, std::int32_t x,
-                                                  std::int32_t y) {
-    static constexpr int neighbours[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
-                                             {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
-    float sum[3] = {0.0f, 0.0f, 0.0f};
-    int visible = 0;
-    for (const auto& offset : neighbours) {
-        const std::int32_t nx = x + offset[0], ny = y + offset[1];
-        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+// visible neighbour keeps its own bytes. rows holds the image's row above
+// the texel's, its own and the one below (null beyond the image's edge).
+// The quotients truncate: a sum of at most 8 x 255 over at most 8 texels is
+// never within a float's rounding of the next integer, so these integer
+// quotients are the truncated float ones of the average.
+void BleedTransparentTexel(const std::uint8_t* const rows[3], std::int32_t x, std::int32_t width,
+                           std::uint8_t* out) {
+    const std::int32_t first = x > 0 ? x - 1 : x;
+    const std::int32_t last = x + 1 < width ? x + 1 : x;
+    std::uint32_t sum[3] = {0, 0, 0};
+    std::uint32_t visible = 0;
+    for (int r = 0; r < 3; ++r) {
+        if (rows[r] == nullptr)
             continue;
-        const std::uint8_t* texel = image + (static_cast<std::size_t>(ny) * width + nx) * 4;
-        if (texel[3] == 0)
-            continue;
-        for (int c = 0; c < 3; ++c)
-            sum[c] += static_cast<float>(texel[c]);
-        ++visible;
+        for (std::int32_t nx = first; nx <= last; ++nx) {
+            const std::uint8_t* texel = rows[r] + static_cast<std::size_t>(nx) * BytesPerPixel;
+            if (texel[3] == 0 || (r == 1 && nx == x))
+                continue;
+            sum[0] += texel[0];
+            sum[1] += texel[1];
+            sum[2] += texel[2];
+            ++visible;
+        }
     }
-    const std::uint8_t* own = image + (static_cast<std::size_t>(y) * width + x) * 4;
     if (visible == 0)
-        return {own[0], own[1], own[2], own[3]};
-    const float n = static_cast<float>(visible);
-    return {static_cast<std::uint8_t>(sum[0] / n), static_cast<std::uint8_t>(sum[1] / n),
-            static_cast<std::uint8_t>(sum[2] / n), 0};
+        return;
+    for (int c = 0; c < 3; ++c)
+        out[c] = static_cast<std::uint8_t>(sum[c] / visible);
+    out[3] = 0;
 }
 
 // Writes a top-down RGBA image into bottom-up surface rows, bleeding every
-// transparent texel from the unconverted image. The rows are appended one by
-// one through a row buffer, so the pixels are written once rather than
-// zeroed first: for a large image the zeroing cost as much as the rest.
+// transparent texel from the unconverted image. Each row is appended as it
+// is and its transparent texels mended in place, so the pixels are written
+// once rather than zeroed first: for a large image the zeroing cost as much
+// as the rest.
 void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t height,
                   Core::Vector<std::uint8_t>& pixels) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
     pixels.clear();
     pixels.reserve(rowBytes * static_cast<std::size_t>(height));
-    Core::Vector<std::uint8_t> converted(rowBytes);
     for (std::int32_t y = height - 1; y >= 0; --y) {
         const std::uint8_t* row = image + static_cast<std::size_t>(y) * rowBytes;
-        std::uint8_t* out = converted.data();
-        for (std::int32_t x = 0; x < width; ++x, out += 4) {
-            const std::uint8_t* texel = row + static_cast<std::size_t>(x) * 4;
-            if (texel[3] != 0) {
-                std::memcpy(out, texel, 4);
-            } else {
-                const auto bled = BleedTransparentTexel(image, width, height, x, y);
-                std::memcpy(out, bled.data(), 4);
-            }
-        }
-        pixels.insert(pixels.end(), converted.begin(), converted.end());
+        const std::size_t at = pixels.size();
+        pixels.insert(pixels.end(), row, row + rowBytes);
+        const std::uint8_t* const rows[3] = {y > 0 ? row - rowBytes : nullptr, row,
+                                             y + 1 < height ? row + rowBytes : nullptr};
+        std::uint8_t* out = pixels.data() + at;
+        for (std::int32_t x = 0; x < width; ++x, out += BytesPerPixel)
+            if (out[3] == 0)
+                BleedTransparentTexel(rows, x, width, out);
     }
 }
 

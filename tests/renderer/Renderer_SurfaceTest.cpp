@@ -75,6 +75,52 @@ TEST_F(RendererSurface, BleedAveragesInFloatAndTruncates) {
     EXPECT_EQ(At(*surface, 0, 1), (Texel{10, 0, 254, 0}));
 }
 
+// Images of scattered transparent texels (every count of visible
+// neighbours, at corners, edges and inside), each bled texel checked against
+// the average as the surface defines it: float sums over the visible
+// neighbours in the unconverted image, the quotient truncated.
+TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeighbours) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    for (int round = 0; round < 40; ++round) {
+        const int width = 1 + round % 9, height = 1 + round % 7;
+        Image image(width, height);
+        for (std::uint8_t& byte : image.pixels)
+            byte = next();
+        for (int i = 0; i < width * height; ++i)
+            if (next() % 3 != 0)
+                image.pixels[static_cast<std::size_t>(i) * 4 + 3] = 0;
+        const Core::Ref<Surface> surface = SurfaceFromImage(image.pixels.data(), width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* own = image.At(x, y);
+                Texel expected{own[0], own[1], own[2], own[3]};
+                if (own[3] == 0) {
+                    float sum[3] = {0, 0, 0};
+                    int visible = 0;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width ||
+                                ny >= height || image.At(nx, ny)[3] == 0)
+                                continue;
+                            for (int c = 0; c < 3; ++c)
+                                sum[c] += static_cast<float>(image.At(nx, ny)[c]);
+                            ++visible;
+                        }
+                    if (visible > 0)
+                        for (int c = 0; c < 3; ++c)
+                            expected[c] = static_cast<int>(sum[c] / static_cast<float>(visible));
+                }
+                ASSERT_EQ(At(*surface, height - 1 - y, x), expected)
+                    << "round " << round << " at " << x << ", " << y;
+            }
+    }
+}
+
 TEST_F(RendererSurface, RowsAreStoredBottomUp) {
     Image image(1, 3);
     image.Set(0, 0, 1, 1, 1, 255);
