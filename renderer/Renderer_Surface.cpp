@@ -120,18 +120,22 @@ void BleedTransparentTexel(const std::uint8_t* const rows[3], std::int32_t x, st
     const std::int32_t last = x + 1 < width ? x + 1 : x;
     std::uint32_t sum[3] = {0, 0, 0};
     std::uint32_t visible = 0;
+    // Without branches on the neighbours' alpha: most transparent texels
+    // lie in transparent areas, where a branch per neighbour mispredicts at
+    // every sprite's edge.
+    const auto add = [&sum, &visible](const std::uint8_t* texel) {
+        const std::uint32_t mask = 0u - static_cast<std::uint32_t>(texel[3] != 0);
+        sum[0] += texel[0] & mask;
+        sum[1] += texel[1] & mask;
+        sum[2] += texel[2] & mask;
+        visible += mask & 1u;
+    };
     for (int r = 0; r < 3; ++r) {
         if (rows[r] == nullptr)
             continue;
-        for (std::int32_t nx = first; nx <= last; ++nx) {
-            const std::uint8_t* texel = rows[r] + static_cast<std::size_t>(nx) * BytesPerPixel;
-            if (texel[3] == 0 || (r == 1 && nx == x))
-                continue;
-            sum[0] += texel[0];
-            sum[1] += texel[1];
-            sum[2] += texel[2];
-            ++visible;
-        }
+        for (std::int32_t nx = first; nx <= last; ++nx)
+            if (r != 1 || nx != x)
+                add(rows[r] + static_cast<std::size_t>(nx) * BytesPerPixel);
     }
     if (visible == 0)
         return;
@@ -325,28 +329,45 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
     // size; then it alone is scaled from the image, with alpha-weighted
     // filtering and clamped edges.
     const std::uint8_t* from = image.Pixels();
-    Core::Vector<std::uint8_t> above;
+    // Scratch levels, written whole before they are read: not zeroed first.
+    std::unique_ptr<std::uint8_t[]> above;
     if (target.width != width || target.height != height) {
-        above.resize(static_cast<std::size_t>(target.width) * target.height * BytesPerPixel);
-        stbir_resize_uint8_generic(from, width, height, 0, above.data(), target.width,
+        above.reset(new std::uint8_t[static_cast<std::size_t>(target.width) * target.height *
+                                     BytesPerPixel]);
+        stbir_resize_uint8_generic(from, width, height, 0, above.get(), target.width,
                                    target.height, 0, BytesPerPixel, 3, 0, STBIR_EDGE_CLAMP,
                                    STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
         image.Release();
-        from = above.data();
+        from = above.get();
     }
     levels.push_back(SurfaceFromImage(from, target.width, target.height));
     // Every further level is the one above halved with a box filter: a pass
     // over a quarter of the texels instead of a full-image resample per
     // level. The unbled texels are filtered; each level is bled on its own.
-    Core::Vector<std::uint8_t> below;
+    // Level 1 is the largest below level 0: two buffers of its size take
+    // every level in turn.
+    std::unique_ptr<std::uint8_t[]> below;
+    std::unique_ptr<std::uint8_t[]> spare;
+    if (sizes.size() > 1) {
+        const std::size_t firstBelow =
+            static_cast<std::size_t>(sizes[1].width) * sizes[1].height * BytesPerPixel;
+        below.reset(new std::uint8_t[firstBelow]);
+        spare.reset(new std::uint8_t[firstBelow]);
+    }
     for (std::size_t l = 1; l < sizes.size(); ++l) {
         const TextureSize& size = sizes[l - 1];
         const TextureSize& to = sizes[l];
-        below.resize(static_cast<std::size_t>(to.width) * to.height * BytesPerPixel);
-        HalveImage(from, size.width, size.height, below.data(), to.width, to.height);
-        levels.push_back(SurfaceFromImage(below.data(), to.width, to.height));
-        above.swap(below);
-        from = above.data();
+        HalveImage(from, size.width, size.height, below.get(), to.width, to.height);
+        if (l == 1) {
+            // Level 0's source is needed no more.
+            image.Release();
+            above.reset();
+        }
+        levels.push_back(SurfaceFromImage(below.get(), to.width, to.height));
+        // The level just made is the next one's source; the other buffer
+        // (never the decoded image) takes the next level.
+        spare.swap(below);
+        from = spare.get();
     }
     return true;
 }
