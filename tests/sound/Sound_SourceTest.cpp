@@ -85,10 +85,12 @@ TEST_F(SoundSourceTest, PlayNeverRestartsAPlayingSource) {
     SoundSource* source = engine.CreateSource(engine.LoadSound(ToneFile("long.wav", 2.0), 0.0f), true, false);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(engine.Play(source));
-    SleepMs(100);
+    // Wait for the mixer to have played a twentieth of a second, however
+    // busy the machine, then ask again: a restart would put the offset back.
+    ASSERT_TRUE(WaitFor([&] { return Query(source, AL_SAMPLE_OFFSET) > 22050 / 20; }));
+    const ALint before = Query(source, AL_SAMPLE_OFFSET);
     EXPECT_FALSE(engine.Play(source));
-    ALint offset = Query(source, AL_SAMPLE_OFFSET);
-    EXPECT_GT(offset, 22050 / 20);
+    EXPECT_GE(Query(source, AL_SAMPLE_OFFSET), before);
 }
 
 TEST_F(SoundSourceTest, PauseKeepsTheFlagAndPlayResumes) {
