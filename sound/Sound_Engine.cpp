@@ -194,7 +194,7 @@ bool SoundEngine::Initialize(std::int32_t deviceIndex, std::int32_t periodMs) {
 
 bool SoundEngine::AdoptEarlyOpen(const char* wanted) {
     EarlyOpen* early = SoundEngineDetail::earlyOpen;
-    if (early == nullptr || early->adopted)
+    if (early == nullptr || early->adopted || early->spent)
         return false;
     if (early->worker.joinable())
         early->worker.join();
@@ -202,6 +202,7 @@ bool SoundEngine::AdoptEarlyOpen(const char* wanted) {
                                         : early->named && early->name == std::string_view(wanted);
     if (!same) {
         early->Release();
+        early->spent = true;
         return false;
     }
     device = std::exchange(early->device, nullptr);
@@ -215,8 +216,10 @@ SoundEngine::EarlyOpen::EarlyOpen(std::function<void()> whileQuiet)
     // A second one would open a second device nobody asks for.
     if (SoundEngineDetail::earlyOpen != nullptr)
         return;
-    SoundEngineDetail::earlyOpen = this;
+    // Published only once the thread runs: a thread that cannot start
+    // leaves nothing behind for Initialize to wait on.
     worker = std::thread([this] { Open(); });
+    SoundEngineDetail::earlyOpen = this;
 }
 
 SoundEngine::EarlyOpen::~EarlyOpen() {

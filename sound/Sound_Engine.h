@@ -112,6 +112,9 @@ public:
         ALCdevice* device = nullptr;
         ALCcontext* context = nullptr;
         bool adopted = false;
+        // Released for an engine that chose another device: nothing is left
+        // for a later engine to adopt.
+        bool spent = false;
     };
     // Stops the thread and closes the device; sources and sounds stay until
     // ReleaseAll or destruction. Nothing unless initialized.
