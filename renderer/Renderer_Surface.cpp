@@ -334,9 +334,13 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
     if (target.width != width || target.height != height) {
         above.reset(new std::uint8_t[static_cast<std::size_t>(target.width) * target.height *
                                      BytesPerPixel]);
-        stbir_resize_uint8_generic(from, width, height, 0, above.get(), target.width,
-                                   target.height, 0, BytesPerPixel, 3, 0, STBIR_EDGE_CLAMP,
-                                   STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
+        // The resampler fails only when its own working memory cannot be
+        // had; the level is then transparent black, never unwritten bytes.
+        if (!stbir_resize_uint8_generic(from, width, height, 0, above.get(), target.width,
+                                        target.height, 0, BytesPerPixel, 3, 0, STBIR_EDGE_CLAMP,
+                                        STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr))
+            std::memset(above.get(), 0,
+                        static_cast<std::size_t>(target.width) * target.height * BytesPerPixel);
         image.Release();
         from = above.get();
     }
