@@ -628,6 +628,10 @@ const TextureOGL* OGLRenderer::PlainlySampledTexture(PrimitiveKind kind,
         !IsUnitStateOnDevice(StateKind::TextureUnit0, 0) ||
         !(KeptTextureMatrix(0) == Math::Matrix4::Identity()))
         return nullptr;
+    // The filters the shortcuts change belong to the texture object: another
+    // unit sampling the same texture at its own scale would see them too.
+    if (multitextureSupported && !OnlyUnitZeroMayBeOn())
+        return nullptr;
     return dynamic_cast<const TextureOGL*>(DeviceTexture(0));
 }
 
