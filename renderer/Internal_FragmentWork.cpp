@@ -181,7 +181,7 @@ bool DrawnTexelsOnPixelCentres(const DrawnVertices& vertices, const float* texCo
                                const Math::Matrix4& modelview, const Math::Matrix4& projection,
                                const WindowViewport& viewport, std::int32_t texelWidth,
                                std::int32_t texelHeight) {
-    constexpr double Off = 1.0 / 512.0;
+    constexpr double Off = 1.0 / 1024.0;
     return ForEachWindowTriangle(
         vertices, texCoords, modelview, projection, viewport, texelWidth, texelHeight,
         [](const WindowTriangle& triangle) {
@@ -204,7 +204,7 @@ bool DrawnTexelsOnPixelCentres(const DrawnVertices& vertices, const float* texCo
             if (!straight && !turned)
                 return false;
             // g(p) = T(p) - 1/2 - whole (p - 1/2) is a whole number at a pixel
-            // centre exactly when T(p) - 1/2 is. g is affine: within 1/512
+            // centre exactly when T(p) - 1/2 is. g is affine: within 1/1024
             // of one whole number at the three vertices, it is so all over
             // the triangle.
             double nearest[2] = {0.0, 0.0};

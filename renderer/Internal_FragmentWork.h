@@ -97,10 +97,10 @@ struct WindowViewport {
 // texelWidth x texelHeight with every pixel centre on a texel centre: a
 // pixel step is a texel step along an axis (turned by quarter turns or
 // mirrored at most), and a pixel centre's texel coordinates are a half
-// past whole numbers, within 1/512 of a texel. There the linear filter
-// weighs the texel under the centre by 1 (its neighbours by at most 1/512,
-// within half a step of 8-bit colour) and gives what the nearest filter
-// gives. False when the vertices cannot tell, as for DrawnTexelScale.
+// past whole numbers, within 1/1024 of a texel along each axis. There the
+// linear filter weighs the texel under the centre by at least 1 - 2/1024
+// (its neighbours together by at most 2/1024, within half a step of 8-bit
+// colour) and gives what the nearest filter gives. False when the vertices cannot tell, as for DrawnTexelScale.
 bool DrawnTexelsOnPixelCentres(const DrawnVertices& vertices, const float* texCoords,
                                const Math::Matrix4& modelview, const Math::Matrix4& projection,
                                const WindowViewport& viewport, std::int32_t texelWidth,
