@@ -377,15 +377,20 @@ std::string Census(std::int32_t index, CensusLevels& levels, MyGame& game) {
         }
     }
     // A slotted object that no layer lists is a row built out of its place.
+    // Listed by slot: the map's order is the objects' addresses.
     if (listed != levels.noted.size()) {
+        std::multimap<std::int32_t, std::string> outside;
         for (const auto& [object, noted] : levels.noted) {
             bool inLayer = false;
             for (std::uint32_t l = 0; l < level->GetLayersCount(); ++l)
                 inLayer = inLayer || object->GetLayer() == level->GetLayer(l);
             if (!inLayer)
-                out += "outside every layer: slot " + std::to_string(noted.slot) + " " +
-                       Quoted(object->GetName().c_str()) + "\n";
+                outside.emplace(noted.slot, "outside every layer: slot " +
+                                                std::to_string(noted.slot) + " " +
+                                                Quoted(object->GetName().c_str()) + "\n");
         }
+        for (const auto& [slot, line] : outside)
+            out += line;
     }
     for (const std::int32_t actor : actors) {
         if (actor >= 0 && actor < MyLevelFactory::CollisionActorCount &&
