@@ -803,6 +803,54 @@ TEST_F(FragmentShortcuts, PixelsOnTexelCentresAreTheSameWithTheNearestFilter) {
     EXPECT_EQ(differing, 0u);
 }
 
+// The filters a shortcut changes belong to the texture object: while a
+// second unit samples the same picture (at its own scale), no draw takes a
+// filter shortcut, since that unit would sample through it too.
+TEST_F(FragmentShortcuts, NoFilterShortcutWhileAnotherUnitSamples) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::Image picture(16, 8);
+    RendererTest::WritePng(folder.Path("picture.png"), picture);
+    const Core::Ref<ITexture> mipmapped =
+        TextureRegistry::GetTexture(folder.Path("picture.png"), true);
+    ASSERT_TRUE(mipmapped);
+    renderer->SetProjectionMatrix(
+        Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(Width), 0.0f,
+                                      static_cast<float>(Height)));
+    renderer->SetViewMatrix({});
+    renderer->SetWorldMatrix(Math::Matrix4::Translation(3.0f, 2.0f, -0.5f));
+    TextureUnit0State unit;
+    unit.isEnabled = true;
+    unit.environment = EnvironmentModulate;
+    unit.filter = FilterLinear;
+    unit.wrapS = unit.wrapT = WrapClampToEdge;
+    const float quad[4 * 3] = {0, 0, 0, 16, 0, 0, 16, 8, 0, 0, 8, 0};
+    const float texCoords[4 * 2] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const float white[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    renderer->SetFragmentShortcuts(true);
+    const auto draw = [&](bool secondUnitOn) {
+        TextureUnit1State second;
+        second.isEnabled = secondUnitOn;
+        renderer->SetTexture(0, mipmapped);
+        renderer->SetTextureUnit0(unit);
+        renderer->SetTexture(1, mipmapped);
+        renderer->SetTextureUnit1(second);
+        renderer->SetVertexArray(quad);
+        renderer->SetColorArray(white);
+        renderer->SetTexCoordArray(0, texCoords);
+        renderer->SetTexCoordArray(1, texCoords);
+        renderer->SetIndexArray16(QuadIndices);
+        renderer->SetPrimitiveKind(PrimitiveTriangles);
+        renderer->Draw(6);
+        const auto& counts = renderer->GetShortcutCounts();
+        return counts.texelCentreSamples + counts.levelZeroSamples;
+    };
+    const std::uint64_t start = draw(false);
+    const std::uint64_t alone = draw(false);
+    EXPECT_EQ(alone - start, 1u) << "unit 0 alone: the shortcut applies";
+    const std::uint64_t shared = draw(true);
+    EXPECT_EQ(shared, alone) << "a second unit on: no filter shortcut";
+}
+
 // Opaque and holed textures, mipmapped; quads at several depths, some
 // translucent and some of alpha 0, with a depth-writing quad in the middle that hides a later
 // one behind it: the same bytes with the shortcuts and without.
