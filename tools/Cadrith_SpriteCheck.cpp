@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <unordered_set>
 
 namespace CadrithShots {
 
@@ -89,18 +88,6 @@ ShownCell CompareCell(const Picture& picture, const SheetCell& cell, int left, i
 ShownCell CompareCellApart(const Picture& picture, const SheetCell& cell, const SheetCell& other,
                            int left, int top, bool flipHorizontal, int tolerance) {
     return SpriteCheckDetail::Compare(picture, cell, &other, left, top, flipHorizontal, tolerance);
-}
-
-int DistinctColours(const Picture& picture, int left, int top, int width, int height) {
-    std::unordered_set<std::uint32_t> colours;
-    for (int y = std::max(top, 0); y < std::min(top + height, picture.height); ++y)
-        for (int x = std::max(left, 0); x < std::min(left + width, picture.width); ++x) {
-            const std::uint8_t* q =
-                &picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
-            colours.insert(static_cast<std::uint32_t>(q[0]) << 16 |
-                           static_cast<std::uint32_t>(q[1]) << 8 | q[2]);
-        }
-    return static_cast<int>(colours.size());
 }
 
 } // namespace CadrithShots

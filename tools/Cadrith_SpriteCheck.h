@@ -49,7 +49,4 @@ inline constexpr double MinShownShare = 0.6;
 // Per channel: the renderer filters and blends a little.
 inline constexpr int ShownTolerance = 24;
 
-// The distinct colours of the picture inside a box (clipped to it).
-int DistinctColours(const Picture& picture, int left, int top, int width, int height);
-
 } // namespace CadrithShots
