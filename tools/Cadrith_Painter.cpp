@@ -120,13 +120,17 @@ long long Edge(long long ax, long long ay, long long bx, long long by, long long
 
 } // namespace PainterDetail
 
-Colour NameColour(std::string_view name) {
-    // FNV-1a: stable across builds and platforms.
+std::uint32_t NameHash(std::string_view name) {
     std::uint32_t hash = 2166136261u;
     for (char c : name) {
         hash ^= static_cast<std::uint8_t>(c);
         hash *= 16777619u;
     }
+    return hash;
+}
+
+Colour NameColour(std::string_view name) {
+    const std::uint32_t hash = NameHash(name);
     return Colour{static_cast<std::uint8_t>(60 + (hash & 0xFFu) % 160),
                   static_cast<std::uint8_t>(60 + ((hash >> 8) & 0xFFu) % 160),
                   static_cast<std::uint8_t>(60 + ((hash >> 16) & 0xFFu) % 160), 255};
@@ -235,15 +239,6 @@ void Canvas::RoundRect(int x, int y, int w, int h, int radius, Colour c) {
                                  std::pair{x + radius, y + h - radius - 1},
                                  std::pair{x + w - radius - 1, y + h - radius - 1}})
         Disc(cx, cy, radius, c);
-}
-
-void Canvas::Paste(const Canvas& other, int x, int y) {
-    for (int row = 0; row < other.height; ++row)
-        for (int col = 0; col < other.width; ++col) {
-            const Colour c = other.Get(col, row);
-            if (c.a != 0)
-                Set(x + col, y + row, c);
-        }
 }
 
 const std::uint8_t* GlyphRows(char character) {

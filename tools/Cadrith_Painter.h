@@ -16,6 +16,10 @@ struct Colour {
     bool operator==(const Colour&) const = default;
 };
 
+// FNV-1a of a name: stable across builds and platforms, so generated
+// content keyed by names comes out the same everywhere.
+std::uint32_t NameHash(std::string_view name);
+
 // A colour of its own per name (a hash of it), never too dark or too light
 // for an outline or words over it to show.
 Colour NameColour(std::string_view name);
@@ -46,8 +50,6 @@ struct Canvas {
     void Line(int x0, int y0, int x1, int y1, int thickness, Colour c);
     // A rectangle with rounded corners.
     void RoundRect(int x, int y, int w, int h, int radius, Colour c);
-    // Another canvas's opaque pixels over this one at (x, y).
-    void Paste(const Canvas& other, int x, int y);
 };
 
 // --- The dot font: printable characters 32 to 127, 5 dots wide, 7 high

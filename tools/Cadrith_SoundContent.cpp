@@ -1,5 +1,7 @@
 #include "tools/Cadrith_SoundContent.h"
 
+#include "tools/Cadrith_Painter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -132,13 +134,6 @@ private:
 
 double Midi(int note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
-}
-
-std::uint32_t NameSeed(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name)
-        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    return hash;
 }
 
 // The name without ".wav" and without its trailing "_<digits>" groups.
@@ -311,7 +306,7 @@ std::vector<std::int16_t> EffectSamples(std::string_view fileName, int copy) {
     using namespace SoundContentDetail;
     // Half a semitone higher a copy.
     const double pitch = std::pow(2.0, 0.5 * copy / 12.0);
-    const std::uint32_t seed = NameSeed(Stem(fileName)) + static_cast<std::uint32_t>(copy);
+    const std::uint32_t seed = CadrithPaint::NameHash(Stem(fileName)) + static_cast<std::uint32_t>(copy);
     return Effect(EventOfSoundFile(fileName), pitch, seed);
 }
 
