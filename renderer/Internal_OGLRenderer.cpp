@@ -565,7 +565,13 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     ApplySwitches(wanted);
     const DrawnVertices drawn{GetVertexArray(), nullptr, first, count, indices, indices16};
     const TexturingState& unit0 = GetStates().TextureUnit(0);
-    const TextureOGL* sampled = fragmentShortcuts ? PlainlySampledTexture(kind, drawn) : nullptr;
+    // Only a linear filter (texel centres) or a mip chain (level 0 alone)
+    // can take a filter shortcut: other draws skip the vertices' walk.
+    const ITexture* bound = DeviceTexture(0);
+    const bool filterShortcutPossible =
+        bound != nullptr && (unit0.filter == FilterLinear || bound->HasMipmaps());
+    const TextureOGL* sampled =
+        fragmentShortcuts && filterShortcutPossible ? PlainlySampledTexture(kind, drawn) : nullptr;
     const bool onCentres = sampled != nullptr && SamplesTexelCentres(*sampled, drawn);
     const bool levelZero = sampled != nullptr && !onCentres && SamplesLikeLevelZero(*sampled, drawn);
     if (onCentres) {
