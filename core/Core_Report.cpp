@@ -2,10 +2,14 @@
 
 #include "core/Core_Path.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Core {
 
@@ -29,12 +33,73 @@ std::string Printable(const std::string& text) {
     return shown;
 }
 
+// Where standard error pointed before a holder pointed it away (-1 while it
+// is not held away). Changed and used under its own lock, which is held only
+// for a descriptor swap or one write, so a late line never waits long.
+std::mutex& AwayLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+int realStandardError = -1;
+
+void WriteAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
 } // namespace
 
-std::mutex& StandardErrorTurn() {
+std::timed_mutex& StandardErrorTurn() {
     // Never destroyed: a line may be written from a destructor at exit.
-    static auto* turn = new std::mutex();
+    static auto* turn = new std::timed_mutex();
     return *turn;
+}
+
+void WriteStandardError(std::string_view text) {
+    std::unique_lock turn(StandardErrorTurn(), std::defer_lock);
+    if (turn.try_lock_for(StandardErrorWait)) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    // The holder is stuck: write beside it, to the real standard error.
+    const std::lock_guard away(AwayLock());
+    std::fflush(stderr);
+    WriteAll(realStandardError >= 0 ? realStandardError : STDERR_FILENO, text);
+}
+
+StandardErrorAway::StandardErrorAway(bool away) : turn(StandardErrorTurn()) {
+    if (!away)
+        return;
+    const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (sink < 0)
+        return;
+    std::fflush(stderr);
+    const std::lock_guard lock(AwayLock());
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (saved >= 0 && ::dup2(sink, STDERR_FILENO) >= 0) {
+        realStandardError = saved;
+        holdsAway = true;
+    } else if (saved >= 0) {
+        ::close(saved);
+    }
+    ::close(sink);
+}
+
+StandardErrorAway::~StandardErrorAway() {
+    if (!holdsAway)
+        return;
+    std::fflush(stderr);
+    const std::lock_guard lock(AwayLock());
+    ::dup2(realStandardError, STDERR_FILENO);
+    ::close(realStandardError);
+    realStandardError = -1;
 }
 
 bool ReportUnreadable(std::string_view what, std::string_view path, std::string_view consequence) {
@@ -46,11 +111,13 @@ bool ReportUnreadable(std::string_view what, std::string_view path, std::string_
     const std::lock_guard lock(mutex);
     if (!reported->insert(key).second)
         return false;
-    const std::lock_guard turn(StandardErrorTurn());
-    std::fprintf(stderr, "%.*s cannot be read: %s (%.*s)\n", static_cast<int>(what.size()),
-                 what.data(), Printable(key).c_str(), static_cast<int>(consequence.size()),
-                 consequence.data());
-    std::fflush(stderr);
+    std::string line(what);
+    line += " cannot be read: ";
+    line += Printable(key);
+    line += " (";
+    line += consequence;
+    line += ")\n";
+    WriteStandardError(line);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // per process however often it is asked for; the caller goes on with its
 // placeholder.
 
+#include <chrono>
 #include <mutex>
 #include <string_view>
 
@@ -20,8 +21,31 @@ bool ReportUnreadable(std::string_view what, std::string_view path,
 // Our lines on standard error are written holding this turn. Code that
 // points standard error elsewhere for a while (the sound engine, while
 // OpenAL Soft lists and opens devices, possibly on a thread of its own)
-// holds it for that while, so that no line of ours goes there with the
-// drivers' chatter: the line waits instead.
-std::mutex& StandardErrorTurn();
+// holds it for that while (StandardErrorAway), so that no line of ours goes
+// there with the drivers' chatter: the line waits instead.
+std::timed_mutex& StandardErrorTurn();
+
+// How long a line of ours waits for its turn. A device open that hangs must
+// not take a fatal error's last words with it: past this wait the line goes
+// straight to where standard error pointed before it was held away.
+inline constexpr std::chrono::milliseconds StandardErrorWait{1000};
+
+// Writes text (whole lines, each with its newline) to standard error in its
+// turn, waiting at most StandardErrorWait for it; never lost, never a hang.
+void WriteStandardError(std::string_view text);
+
+// For its lifetime holds the turn and, when `away`, points standard error
+// at /dev/null, keeping the real one for lines that cannot wait.
+class StandardErrorAway {
+public:
+    explicit StandardErrorAway(bool away = true);
+    ~StandardErrorAway();
+    StandardErrorAway(const StandardErrorAway&) = delete;
+    StandardErrorAway& operator=(const StandardErrorAway&) = delete;
+
+private:
+    std::lock_guard<std::timed_mutex> turn;
+    bool holdsAway = false;
+};
 
 } // namespace Core

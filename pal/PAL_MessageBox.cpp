@@ -3,7 +3,7 @@
 #include "core/Core_Report.h"
 
 #include <atomic>
-#include <cstdio>
+#include <string>
 
 namespace PAL {
 
@@ -122,9 +122,7 @@ int ShowSystemMessageBox(const SDL_MessageBoxData* data, int* buttonId) {
     if (SDL_ShowMessageBox(data, buttonId) == 0)
         return 0;
     // No display can show the box: the text must still reach someone.
-    const std::lock_guard turn(Core::StandardErrorTurn());
-    std::fprintf(stderr, "%s: %s\n", data->title, data->message);
-    std::fflush(stderr);
+    Core::WriteStandardError(std::string(data->title) + ": " + data->message + "\n");
     *buttonId = -1;
     return 0;
 }

@@ -9,14 +9,14 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace SoundEngineDetail {
 
@@ -45,40 +45,20 @@ Core::String TextOf(const ALchar* text) {
 // Probes on two threads take turns (overlapping, the second would save
 // /dev/null as the descriptor to put back), and so do our own lines on
 // standard error (Core::StandardErrorTurn), which would otherwise be lost
-// while a probe on another thread holds the descriptor.
+// while a probe on another thread holds the descriptor; a line that waited
+// its bound goes to the real standard error beside the probe.
 class QuietDeviceLogs {
 public:
-    QuietDeviceLogs() : turn(Core::StandardErrorTurn()) {
-        if (std::getenv("ALSOFT_LOGLEVEL") != nullptr)
-            return;
-        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (sink < 0)
-            return;
-        std::fflush(stderr);
-        saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        if (saved >= 0 && ::dup2(sink, STDERR_FILENO) < 0) {
-            ::close(saved);
-            saved = -1;
-        }
-        ::close(sink);
-    }
-    ~QuietDeviceLogs() {
-        if (saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-    QuietDeviceLogs(const QuietDeviceLogs&) = delete;
-    QuietDeviceLogs& operator=(const QuietDeviceLogs&) = delete;
+    QuietDeviceLogs() : away(std::getenv("ALSOFT_LOGLEVEL") == nullptr) {}
 
 private:
-    std::lock_guard<std::mutex> turn;
-    int saved = -1;
+    Core::StandardErrorAway away;
 };
 
 // The one living SoundEngine::EarlyOpen, if any.
 SoundEngine::EarlyOpen* earlyOpen = nullptr;
+
+std::atomic<std::uint32_t> deviceListings{0};
 
 } // namespace SoundEngineDetail
 
@@ -86,6 +66,7 @@ using SoundAL::Accepted;
 using SoundAL::ClearError;
 
 void SoundEngine::ListDevices(Core::Vector<Core::String>& names, std::int32_t& defaultIndex) {
+    SoundEngineDetail::deviceListings.fetch_add(1, std::memory_order_relaxed);
     // A list of names, each ended by a zero byte, the list by an empty name.
     if (const ALCchar* list = alcGetString(nullptr, ALC_DEVICE_SPECIFIER)) {
         for (const ALCchar* name = list; *name != '\0'; name += std::strlen(name) + 1)
@@ -101,11 +82,23 @@ void SoundEngine::ListDevices(Core::Vector<Core::String>& names, std::int32_t& d
 }
 
 SoundEngine::SoundEngine() {
-    {
+    // OpenAL Soft probes its back ends at every listing; the one made at
+    // start-up on the early open's thread serves the game's engine too.
+    if (!TakeEarlyListing()) {
         const SoundEngineDetail::QuietDeviceLogs quiet;
         ListDevices(deviceNames, defaultDeviceIndex);
     }
     BindVorbisEntryPoints();
+}
+
+bool SoundEngine::TakeEarlyListing() {
+    EarlyOpen* early = SoundEngineDetail::earlyOpen;
+    if (early == nullptr || early->adopted || early->spent)
+        return false;
+    early->listed.wait();
+    deviceNames = early->names;
+    defaultDeviceIndex = early->defaultIndex;
+    return true;
 }
 
 SoundEngine::~SoundEngine() {
@@ -150,10 +143,8 @@ bool SoundEngine::Initialize(std::int32_t deviceIndex, std::int32_t periodMs) {
     }
     if (device == nullptr) {
         static std::once_flag told;
-        std::call_once(told, [] {
-            const std::lock_guard turn(Core::StandardErrorTurn());
-            std::fprintf(stderr, "%s\n", NoDeviceNotice);
-        });
+        std::call_once(told,
+                       [] { Core::WriteStandardError(std::string(NoDeviceNotice) + "\n"); });
         Teardown();
         return false;
     }
@@ -230,18 +221,22 @@ SoundEngine::EarlyOpen::~EarlyOpen() {
 
 void SoundEngine::EarlyOpen::Open() {
     const SoundEngineDetail::QuietDeviceLogs quiet;
-    // The device Initialize(-1, ...) would choose, from the same listing.
-    Core::Vector<Core::String> names;
-    std::int32_t defaultIndex = 0;
+    // The device Initialize(-1, ...) would choose, from the listing the
+    // engine takes.
     ListDevices(names, defaultIndex);
-    if (whileQuiet)
-        whileQuiet();
     named = static_cast<std::size_t>(defaultIndex) < names.size();
     if (named)
         name = names[static_cast<std::size_t>(defaultIndex)];
+    listing.set_value();
+    if (whileQuiet)
+        whileQuiet();
     device = alcOpenDevice(named ? name.c_str() : nullptr);
     if (device != nullptr)
         context = alcCreateContext(device, nullptr);
+}
+
+std::uint32_t SoundEngine::EarlyOpen::DeviceListings() {
+    return SoundEngineDetail::deviceListings.load(std::memory_order_relaxed);
 }
 
 void SoundEngine::EarlyOpen::Release() {

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string_view>
 #include <thread>
 
@@ -96,6 +97,9 @@ public:
 
         // Whether an engine took the device (a test's view).
         bool IsAdopted() const { return adopted; }
+        // How often this process has listed the sound devices (a test's
+        // view).
+        static std::uint32_t DeviceListings();
 
     private:
         friend class SoundEngine;
@@ -107,6 +111,12 @@ public:
 
         std::function<void()> whileQuiet;
         std::thread worker;
+        // The thread's listing, which the next engine made while this lives
+        // takes instead of listing again; ready once `listed` is.
+        Core::Vector<Core::String> names;
+        std::int32_t defaultIndex = 0;
+        std::promise<void> listing;
+        std::future<void> listed = listing.get_future();
         bool named = false;
         Core::String name;
         ALCdevice* device = nullptr;
@@ -201,6 +211,9 @@ private:
     // The output devices' names and the default one's index (0 when none is
     // named), as OpenAL Soft lists them; call with the device logs quiet.
     static void ListDevices(Core::Vector<Core::String>& names, std::int32_t& defaultIndex);
+    // Takes the living EarlyOpen's listing, waiting for it, while no engine
+    // has taken its device; false when there is none to take.
+    bool TakeEarlyListing();
     // Takes the device and context of the living EarlyOpen when it opened
     // the device named `name` (null: OpenAL's default); releases them when
     // it opened another. True when taken: device and context are set

@@ -385,6 +385,23 @@ TEST(SoundEngineEarlyOpen, OnlyTheFirstOfTwoLivingOnesOpensAndIsAdopted) {
     EXPECT_FALSE(second.IsAdopted());
 }
 
+TEST(SoundEngineEarlyOpen, TheEngineTakesTheDevicesListedAheadAndListsThemNoMore) {
+    const SoundEngine reference;
+    const std::uint32_t before = SoundEngine::EarlyOpen::DeviceListings();
+    const SoundEngine::EarlyOpen early;
+    SoundEngine engine;
+    ASSERT_TRUE(engine.Initialize(-1, 30));
+    EXPECT_TRUE(early.IsAdopted());
+    EXPECT_EQ(SoundEngine::EarlyOpen::DeviceListings() - before, 1u);
+    EXPECT_EQ(engine.GetDeviceNames(), reference.GetDeviceNames());
+    EXPECT_EQ(engine.GetDefaultDeviceIndex(), reference.GetDefaultDeviceIndex());
+    // Once its device is taken, the listing is not handed on: a later
+    // engine lists the devices as they are then.
+    const SoundEngine later;
+    EXPECT_EQ(SoundEngine::EarlyOpen::DeviceListings() - before, 2u);
+    EXPECT_EQ(later.GetDeviceNames(), reference.GetDeviceNames());
+}
+
 TEST(SoundEngineEarlyOpen, AnEngineAfterItsEndOpensItsOwnDevice) {
     { const SoundEngine::EarlyOpen unused; }
     SoundEngine engine;
@@ -427,6 +444,43 @@ TEST(SoundEngineEarlyOpen, WithoutADeviceTheResultAndTheLinesAreTheSame) {
     ASSERT_EQ(child.exitCode, 0) << child.output;
     EXPECT_EQ(child.output, "the test's file cannot be read: /no/such/file (a placeholder stands in)\n" +
                                 std::string(SoundEngine::NoDeviceNotice) + "\n");
+}
+
+// Runs in a child: the early open's thread holds standard error away and
+// does not come back (a device open that hangs) until a line of ours is
+// out. The line waits its bounded turn, then goes to the real standard
+// error, once; the thread gives up by itself after a long while, so a wait
+// without a bound ends the scenario with its own exit code, not a hang.
+int EarlyOpenThatHangsScenario(const char*) {
+    std::promise<void> quiet;
+    std::atomic<bool> written{false};
+    bool gaveUp = false;
+    {
+        const SoundEngine::EarlyOpen early([&] {
+            quiet.set_value();
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!written.load()) {
+                if (std::chrono::steady_clock::now() > limit) {
+                    gaveUp = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        quiet.get_future().wait();
+        Core::ReportUnreadable("the test's file", "/no/such/file");
+        written.store(true);
+    }
+    return gaveUp ? 2 : 0;
+}
+SoundTest::ScenarioRegistration earlyOpenThatHangs("early-hangs", EarlyOpenThatHangsScenario);
+
+TEST(SoundEngineEarlyOpen, OurLineIsWrittenWhileTheDeviceOpenHangs) {
+    const SoundTest::ChildResult child =
+        SoundTest::RunScenario("early-hangs", "", {"ALSOFT_DRIVERS=null"});
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_EQ(child.output,
+              "the test's file cannot be read: /no/such/file (a placeholder stands in)\n");
 }
 
 } // namespace
