@@ -55,6 +55,7 @@ MyGame* MyGame::GetInstance() {
 }
 
 void MyGame::BeforeLevelStart() {
+    picturesDecodedAhead.reset();
     gameTime = 0.0f;
     AutoToggleFullScreen();
 }

@@ -29,8 +29,10 @@
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "math/Math_Point2D.h"
+#include "pal/PAL_ImageDecoder.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Orvane {
 class Sound;
@@ -75,6 +77,12 @@ public:
     // windowed, switches to full screen. A level change never calls it.
     void BeforeLevelStart();
     void OnGameStart() override { BeforeLevelStart(); }
+
+    // The first level's pictures, decoded while the window was made, stay
+    // on offer until that level is built; BeforeLevelStart frees the rest.
+    void KeepPicturesDecodedAhead(std::unique_ptr<PAL::ImagesDecodedAhead> pictures) {
+        picturesDecodedAhead = std::move(pictures);
+    }
 
     // Every update, after the input is sampled and before the level: the
     // game clock moves on by dt, then the quit chord is tested on the
@@ -126,6 +134,9 @@ public:
     // Seconds of play: 0 from the first frame on, never reset afterwards
     // (it runs across level changes and while the game is paused).
     float gameTime = 0.0f;
+
+private:
+    std::unique_ptr<PAL::ImagesDecodedAhead> picturesDecodedAhead;
 };
 
 // The running game, or null when none exists.

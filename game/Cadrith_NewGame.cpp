@@ -3,18 +3,45 @@
 
 #include "game/Cadrith_CreateGame.h"
 
+#include "core/Core_Path.h"
 #include "game/Cadrith_StartupSettings.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
+#include "game/generated/Cadrith_SpriteRow.h"
+#include "pal/PAL_FileSystem.h"
+#include "pal/PAL_ImageDecoder.h"
+#include "renderer/Renderer_Surface.h"
 #include "sound/Sound_Engine.h"
+
+namespace NewGameDetail {
+
+// The splash screen's pictures, where its sprites' factory reads them.
+std::vector<std::string> SplashPictures() {
+    const Core::String folder =
+        Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Animations\\";
+    std::vector<std::string> paths;
+    for (const LevelContent::SpriteRow& row : LevelContent::SpriteTable_0_1.rows)
+        for (const LevelContent::Sheet& sheet : row.Animations()) {
+            const Core::String native = Core::ToNativePath(folder + Core::String(sheet.file));
+            paths.emplace_back(native.data(), native.size());
+        }
+    return paths;
+}
+
+} // namespace NewGameDetail
 
 Core::Ref<MyGame> NewCadrithGame(MyGame::RendererFactory createRenderer) {
     // The sound device opens while the window and its OpenGL context are
     // made; the game's sound engine adopts it at the end of its making.
     const SoundEngine::EarlyOpen audio;
+    // So are the splash screen's pictures, which the first frame shows.
+    auto pictures = std::make_unique<PAL::ImagesDecodedAhead>(NewGameDetail::SplashPictures(),
+                                                              Renderer::Surface::MaxPixelBytes);
     const Engine::ApplicationSettings settings = MakeStartupSettings();
     // The factory's allocation is filed under the game's source, where the
     // game is made; the game holds the only reference.
     auto* factory = new ("Cadrith_MyGame", __LINE__) MyLevelFactory();
-    return Core::Ref<MyGame>(new ("Cadrith_MyGame", __LINE__)
-                                 MyGame(factory, settings, LevelIndex::Splash, createRenderer));
+    Core::Ref<MyGame> game(new ("Cadrith_MyGame", __LINE__)
+                               MyGame(factory, settings, LevelIndex::Splash, createRenderer));
+    game->KeepPicturesDecodedAhead(std::move(pictures));
+    return game;
 }

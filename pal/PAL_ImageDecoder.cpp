@@ -1,9 +1,16 @@
 #include "pal/PAL_ImageDecoder.h"
 
+#include "core/Core_File.h"
+
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace PAL {
 
@@ -129,6 +136,156 @@ bool ReadHeaderHere(SDL_RWops* source, ImageHeader& header) {
 
 } // namespace ImageHeaders
 
+namespace ImagesAhead {
+
+// The decoding itself, without looking for a picture decoded ahead.
+SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes);
+
+// SDL2_image's decoders set themselves up on first use without a lock:
+// decodes on two threads take turns.
+std::mutex& DecoderTurn() {
+    static auto* turn = new std::mutex();
+    return *turn;
+}
+
+// Which file a descriptor reads: a file replaced or rewritten since differs.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+bool IdentityOf(int descriptor, FileIdentity& identity) {
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                status.st_mtim.tv_nsec};
+    return true;
+}
+
+struct Picture {
+    FileIdentity identity;
+    SDL_Surface* surface = nullptr; // null once taken or when not decoded
+};
+
+} // namespace ImagesAhead
+
+struct ImagesDecodedAhead::Shared {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    std::vector<ImagesAhead::Picture> pictures;
+    std::size_t taken = 0;
+    std::thread worker;
+
+    ~Shared() {
+        for (ImagesAhead::Picture& picture : pictures)
+            SDL_FreeSurface(picture.surface);
+    }
+};
+
+namespace ImagesAhead {
+
+// The living one, if any; guarded by LivingLock.
+std::shared_ptr<ImagesDecodedAhead::Shared> living;
+std::mutex& LivingLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+
+void DecodeAll(ImagesDecodedAhead::Shared& shared, const std::vector<std::string>& paths,
+               std::uint64_t maxPixelBytes) {
+    std::vector<Picture> pictures;
+    for (const std::string& path : paths) {
+        std::FILE* stream = Core::OpenRegularFile(path.c_str());
+        if (stream == nullptr)
+            continue;
+        Picture picture;
+        SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+        if (source == nullptr) {
+            std::fclose(stream);
+            continue;
+        }
+        if (IdentityOf(::fileno(stream), picture.identity))
+            picture.surface = DecodeHere(source, maxPixelBytes);
+        SDL_RWclose(source);
+        if (picture.surface != nullptr)
+            pictures.push_back(picture);
+    }
+    const std::lock_guard hold(shared.lock);
+    shared.pictures = std::move(pictures);
+    shared.done = true;
+    shared.finished.notify_all();
+}
+
+// The surface decoded ahead from the file source reads, from its start,
+// within maxPixelBytes; null when there is none.
+SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
+    std::shared_ptr<ImagesDecodedAhead::Shared> shared;
+    {
+        const std::lock_guard hold(LivingLock());
+        shared = living;
+    }
+    if (!shared || source->type != SDL_RWOPS_STDFILE || SDL_RWtell(source) != 0)
+        return nullptr;
+    FileIdentity identity;
+    if (!IdentityOf(::fileno(source->hidden.stdio.fp), identity))
+        return nullptr;
+    std::unique_lock hold(shared->lock);
+    shared->finished.wait(hold, [&] { return shared->done; });
+    for (Picture& picture : shared->pictures) {
+        SDL_Surface* surface = picture.surface;
+        if (surface == nullptr || !(picture.identity == identity))
+            continue;
+        if (static_cast<std::uint64_t>(surface->w) * static_cast<std::uint64_t>(surface->h) * 4 >
+            maxPixelBytes)
+            return nullptr;
+        picture.surface = nullptr;
+        ++shared->taken;
+        return surface;
+    }
+    return nullptr;
+}
+
+} // namespace ImagesAhead
+
+ImagesDecodedAhead::ImagesDecodedAhead(std::vector<std::string> nativePaths,
+                                       std::uint64_t maxPixelBytes) {
+    const std::lock_guard hold(ImagesAhead::LivingLock());
+    // A second one would decode what nobody takes.
+    if (ImagesAhead::living)
+        return;
+    shared = std::make_shared<Shared>();
+    Shared& target = *shared;
+    target.worker = std::thread([&target, paths = std::move(nativePaths), maxPixelBytes] {
+        ImagesAhead::DecodeAll(target, paths, maxPixelBytes);
+    });
+    ImagesAhead::living = shared;
+}
+
+ImagesDecodedAhead::~ImagesDecodedAhead() {
+    if (!shared)
+        return;
+    {
+        const std::lock_guard hold(ImagesAhead::LivingLock());
+        ImagesAhead::living.reset();
+    }
+    if (shared->worker.joinable())
+        shared->worker.join();
+}
+
+std::size_t ImagesDecodedAhead::TakenCount() const {
+    if (!shared)
+        return 0;
+    const std::lock_guard hold(shared->lock);
+    return shared->taken;
+}
+
 bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {
     if (source == nullptr)
         return false;
@@ -144,6 +301,14 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {
 }
 
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes) {
+    if (source == nullptr)
+        return nullptr;
+    if (SDL_Surface* ahead = ImagesAhead::Take(source, maxPixelBytes))
+        return ahead;
+    return ImagesAhead::DecodeHere(source, maxPixelBytes);
+}
+
+SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes) {
     ImageHeader header;
     if (!ReadImageHeader(source, header))
         return nullptr;
@@ -152,6 +317,7 @@ SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes) {
     if (bytes > maxPixelBytes)
         return nullptr;
     SDL_Surface* decoded = nullptr;
+    const std::lock_guard turn(ImagesAhead::DecoderTurn());
     switch (header.format) {
     case ImageFormat::Png:
         decoded = IMG_LoadPNG_RW(source);

@@ -13,6 +13,9 @@
 #include <SDL_surface.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace PAL {
 
@@ -35,5 +38,30 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header);
 // header is refused, when width x height x 4 exceeds maxPixelBytes, or when
 // the data is damaged. source stays open.
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
+
+// Pictures decoded ahead on a thread of their own while the maker goes on
+// (the game's first pictures, while its window and OpenGL context are made:
+// the decoder needs no window). While one lives, DecodeImage given a file
+// stream at its start on one of these files, the very file the thread read
+// (same device, inode, size and modification time), hands on the surface
+// decoded there instead of decoding again: the same pixels. A picture the
+// thread could not decode, or one over the caller's limit, is decoded again
+// by DecodeImage, which refuses it as before. What nobody took goes with
+// the object. One at a time per process; made and destroyed on one thread.
+class ImagesDecodedAhead {
+public:
+    ImagesDecodedAhead(std::vector<std::string> nativePaths, std::uint64_t maxPixelBytes);
+    ~ImagesDecodedAhead();
+    ImagesDecodedAhead(const ImagesDecodedAhead&) = delete;
+    ImagesDecodedAhead& operator=(const ImagesDecodedAhead&) = delete;
+
+    // How many of the pictures DecodeImage has handed on (a test's view).
+    std::size_t TakenCount() const;
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared;
+};
 
 } // namespace PAL
