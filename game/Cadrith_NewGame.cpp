@@ -7,6 +7,7 @@
 #include "game/Cadrith_StartupSettings.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SpriteRow.h"
+#include "gui/Gui_ResourcePaths.h"
 #include "pal/PAL_FileSystem.h"
 #include "pal/PAL_ImageDecoder.h"
 #include "renderer/Renderer_Surface.h"
@@ -14,11 +15,17 @@
 
 namespace NewGameDetail {
 
-// The splash screen's pictures, where its sprites' factory reads them.
-std::vector<std::string> SplashPictures() {
+// The pictures before the first frame, in the order they are loaded: the
+// GUI's white texture and cursor, then the splash screen's, where its
+// sprites' factory reads them.
+std::vector<std::string> FirstPictures() {
+    std::vector<std::string> paths;
+    for (const Core::String& path : {GUI::GetSkinFilePath("White.png"), GUI::GetCursorPath("Arrow.png")}) {
+        const Core::String native = Core::ToNativePath(path);
+        paths.emplace_back(native.data(), native.size());
+    }
     const Core::String folder =
         Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Animations\\";
-    std::vector<std::string> paths;
     for (const LevelContent::SpriteRow& row : LevelContent::SpriteTable_0_1.rows)
         for (const LevelContent::Sheet& sheet : row.Animations()) {
             const Core::String native = Core::ToNativePath(folder + Core::String(sheet.file));
@@ -33,8 +40,8 @@ Core::Ref<MyGame> NewCadrithGame(MyGame::RendererFactory createRenderer) {
     // The sound device opens while the window and its OpenGL context are
     // made; the game's sound engine adopts it at the end of its making.
     const SoundEngine::EarlyOpen audio;
-    // So are the splash screen's pictures, which the first frame shows.
-    auto pictures = std::make_unique<PAL::ImagesDecodedAhead>(NewGameDetail::SplashPictures(),
+    // So are the pictures loaded before the first frame.
+    auto pictures = std::make_unique<PAL::ImagesDecodedAhead>(NewGameDetail::FirstPictures(),
                                                               Renderer::Surface::MaxPixelBytes);
     const Engine::ApplicationSettings settings = MakeStartupSettings();
     // The factory's allocation is filed under the game's source, where the
