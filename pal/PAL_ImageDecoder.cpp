@@ -3,6 +3,7 @@
 #include "core/Core_File.h"
 
 #include <SDL_image.h>
+#include <SDL_thread.h>
 
 #include <sys/stat.h>
 
@@ -10,7 +11,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 namespace PAL {
 
@@ -181,7 +181,11 @@ struct ImagesDecodedAhead::Shared {
     bool done = false;
     std::vector<ImagesAhead::Picture> pictures;
     std::size_t taken = 0;
-    std::thread worker;
+    // The thread's work, and the thread: one of SDL's, whose per-thread
+    // error text SDL frees when it ends (a damaged file sets one).
+    std::vector<std::string> paths;
+    std::uint64_t maxPixelBytes = 0;
+    SDL_Thread* worker = nullptr;
 
     ~Shared() {
         for (ImagesAhead::Picture& picture : pictures)
@@ -198,10 +202,10 @@ std::mutex& LivingLock() {
     return *lock;
 }
 
-void DecodeAll(ImagesDecodedAhead::Shared& shared, const std::vector<std::string>& paths,
-               std::uint64_t maxPixelBytes) {
+int DecodeAll(void* data) {
+    auto& shared = *static_cast<ImagesDecodedAhead::Shared*>(data);
     std::vector<Picture> pictures;
-    for (const std::string& path : paths) {
+    for (const std::string& path : shared.paths) {
         std::FILE* stream = Core::OpenRegularFile(path.c_str());
         if (stream == nullptr)
             continue;
@@ -212,7 +216,7 @@ void DecodeAll(ImagesDecodedAhead::Shared& shared, const std::vector<std::string
             continue;
         }
         if (IdentityOf(::fileno(stream), picture.identity))
-            picture.surface = DecodeHere(source, maxPixelBytes);
+            picture.surface = DecodeHere(source, shared.maxPixelBytes);
         SDL_RWclose(source);
         if (picture.surface != nullptr)
             pictures.push_back(picture);
@@ -221,6 +225,7 @@ void DecodeAll(ImagesDecodedAhead::Shared& shared, const std::vector<std::string
     shared.pictures = std::move(pictures);
     shared.done = true;
     shared.finished.notify_all();
+    return 0;
 }
 
 // The surface decoded ahead from the file source reads, from its start,
@@ -261,10 +266,12 @@ ImagesDecodedAhead::ImagesDecodedAhead(std::vector<std::string> nativePaths,
     if (ImagesAhead::living)
         return;
     shared = std::make_shared<Shared>();
-    Shared& target = *shared;
-    target.worker = std::thread([&target, paths = std::move(nativePaths), maxPixelBytes] {
-        ImagesAhead::DecodeAll(target, paths, maxPixelBytes);
-    });
+    shared->paths = std::move(nativePaths);
+    shared->maxPixelBytes = maxPixelBytes;
+    shared->worker = SDL_CreateThread(&ImagesAhead::DecodeAll, "decode ahead", shared.get());
+    // Without a thread nothing is decoded ahead, and nobody waits.
+    if (shared->worker == nullptr)
+        shared->done = true;
     ImagesAhead::living = shared;
 }
 
@@ -275,8 +282,8 @@ ImagesDecodedAhead::~ImagesDecodedAhead() {
         const std::lock_guard hold(ImagesAhead::LivingLock());
         ImagesAhead::living.reset();
     }
-    if (shared->worker.joinable())
-        shared->worker.join();
+    if (shared->worker != nullptr)
+        SDL_WaitThread(shared->worker, nullptr);
 }
 
 std::size_t ImagesDecodedAhead::TakenCount() const {
