@@ -55,9 +55,31 @@ void WriteAll(int descriptor, std::string_view text) {
 
 } // namespace
 
-std::timed_mutex& StandardErrorTurn() {
+void StandardErrorTurnLock::lock() {
+    std::unique_lock hold(guard);
+    freed.wait(hold, [this] { return !held; });
+    held = true;
+}
+
+void StandardErrorTurnLock::unlock() {
+    {
+        const std::lock_guard hold(guard);
+        held = false;
+    }
+    freed.notify_one();
+}
+
+bool StandardErrorTurnLock::try_lock_for(std::chrono::milliseconds wait) {
+    std::unique_lock hold(guard);
+    if (!freed.wait_for(hold, wait, [this] { return !held; }))
+        return false;
+    held = true;
+    return true;
+}
+
+StandardErrorTurnLock& StandardErrorTurn() {
     // Never destroyed: a line may be written from a destructor at exit.
-    static auto* turn = new std::timed_mutex();
+    static auto* turn = new StandardErrorTurnLock();
     return *turn;
 }
 

@@ -7,6 +7,7 @@
 // placeholder.
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string_view>
 
@@ -23,7 +24,19 @@ bool ReportUnreadable(std::string_view what, std::string_view path,
 // OpenAL Soft lists and opens devices, possibly on a thread of its own)
 // holds it for that while (StandardErrorAway), so that no line of ours goes
 // there with the drivers' chatter: the line waits instead.
-std::timed_mutex& StandardErrorTurn();
+class StandardErrorTurnLock {
+public:
+    void lock();
+    void unlock();
+    // False, not holding it, when it stayed taken for the whole wait.
+    bool try_lock_for(std::chrono::milliseconds wait);
+
+private:
+    std::mutex guard;
+    std::condition_variable freed;
+    bool held = false;
+};
+StandardErrorTurnLock& StandardErrorTurn();
 
 // How long a line of ours waits for its turn. A device open that hangs must
 // not take a fatal error's last words with it: past this wait the line goes
@@ -44,7 +57,7 @@ public:
     StandardErrorAway& operator=(const StandardErrorAway&) = delete;
 
 private:
-    std::lock_guard<std::timed_mutex> turn;
+    std::lock_guard<StandardErrorTurnLock> turn;
     bool holdsAway = false;
 };
 
