@@ -4,8 +4,6 @@
 
 #include "PAL_TestSupport.h"
 
-#include <stb/stb_image_write.h>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -214,14 +212,7 @@ TEST(PalIconFile, PngImagesAreDecoded) {
             pixel[3] = 200;
         }
     }
-    Bytes png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<Bytes*>(context);
-            const auto* bytes = static_cast<const std::uint8_t*>(data);
-            out->insert(out->end(), bytes, bytes + size);
-        },
-        &png, 32, 32, 4, rgba.data(), 32 * 4);
+    const Bytes png = PalTest::EncodePng(rgba, 32, 32);
     const Bytes file = MakeIconFile({{32, 32, 32, png}});
     Surface icon = Decode(file);
     ASSERT_TRUE(icon);

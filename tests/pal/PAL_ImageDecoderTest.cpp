@@ -2,8 +2,6 @@
 
 #include "PAL_TestSupport.h"
 
-#include <stb/stb_image_write.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,15 +28,7 @@ Bytes MakePng(int width, int height, int seed) {
     Bytes rgba(static_cast<std::size_t>(width) * height * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(seed) * 31);
-    Bytes png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<Bytes*>(context);
-            const auto* bytes = static_cast<const std::uint8_t*>(data);
-            out->insert(out->end(), bytes, bytes + size);
-        },
-        &png, width, height, 4, rgba.data(), width * 4);
-    return png;
+    return PalTest::EncodePng(rgba, width, height);
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {

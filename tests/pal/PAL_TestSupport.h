@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,5 +57,8 @@ public:
 private:
     std::string path;
 };
+
+// The PNG file of width x height RGBA texels, rows top-down.
+std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba, int width, int height);
 
 } // namespace PalTest
