@@ -29,6 +29,9 @@ public:
     // Gives the texture name back to OpenGL; the handle keeps its value.
     virtual void Release() = 0;
     virtual bool HasMipmaps() const = 0;
+    // Loads the pixels of a texture whose load was put off (see the texture
+    // registry's DeferredLoads); nothing for a texture that has them.
+    virtual void FinishLoading() {}
     // The file name the texture was made from: its registry key.
     virtual const Core::String& GetFileName() const = 0;
 };

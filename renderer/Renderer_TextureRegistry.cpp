@@ -24,6 +24,27 @@ TextureRegistry::~TextureRegistry() {
         registryInstance = nullptr;
 }
 
+TextureRegistry::DeferredLoads::DeferredLoads() {
+    if (registryInstance == nullptr || registryInstance->deferring)
+        return;
+    registryInstance->deferring = true;
+    opened = true;
+}
+
+TextureRegistry::DeferredLoads::~DeferredLoads() {
+    if (!opened || registryInstance == nullptr)
+        return;
+    registryInstance->deferring = false;
+    // Held while they load: a load cannot drop a texture from the registry
+    // under the walk.
+    for (const Core::Ref<ITexture>& texture : HoldLivingTextures())
+        texture->FinishLoading();
+}
+
+bool TextureRegistry::LoadsDeferred() {
+    return registryInstance != nullptr && registryInstance->deferring;
+}
+
 TextureRegistry* TextureRegistry::GetInstance() {
     return registryInstance;
 }

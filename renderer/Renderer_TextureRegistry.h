@@ -57,6 +57,28 @@ public:
     // destroys those nobody took up.
     static Core::Vector<Core::Ref<ITexture>> HoldLivingTextures();
 
+    // Loads put off, for a stretch where many textures are made and none is
+    // drawn (a level switch). While one lives, a texture made for an image
+    // file whose header reads takes its size from that header and loads its
+    // pixels only when something needs them (its handle, its opacity) or at
+    // the stretch's end (the destructor), on the calling thread. So textures
+    // dropped inside the stretch give their storage back before the new ones
+    // take theirs, and whatever is drawn afterwards is complete. One made
+    // while another lives, or without a registry, changes nothing.
+    class DeferredLoads {
+    public:
+        DeferredLoads();
+        ~DeferredLoads();
+        DeferredLoads(const DeferredLoads&) = delete;
+        DeferredLoads& operator=(const DeferredLoads&) = delete;
+
+    private:
+        bool opened = false;
+    };
+
+    // Whether the process's registry has loads put off now.
+    static bool LoadsDeferred();
+
     // The living texture of a name, or null; counts nothing.
     ITexture* Find(std::string_view fileName) const;
     // Number of living textures.
@@ -64,6 +86,7 @@ public:
 
 private:
     Factory factory;
+    bool deferring = false;
     Core::Map<Core::String, ITexture*, std::less<>> textures;
 };
 
