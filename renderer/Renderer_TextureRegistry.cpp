@@ -1,6 +1,12 @@
 #include "renderer/Renderer_TextureRegistry.h"
 
+#include "core/Core_File.h"
+#include "core/Core_Path.h"
 #include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_SharedTexture.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Renderer {
 
@@ -12,10 +18,32 @@ Core::Ref<ITexture> MakeOpenGLTexture(const Core::String& fileName, bool mipmaps
     return TextureOGL::Create(fileName, mipmaps);
 }
 
+constexpr std::string_view NonPowerOfTwoExtension = "GL_ARB_texture_non_power_of_two";
+
+// Files larger than this are not compared: pictures are far smaller, and a
+// huge file is read once by its own load anyway.
+constexpr std::uint64_t LargestComparedFile = 64ull * 1024 * 1024;
+
+bool ReadWholeFile(std::string_view fileName, std::string& bytes) {
+    const Core::String native = Core::ToNativePath(fileName);
+    return Core::ReadRegularFile(native.c_str(), LargestComparedFile, bytes) && !bytes.empty();
+}
+
+// FNV-1a over the bytes.
+std::uint64_t HashBytes(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char byte : bytes) {
+        hash ^= static_cast<std::uint8_t>(byte);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 } // namespace
 
-TextureRegistry::TextureRegistry(Factory factory)
-    : factory(factory ? std::move(factory) : Factory(&MakeOpenGLTexture)) {
+TextureRegistry::TextureRegistry(Factory factory, bool shareEqualFiles)
+    : shareEqualFiles(shareEqualFiles && !factory),
+      factory(factory ? std::move(factory) : Factory(&MakeOpenGLTexture)) {
     registryInstance = this;
 }
 
@@ -55,11 +83,46 @@ Core::Ref<ITexture> TextureRegistry::GetTexture(std::string_view fileName, bool 
     auto found = registryInstance->textures.find(fileName);
     if (found != registryInstance->textures.end() && found->second != nullptr)
         return Core::Ref<ITexture>(found->second);
+    TextureRegistry& registry = *registryInstance;
     const Core::String name(fileName);
-    Core::Ref<ITexture> texture = registryInstance->factory(name, mipmaps);
-    if (texture)
-        registryInstance->textures[name] = texture.Get();
+    FileContent content;
+    if (ITexture* equal = registry.FindEqualFile(fileName, mipmaps, content)) {
+        Core::Ref<ITexture> shared(SharedTexture::Create(name, Core::Ref<ITexture>(equal)));
+        registry.textures[name] = shared.Get();
+        return shared;
+    }
+    Core::Ref<ITexture> texture = registry.factory(name, mipmaps);
+    if (!texture)
+        return texture;
+    registry.textures[name] = texture.Get();
+    if (content.size != 0) {
+        content.texture = texture.Get();
+        registry.contents.push_back(content);
+    }
     return texture;
+}
+
+ITexture* TextureRegistry::FindEqualFile(std::string_view fileName, bool mipmaps,
+                                         FileContent& content) const {
+    std::string bytes;
+    if (!shareEqualFiles || !ReadWholeFile(fileName, bytes))
+        return nullptr;
+    content.hash = HashBytes(bytes);
+    content.size = bytes.size();
+    content.uploadSettings = static_cast<std::int64_t>(QueryMaxTextureSize()) * 2 +
+                             (IsExtensionSupported(NonPowerOfTwoExtension) ? 1 : 0);
+    for (const FileContent& known : contents) {
+        if (known.hash != content.hash || known.size != content.size ||
+            known.uploadSettings != content.uploadSettings ||
+            known.texture->HasMipmaps() != mipmaps)
+            continue;
+        // Equal hashes are checked byte for byte: the other file is read
+        // again, as it is now.
+        std::string other;
+        if (ReadWholeFile(known.texture->GetFileName(), other) && other == bytes)
+            return known.texture;
+    }
+    return nullptr;
 }
 
 bool TextureRegistry::Forget(std::string_view fileName, const ITexture* texture) {
@@ -69,6 +132,12 @@ bool TextureRegistry::Forget(std::string_view fileName, const ITexture* texture)
     if (found == registryInstance->textures.end() || found->second != texture)
         return false;
     registryInstance->textures.erase(found);
+    Core::Vector<FileContent>& contents = registryInstance->contents;
+    contents.erase(std::remove_if(contents.begin(), contents.end(),
+                                  [texture](const FileContent& known) {
+                                      return known.texture == texture;
+                                  }),
+                   contents.end());
     return true;
 }
 

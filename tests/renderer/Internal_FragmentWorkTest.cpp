@@ -851,6 +851,59 @@ TEST_F(FragmentShortcuts, NoFilterShortcutWhileAnotherUnitSamples) {
     EXPECT_EQ(shared, alone) << "a second unit on: no filter shortcut";
 }
 
+// A name whose file has another name's bytes shows that name's texture: the
+// renderer binds the one texture, so a draw of either gives the same pixels
+// and takes the same shortcut.
+TEST_F(FragmentShortcuts, ANameSharingAnotherNamesPictureDrawsAsThatPicture) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::Image picture(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.Set(x, y, static_cast<std::uint8_t>(x * 15), static_cast<std::uint8_t>(y * 31),
+                        static_cast<std::uint8_t>(x ^ y), 255);
+    RendererTest::WritePng(folder.Path("picture.png"), picture);
+    RendererTest::WritePng(folder.Path("copy.png"), picture);
+    const Core::Ref<ITexture> original =
+        TextureRegistry::GetTexture(folder.Path("picture.png"), true);
+    const Core::Ref<ITexture> copy = TextureRegistry::GetTexture(folder.Path("copy.png"), true);
+    ASSERT_TRUE(original && copy);
+    ASSERT_EQ(copy->GetPixelSource(), original.Get());
+    renderer->SetProjectionMatrix(
+        Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(Width), 0.0f,
+                                      static_cast<float>(Height)));
+    renderer->SetViewMatrix({});
+    renderer->SetWorldMatrix(Math::Matrix4::Translation(3.0f, 2.0f, -0.5f));
+    TextureUnit0State unit;
+    unit.isEnabled = true;
+    unit.environment = EnvironmentModulate;
+    unit.filter = FilterLinear;
+    unit.wrapS = unit.wrapT = WrapClampToEdge;
+    const float quad[4 * 3] = {0, 0, 0, 16, 0, 0, 16, 8, 0, 0, 8, 0};
+    const float texCoords[4 * 2] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const float white[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    renderer->SetFragmentShortcuts(true);
+    const auto draw = [&](const Core::Ref<ITexture>& texture, std::uint64_t& shortcuts) {
+        Clear();
+        const std::uint64_t before = renderer->GetShortcutCounts().texelCentreSamples;
+        renderer->SetTexture(0, texture);
+        renderer->SetTextureUnit0(unit);
+        renderer->SetVertexArray(quad);
+        renderer->SetColorArray(white);
+        renderer->SetTexCoordArray(0, texCoords);
+        renderer->SetIndexArray16(QuadIndices);
+        renderer->SetPrimitiveKind(PrimitiveTriangles);
+        renderer->Draw(6);
+        shortcuts = renderer->GetShortcutCounts().texelCentreSamples - before;
+        return ReadBack();
+    };
+    std::uint64_t originalShortcuts = 0, copyShortcuts = 0;
+    const std::vector<std::uint8_t> originalFrame = draw(original, originalShortcuts);
+    const std::vector<std::uint8_t> copyFrame = draw(copy, copyShortcuts);
+    EXPECT_EQ(originalShortcuts, 1u);
+    EXPECT_EQ(copyShortcuts, 1u);
+    EXPECT_TRUE(copyFrame == originalFrame);
+}
+
 // Opaque and holed textures, mipmapped; quads at several depths, some
 // translucent and some of alpha 0, with a depth-writing quad in the middle that hides a later
 // one behind it: the same bytes with the shortcuts and without.

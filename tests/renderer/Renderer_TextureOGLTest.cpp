@@ -236,6 +236,9 @@ TEST_F(RendererTextureOGL, ALoadPutOffGivesWhatALoadOnTheSpotGives) {
         // same report, whichever way it was loaded.
         {"a damaged picture", 40, 40, true, false, true},
     };
+    // Each load here is its own: files of equal bytes would share otherwise.
+    registry.reset();
+    registry.emplace(TextureRegistry::Factory{}, false);
     int n = 0;
     for (const PutOffCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,8 +315,8 @@ TEST_F(RendererTextureOGL, AQuestionForTheHandleOrOpacityLoadsAPutOffTextureAtOn
 
 TEST_F(RendererTextureOGL, TexturesDroppedInAStretchAreGoneBeforeTheWaitingOnesLoad) {
     RendererTest::WritePng(folder.Path("old.png"), Picture(32, 32));
-    RendererTest::WritePng(folder.Path("new.png"), Picture(32, 32));
-    RendererTest::WritePng(folder.Path("never.png"), Picture(32, 32));
+    RendererTest::WritePng(folder.Path("new.png"), Picture(32, 16));
+    RendererTest::WritePng(folder.Path("never.png"), Picture(16, 32));
     Core::Ref<ITexture> old = TextureRegistry::GetTexture(folder.Path("old.png"), true);
     const GLuint oldName = old->GetHandle();
     Core::Ref<ITexture> added;
@@ -351,9 +354,55 @@ TEST_F(RendererTextureOGL, OnlyImagesWhoseHeaderReadsArePutOff) {
     EXPECT_EQ(junk->GetWidth(), 256);
 }
 
+// --- Files of equal bytes.
+
+TEST_F(RendererTextureOGL, FilesOfEqualBytesShareOnePictureUnderTheirOwnNames) {
+    const Image picture = Picture(24, 12);
+    Image changed = picture;
+    changed.Set(5, 5, 1, 2, 3, 255);
+    for (const char* name : {"a.png", "b.png", "c.png", "later.png"})
+        RendererTest::WritePng(folder.Path(name), picture);
+    RendererTest::WritePng(folder.Path("changed.png"), changed);
+
+    Core::Ref<ITexture> a = TextureRegistry::GetTexture(folder.Path("a.png"), true);
+    Core::Ref<ITexture> b = TextureRegistry::GetTexture(folder.Path("b.png"), true);
+    const Core::Ref<ITexture> plain = TextureRegistry::GetTexture(folder.Path("c.png"), false);
+    const Core::Ref<ITexture> other = TextureRegistry::GetTexture(folder.Path("changed.png"), true);
+    renderer->SetGLExtensions({"GL_ARB_texture_non_power_of_two"});
+    const Core::Ref<ITexture> anySize = TextureRegistry::GetTexture(folder.Path("later.png"), true);
+    renderer->SetGLExtensions({});
+
+    // b shows a's picture under its own name; the others need their own.
+    EXPECT_EQ(b->GetPixelSource(), a.Get());
+    EXPECT_EQ(b->GetFileName(), Core::String(folder.Path("b.png")));
+    EXPECT_EQ(b->GetHandle(), a->GetHandle());
+    EXPECT_EQ(b->GetWidth(), 24);
+    EXPECT_TRUE(b->HasMipmaps());
+    EXPECT_EQ(registry->Find(folder.Path("b.png")), b.Get());
+    for (const Core::Ref<ITexture>& own : {plain, other, anySize}) {
+        EXPECT_EQ(own->GetPixelSource(), own.Get()) << own->GetFileName().c_str();
+        EXPECT_NE(own->GetHandle(), a->GetHandle());
+    }
+    EXPECT_TRUE(Levels(b) == Levels(a));
+
+    // The picture lives while a name showing it does.
+    const GLuint name = a->GetHandle();
+    a.Reset();
+    EXPECT_TRUE(glIsTexture(name));
+    EXPECT_EQ(registry->Find(folder.Path("a.png")) != nullptr, true);
+    b.Reset();
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(registry->Find(folder.Path("a.png")), nullptr);
+    EXPECT_EQ(registry->Find(folder.Path("b.png")), nullptr);
+    // Once gone, the bytes are no longer known: the next equal file loads.
+    const Core::Ref<ITexture> again = TextureRegistry::GetTexture(folder.Path("b.png"), true);
+    EXPECT_EQ(again->GetPixelSource(), again.Get());
+    EXPECT_TRUE(glIsTexture(again->GetHandle()));
+}
+
 TEST_F(RendererTextureOGL, ReloadOrReleaseOfAWaitingTextureSettlesIt) {
     RendererTest::WritePng(folder.Path("reloaded.png"), Picture(16, 16));
-    RendererTest::WritePng(folder.Path("released.png"), Picture(16, 16));
+    RendererTest::WritePng(folder.Path("released.png"), Picture(8, 16));
     const TextureRegistry::DeferredLoads loads;
     const Core::Ref<ITexture> reloaded =
         TextureRegistry::GetTexture(folder.Path("reloaded.png"), true);
