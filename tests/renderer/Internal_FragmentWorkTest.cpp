@@ -465,6 +465,28 @@ public:
         renderer->Draw(6);
     }
 
+    // Whole pixels, the world moved to (3, 2), shortcuts on, and unit 0's
+    // state sampling linearly, clamped: a 16 x 8 picture drawn as TexelQuad
+    // has every pixel centre on a texel centre.
+    TextureUnit0State TexelSizedView() {
+        renderer->SetProjectionMatrix(
+            Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(Width), 0.0f,
+                                          static_cast<float>(Height)));
+        renderer->SetViewMatrix({});
+        renderer->SetWorldMatrix(Math::Matrix4::Translation(3.0f, 2.0f, -0.5f));
+        renderer->SetFragmentShortcuts(true);
+        TextureUnit0State unit;
+        unit.isEnabled = true;
+        unit.environment = EnvironmentModulate;
+        unit.filter = FilterLinear;
+        unit.wrapS = unit.wrapT = WrapClampToEdge;
+        return unit;
+    }
+    static constexpr float TexelQuad[4 * 3] = {0, 0, 0, 16, 0, 0, 16, 8, 0, 0, 8, 0};
+    static constexpr float TexelQuadCoords[4 * 2] = {0, 0, 1, 0, 1, 1, 0, 1};
+    static constexpr float TexelQuadWhite[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1,
+                                                    1, 1, 1, 1, 1, 1, 1, 1};
+
     // Depth is cleared only through the depth mask: it is opened for the clear.
     void Clear() {
         DepthBufferState writable = depth;
@@ -813,20 +835,10 @@ TEST_F(FragmentShortcuts, NoFilterShortcutWhileAnotherUnitSamples) {
     const Core::Ref<ITexture> mipmapped =
         TextureRegistry::GetTexture(folder.Path("picture.png"), true);
     ASSERT_TRUE(mipmapped);
-    renderer->SetProjectionMatrix(
-        Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(Width), 0.0f,
-                                      static_cast<float>(Height)));
-    renderer->SetViewMatrix({});
-    renderer->SetWorldMatrix(Math::Matrix4::Translation(3.0f, 2.0f, -0.5f));
-    TextureUnit0State unit;
-    unit.isEnabled = true;
-    unit.environment = EnvironmentModulate;
-    unit.filter = FilterLinear;
-    unit.wrapS = unit.wrapT = WrapClampToEdge;
-    const float quad[4 * 3] = {0, 0, 0, 16, 0, 0, 16, 8, 0, 0, 8, 0};
-    const float texCoords[4 * 2] = {0, 0, 1, 0, 1, 1, 0, 1};
-    const float white[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    renderer->SetFragmentShortcuts(true);
+    const TextureUnit0State unit = TexelSizedView();
+    const float* quad = TexelQuad;
+    const float* texCoords = TexelQuadCoords;
+    const float* white = TexelQuadWhite;
     const auto draw = [&](bool secondUnitOn) {
         TextureUnit1State second;
         second.isEnabled = secondUnitOn;
@@ -868,20 +880,10 @@ TEST_F(FragmentShortcuts, ANameSharingAnotherNamesPictureDrawsAsThatPicture) {
     const Core::Ref<ITexture> copy = TextureRegistry::GetTexture(folder.Path("copy.png"), true);
     ASSERT_TRUE(original && copy);
     ASSERT_EQ(copy->GetPixelSource(), original.Get());
-    renderer->SetProjectionMatrix(
-        Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(Width), 0.0f,
-                                      static_cast<float>(Height)));
-    renderer->SetViewMatrix({});
-    renderer->SetWorldMatrix(Math::Matrix4::Translation(3.0f, 2.0f, -0.5f));
-    TextureUnit0State unit;
-    unit.isEnabled = true;
-    unit.environment = EnvironmentModulate;
-    unit.filter = FilterLinear;
-    unit.wrapS = unit.wrapT = WrapClampToEdge;
-    const float quad[4 * 3] = {0, 0, 0, 16, 0, 0, 16, 8, 0, 0, 8, 0};
-    const float texCoords[4 * 2] = {0, 0, 1, 0, 1, 1, 0, 1};
-    const float white[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    renderer->SetFragmentShortcuts(true);
+    const TextureUnit0State unit = TexelSizedView();
+    const float* quad = TexelQuad;
+    const float* texCoords = TexelQuadCoords;
+    const float* white = TexelQuadWhite;
     const auto draw = [&](const Core::Ref<ITexture>& texture, std::uint64_t& shortcuts) {
         Clear();
         const std::uint64_t before = renderer->GetShortcutCounts().texelCentreSamples;
