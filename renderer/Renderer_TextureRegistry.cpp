@@ -6,7 +6,9 @@
 #include "renderer/Renderer_SharedTexture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace Renderer {
 
@@ -29,14 +31,15 @@ bool ReadWholeFile(std::string_view fileName, std::string& bytes) {
     return Core::ReadRegularFile(native.c_str(), LargestComparedFile, bytes) && !bytes.empty();
 }
 
-// FNV-1a over the bytes.
-std::uint64_t HashBytes(const std::string& bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char byte : bytes) {
-        hash ^= static_cast<std::uint8_t>(byte);
-        hash *= 1099511628211ull;
-    }
-    return hash;
+// The size of a regular file, or 0 when there is none (or it is too large
+// to be compared).
+std::uint64_t FileSize(std::string_view fileName) {
+    std::error_code error;
+    const std::filesystem::path path(Core::ToNativePath(fileName).c_str());
+    if (!std::filesystem::is_regular_file(path, error))
+        return 0;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error || size > LargestComparedFile ? 0 : static_cast<std::uint64_t>(size);
 }
 
 } // namespace
@@ -104,20 +107,23 @@ Core::Ref<ITexture> TextureRegistry::GetTexture(std::string_view fileName, bool 
 
 ITexture* TextureRegistry::FindEqualFile(std::string_view fileName, bool mipmaps,
                                          FileContent& content) const {
-    std::string bytes;
-    if (!shareEqualFiles || !ReadWholeFile(fileName, bytes))
+    if (!shareEqualFiles)
         return nullptr;
-    content.hash = HashBytes(bytes);
-    content.size = bytes.size();
+    // Only a file of a living texture's file's size can be equal: most names
+    // are settled by their size alone, without reading a byte.
+    content.size = FileSize(fileName);
+    if (content.size == 0)
+        return nullptr;
     content.uploadSettings = static_cast<std::int64_t>(QueryMaxTextureSize()) * 2 +
                              (IsExtensionSupported(NonPowerOfTwoExtension) ? 1 : 0);
+    std::string bytes;
     for (const FileContent& known : contents) {
-        if (known.hash != content.hash || known.size != content.size ||
-            known.uploadSettings != content.uploadSettings ||
+        if (known.size != content.size || known.uploadSettings != content.uploadSettings ||
             known.texture->HasMipmaps() != mipmaps)
             continue;
-        // Equal hashes are checked byte for byte: the other file is read
-        // again, as it is now.
+        // Both files as they are now, byte for byte.
+        if (bytes.empty() && !ReadWholeFile(fileName, bytes))
+            return nullptr;
         std::string other;
         if (ReadWholeFile(known.texture->GetFileName(), other) && other == bytes)
             return known.texture;

@@ -94,11 +94,9 @@ public:
     std::size_t GetCount() const { return textures.size(); }
 
 private:
-    // A living texture made by the factory, with the size and hash of its
-    // file's bytes.
+    // A living texture made by the factory, with the size of its file.
     struct FileContent {
-        std::uint64_t hash = 0;
-        std::size_t size = 0;
+        std::uint64_t size = 0;
         // What the upload depended on besides the bytes: any-size support
         // and the largest texture, as the context answered then.
         std::int64_t uploadSettings = 0;
