@@ -487,6 +487,17 @@ public:
     static constexpr float TexelQuadWhite[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1,
                                                     1, 1, 1, 1, 1, 1, 1, 1};
 
+    // Two indexed triangles of the quad's four corners, in the colours and
+    // texture coordinates given.
+    void DrawIndexedQuad(const float* quad, const float* colours, const float* coords) {
+        renderer->SetVertexArray(quad);
+        renderer->SetColorArray(colours);
+        renderer->SetTexCoordArray(0, coords);
+        renderer->SetIndexArray16(QuadIndices);
+        renderer->SetPrimitiveKind(PrimitiveTriangles);
+        renderer->Draw(6);
+    }
+
     // Depth is cleared only through the depth mask: it is opened for the clear.
     void Clear() {
         DepthBufferState writable = depth;
@@ -804,12 +815,7 @@ TEST_F(FragmentShortcuts, PixelsOnTexelCentresAreTheSameWithTheNearestFilter) {
                 // (off): unit 0's size is still the one that counts.
                 renderer->SetTexture(1, other);
                 renderer->SetTextureUnit1(otherUnit);
-                renderer->SetVertexArray(quad);
-                renderer->SetColorArray(white);
-                renderer->SetTexCoordArray(0, texCoords);
-                renderer->SetIndexArray16(QuadIndices);
-                renderer->SetPrimitiveKind(PrimitiveTriangles);
-                renderer->Draw(6);
+                DrawIndexedQuad(quad, white, texCoords);
             }
         return ReadBack();
     };
@@ -889,12 +895,7 @@ TEST_F(FragmentShortcuts, ANameSharingAnotherNamesPictureDrawsAsThatPicture) {
         const std::uint64_t before = renderer->GetShortcutCounts().texelCentreSamples;
         renderer->SetTexture(0, texture);
         renderer->SetTextureUnit0(unit);
-        renderer->SetVertexArray(quad);
-        renderer->SetColorArray(white);
-        renderer->SetTexCoordArray(0, texCoords);
-        renderer->SetIndexArray16(QuadIndices);
-        renderer->SetPrimitiveKind(PrimitiveTriangles);
-        renderer->Draw(6);
+        DrawIndexedQuad(quad, white, texCoords);
         shortcuts = renderer->GetShortcutCounts().texelCentreSamples - before;
         return ReadBack();
     };
