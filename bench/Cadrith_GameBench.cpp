@@ -48,7 +48,13 @@
 // PeakMemory/Game and PeakMemory/BareWindow: the process's peak resident
 // size (ru_maxrss) after running through all ten levels, 30 frames each, on
 // OpenGL, and after a bare window's 30 frames. The peak is the process's:
-// run each alone (--benchmark_filter=PeakMemory/Game$, then .../BareWindow).
+// run each alone (--benchmark_filter=PeakMemory/Game/, then .../BareWindow).
+// peak_level says where the game's peak was reached: n after level n's
+// switch, n + 0.5 after its frames. Measure it under an X server
+// (xvfb-run), where players are: with SDL's offscreen driver a swap does
+// not hand the frame to Mesa the way a window system's does, and llvmpipe's
+// held work raises the game's peak by about 100 MB (the bare window's by
+// nothing).
 //
 // Run (three repetitions, medians):
 //   cd build/bench/benchgame
@@ -460,7 +466,23 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Where the peak was reached: the level index after whose switch (n) or
+// frames (n + 0.5) the peak last grew by more than a megabyte.
+struct PeakPlace {
+    double megabytes = 0.0;
+    double where = -1.0;
+};
+
+void NotePeak(PeakPlace& place, double where) {
+    const double now = PeakResidentMegabytes();
+    if (now > place.megabytes + 1.0)
+        place.where = where;
+    if (now > place.megabytes)
+        place.megabytes = now;
+}
+
 void PeakMemoryGame(benchmark::State& state) {
+    PeakPlace peakLevel;
     for (auto _ : state) {
         CadrithPlay::Session session;
         SwitchWatch watch;
@@ -469,11 +491,14 @@ void PeakMemoryGame(benchmark::State& state) {
         for (std::int32_t index = 0; index < 10; ++index) {
             if (!SwitchTo(state, session, watch, index))
                 return;
+            NotePeak(peakLevel, index);
             for (int i = 0; i < PeakMemoryFrames; ++i)
                 session.Frame();
+            NotePeak(peakLevel, index + 0.5);
         }
     }
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+    state.counters["peak_level"] = peakLevel.where;
 }
 
 void PeakMemoryBareWindow(benchmark::State& state) {

@@ -279,18 +279,23 @@ void Game::SwitchLevel() {
         return;
     }
     // The old level's textures stay loaded until the new level has started:
-    // the pictures both levels use are not decoded and uploaded again, and
-    // the rest go when this function returns.
-    const Core::Vector<Core::Ref<Renderer::ITexture>> previousTextures =
+    // the pictures both levels use are not decoded and uploaded again. The
+    // new level's pictures load once it is built, after the old ones nobody
+    // took up are gone, so the two sets are never held together.
+    Core::Vector<Core::Ref<Renderer::ITexture>> previousTextures =
         Renderer::TextureRegistry::HoldLivingTextures();
-    EmptyWorld();
-    currentLevelIndex = requestedLevelIndex;
-    ForgetLevelObjects(true);
-    if (levelFactory)
-        currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
-    SetRunningLevel(currentLevel.Get());
-    if (currentLevel)
-        currentLevel->OnStart();
+    {
+        const Renderer::TextureRegistry::DeferredLoads loads;
+        EmptyWorld();
+        currentLevelIndex = requestedLevelIndex;
+        ForgetLevelObjects(true);
+        if (levelFactory)
+            currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
+        SetRunningLevel(currentLevel.Get());
+        if (currentLevel)
+            currentLevel->OnStart();
+        previousTextures.clear();
+    }
     levelSwitchPending = false;
     // A client tells everyone which player has its new level running.
     if (network->IsNetworkGame() && !network->IsServer()) {

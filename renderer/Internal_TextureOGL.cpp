@@ -109,6 +109,16 @@ Core::Ref<TextureOGL> TextureOGL::Create(const Core::String& fileName, bool mipm
 
 TextureOGL::TextureOGL(const Core::String& fileName, bool mipmaps) : fileName(fileName) {
     mipmapsRequested = mipmaps;
+    // Put off, the texture answers its size from the header until its
+    // pixels are loaded, exactly as they would be now.
+    std::int32_t headerWidth = 0, headerHeight = 0;
+    if (TextureRegistry::LoadsDeferred() && ReadImageSize(fileName, headerWidth, headerHeight)) {
+        hasMipmaps = mipmaps;
+        width = headerWidth;
+        height = headerHeight;
+        loadPending = true;
+        return;
+    }
     Load(mipmaps);
 }
 
@@ -131,13 +141,22 @@ void TextureOGL::Load(bool mipmaps) {
     Upload(surface, mipmaps);
 }
 
+void TextureOGL::FinishLoading() {
+    if (!loadPending)
+        return;
+    loadPending = false;
+    Load(mipmapsRequested);
+}
+
 void TextureOGL::Reload() {
     // The old texture name goes first; loading makes a fresh one.
+    loadPending = false;
     DeleteHandle();
     Load(mipmapsRequested);
 }
 
 void TextureOGL::Release() {
+    loadPending = false;
     DeleteHandle();
 }
 

@@ -9,7 +9,11 @@
 // as decoded, before that rescaling.
 //
 // Textures are made by the texture registry only, while the renderer's
-// rendering context is current. Filtering and wrapping are not set here: the
+// rendering context is current. While the registry puts loads off
+// (TextureRegistry::DeferredLoads), an image whose header reads is loaded
+// later: at once it knows its size from the header; its pixels follow on the
+// first question for its handle or opacity, or at the stretch's end.
+// Filtering and wrapping are not set here: the
 // texture-unit state applied after binding sets them.
 
 #include "core/Core_String.h"
@@ -34,7 +38,10 @@ public:
     std::int32_t GetHeight() const override { return height; }
     std::int32_t GetFormat() const override { return format; }
     std::int32_t GetType() const override { return 1; }
-    std::uint32_t GetHandle() const override { return handle; }
+    std::uint32_t GetHandle() const override {
+        SettleLoad();
+        return handle;
+    }
     // Deletes the current texture name, then loads the file again with the
     // mipmap wish it was made with.
     void Reload() override;
@@ -44,11 +51,19 @@ public:
     const Core::String& GetFileName() const override { return fileName; }
     // Whether every texel of every level OpenGL holds has alpha 255, as read
     // back after the upload.
-    bool IsOpaque() const { return opaque; }
+    bool IsOpaque() const {
+        SettleLoad();
+        return opaque;
+    }
     // The size of the mipmap chain's level 0 as uploaded from our own level
     // surfaces; 0 x 0 without mipmaps or when GLU built the chain.
     std::int32_t GetLevelZeroWidth() const { return levelZeroWidth; }
     std::int32_t GetLevelZeroHeight() const { return levelZeroHeight; }
+
+    // Loads the pixels now if their load was put off.
+    void FinishLoading() override;
+    // Whether the load of the pixels is put off still.
+    bool IsLoadPending() const { return loadPending; }
 
     // The decoder path: decodes an image file, makes its level surfaces and
     // uploads them. False when the name is no image or the file cannot be
@@ -67,6 +82,12 @@ private:
     // object-graph Load stays the one of Core::Object).
     using ITexture::Load;
     void Load(bool mipmaps);
+    // The accessors are const to their callers; loading the pixels they
+    // need is not a change those callers can tell.
+    void SettleLoad() const {
+        if (loadPending)
+            const_cast<TextureOGL*>(this)->FinishLoading();
+    }
     void GenerateAndBind();
     void DeleteHandle();
 
@@ -82,6 +103,9 @@ private:
     std::int32_t levelZeroHeight = 0;
     // The handle names a texture this object still has to delete.
     bool ownsHandle = false;
+    // Made while the registry puts loads off: the size is the header's and
+    // the pixels are not loaded yet.
+    bool loadPending = false;
 };
 
 // GL_MAX_TEXTURE_SIZE of the current context (at least 64, the smallest any

@@ -29,6 +29,13 @@ public:
     // Gives the texture name back to OpenGL; the handle keeps its value.
     virtual void Release() = 0;
     virtual bool HasMipmaps() const = 0;
+    // Loads the pixels of a texture whose load was put off (see the texture
+    // registry's DeferredLoads); nothing for a texture that has them.
+    virtual void FinishLoading() {}
+    // The texture whose pixels this one shows: itself, or, for a name whose
+    // file has the same bytes as a loaded one's (see SharedTexture), that
+    // one. What a renderer binds.
+    virtual const ITexture* GetPixelSource() const { return this; }
     // The file name the texture was made from: its registry key.
     virtual const Core::String& GetFileName() const = 0;
 };

@@ -224,14 +224,16 @@ void RendererBase::SetTexture(std::int32_t unit, const Core::Ref<ITexture>& text
         return;
     SelectUnit(unit);
     textures[unit] = texture;
-    const std::uint32_t handle = texture ? texture->GetHandle() : 0;
-    if (boundTextures[currentTextureUnit] == texture.Get() &&
-        boundHandles[currentTextureUnit] == handle)
+    // Names sharing one picture bind that picture's texture: the device sees
+    // one texture, as it holds one.
+    const ITexture* device = texture ? texture->GetPixelSource() : nullptr;
+    const std::uint32_t handle = device != nullptr ? device->GetHandle() : 0;
+    if (boundTextures[currentTextureUnit] == device && boundHandles[currentTextureUnit] == handle)
         return;
-    boundTextures[currentTextureUnit] = texture.Get();
+    boundTextures[currentTextureUnit] = device;
     boundHandles[currentTextureUnit] = handle;
     appliedUnitState[currentTextureUnit] = rendererBaseDetail::NoUnitState;
-    SendTexture(texture.Get());
+    SendTexture(device);
 }
 
 Core::Ref<ITexture> RendererBase::GetTexture(std::int32_t unit) const {

@@ -379,13 +379,8 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
 void PeekSurfaceSize(std::string_view fileName, std::int32_t& width, std::int32_t& height) {
     width = Surface::DefaultPatternSize;
     height = Surface::DefaultPatternSize;
-    if (fileName.empty())
+    if (fileName.empty() || ReadImageSize(fileName, width, height))
         return;
-    if (IsImageFileName(fileName)) {
-        FileHandle file = OpenForReading(fileName);
-        if (file && ReadImageHeader(file.get(), width, height))
-            return;
-    }
     const Core::String path(fileName);
     Core::DiskFile file(path.c_str(), Core::DiskFile::ReadMode);
     std::int32_t header[3] = {0, 0, 0};
@@ -394,6 +389,13 @@ void PeekSurfaceSize(std::string_view fileName, std::int32_t& width, std::int32_
         width = header[1];
         height = header[2];
     }
+}
+
+bool ReadImageSize(std::string_view fileName, std::int32_t& width, std::int32_t& height) {
+    if (!IsImageFileName(fileName))
+        return false;
+    FileHandle file = OpenForReading(fileName);
+    return file && ReadImageHeader(file.get(), width, height);
 }
 
 } // namespace Renderer

@@ -84,4 +84,9 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
 // its header.
 void PeekSurfaceSize(std::string_view fileName, std::int32_t& width, std::int32_t& height);
 
+// The size from the header of an image file (by name, as above), without
+// decoding pixels; false, leaving width and height alone, when the name is
+// no image or the header is refused.
+bool ReadImageSize(std::string_view fileName, std::int32_t& width, std::int32_t& height);
+
 } // namespace Renderer

@@ -1,6 +1,14 @@
 #include "renderer/Renderer_TextureRegistry.h"
 
+#include "core/Core_File.h"
+#include "core/Core_Path.h"
 #include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_SharedTexture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace Renderer {
 
@@ -12,16 +20,60 @@ Core::Ref<ITexture> MakeOpenGLTexture(const Core::String& fileName, bool mipmaps
     return TextureOGL::Create(fileName, mipmaps);
 }
 
+constexpr std::string_view NonPowerOfTwoExtension = "GL_ARB_texture_non_power_of_two";
+
+// Files larger than this are not compared: pictures are far smaller, and a
+// huge file is read once by its own load anyway.
+constexpr std::uint64_t LargestComparedFile = 64ull * 1024 * 1024;
+
+bool ReadWholeFile(std::string_view fileName, std::string& bytes) {
+    const Core::String native = Core::ToNativePath(fileName);
+    return Core::ReadRegularFile(native.c_str(), LargestComparedFile, bytes) && !bytes.empty();
+}
+
+// The size of a regular file, or 0 when there is none (or it is too large
+// to be compared).
+std::uint64_t FileSize(std::string_view fileName) {
+    std::error_code error;
+    const std::filesystem::path path(Core::ToNativePath(fileName).c_str());
+    if (!std::filesystem::is_regular_file(path, error))
+        return 0;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error || size > LargestComparedFile ? 0 : static_cast<std::uint64_t>(size);
+}
+
 } // namespace
 
-TextureRegistry::TextureRegistry(Factory factory)
-    : factory(factory ? std::move(factory) : Factory(&MakeOpenGLTexture)) {
+TextureRegistry::TextureRegistry(Factory factory, bool shareEqualFiles)
+    : shareEqualFiles(shareEqualFiles && !factory),
+      factory(factory ? std::move(factory) : Factory(&MakeOpenGLTexture)) {
     registryInstance = this;
 }
 
 TextureRegistry::~TextureRegistry() {
     if (registryInstance == this)
         registryInstance = nullptr;
+}
+
+TextureRegistry::DeferredLoads::DeferredLoads() {
+    if (registryInstance == nullptr || registryInstance->deferring)
+        return;
+    registryInstance->deferring = true;
+    opened = true;
+}
+
+TextureRegistry::DeferredLoads::~DeferredLoads() {
+    if (!opened || registryInstance == nullptr)
+        return;
+    registryInstance->deferring = false;
+    // Held while they load: a load cannot drop a texture from the registry
+    // under the walk.
+    for (const Core::Ref<ITexture>& texture : HoldLivingTextures())
+        texture->FinishLoading();
+}
+
+bool TextureRegistry::LoadsDeferred() {
+    return registryInstance != nullptr && registryInstance->deferring;
 }
 
 TextureRegistry* TextureRegistry::GetInstance() {
@@ -34,11 +86,49 @@ Core::Ref<ITexture> TextureRegistry::GetTexture(std::string_view fileName, bool 
     auto found = registryInstance->textures.find(fileName);
     if (found != registryInstance->textures.end() && found->second != nullptr)
         return Core::Ref<ITexture>(found->second);
+    TextureRegistry& registry = *registryInstance;
     const Core::String name(fileName);
-    Core::Ref<ITexture> texture = registryInstance->factory(name, mipmaps);
-    if (texture)
-        registryInstance->textures[name] = texture.Get();
+    FileContent content;
+    if (ITexture* equal = registry.FindEqualFile(fileName, mipmaps, content)) {
+        Core::Ref<ITexture> shared(SharedTexture::Create(name, Core::Ref<ITexture>(equal)));
+        registry.textures[name] = shared.Get();
+        return shared;
+    }
+    Core::Ref<ITexture> texture = registry.factory(name, mipmaps);
+    if (!texture)
+        return texture;
+    registry.textures[name] = texture.Get();
+    if (content.size != 0) {
+        content.texture = texture.Get();
+        registry.contents.push_back(content);
+    }
     return texture;
+}
+
+ITexture* TextureRegistry::FindEqualFile(std::string_view fileName, bool mipmaps,
+                                         FileContent& content) const {
+    if (!shareEqualFiles)
+        return nullptr;
+    // Only a file of a living texture's file's size can be equal: most names
+    // are settled by their size alone, without reading a byte.
+    content.size = FileSize(fileName);
+    if (content.size == 0)
+        return nullptr;
+    content.uploadSettings = static_cast<std::int64_t>(QueryMaxTextureSize()) * 2 +
+                             (IsExtensionSupported(NonPowerOfTwoExtension) ? 1 : 0);
+    std::string bytes;
+    for (const FileContent& known : contents) {
+        if (known.size != content.size || known.uploadSettings != content.uploadSettings ||
+            known.texture->HasMipmaps() != mipmaps)
+            continue;
+        // Both files as they are now, byte for byte.
+        if (bytes.empty() && !ReadWholeFile(fileName, bytes))
+            return nullptr;
+        std::string other;
+        if (ReadWholeFile(known.texture->GetFileName(), other) && other == bytes)
+            return known.texture;
+    }
+    return nullptr;
 }
 
 bool TextureRegistry::Forget(std::string_view fileName, const ITexture* texture) {
@@ -48,6 +138,12 @@ bool TextureRegistry::Forget(std::string_view fileName, const ITexture* texture)
     if (found == registryInstance->textures.end() || found->second != texture)
         return false;
     registryInstance->textures.erase(found);
+    Core::Vector<FileContent>& contents = registryInstance->contents;
+    contents.erase(std::remove_if(contents.begin(), contents.end(),
+                                  [texture](const FileContent& known) {
+                                      return known.texture == texture;
+                                  }),
+                   contents.end());
     return true;
 }
 

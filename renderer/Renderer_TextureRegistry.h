@@ -11,12 +11,20 @@
 // context) and destroyed before it. What the registry makes for a name comes
 // from its factory: OpenGL textures for the OpenGL renderer, fake textures of
 // a chosen size for the recording renderer.
+//
+// The registry of OpenGL textures also knows its textures' files by their
+// bytes: a new name whose file has exactly the bytes of a living texture's
+// file, asked for with the same mipmaps wish, gets a SharedTexture over that
+// texture instead of a second copy of the same picture. The name keeps its
+// own file name; pixels, size and handle are the same as a load would give.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
 #include "renderer/Renderer_ITexture.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -28,8 +36,9 @@ public:
     using Factory = std::function<Core::Ref<ITexture>(const Core::String& fileName, bool mipmaps)>;
 
     // Becomes the process's registry. Without a factory it makes OpenGL
-    // textures (TextureOGL), which need a current rendering context.
-    explicit TextureRegistry(Factory factory = {});
+    // textures (TextureOGL), which need a current rendering context, and
+    // shares equal files' pictures unless shareEqualFiles is false.
+    explicit TextureRegistry(Factory factory = {}, bool shareEqualFiles = true);
     // Stops being the process's registry. Textures still alive then keep
     // working as objects, but no longer touch the registry or OpenGL.
     ~TextureRegistry();
@@ -45,7 +54,7 @@ public:
     static Core::Ref<ITexture> GetTexture(std::string_view fileName, bool mipmaps);
 
     // Called by a texture's destructor: erases the entry of fileName when it
-    // names texture. True when it did, which tells the texture that the
+    // names texture (and what the registry knew of its file's bytes). True when it did, which tells the texture that the
     // registry (and with it the rendering context) that made it is still
     // there.
     static bool Forget(std::string_view fileName, const ITexture* texture);
@@ -57,13 +66,51 @@ public:
     // destroys those nobody took up.
     static Core::Vector<Core::Ref<ITexture>> HoldLivingTextures();
 
+    // Loads put off, for a stretch where many textures are made and none is
+    // drawn (a level switch). While one lives, a texture made for an image
+    // file whose header reads takes its size from that header and loads its
+    // pixels only when something needs them (its handle, its opacity) or at
+    // the stretch's end (the destructor), on the calling thread. So textures
+    // dropped inside the stretch give their storage back before the new ones
+    // take theirs, and whatever is drawn afterwards is complete. One made
+    // while another lives, or without a registry, changes nothing.
+    class DeferredLoads {
+    public:
+        DeferredLoads();
+        ~DeferredLoads();
+        DeferredLoads(const DeferredLoads&) = delete;
+        DeferredLoads& operator=(const DeferredLoads&) = delete;
+
+    private:
+        bool opened = false;
+    };
+
+    // Whether the process's registry has loads put off now.
+    static bool LoadsDeferred();
+
     // The living texture of a name, or null; counts nothing.
     ITexture* Find(std::string_view fileName) const;
     // Number of living textures.
     std::size_t GetCount() const { return textures.size(); }
 
 private:
+    // A living texture made by the factory, with the size of its file.
+    struct FileContent {
+        std::uint64_t size = 0;
+        // What the upload depended on besides the bytes: any-size support
+        // and the largest texture, as the context answered then.
+        std::int64_t uploadSettings = 0;
+        ITexture* texture = nullptr;
+    };
+    // The living texture whose file has the bytes of fileName's, wanted with
+    // the same mipmaps wish, or null; content receives what fileName holds.
+    ITexture* FindEqualFile(std::string_view fileName, bool mipmaps, FileContent& content) const;
+
+    // Before the factory: set from whether one was given, before it moves.
+    bool shareEqualFiles = false;
     Factory factory;
+    bool deferring = false;
+    Core::Vector<FileContent> contents;
     Core::Map<Core::String, ITexture*, std::less<>> textures;
 };
 

@@ -62,7 +62,15 @@ TEST(GameLevelSwitch, ATextureBothLevelsUseIsNotLoadedAgainAndTheRestGo) {
     auto* factory = new OrvaneTest::TestLevelFactory();
     factory->makeLevel = [] { return new TexturedLevel(); };
     factory->AddLevel("first", Textured({"shared.png", "first.png"}));
-    factory->AddLevel("second", Textured({"shared.png", "second.png"}));
+    // While the second level is built its pictures' loads wait, and the
+    // first level's textures are all still held.
+    bool deferredInBuild = false;
+    bool firstHeldInBuild = false;
+    factory->AddLevel("second", [&](Orvane::Level& level, OrvaneTest::TestLevelFactory& maker) {
+        Textured({"shared.png", "second.png"})(level, maker);
+        deferredInBuild = Renderer::TextureRegistry::LoadsDeferred();
+        firstHeldInBuild = Renderer::TextureRegistry::GetInstance()->Find("first.png") != nullptr;
+    });
     Core::Ref<GameTest::TestGame> game(new GameTest::TestGame(factory));
     game->Update(); // builds the first level
     const Renderer::TextureRegistry& registry =
@@ -83,6 +91,9 @@ TEST(GameLevelSwitch, ATextureBothLevelsUseIsNotLoadedAgainAndTheRestGo) {
     EXPECT_EQ(handle("shared.png"), shared);
     EXPECT_EQ(handle("first.png"), 0u); // released once the new level started
     EXPECT_NE(handle("second.png"), 0u);
+    EXPECT_TRUE(deferredInBuild);
+    EXPECT_TRUE(firstHeldInBuild);
+    EXPECT_FALSE(Renderer::TextureRegistry::LoadsDeferred());
     game->OnExit();
 }
 

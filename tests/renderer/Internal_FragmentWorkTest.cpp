@@ -465,6 +465,39 @@ public:
         renderer->Draw(6);
     }
 
+    // Whole pixels, the world moved to (3, 2), shortcuts on, and unit 0's
+    // state sampling linearly, clamped: a 16 x 8 picture drawn as TexelQuad
+    // has every pixel centre on a texel centre.
+    TextureUnit0State TexelSizedView() {
+        renderer->SetProjectionMatrix(
+            Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(Width), 0.0f,
+                                          static_cast<float>(Height)));
+        renderer->SetViewMatrix({});
+        renderer->SetWorldMatrix(Math::Matrix4::Translation(3.0f, 2.0f, -0.5f));
+        renderer->SetFragmentShortcuts(true);
+        TextureUnit0State unit;
+        unit.isEnabled = true;
+        unit.environment = EnvironmentModulate;
+        unit.filter = FilterLinear;
+        unit.wrapS = unit.wrapT = WrapClampToEdge;
+        return unit;
+    }
+    static constexpr float TexelQuad[4 * 3] = {0, 0, 0, 16, 0, 0, 16, 8, 0, 0, 8, 0};
+    static constexpr float TexelQuadCoords[4 * 2] = {0, 0, 1, 0, 1, 1, 0, 1};
+    static constexpr float TexelQuadWhite[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1,
+                                                    1, 1, 1, 1, 1, 1, 1, 1};
+
+    // Two indexed triangles of the quad's four corners, in the colours and
+    // texture coordinates given.
+    void DrawIndexedQuad(const float* quad, const float* colours, const float* coords) {
+        renderer->SetVertexArray(quad);
+        renderer->SetColorArray(colours);
+        renderer->SetTexCoordArray(0, coords);
+        renderer->SetIndexArray16(QuadIndices);
+        renderer->SetPrimitiveKind(PrimitiveTriangles);
+        renderer->Draw(6);
+    }
+
     // Depth is cleared only through the depth mask: it is opened for the clear.
     void Clear() {
         DepthBufferState writable = depth;
@@ -782,12 +815,7 @@ TEST_F(FragmentShortcuts, PixelsOnTexelCentresAreTheSameWithTheNearestFilter) {
                 // (off): unit 0's size is still the one that counts.
                 renderer->SetTexture(1, other);
                 renderer->SetTextureUnit1(otherUnit);
-                renderer->SetVertexArray(quad);
-                renderer->SetColorArray(white);
-                renderer->SetTexCoordArray(0, texCoords);
-                renderer->SetIndexArray16(QuadIndices);
-                renderer->SetPrimitiveKind(PrimitiveTriangles);
-                renderer->Draw(6);
+                DrawIndexedQuad(quad, white, texCoords);
             }
         return ReadBack();
     };
@@ -813,20 +841,10 @@ TEST_F(FragmentShortcuts, NoFilterShortcutWhileAnotherUnitSamples) {
     const Core::Ref<ITexture> mipmapped =
         TextureRegistry::GetTexture(folder.Path("picture.png"), true);
     ASSERT_TRUE(mipmapped);
-    renderer->SetProjectionMatrix(
-        Math::Matrix4::Orthographic2D(0.0f, static_cast<float>(Width), 0.0f,
-                                      static_cast<float>(Height)));
-    renderer->SetViewMatrix({});
-    renderer->SetWorldMatrix(Math::Matrix4::Translation(3.0f, 2.0f, -0.5f));
-    TextureUnit0State unit;
-    unit.isEnabled = true;
-    unit.environment = EnvironmentModulate;
-    unit.filter = FilterLinear;
-    unit.wrapS = unit.wrapT = WrapClampToEdge;
-    const float quad[4 * 3] = {0, 0, 0, 16, 0, 0, 16, 8, 0, 0, 8, 0};
-    const float texCoords[4 * 2] = {0, 0, 1, 0, 1, 1, 0, 1};
-    const float white[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    renderer->SetFragmentShortcuts(true);
+    const TextureUnit0State unit = TexelSizedView();
+    const float* quad = TexelQuad;
+    const float* texCoords = TexelQuadCoords;
+    const float* white = TexelQuadWhite;
     const auto draw = [&](bool secondUnitOn) {
         TextureUnit1State second;
         second.isEnabled = secondUnitOn;
@@ -849,6 +867,44 @@ TEST_F(FragmentShortcuts, NoFilterShortcutWhileAnotherUnitSamples) {
     EXPECT_EQ(alone - start, 1u) << "unit 0 alone: the shortcut applies";
     const std::uint64_t shared = draw(true);
     EXPECT_EQ(shared, alone) << "a second unit on: no filter shortcut";
+}
+
+// A name whose file has another name's bytes shows that name's texture: the
+// renderer binds the one texture, so a draw of either gives the same pixels
+// and takes the same shortcut.
+TEST_F(FragmentShortcuts, ANameSharingAnotherNamesPictureDrawsAsThatPicture) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::Image picture(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.Set(x, y, static_cast<std::uint8_t>(x * 15), static_cast<std::uint8_t>(y * 31),
+                        static_cast<std::uint8_t>(x ^ y), 255);
+    RendererTest::WritePng(folder.Path("picture.png"), picture);
+    RendererTest::WritePng(folder.Path("copy.png"), picture);
+    const Core::Ref<ITexture> original =
+        TextureRegistry::GetTexture(folder.Path("picture.png"), true);
+    const Core::Ref<ITexture> copy = TextureRegistry::GetTexture(folder.Path("copy.png"), true);
+    ASSERT_TRUE(original && copy);
+    ASSERT_EQ(copy->GetPixelSource(), original.Get());
+    const TextureUnit0State unit = TexelSizedView();
+    const float* quad = TexelQuad;
+    const float* texCoords = TexelQuadCoords;
+    const float* white = TexelQuadWhite;
+    const auto draw = [&](const Core::Ref<ITexture>& texture, std::uint64_t& shortcuts) {
+        Clear();
+        const std::uint64_t before = renderer->GetShortcutCounts().texelCentreSamples;
+        renderer->SetTexture(0, texture);
+        renderer->SetTextureUnit0(unit);
+        DrawIndexedQuad(quad, white, texCoords);
+        shortcuts = renderer->GetShortcutCounts().texelCentreSamples - before;
+        return ReadBack();
+    };
+    std::uint64_t originalShortcuts = 0, copyShortcuts = 0;
+    const std::vector<std::uint8_t> originalFrame = draw(original, originalShortcuts);
+    const std::vector<std::uint8_t> copyFrame = draw(copy, copyShortcuts);
+    EXPECT_EQ(originalShortcuts, 1u);
+    EXPECT_EQ(copyShortcuts, 1u);
+    EXPECT_TRUE(copyFrame == originalFrame);
 }
 
 // Opaque and holed textures, mipmapped; quads at several depths, some

@@ -10,8 +10,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +66,25 @@ protected:
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
         return {width, height};
+    }
+
+    // Every level's RGBA bytes as OpenGL holds them, level 0 first.
+    static std::vector<RendererTest::Bytes> Levels(const Core::Ref<ITexture>& texture) {
+        glBindTexture(GL_TEXTURE_2D, texture->GetHandle());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<RendererTest::Bytes> levels;
+        for (int level = 0;; ++level) {
+            const TextureSize size = LevelSize(texture, level);
+            if (size.width <= 0 || size.height <= 0)
+                return levels;
+            RendererTest::Bytes bytes(static_cast<std::size_t>(size.width) * size.height * 4);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+            levels.push_back(std::move(bytes));
+        }
+    }
+
+    static TextureOGL& AsOGL(const Core::Ref<ITexture>& texture) {
+        return static_cast<TextureOGL&>(*texture);
     }
 
     Core::Ref<RecordingRenderer> renderer;
@@ -154,6 +178,242 @@ TEST_F(RendererTextureOGL, ATextureOutlivingItsRegistryLeavesOpenGLAlone) {
     // The context that made it is taken for gone: nothing was deleted.
     EXPECT_TRUE(glIsTexture(name));
     glDeleteTextures(1, &name);
+}
+
+// --- Loads put off.
+
+// A picture with transparent texels beside visible ones (so the bleed and
+// the alpha-weighted chain have work), some texels half transparent.
+Image Picture(int width, int height) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool hole = (x * 7 + y * 3) % 5 == 0;
+            image.Set(x, y, static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 53),
+                      static_cast<std::uint8_t>((x ^ y) * 11),
+                      hole ? 0 : static_cast<std::uint8_t>(x % 3 == 0 ? 128 : 255));
+        }
+    return image;
+}
+
+// A PNG cut short after its first bytes: the header reads, the data not.
+void WriteCutShort(const std::string& path, const Image& image, std::size_t keep) {
+    const std::string whole = path + ".whole";
+    RendererTest::WritePng(whole, image);
+    std::ifstream in(whole, std::ios::binary);
+    RendererTest::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), keep);
+    bytes.resize(keep);
+    RendererTest::WriteBytes(path, bytes);
+}
+
+// What a load printed on standard error, with the file's name taken out.
+template <typename Load> std::string ReportOf(const std::string& name, Load load) {
+    testing::internal::CaptureStderr();
+    load();
+    std::string printed = testing::internal::GetCapturedStderr();
+    for (std::size_t at = printed.find(name); at != std::string::npos; at = printed.find(name))
+        printed.replace(at, name.size(), "<file>");
+    return printed;
+}
+
+struct PutOffCase {
+    const char* what;
+    int width;
+    int height;
+    bool mipmaps;
+    bool npot;
+    bool damaged;
+};
+
+TEST_F(RendererTextureOGL, ALoadPutOffGivesWhatALoadOnTheSpotGives) {
+    const PutOffCase cases[] = {
+        {"a mipmapped square", 64, 64, true, false, false},
+        {"a mipmapped odd size, any size allowed", 45, 23, true, true, false},
+        {"a mipmapped odd size, rescaled to powers of two", 45, 23, true, false, false},
+        {"an opaque picture without mipmaps", 30, 20, false, true, false},
+        // Header sound, data cut: the default pattern stands in, with the
+        // same report, whichever way it was loaded.
+        {"a damaged picture", 40, 40, true, false, true},
+    };
+    // Each load here is its own: files of equal bytes would share otherwise.
+    registry.reset();
+    registry.emplace(TextureRegistry::Factory{}, false);
+    int n = 0;
+    for (const PutOffCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.npot)
+            renderer->SetGLExtensions({"GL_ARB_texture_non_power_of_two"});
+        else
+            renderer->SetGLExtensions({});
+        Image image = Picture(c.width, c.height);
+        if (!c.mipmaps)
+            for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+                image.pixels[i] = 255;
+        const std::string spot = folder.Path("spot" + std::to_string(n) + ".png");
+        const std::string later = folder.Path("later" + std::to_string(n) + ".png");
+        ++n;
+        for (const std::string& path : {spot, later}) {
+            if (c.damaged)
+                WriteCutShort(path, image, 60);
+            else
+                RendererTest::WritePng(path, image);
+        }
+
+        Core::Ref<ITexture> onTheSpot;
+        const std::string spotReport =
+            ReportOf(spot, [&] { onTheSpot = TextureRegistry::GetTexture(spot, c.mipmaps); });
+        Core::Ref<ITexture> loaded;
+        const std::string laterReport = ReportOf(later, [&] {
+            const TextureRegistry::DeferredLoads loads;
+            loaded = TextureRegistry::GetTexture(later, c.mipmaps);
+            ASSERT_TRUE(AsOGL(loaded).IsLoadPending());
+            // The size is the header's at once.
+            EXPECT_EQ(loaded->GetWidth(), c.width);
+            EXPECT_EQ(loaded->GetHeight(), c.height);
+            EXPECT_EQ(loaded->HasMipmaps(), c.mipmaps);
+        });
+        EXPECT_EQ(laterReport, spotReport);
+        EXPECT_EQ(spotReport.empty(), !c.damaged);
+        ASSERT_FALSE(AsOGL(loaded).IsLoadPending());
+        EXPECT_EQ(loaded->GetWidth(), onTheSpot->GetWidth());
+        EXPECT_EQ(loaded->GetHeight(), onTheSpot->GetHeight());
+        EXPECT_EQ(loaded->HasMipmaps(), onTheSpot->HasMipmaps());
+        EXPECT_EQ(AsOGL(loaded).IsOpaque(), AsOGL(onTheSpot).IsOpaque());
+        EXPECT_EQ(AsOGL(loaded).GetLevelZeroWidth(), AsOGL(onTheSpot).GetLevelZeroWidth());
+        EXPECT_EQ(AsOGL(loaded).GetLevelZeroHeight(), AsOGL(onTheSpot).GetLevelZeroHeight());
+        const std::vector<RendererTest::Bytes> expected = Levels(onTheSpot);
+        EXPECT_EQ(expected.size() > 1, c.mipmaps);
+        EXPECT_TRUE(Levels(loaded) == expected);
+    }
+}
+
+TEST_F(RendererTextureOGL, AQuestionForTheHandleOrOpacityLoadsAPutOffTextureAtOnce) {
+    Image opaque(8, 8, 255);
+    RendererTest::WritePng(folder.Path("first.png"), Picture(16, 16));
+    RendererTest::WritePng(folder.Path("second.png"), opaque);
+    const TextureRegistry::DeferredLoads loads;
+    // A second stretch inside the first changes nothing: its end loads none.
+    std::optional<TextureRegistry::DeferredLoads> inner(std::in_place);
+    const Core::Ref<ITexture> first = TextureRegistry::GetTexture(folder.Path("first.png"), true);
+    const Core::Ref<ITexture> second = TextureRegistry::GetTexture(folder.Path("second.png"), false);
+    inner.reset();
+    ASSERT_TRUE(AsOGL(first).IsLoadPending());
+    ASSERT_TRUE(AsOGL(second).IsLoadPending());
+    // Asked for the same name again, the waiting texture is the answer.
+    EXPECT_EQ(TextureRegistry::GetTexture(folder.Path("first.png"), true).Get(), first.Get());
+
+    const GLuint handle = first->GetHandle();
+    EXPECT_FALSE(AsOGL(first).IsLoadPending());
+    EXPECT_TRUE(glIsTexture(handle));
+    EXPECT_EQ(LevelSize(first, 4), (TextureSize{1, 1}));
+    EXPECT_TRUE(AsOGL(second).IsLoadPending());
+    EXPECT_TRUE(AsOGL(second).IsOpaque());
+    EXPECT_FALSE(AsOGL(second).IsLoadPending());
+    EXPECT_EQ(registry->GetCount(), 2u);
+}
+
+TEST_F(RendererTextureOGL, TexturesDroppedInAStretchAreGoneBeforeTheWaitingOnesLoad) {
+    RendererTest::WritePng(folder.Path("old.png"), Picture(32, 32));
+    RendererTest::WritePng(folder.Path("new.png"), Picture(32, 16));
+    RendererTest::WritePng(folder.Path("never.png"), Picture(16, 32));
+    Core::Ref<ITexture> old = TextureRegistry::GetTexture(folder.Path("old.png"), true);
+    const GLuint oldName = old->GetHandle();
+    Core::Ref<ITexture> added;
+    {
+        const TextureRegistry::DeferredLoads loads;
+        added = TextureRegistry::GetTexture(folder.Path("new.png"), true);
+        Core::Ref<ITexture> never = TextureRegistry::GetTexture(folder.Path("never.png"), true);
+        old.Reset();
+        never.Reset();
+        // The old storage is given back while the new texture still waits.
+        EXPECT_FALSE(glIsTexture(oldName));
+        EXPECT_TRUE(AsOGL(added).IsLoadPending());
+        EXPECT_EQ(registry->Find(folder.Path("never.png")), nullptr);
+        // A texture dropped while waiting is never loaded: its file may go.
+        std::remove(folder.Path("never.png").c_str());
+    }
+    EXPECT_EQ(registry->GetCount(), 1u);
+    EXPECT_FALSE(AsOGL(added).IsLoadPending());
+    EXPECT_EQ(LevelSize(added, 5), (TextureSize{1, 1}));
+}
+
+TEST_F(RendererTextureOGL, OnlyImagesWhoseHeaderReadsArePutOff) {
+    RendererTest::WriteRawSurface(folder.Path("raw.raw"), 0, 3, 5, 12,
+                                  RendererTest::Bytes(3 * 5 * 4, 60));
+    RendererTest::WriteBytes(folder.Path("junk.png"), RendererTest::Bytes(40, 7));
+    const TextureRegistry::DeferredLoads loads;
+    const Core::Ref<ITexture> raw = TextureRegistry::GetTexture(folder.Path("raw.raw"), false);
+    Core::Ref<ITexture> junk;
+    testing::internal::CaptureStderr();
+    junk = TextureRegistry::GetTexture(folder.Path("junk.png"), false);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read"), std::string::npos);
+    EXPECT_FALSE(AsOGL(raw).IsLoadPending());
+    EXPECT_EQ(raw->GetWidth(), 3);
+    EXPECT_FALSE(AsOGL(junk).IsLoadPending());
+    EXPECT_EQ(junk->GetWidth(), 256);
+}
+
+// --- Files of equal bytes.
+
+TEST_F(RendererTextureOGL, FilesOfEqualBytesShareOnePictureUnderTheirOwnNames) {
+    const Image picture = Picture(24, 12);
+    Image changed = picture;
+    changed.Set(5, 5, 1, 2, 3, 255);
+    for (const char* name : {"a.png", "b.png", "c.png", "later.png"})
+        RendererTest::WritePng(folder.Path(name), picture);
+    RendererTest::WritePng(folder.Path("changed.png"), changed);
+
+    Core::Ref<ITexture> a = TextureRegistry::GetTexture(folder.Path("a.png"), true);
+    Core::Ref<ITexture> b = TextureRegistry::GetTexture(folder.Path("b.png"), true);
+    const Core::Ref<ITexture> plain = TextureRegistry::GetTexture(folder.Path("c.png"), false);
+    const Core::Ref<ITexture> other = TextureRegistry::GetTexture(folder.Path("changed.png"), true);
+    renderer->SetGLExtensions({"GL_ARB_texture_non_power_of_two"});
+    const Core::Ref<ITexture> anySize = TextureRegistry::GetTexture(folder.Path("later.png"), true);
+    renderer->SetGLExtensions({});
+
+    // b shows a's picture under its own name; the others need their own.
+    EXPECT_EQ(b->GetPixelSource(), a.Get());
+    EXPECT_EQ(b->GetFileName(), Core::String(folder.Path("b.png")));
+    EXPECT_EQ(b->GetHandle(), a->GetHandle());
+    EXPECT_EQ(b->GetWidth(), 24);
+    EXPECT_TRUE(b->HasMipmaps());
+    EXPECT_EQ(registry->Find(folder.Path("b.png")), b.Get());
+    for (const Core::Ref<ITexture>& own : {plain, other, anySize}) {
+        EXPECT_EQ(own->GetPixelSource(), own.Get()) << own->GetFileName().c_str();
+        EXPECT_NE(own->GetHandle(), a->GetHandle());
+    }
+    EXPECT_TRUE(Levels(b) == Levels(a));
+
+    // The picture lives while a name showing it does.
+    const GLuint name = a->GetHandle();
+    a.Reset();
+    EXPECT_TRUE(glIsTexture(name));
+    EXPECT_EQ(registry->Find(folder.Path("a.png")) != nullptr, true);
+    b.Reset();
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(registry->Find(folder.Path("a.png")), nullptr);
+    EXPECT_EQ(registry->Find(folder.Path("b.png")), nullptr);
+    // Once gone, the bytes are no longer known: the next equal file loads.
+    const Core::Ref<ITexture> again = TextureRegistry::GetTexture(folder.Path("b.png"), true);
+    EXPECT_EQ(again->GetPixelSource(), again.Get());
+    EXPECT_TRUE(glIsTexture(again->GetHandle()));
+}
+
+TEST_F(RendererTextureOGL, ReloadOrReleaseOfAWaitingTextureSettlesIt) {
+    RendererTest::WritePng(folder.Path("reloaded.png"), Picture(16, 16));
+    RendererTest::WritePng(folder.Path("released.png"), Picture(8, 16));
+    const TextureRegistry::DeferredLoads loads;
+    const Core::Ref<ITexture> reloaded =
+        TextureRegistry::GetTexture(folder.Path("reloaded.png"), true);
+    const Core::Ref<ITexture> released =
+        TextureRegistry::GetTexture(folder.Path("released.png"), true);
+    reloaded->Reload();
+    EXPECT_FALSE(AsOGL(reloaded).IsLoadPending());
+    EXPECT_TRUE(glIsTexture(reloaded->GetHandle()));
+    released->Release();
+    EXPECT_FALSE(AsOGL(released).IsLoadPending());
+    EXPECT_EQ(released->GetHandle(), 0u);
 }
 
 } // namespace
