@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Renderer {
 
@@ -144,6 +145,8 @@ void TextureOGL::Release() {
 void TextureOGL::DeleteHandle() {
     opaque = false;
     levelZeroWidth = levelZeroHeight = 0;
+    chainPending = false;
+    levelZeroBleed = BleedUndo();
     if (!ownsHandle)
         return;
     const GLuint name = handle;
@@ -164,11 +167,95 @@ bool TextureOGL::LoadImageLevels(std::string_view imageName, bool mipmaps, bool 
     width = 0;
     height = 0;
     format = 0;
+    // Without level ranges a texture with level 0 alone would be incomplete
+    // under a mipmapped filter: the whole chain is made now.
+    if (mipmaps && IsExtensionSupported(TextureLodExtension)) {
+        Core::Ref<Surface> levelZero;
+        BleedUndo undo;
+        if (!DecodeImageLevelZero(imageName, npot, maxSize, levelZero, undo, width, height))
+            return false;
+        UploadLevelZero(levelZero, std::move(undo));
+        return true;
+    }
     Core::Vector<Core::Ref<Surface>> levels;
     if (!DecodeImageLevels(imageName, mipmaps, npot, maxSize, levels, width, height))
         return false;
     UploadLevels(levels);
     return true;
+}
+
+namespace {
+
+// Whether the texture bound to GL_TEXTURE_2D keeps level 0's red, green,
+// blue and alpha in 8 bits each, so that it reads back as uploaded.
+bool BoundLevelZeroHoldsEightBits() {
+    for (const GLenum channel :
+         {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
+        GLint bits = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, channel, &bits);
+        if (bits != 8)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TextureOGL::UploadLevelZero(const Core::Ref<Surface>& levelZero, BleedUndo undo) {
+    if (TextureLevelSizes({levelZero->width, levelZero->height}, true).size() < 2) {
+        // A single texel is a whole chain.
+        UploadLevels({levelZero});
+        return;
+    }
+    const UnpackAlignmentOne alignment;
+    const KeepTextureBinding binding;
+    GenerateAndBind();
+    // Complete with level 0 alone, whatever the filter; the driver makes
+    // storage for that one level.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, levelZero->width, levelZero->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levelZero->GetPixels());
+    // Each level below averages the alphas of the one above: with level 0
+    // opaque, every level is.
+    opaque = OpaqueSurface(*levelZero);
+    levelZeroWidth = levelZero->width;
+    levelZeroHeight = levelZero->height;
+    levelZeroBleed = std::move(undo);
+    chainPending = true;
+    if (!BoundLevelZeroHoldsEightBits())
+        UploadLevelsBelow(levelZero->GetPixels());
+}
+
+void TextureOGL::MakeMipChain() const {
+    if (!chainPending)
+        return;
+    const KeepTextureBinding binding;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    Core::Vector<std::uint8_t> levelZero(static_cast<std::size_t>(levelZeroWidth) *
+                                         static_cast<std::size_t>(levelZeroHeight) * 4);
+    GLint savedAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &savedAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, levelZero.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, savedAlignment);
+    UploadLevelsBelow(levelZero.data());
+}
+
+void TextureOGL::UploadLevelsBelow(const std::uint8_t* levelZero) const {
+    Core::Vector<Core::Ref<Surface>> levels;
+    const bool made =
+        MakeLevelsBelow(levelZero, levelZeroWidth, levelZeroHeight, levelZeroBleed, levels);
+    chainPending = false;
+    levelZeroBleed = BleedUndo();
+    // Without the levels the range stays at level 0, which is complete.
+    if (!made || levels.empty())
+        return;
+    const UnpackAlignmentOne alignment;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+    GLint level = 1;
+    for (const Core::Ref<Surface>& surface : levels)
+        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA, surface->width, surface->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, surface->GetPixels());
 }
 
 void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) {

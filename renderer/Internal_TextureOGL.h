@@ -8,6 +8,13 @@
 // every level down to 1 x 1 is made. GetWidth and GetHeight report the image
 // as decoded, before that rescaling.
 //
+// A mipmapped picture is uploaded as level 0 alone, its level range ending
+// there (so the texture is complete, and samples as level 0 alone under any
+// filter), while the driver keeps its texels at 8 bits a channel and level
+// ranges are supported. Most draws of a 2D game never sample below level 0;
+// the first that may calls MakeMipChain, which makes the levels below from
+// level 0 as OpenGL holds it, with the same bytes a chain made at load has.
+//
 // Textures are made by the texture registry only, while the renderer's
 // rendering context is current. Filtering and wrapping are not set here: the
 // texture-unit state applied after binding sets them.
@@ -49,6 +56,15 @@ public:
     // surfaces; 0 x 0 without mipmaps or when GLU built the chain.
     std::int32_t GetLevelZeroWidth() const { return levelZeroWidth; }
     std::int32_t GetLevelZeroHeight() const { return levelZeroHeight; }
+    // Whether a mipmapped texture holds its levels below level 0 (always
+    // for a texture without mipmaps, which needs none).
+    bool HasMipChain() const { return !chainPending; }
+    // Makes and uploads the levels below level 0 of a texture that has none
+    // yet, and extends its level range to them; nothing otherwise. Const:
+    // the chain follows from level 0, as a cache does, and a draw asks for
+    // it through the texture it has bound. Needs the texture's rendering
+    // context current; the binding of the selected unit stays as it was.
+    void MakeMipChain() const;
 
     // The decoder path: decodes an image file, makes its level surfaces and
     // uploads them. False when the name is no image or the file cannot be
@@ -56,6 +72,11 @@ public:
     bool LoadImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize);
     // Uploads surfaces as levels 0, 1, 2, ... of a new texture name.
     void UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces);
+    // Uploads a mipmapped picture's level 0 into a new texture name with its
+    // level range ending there; its levels below follow on MakeMipChain.
+    // Where the driver stores the texels in fewer bits than the surface's
+    // (level 0 could not be read back as it was) they are made at once.
+    void UploadLevelZero(const Core::Ref<Surface>& levelZero, BleedUndo undo);
     // Uploads one surface into a new texture name: with mipmaps GLU builds the
     // chain; without them the surface is rescaled first where the hardware
     // needs it.
@@ -69,6 +90,9 @@ private:
     void Load(bool mipmaps);
     void GenerateAndBind();
     void DeleteHandle();
+    // Makes the levels below level 0 from its pixels as uploaded (bled,
+    // bottom-up) and uploads them into the bound texture.
+    void UploadLevelsBelow(const std::uint8_t* levelZero) const;
 
     std::int32_t width = 0;  // as decoded, before rescaling
     std::int32_t height = 0; // as decoded, before rescaling
@@ -82,6 +106,10 @@ private:
     std::int32_t levelZeroHeight = 0;
     // The handle names a texture this object still has to delete.
     bool ownsHandle = false;
+    // A mipmapped texture with level 0 alone uploaded so far, and what level
+    // 0's bleed changed, for making the levels below from it.
+    mutable bool chainPending = false;
+    mutable BleedUndo levelZeroBleed;
 };
 
 // GL_MAX_TEXTURE_SIZE of the current context (at least 64, the smallest any
