@@ -1028,6 +1028,28 @@ TEST_F(MipChainOnDemand, TheChainIsMadeByTheFirstDrawThatMaySampleBelowLevelZero
     }
 }
 
+// Reloaded (after a lost context, say), a texture holds level 0 alone
+// again until a draw needs more; released, it has nothing left to make.
+TEST_F(MipChainOnDemand, AReloadStartsAgainFromLevelZeroAlone) {
+    const std::string path = folder.Path("reloaded.png");
+    RendererTest::WritePng(path, RendererTest::HoledNoise(16, 16, 5u));
+    const Core::Ref<ITexture> texture = TextureRegistry::GetTexture(path, true);
+    ASSERT_TRUE(texture);
+    Clear();
+    DrawPicture(texture, 2.0f, 2.0f, 8.0f, 8.0f);
+    ASSERT_TRUE(HasChain(texture));
+    const auto made = LevelBytes(*texture);
+    texture->Reload();
+    EXPECT_FALSE(HasChain(texture));
+    EXPECT_EQ(LevelBytes(*texture).size(), 1u);
+    DrawPicture(texture, 2.0f, 2.0f, 8.0f, 8.0f);
+    EXPECT_TRUE(HasChain(texture));
+    EXPECT_TRUE(LevelBytes(*texture) == made);
+    texture->Reload();
+    texture->Release();
+    EXPECT_TRUE(HasChain(texture));
+}
+
 // A picture drawn at its texel size, then minified, then at its texel size
 // and magnified again: the frames of a texture whose chain the minified
 // draw made equal those of the same picture with its chain made at load,
