@@ -220,7 +220,10 @@ void TextureOGL::UploadLevelZero(const Core::Ref<Surface>& levelZero, BleedUndo 
     opaque = OpaqueSurface(*levelZero);
     levelZeroWidth = levelZero->width;
     levelZeroHeight = levelZero->height;
+    // Kept for as long as the chain is not made: no room to spare.
     levelZeroBleed = std::move(undo);
+    levelZeroBleed.texels.shrink_to_fit();
+    levelZeroBleed.colours.shrink_to_fit();
     chainPending = true;
     if (!BoundLevelZeroHoldsEightBits())
         UploadLevelsBelow(levelZero->GetPixels());
