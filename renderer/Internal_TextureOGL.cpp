@@ -57,17 +57,21 @@ private:
 
 namespace textureOpacity {
 
-// Whether every pixel of surface has alpha 255.
-bool OpaqueSurface(const Surface& surface) {
-    const std::size_t count =
-        static_cast<std::size_t>(std::max(surface.width, 0)) * std::max(surface.height, 0);
-    if (count == 0 || surface.pixels.size() < count * 4)
+// Whether every one of count RGBA pixels has alpha 255 (none: false).
+bool OpaquePixels(const std::uint8_t* pixels, std::size_t count) {
+    if (count == 0)
         return false;
-    const std::uint8_t* pixels = surface.GetPixels();
     for (std::size_t i = 0; i < count; ++i)
         if (pixels[4 * i + 3] != 255)
             return false;
     return true;
+}
+
+// Whether every pixel of surface has alpha 255.
+bool OpaqueSurface(const Surface& surface) {
+    const std::size_t count =
+        static_cast<std::size_t>(std::max(surface.width, 0)) * std::max(surface.height, 0);
+    return surface.pixels.size() >= count * 4 && OpaquePixels(surface.GetPixels(), count);
 }
 
 // Whether every level of the texture bound to GL_TEXTURE_2D has alpha 255
@@ -96,6 +100,7 @@ bool BoundLevelsOpaque() {
 } // namespace textureOpacity
 
 using textureOpacity::BoundLevelsOpaque;
+using textureOpacity::OpaquePixels;
 using textureOpacity::OpaqueSurface;
 
 std::int32_t QueryMaxTextureSize() {
@@ -167,15 +172,18 @@ bool TextureOGL::LoadImageLevels(std::string_view imageName, bool mipmaps, bool 
     width = 0;
     height = 0;
     format = 0;
-    // Without level ranges a texture with level 0 alone would be incomplete
-    // under a mipmapped filter: the whole chain is made now.
-    if (mipmaps && IsExtensionSupported(TextureLodExtension)) {
-        Core::Ref<Surface> levelZero;
+    // Level 0 alone goes up straight from the decoder's buffer. Without
+    // level ranges a mipmapped texture with level 0 alone would be
+    // incomplete: the whole chain is made now.
+    const bool levelZeroAlone = !mipmaps || IsExtensionSupported(TextureLodExtension);
+    if (levelZeroAlone) {
         BleedUndo undo;
-        if (!DecodeImageLevelZero(imageName, npot, maxSize, levelZero, undo, width, height))
-            return false;
-        UploadLevelZero(levelZero, std::move(undo));
-        return true;
+        const auto upload = [this, mipmaps, &undo](const std::uint8_t* pixels, std::int32_t w,
+                                                   std::int32_t h) {
+            UploadLevelZero(pixels, w, h, mipmaps, std::move(undo));
+        };
+        return DecodeImageLevelZero(imageName, npot, maxSize, upload, mipmaps ? &undo : nullptr,
+                                    width, height);
     }
     Core::Vector<Core::Ref<Surface>> levels;
     if (!DecodeImageLevels(imageName, mipmaps, npot, maxSize, levels, width, height))
@@ -201,32 +209,34 @@ bool BoundLevelZeroHoldsEightBits() {
 
 } // namespace
 
-void TextureOGL::UploadLevelZero(const Core::Ref<Surface>& levelZero, BleedUndo undo) {
-    if (TextureLevelSizes({levelZero->width, levelZero->height}, true).size() < 2) {
-        // A single texel is a whole chain.
-        UploadLevels({levelZero});
-        return;
-    }
+void TextureOGL::UploadLevelZero(const std::uint8_t* pixels, std::int32_t levelWidth,
+                                 std::int32_t levelHeight, bool mipmapped, BleedUndo undo) {
+    // A single texel is a whole chain.
+    const bool chain = mipmapped && TextureLevelSizes({levelWidth, levelHeight}, true).size() > 1;
     const UnpackAlignmentOne alignment;
     const KeepTextureBinding binding;
     GenerateAndBind();
     // Complete with level 0 alone, whatever the filter; the driver makes
     // storage for that one level.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, levelZero->width, levelZero->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, levelZero->GetPixels());
+    if (chain)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
     // Each level below averages the alphas of the one above: with level 0
     // opaque, every level is.
-    opaque = OpaqueSurface(*levelZero);
-    levelZeroWidth = levelZero->width;
-    levelZeroHeight = levelZero->height;
+    opaque = OpaquePixels(pixels, static_cast<std::size_t>(levelWidth) *
+                                      static_cast<std::size_t>(levelHeight));
+    if (!chain)
+        return;
+    levelZeroWidth = levelWidth;
+    levelZeroHeight = levelHeight;
     // Kept for as long as the chain is not made: no room to spare.
     levelZeroBleed = std::move(undo);
     levelZeroBleed.texels.shrink_to_fit();
     levelZeroBleed.colours.shrink_to_fit();
     chainPending = true;
     if (!BoundLevelZeroHoldsEightBits())
-        UploadLevelsBelow(levelZero->GetPixels());
+        UploadLevelsBelow(pixels);
 }
 
 void TextureOGL::MakeMipChain() const {

@@ -72,11 +72,13 @@ public:
     bool LoadImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize);
     // Uploads surfaces as levels 0, 1, 2, ... of a new texture name.
     void UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces);
-    // Uploads a mipmapped picture's level 0 into a new texture name with its
-    // level range ending there; its levels below follow on MakeMipChain.
-    // Where the driver stores the texels in fewer bits than the surface's
-    // (level 0 could not be read back as it was) they are made at once.
-    void UploadLevelZero(const Core::Ref<Surface>& levelZero, BleedUndo undo);
+    // Uploads level 0 (bled, bottom row first) into a new texture name. For
+    // a mipmapped picture its level range ends there and undo is its
+    // bleed's record: its levels below follow on MakeMipChain, or at once
+    // where the driver stores the texels in fewer bits than given (level 0
+    // could not be read back as it was).
+    void UploadLevelZero(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                         bool mipmapped, BleedUndo undo);
     // Uploads one surface into a new texture name: with mipmaps GLU builds the
     // chain; without them the surface is rescaled first where the hardware
     // needs it.

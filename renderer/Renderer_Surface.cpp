@@ -60,8 +60,8 @@ struct DecodedImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
 
-    const std::uint8_t* Pixels() const {
-        return packed.empty() ? static_cast<const std::uint8_t*>(decoded->pixels) : packed.data();
+    std::uint8_t* Pixels() {
+        return packed.empty() ? static_cast<std::uint8_t*>(decoded->pixels) : packed.data();
     }
     // The pixels are no longer needed.
     void Release() {
@@ -173,6 +173,43 @@ void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t he
                 undo->colours.insert(undo->colours.end(), before, before + 3);
             }
         }
+    }
+}
+
+// The same bytes ConvertImage writes, made in image's own rows: every
+// transparent texel bled (bottom row first, so that undo is noted in the
+// surface's order), then the rows turned bottom-up. In place the bleed
+// reads what it reads from the unconverted image: it changes texels of
+// alpha 0 only, leaves their alpha 0, and takes colours from visible
+// texels alone. No second image-sized buffer is made and faulted in.
+void ConvertImageInPlace(std::uint8_t* image, std::int32_t width, std::int32_t height,
+                         BleedUndo* undo) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
+    for (std::int32_t y = height - 1; y >= 0; --y) {
+        std::uint8_t* row = image + static_cast<std::size_t>(y) * rowBytes;
+        const std::uint8_t* const rows[3] = {y > 0 ? row - rowBytes : nullptr, row,
+                                             y + 1 < height ? row + rowBytes : nullptr};
+        const auto surfaceRow = static_cast<std::uint32_t>(height - 1 - y);
+        std::uint8_t* texel = row;
+        for (std::int32_t x = 0; x < width; ++x, texel += BytesPerPixel) {
+            if (texel[3] != 0)
+                continue;
+            const std::uint8_t before[3] = {texel[0], texel[1], texel[2]};
+            BleedTransparentTexel(rows, x, width, texel);
+            if (undo != nullptr && std::memcmp(texel, before, 3) != 0) {
+                undo->texels.push_back(surfaceRow * static_cast<std::uint32_t>(width) +
+                                       static_cast<std::uint32_t>(x));
+                undo->colours.insert(undo->colours.end(), before, before + 3);
+            }
+        }
+    }
+    std::unique_ptr<std::uint8_t[]> spare(new std::uint8_t[rowBytes]);
+    for (std::int32_t y = 0; y < height / 2; ++y) {
+        std::uint8_t* top = image + static_cast<std::size_t>(y) * rowBytes;
+        std::uint8_t* bottom = image + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        std::memcpy(spare.get(), top, rowBytes);
+        std::memcpy(top, bottom, rowBytes);
+        std::memcpy(bottom, spare.get(), rowBytes);
     }
 }
 
@@ -327,7 +364,7 @@ namespace {
 struct LevelZeroSource {
     DecodedImage image;
     std::unique_ptr<std::uint8_t[]> scaled;
-    const std::uint8_t* pixels = nullptr;
+    std::uint8_t* pixels = nullptr;
     TextureSize size;
 
     void Release() {
@@ -421,15 +458,29 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
 }
 
 bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
+                          const LevelZeroUse& use, BleedUndo* undo, std::int32_t& width,
+                          std::int32_t& height) {
+    LevelZeroSource source;
+    if (!DecodeLevelZeroSource(fileName, npot, maxSize, source, width, height))
+        return false;
+    ConvertImageInPlace(source.pixels, source.size.width, source.size.height, undo);
+    use(source.pixels, source.size.width, source.size.height);
+    return true;
+}
+
+bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
                           Core::Ref<Surface>& levelZero, BleedUndo& undo, std::int32_t& width,
                           std::int32_t& height) {
     levelZero.Reset();
     undo = BleedUndo();
-    LevelZeroSource source;
-    if (!DecodeLevelZeroSource(fileName, npot, maxSize, source, width, height))
-        return false;
-    levelZero = SurfaceFromImage(source.pixels, source.size.width, source.size.height, &undo);
-    return true;
+    const auto keep = [&levelZero](const std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+        levelZero = new (__FILE__, __LINE__) Surface(0, 0, 0);
+        levelZero->width = w;
+        levelZero->height = h;
+        levelZero->pitch = w * BytesPerPixel;
+        levelZero->pixels.assign(pixels, pixels + PixelBytes(w, h));
+    };
+    return DecodeImageLevelZero(fileName, npot, maxSize, keep, &undo, width, height);
 }
 
 bool MakeLevelsBelow(const std::uint8_t* levelZero, std::int32_t width, std::int32_t height,

@@ -20,6 +20,7 @@
 #include "core/Core_Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace Renderer {
@@ -89,8 +90,17 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
                        Core::Vector<Core::Ref<Surface>>& levels, std::int32_t& width,
                        std::int32_t& height);
 
-// Level 0 alone, as DecodeImageLevels makes it, with what its bleed changed
-// in undo: enough to make the levels below later from level 0's pixels.
+// Level 0 alone, as DecodeImageLevels makes it (bled, bottom row first), handed
+// to use while it lasts: converted in the decoder's own buffer, without a
+// surface of its own. With undo, what its bleed changed is noted there:
+// enough to make the levels below later from level 0's pixels. width and
+// height receive the decoded size, as for DecodeImageLevels.
+using LevelZeroUse =
+    std::function<void(const std::uint8_t* pixels, std::int32_t width, std::int32_t height)>;
+bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
+                          const LevelZeroUse& use, BleedUndo* undo, std::int32_t& width,
+                          std::int32_t& height);
+// The same into a surface of its own, undo always noted.
 bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
                           Core::Ref<Surface>& levelZero, BleedUndo& undo, std::int32_t& width,
                           std::int32_t& height);
