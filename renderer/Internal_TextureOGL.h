@@ -52,8 +52,9 @@ public:
     // Whether every texel of every level OpenGL holds has alpha 255, as read
     // back after the upload.
     bool IsOpaque() const { return opaque; }
-    // The size of the mipmap chain's level 0 as uploaded from our own level
-    // surfaces; 0 x 0 without mipmaps or when GLU built the chain.
+    // The size of the mipmap chain's level 0 as uploaded from our own
+    // decoding; 0 x 0 without mipmaps, for a single texel, or when GLU built
+    // the chain.
     std::int32_t GetLevelZeroWidth() const { return levelZeroWidth; }
     std::int32_t GetLevelZeroHeight() const { return levelZeroHeight; }
     // Whether a mipmapped texture holds its levels below level 0 (always
@@ -66,8 +67,9 @@ public:
     // context current; the binding of the selected unit stays as it was.
     void MakeMipChain() const;
 
-    // The decoder path: decodes an image file, makes its level surfaces and
-    // uploads them. False when the name is no image or the file cannot be
+    // The decoder path: decodes an image file and uploads level 0 from the
+    // decoder's buffer (with mipmaps and no level ranges, every level made
+    // at once). False when the name is no image or the file cannot be
     // decoded.
     bool LoadImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize);
     // Uploads surfaces as levels 0, 1, 2, ... of a new texture name.
