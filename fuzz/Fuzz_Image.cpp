@@ -13,6 +13,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -79,7 +80,20 @@ void Load(const std::string& path) {
     std::int32_t width = 0, height = 0;
     Renderer::PeekSurfaceSize(name, width, height);
     Core::Vector<Core::Ref<Renderer::Surface>> levels;
-    Renderer::DecodeImageLevels(name, true, false, 64, levels, width, height);
+    if (!Renderer::DecodeImageLevels(name, true, false, 64, levels, width, height))
+        return;
+    // Level 0 alone, its levels below made later from it: the same bytes.
+    Core::Ref<Renderer::Surface> levelZero;
+    Renderer::BleedUndo undo;
+    Core::Vector<Core::Ref<Renderer::Surface>> below;
+    if (!Renderer::DecodeImageLevelZero(name, false, 64, levelZero, undo, width, height) ||
+        !Renderer::MakeLevelsBelow(levelZero->GetPixels(), levelZero->width, levelZero->height,
+                                   undo, below) ||
+        levelZero->pixels != levels.front()->pixels || below.size() + 1 != levels.size())
+        std::abort();
+    for (std::size_t l = 0; l < below.size(); ++l)
+        if (below[l]->pixels != levels[l + 1]->pixels)
+            std::abort();
 }
 
 } // namespace

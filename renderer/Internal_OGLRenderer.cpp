@@ -581,6 +581,7 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
         ++shortcutCounts.levelZeroSamples;
         SetUnitZeroFilters(ToGLMagnificationFilter(unit0.filter), 0);
     }
+    MakeSampledMipChains(onCentres || levelZero);
     if (indices != nullptr) {
         const std::size_t size = indices16 ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
         const auto* firstIndex =
@@ -593,6 +594,23 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
         SetUnitZeroFilters(ToGLMinificationFilter(unit0.filter, sampled->HasMipmaps()),
                            onCentres ? ToGLMagnificationFilter(unit0.filter) : 0);
     NoteDrawn();
+}
+
+// Mipmapped textures hold level 0 alone until a draw may sample below it:
+// any draw of one that takes no filter shortcut on its unit. Textures bound
+// on units a draw does not sample get their chain too; few draws bind them.
+void OGLRenderer::MakeSampledMipChains(bool unitZeroAtLevelZero) {
+    const std::int32_t units = GetTextureUnitCount();
+    for (std::int32_t unit = unitZeroAtLevelZero ? 1 : 0; unit < units; ++unit) {
+        const ITexture* bound = DeviceTexture(unit);
+        if (bound == nullptr || !bound->HasMipmaps())
+            continue;
+        const auto* texture = dynamic_cast<const TextureOGL*>(bound);
+        if (texture != nullptr && !texture->HasMipChain()) {
+            texture->MakeMipChain();
+            ++shortcutCounts.mipChainsMade;
+        }
+    }
 }
 
 template <typename Work> void OGLRenderer::OnUnitZero(Work work) const {

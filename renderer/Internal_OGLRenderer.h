@@ -132,6 +132,8 @@ public:
         std::uint64_t texelCentreSamples = 0;
         // Draws not sent at all: they could not change a pixel.
         std::uint64_t drawsLeftOut = 0;
+        // Mipmapped textures whose levels below level 0 a draw made.
+        std::uint64_t mipChainsMade = 0;
     };
     const ShortcutCounts& GetShortcutCounts() const { return shortcutCounts; }
 
@@ -217,6 +219,10 @@ private:
     // Whether the draw filters unit 0's texture linearly with every pixel
     // centre on a texel centre, where the nearest filter gives the same.
     bool SamplesTexelCentres(const TextureOGL& texture, const DrawnVertices& vertices) const;
+    // Makes the mip chain of every texture bound on a unit whose chain is
+    // not made yet, unit 0's only when the draw does not sample it as
+    // level 0 alone.
+    void MakeSampledMipChains(bool unitZeroAtLevelZero);
     // Runs work with texture unit 0 selected, then selects again the unit
     // that was.
     template <typename Work> void OnUnitZero(Work work) const;

@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Renderer {
 
@@ -56,17 +57,21 @@ private:
 
 namespace textureOpacity {
 
-// Whether every pixel of surface has alpha 255.
-bool OpaqueSurface(const Surface& surface) {
-    const std::size_t count =
-        static_cast<std::size_t>(std::max(surface.width, 0)) * std::max(surface.height, 0);
-    if (count == 0 || surface.pixels.size() < count * 4)
+// Whether every one of count RGBA pixels has alpha 255 (none: false).
+bool OpaquePixels(const std::uint8_t* pixels, std::size_t count) {
+    if (count == 0)
         return false;
-    const std::uint8_t* pixels = surface.GetPixels();
     for (std::size_t i = 0; i < count; ++i)
         if (pixels[4 * i + 3] != 255)
             return false;
     return true;
+}
+
+// Whether every pixel of surface has alpha 255.
+bool OpaqueSurface(const Surface& surface) {
+    const std::size_t count =
+        static_cast<std::size_t>(std::max(surface.width, 0)) * std::max(surface.height, 0);
+    return surface.pixels.size() >= count * 4 && OpaquePixels(surface.GetPixels(), count);
 }
 
 // Whether every level of the texture bound to GL_TEXTURE_2D has alpha 255
@@ -95,6 +100,7 @@ bool BoundLevelsOpaque() {
 } // namespace textureOpacity
 
 using textureOpacity::BoundLevelsOpaque;
+using textureOpacity::OpaquePixels;
 using textureOpacity::OpaqueSurface;
 
 std::int32_t QueryMaxTextureSize() {
@@ -163,6 +169,8 @@ void TextureOGL::Release() {
 void TextureOGL::DeleteHandle() {
     opaque = false;
     levelZeroWidth = levelZeroHeight = 0;
+    chainPending = false;
+    levelZeroBleed = BleedUndo();
     if (!ownsHandle)
         return;
     const GLuint name = handle;
@@ -183,11 +191,103 @@ bool TextureOGL::LoadImageLevels(std::string_view imageName, bool mipmaps, bool 
     width = 0;
     height = 0;
     format = 0;
+    // Level 0 alone goes up straight from the decoder's buffer. Without
+    // level ranges a mipmapped texture with level 0 alone would be
+    // incomplete: the whole chain is made now.
+    const bool levelZeroAlone = !mipmaps || IsExtensionSupported(TextureLodExtension);
+    if (levelZeroAlone) {
+        BleedUndo undo;
+        const auto upload = [this, mipmaps, &undo](const std::uint8_t* pixels, std::int32_t w,
+                                                   std::int32_t h) {
+            UploadLevelZero(pixels, w, h, mipmaps, std::move(undo));
+        };
+        return DecodeImageLevelZero(imageName, npot, maxSize, upload, mipmaps ? &undo : nullptr,
+                                    width, height);
+    }
     Core::Vector<Core::Ref<Surface>> levels;
     if (!DecodeImageLevels(imageName, mipmaps, npot, maxSize, levels, width, height))
         return false;
     UploadLevels(levels);
     return true;
+}
+
+namespace {
+
+// Whether the texture bound to GL_TEXTURE_2D keeps level 0's red, green,
+// blue and alpha in 8 bits each, so that it reads back as uploaded.
+bool BoundLevelZeroHoldsEightBits() {
+    for (const GLenum channel :
+         {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
+        GLint bits = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, channel, &bits);
+        if (bits != 8)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TextureOGL::UploadLevelZero(const std::uint8_t* pixels, std::int32_t levelWidth,
+                                 std::int32_t levelHeight, bool mipmapped, BleedUndo undo) {
+    // A single texel is a whole chain.
+    const bool chain = mipmapped && TextureLevelSizes({levelWidth, levelHeight}, true).size() > 1;
+    const UnpackAlignmentOne alignment;
+    const KeepTextureBinding binding;
+    GenerateAndBind();
+    // Complete with level 0 alone, whatever the filter; the driver makes
+    // storage for that one level.
+    if (chain)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
+    // Each level below averages the alphas of the one above: with level 0
+    // opaque, every level is.
+    opaque = OpaquePixels(pixels, static_cast<std::size_t>(levelWidth) *
+                                      static_cast<std::size_t>(levelHeight));
+    if (!chain)
+        return;
+    levelZeroWidth = levelWidth;
+    levelZeroHeight = levelHeight;
+    // Kept for as long as the chain is not made: no room to spare.
+    levelZeroBleed = std::move(undo);
+    levelZeroBleed.texels.shrink_to_fit();
+    levelZeroBleed.colours.shrink_to_fit();
+    chainPending = true;
+    if (!BoundLevelZeroHoldsEightBits())
+        UploadLevelsBelow(pixels);
+}
+
+void TextureOGL::MakeMipChain() const {
+    if (!chainPending)
+        return;
+    const KeepTextureBinding binding;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    Core::Vector<std::uint8_t> levelZero(static_cast<std::size_t>(levelZeroWidth) *
+                                         static_cast<std::size_t>(levelZeroHeight) * 4);
+    GLint savedAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &savedAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, levelZero.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, savedAlignment);
+    UploadLevelsBelow(levelZero.data());
+}
+
+void TextureOGL::UploadLevelsBelow(const std::uint8_t* levelZero) const {
+    Core::Vector<Core::Ref<Surface>> levels;
+    const bool made =
+        MakeLevelsBelow(levelZero, levelZeroWidth, levelZeroHeight, levelZeroBleed, levels);
+    chainPending = false;
+    levelZeroBleed = BleedUndo();
+    // Without the levels the range stays at level 0, which is complete.
+    if (!made || levels.empty())
+        return;
+    const UnpackAlignmentOne alignment;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+    GLint level = 1;
+    for (const Core::Ref<Surface>& surface : levels)
+        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA, surface->width, surface->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, surface->GetPixels());
 }
 
 void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) {

@@ -8,6 +8,13 @@
 // every level down to 1 x 1 is made. GetWidth and GetHeight report the image
 // as decoded, before that rescaling.
 //
+// A mipmapped picture is uploaded as level 0 alone, its level range ending
+// there (so the texture is complete, and samples as level 0 alone under any
+// filter), while the driver keeps its texels at 8 bits a channel and level
+// ranges are supported. Most draws of a 2D game never sample below level 0;
+// the first that may calls MakeMipChain, which makes the levels below from
+// level 0 as OpenGL holds it, with the same bytes a chain made at load has.
+//
 // Textures are made by the texture registry only, while the renderer's
 // rendering context is current. While the registry puts loads off
 // (TextureRegistry::DeferredLoads), an image whose header reads is loaded
@@ -55,22 +62,40 @@ public:
         SettleLoad();
         return opaque;
     }
-    // The size of the mipmap chain's level 0 as uploaded from our own level
-    // surfaces; 0 x 0 without mipmaps or when GLU built the chain.
+    // The size of the mipmap chain's level 0 as uploaded from our own
+    // decoding; 0 x 0 without mipmaps, for a single texel, or when GLU built
+    // the chain.
     std::int32_t GetLevelZeroWidth() const { return levelZeroWidth; }
     std::int32_t GetLevelZeroHeight() const { return levelZeroHeight; }
+    // Whether a mipmapped texture holds its levels below level 0 (always
+    // for a texture without mipmaps, which needs none).
+    bool HasMipChain() const { return !chainPending; }
+    // Makes and uploads the levels below level 0 of a texture that has none
+    // yet, and extends its level range to them; nothing otherwise. Const:
+    // the chain follows from level 0, as a cache does, and a draw asks for
+    // it through the texture it has bound. Needs the texture's rendering
+    // context current; the binding of the selected unit stays as it was.
+    void MakeMipChain() const;
 
     // Loads the pixels now if their load was put off.
     void FinishLoading() override;
     // Whether the load of the pixels is put off still.
     bool IsLoadPending() const { return loadPending; }
 
-    // The decoder path: decodes an image file, makes its level surfaces and
-    // uploads them. False when the name is no image or the file cannot be
+    // The decoder path: decodes an image file and uploads level 0 from the
+    // decoder's buffer (with mipmaps and no level ranges, every level made
+    // at once). False when the name is no image or the file cannot be
     // decoded.
     bool LoadImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize);
     // Uploads surfaces as levels 0, 1, 2, ... of a new texture name.
     void UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces);
+    // Uploads level 0 (bled, bottom row first) into a new texture name. For
+    // a mipmapped picture its level range ends there and undo is its
+    // bleed's record: its levels below follow on MakeMipChain, or at once
+    // where the driver stores the texels in fewer bits than given (level 0
+    // could not be read back as it was).
+    void UploadLevelZero(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                         bool mipmapped, BleedUndo undo);
     // Uploads one surface into a new texture name: with mipmaps GLU builds the
     // chain; without them the surface is rescaled first where the hardware
     // needs it.
@@ -90,6 +115,9 @@ private:
     }
     void GenerateAndBind();
     void DeleteHandle();
+    // Makes the levels below level 0 from its pixels as uploaded (bled,
+    // bottom-up) and uploads them into the bound texture.
+    void UploadLevelsBelow(const std::uint8_t* levelZero) const;
 
     std::int32_t width = 0;  // as decoded, before rescaling
     std::int32_t height = 0; // as decoded, before rescaling
@@ -106,6 +134,10 @@ private:
     // Made while the registry puts loads off: the size is the header's and
     // the pixels are not loaded yet.
     bool loadPending = false;
+    // A mipmapped texture with level 0 alone uploaded so far, and what level
+    // 0's bleed changed, for making the levels below from it.
+    mutable bool chainPending = false;
+    mutable BleedUndo levelZeroBleed;
 };
 
 // GL_MAX_TEXTURE_SIZE of the current context (at least 64, the smallest any

@@ -60,8 +60,8 @@ struct DecodedImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
 
-    const std::uint8_t* Pixels() const {
-        return packed.empty() ? static_cast<const std::uint8_t*>(decoded->pixels) : packed.data();
+    std::uint8_t* Pixels() {
+        return packed.empty() ? static_cast<std::uint8_t*>(decoded->pixels) : packed.data();
     }
     // The pixels are no longer needed.
     void Release() {
@@ -148,9 +148,10 @@ void BleedTransparentTexel(const std::uint8_t* const rows[3], std::int32_t x, st
 // transparent texel from the unconverted image. Each row is appended as it
 // is and its transparent texels mended in place, so the pixels are written
 // once rather than zeroed first: for a large image the zeroing cost as much
-// as the rest.
+// as the rest. With undo, every texel whose colour the bleed changed is
+// noted there with its colour before.
 void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t height,
-                  Core::Vector<std::uint8_t>& pixels) {
+                  Core::Vector<std::uint8_t>& pixels, BleedUndo* undo) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
     pixels.clear();
     pixels.reserve(rowBytes * static_cast<std::size_t>(height));
@@ -161,9 +162,54 @@ void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t he
         const std::uint8_t* const rows[3] = {y > 0 ? row - rowBytes : nullptr, row,
                                              y + 1 < height ? row + rowBytes : nullptr};
         std::uint8_t* out = pixels.data() + at;
-        for (std::int32_t x = 0; x < width; ++x, out += BytesPerPixel)
-            if (out[3] == 0)
-                BleedTransparentTexel(rows, x, width, out);
+        for (std::int32_t x = 0; x < width; ++x, out += BytesPerPixel) {
+            if (out[3] != 0)
+                continue;
+            BleedTransparentTexel(rows, x, width, out);
+            const std::uint8_t* before = row + static_cast<std::size_t>(x) * BytesPerPixel;
+            if (undo != nullptr && std::memcmp(out, before, 3) != 0) {
+                undo->texels.push_back(static_cast<std::uint32_t>(at / BytesPerPixel) +
+                                       static_cast<std::uint32_t>(x));
+                undo->colours.insert(undo->colours.end(), before, before + 3);
+            }
+        }
+    }
+}
+
+// The same bytes ConvertImage writes, made in image's own rows: every
+// transparent texel bled (bottom row first, so that undo is noted in the
+// surface's order), then the rows turned bottom-up. In place the bleed
+// reads what it reads from the unconverted image: it changes texels of
+// alpha 0 only, leaves their alpha 0, and takes colours from visible
+// texels alone. No second image-sized buffer is made and faulted in.
+void ConvertImageInPlace(std::uint8_t* image, std::int32_t width, std::int32_t height,
+                         BleedUndo* undo) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
+    for (std::int32_t y = height - 1; y >= 0; --y) {
+        std::uint8_t* row = image + static_cast<std::size_t>(y) * rowBytes;
+        const std::uint8_t* const rows[3] = {y > 0 ? row - rowBytes : nullptr, row,
+                                             y + 1 < height ? row + rowBytes : nullptr};
+        const auto surfaceRow = static_cast<std::uint32_t>(height - 1 - y);
+        std::uint8_t* texel = row;
+        for (std::int32_t x = 0; x < width; ++x, texel += BytesPerPixel) {
+            if (texel[3] != 0)
+                continue;
+            const std::uint8_t before[3] = {texel[0], texel[1], texel[2]};
+            BleedTransparentTexel(rows, x, width, texel);
+            if (undo != nullptr && std::memcmp(texel, before, 3) != 0) {
+                undo->texels.push_back(surfaceRow * static_cast<std::uint32_t>(width) +
+                                       static_cast<std::uint32_t>(x));
+                undo->colours.insert(undo->colours.end(), before, before + 3);
+            }
+        }
+    }
+    std::unique_ptr<std::uint8_t[]> spare(new std::uint8_t[rowBytes]);
+    for (std::int32_t y = 0; y < height / 2; ++y) {
+        std::uint8_t* top = image + static_cast<std::size_t>(y) * rowBytes;
+        std::uint8_t* bottom = image + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        std::memcpy(spare.get(), top, rowBytes);
+        std::memcpy(top, bottom, rowBytes);
+        std::memcpy(bottom, spare.get(), rowBytes);
     }
 }
 
@@ -247,7 +293,7 @@ bool Surface::LoadImage(std::string_view fileName) {
     width = image.width;
     height = image.height;
     pitch = width * BytesPerPixel;
-    ConvertImage(image.Pixels(), width, height, pixels);
+    ConvertImage(image.Pixels(), width, height, pixels, nullptr);
     return true;
 }
 
@@ -299,7 +345,7 @@ bool IsImageFileName(std::string_view fileName) {
 }
 
 Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int32_t width,
-                                    std::int32_t height) {
+                                    std::int32_t height, BleedUndo* undo) {
     // Made empty and filled by the conversion, not zeroed first.
     Core::Ref<Surface> surface = new (__FILE__, __LINE__) Surface(0, 0, 0);
     if (PixelBytes(width, height) == 0)
@@ -307,72 +353,161 @@ Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int3
     surface->width = width;
     surface->height = height;
     surface->pitch = width * BytesPerPixel;
-    ConvertImage(topDownPixels, width, height, surface->pixels);
+    ConvertImage(topDownPixels, width, height, surface->pixels, undo);
     return surface;
 }
 
-bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize,
-                       Core::Vector<Core::Ref<Surface>>& levels, std::int32_t& width,
-                       std::int32_t& height) {
+namespace {
+
+// Level 0 of a texture before its bleed, top-down: the decoded image, or a
+// copy scaled to the size the hardware needs.
+struct LevelZeroSource {
+    DecodedImage image;
+    std::unique_ptr<std::uint8_t[]> scaled;
+    std::uint8_t* pixels = nullptr;
+    TextureSize size;
+
+    void Release() {
+        image.Release();
+        scaled.reset();
+        pixels = nullptr;
+    }
+};
+
+bool DecodeLevelZeroSource(std::string_view fileName, bool npot, std::int32_t maxSize,
+                           LevelZeroSource& source, std::int32_t& width, std::int32_t& height) {
     width = 0;
     height = 0;
-    levels.clear();
-    DecodedImage image;
+    DecodedImage& image = source.image;
     if (!DecodeImage(fileName, image))
         return false;
     width = image.width;
     height = image.height;
-
     const TextureSize target = TargetTextureSize(width, height, npot, maxSize);
-    const Core::Vector<TextureSize> sizes = TextureLevelSizes(target, mipmaps);
+    source.size = target;
     // Level 0 is the decoded image itself unless the hardware needs another
     // size; then it alone is scaled from the image, with alpha-weighted
     // filtering and clamped edges.
-    const std::uint8_t* from = image.Pixels();
-    // Scratch levels, written whole before they are read: not zeroed first.
-    std::unique_ptr<std::uint8_t[]> above;
-    if (target.width != width || target.height != height) {
-        above.reset(new std::uint8_t[static_cast<std::size_t>(target.width) * target.height *
-                                     BytesPerPixel]);
-        // The resampler fails only when its own working memory cannot be
-        // had; the level is then transparent black, never unwritten bytes.
-        if (!stbir_resize_uint8_generic(from, width, height, 0, above.get(), target.width,
-                                        target.height, 0, BytesPerPixel, 3, 0, STBIR_EDGE_CLAMP,
-                                        STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr))
-            std::memset(above.get(), 0,
-                        static_cast<std::size_t>(target.width) * target.height * BytesPerPixel);
-        image.Release();
-        from = above.get();
+    source.pixels = image.Pixels();
+    if (target.width == width && target.height == height)
+        return true;
+    // Written whole before it is read: not zeroed first.
+    source.scaled.reset(
+        new std::uint8_t[static_cast<std::size_t>(target.width) * target.height * BytesPerPixel]);
+    // The resampler fails only when its own working memory cannot be had;
+    // the level is then transparent black, never unwritten bytes.
+    if (!stbir_resize_uint8_generic(source.pixels, width, height, 0, source.scaled.get(),
+                                    target.width, target.height, 0, BytesPerPixel, 3, 0,
+                                    STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
+                                    STBIR_COLORSPACE_LINEAR, nullptr))
+        std::memset(source.scaled.get(), 0,
+                    static_cast<std::size_t>(target.width) * target.height * BytesPerPixel);
+    image.Release();
+    source.pixels = source.scaled.get();
+    return true;
+}
+
+// Appends levels 1 and below to levels, from level 0 before its bleed
+// (top-down, levelZero's size). Every level is the one above halved with a
+// box filter: a pass over a quarter of the texels instead of a full-image
+// resample per level. The unbled texels are filtered; each level is bled on
+// its own. sourceDone is called once level 0's pixels are read no more.
+template <typename SourceDone>
+void AppendLevelsBelow(const std::uint8_t* levelZero, TextureSize size,
+                       Core::Vector<Core::Ref<Surface>>& levels, SourceDone sourceDone) {
+    const Core::Vector<TextureSize> sizes = TextureLevelSizes(size, true);
+    if (sizes.size() < 2) {
+        sourceDone();
+        return;
     }
-    levels.push_back(SurfaceFromImage(from, target.width, target.height));
-    // Every further level is the one above halved with a box filter: a pass
-    // over a quarter of the texels instead of a full-image resample per
-    // level. The unbled texels are filtered; each level is bled on its own.
-    // Level 1 is the largest below level 0: two buffers of its size take
-    // every level in turn.
-    std::unique_ptr<std::uint8_t[]> below;
-    std::unique_ptr<std::uint8_t[]> spare;
-    if (sizes.size() > 1) {
-        const std::size_t firstBelow =
-            static_cast<std::size_t>(sizes[1].width) * sizes[1].height * BytesPerPixel;
-        below.reset(new std::uint8_t[firstBelow]);
-        spare.reset(new std::uint8_t[firstBelow]);
-    }
+    // Level 1 is the largest below level 0: two scratch buffers of its size
+    // take every level in turn, written whole before they are read.
+    const std::size_t firstBelow =
+        static_cast<std::size_t>(sizes[1].width) * sizes[1].height * BytesPerPixel;
+    std::unique_ptr<std::uint8_t[]> below(new std::uint8_t[firstBelow]);
+    std::unique_ptr<std::uint8_t[]> spare(new std::uint8_t[firstBelow]);
+    const std::uint8_t* from = levelZero;
     for (std::size_t l = 1; l < sizes.size(); ++l) {
-        const TextureSize& size = sizes[l - 1];
+        const TextureSize& above = sizes[l - 1];
         const TextureSize& to = sizes[l];
-        HalveImage(from, size.width, size.height, below.get(), to.width, to.height);
-        if (l == 1) {
-            // Level 0's source is needed no more.
-            image.Release();
-            above.reset();
-        }
+        HalveImage(from, above.width, above.height, below.get(), to.width, to.height);
+        if (l == 1)
+            sourceDone();
         levels.push_back(SurfaceFromImage(below.get(), to.width, to.height));
         // The level just made is the next one's source; the other buffer
-        // (never the decoded image) takes the next level.
+        // (never level 0's) takes the next level.
         spare.swap(below);
         from = spare.get();
     }
+}
+
+} // namespace
+
+bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize,
+                       Core::Vector<Core::Ref<Surface>>& levels, std::int32_t& width,
+                       std::int32_t& height) {
+    levels.clear();
+    LevelZeroSource source;
+    if (!DecodeLevelZeroSource(fileName, npot, maxSize, source, width, height))
+        return false;
+    levels.push_back(SurfaceFromImage(source.pixels, source.size.width, source.size.height));
+    // Level 0's source is needed no more once level 1 is made.
+    if (mipmaps)
+        AppendLevelsBelow(source.pixels, source.size, levels, [&source] { source.Release(); });
+    return true;
+}
+
+bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
+                          const LevelZeroUse& use, BleedUndo* undo, std::int32_t& width,
+                          std::int32_t& height) {
+    LevelZeroSource source;
+    if (!DecodeLevelZeroSource(fileName, npot, maxSize, source, width, height))
+        return false;
+    ConvertImageInPlace(source.pixels, source.size.width, source.size.height, undo);
+    use(source.pixels, source.size.width, source.size.height);
+    return true;
+}
+
+bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
+                          Core::Ref<Surface>& levelZero, BleedUndo& undo, std::int32_t& width,
+                          std::int32_t& height) {
+    levelZero.Reset();
+    undo = BleedUndo();
+    const auto keep = [&levelZero](const std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+        levelZero = new (__FILE__, __LINE__) Surface(0, 0, 0);
+        levelZero->width = w;
+        levelZero->height = h;
+        levelZero->pitch = w * BytesPerPixel;
+        levelZero->pixels.assign(pixels, pixels + PixelBytes(w, h));
+    };
+    return DecodeImageLevelZero(fileName, npot, maxSize, keep, &undo, width, height);
+}
+
+bool MakeLevelsBelow(const std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+                     const BleedUndo& undo, Core::Vector<Core::Ref<Surface>>& levels) {
+    levels.clear();
+    const std::uint64_t bytes = PixelBytes(width, height);
+    const std::uint64_t texels = bytes / BytesPerPixel;
+    if (bytes == 0 || undo.colours.size() != 3 * undo.texels.size())
+        return false;
+    for (const std::uint32_t texel : undo.texels)
+        if (texel >= texels)
+            return false;
+    // Rows turned top-down again, then the bled colours put back.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
+    std::unique_ptr<std::uint8_t[]> unbled(new std::uint8_t[bytes]);
+    for (std::int32_t y = 0; y < height; ++y)
+        std::memcpy(unbled.get() + static_cast<std::size_t>(height - 1 - y) * rowBytes,
+                    levelZero + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    for (std::size_t i = 0; i < undo.texels.size(); ++i) {
+        const std::uint32_t texel = undo.texels[i];
+        const std::uint32_t row = texel / static_cast<std::uint32_t>(width);
+        const std::uint32_t column = texel % static_cast<std::uint32_t>(width);
+        std::uint8_t* at = unbled.get() + static_cast<std::size_t>(height - 1 - row) * rowBytes +
+                           static_cast<std::size_t>(column) * BytesPerPixel;
+        std::memcpy(at, undo.colours.data() + 3 * i, 3);
+    }
+    AppendLevelsBelow(unbled.get(), {width, height}, levels, [&unbled] { unbled.reset(); });
     return true;
 }
 

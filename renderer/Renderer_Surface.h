@@ -20,6 +20,7 @@
 #include "core/Core_Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace Renderer {
@@ -61,22 +62,56 @@ private:
 // True for names that end in ".PNG", ".BMP" or ".JPG", compared upper-cased.
 bool IsImageFileName(std::string_view fileName);
 
+// The colours the bleed replaced in a surface: each changed texel's index
+// in the surface's order (bottom row first, ascending) and its red, green
+// and blue before the bleed, three bytes a texel. With it the pixels a level
+// had before its bleed come back from the bled ones.
+struct BleedUndo {
+    Core::Vector<std::uint32_t> texels;
+    Core::Vector<std::uint8_t> colours;
+};
+
 // A surface from RGBA pixels given top row first (the order image decoders
-// give): rows turned bottom-up, transparent texels bled.
+// give): rows turned bottom-up, transparent texels bled; with undo, what
+// the bleed changed is noted there.
 Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int32_t width,
-                                    std::int32_t height);
+                                    std::int32_t height, BleedUndo* undo = nullptr);
 
 // Decodes an image file and makes the level surfaces of a texture: level 0
 // sized as TargetTextureSize(width, height, npot, maxSize) and, with mipmaps,
 // every level below it down to 1 x 1. Level 0 is the decoded image (scaled
 // with stb_image_resize only when the hardware needs another size); each
-// level below is the one above halved with an alpha-weighted box filter.
-// Every level is then bled and turned bottom-up. width and height receive
-// the decoded size (0 on failure). False when the name is no image or the
-// file cannot be decoded.
+// level below is the one above halved with an alpha-weighted box filter,
+// from the level above's texels before their bleed. Every level is then
+// bled and turned bottom-up. width and height receive the decoded size (0
+// on failure). False when the name is no image or the file cannot be
+// decoded.
 bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize,
                        Core::Vector<Core::Ref<Surface>>& levels, std::int32_t& width,
                        std::int32_t& height);
+
+// Level 0 alone, as DecodeImageLevels makes it (bled, bottom row first), handed
+// to use while it lasts: converted in the decoder's own buffer, without a
+// surface of its own. With undo, what its bleed changed is noted there:
+// enough to make the levels below later from level 0's pixels. width and
+// height receive the decoded size, as for DecodeImageLevels.
+using LevelZeroUse =
+    std::function<void(const std::uint8_t* pixels, std::int32_t width, std::int32_t height)>;
+bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
+                          const LevelZeroUse& use, BleedUndo* undo, std::int32_t& width,
+                          std::int32_t& height);
+// The same into a surface of its own, undo always noted.
+bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
+                          Core::Ref<Surface>& levelZero, BleedUndo& undo, std::int32_t& width,
+                          std::int32_t& height);
+
+// Levels 1 and below (down to 1 x 1) of a texture whose level 0 is the
+// bled, bottom-up levelZero of width x height (4 bytes a texel) and undo
+// its bleed's record: the same bytes DecodeImageLevels makes for them.
+// False, with levels empty, for a size without texels or a record that
+// does not fit it.
+bool MakeLevelsBelow(const std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+                     const BleedUndo& undo, Core::Vector<Core::Ref<Surface>>& levels);
 
 // The size that Surface(fileName) would have, read from the image's or the
 // raw file's header without decoding pixels (256 x 256 when neither gives

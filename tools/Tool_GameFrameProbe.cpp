@@ -3,7 +3,8 @@
 // after five seconds of warm-up, and the share of intervals longer than
 // 17.7 ms reported, to set beside frame_lock_probe's bare window of the same
 // size, run at the same time; then the processor time a frame over the same
-// stretch.
+// stretch, the renderer's shortcut counts, and which mipmapped pictures a
+// draw needed below level 0 by then.
 //
 //   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/game_frame_probe [level] [seconds]
 //
@@ -17,6 +18,8 @@
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "pal/PAL_Main.h"
 #include "renderer/Internal_OGLRenderer.h"
+#include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_TextureRegistry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,6 +97,22 @@ private:
                         static_cast<unsigned long long>(counts.texelCentreSamples),
                         static_cast<unsigned long long>(counts.drawsLeftOut));
         }
+        // Which living mipmapped pictures (of more than one texel, which
+        // alone is a whole chain) a draw needed below level 0.
+        std::size_t mipmapped = 0, chained = 0;
+        for (const Core::Ref<Renderer::ITexture>& texture :
+             Renderer::TextureRegistry::HoldLivingTextures()) {
+            const auto* ogl = dynamic_cast<const Renderer::TextureOGL*>(texture.Get());
+            if (ogl == nullptr || !ogl->HasMipmaps() || ogl->GetLevelZeroWidth() == 0)
+                continue;
+            ++mipmapped;
+            if (ogl->HasMipChain()) {
+                ++chained;
+                std::printf("levels below level 0 made: %s\n", ogl->GetFileName().c_str());
+            }
+        }
+        std::printf("mipmapped textures %zu, with their levels below level 0 %zu\n", mipmapped,
+                    chained);
     }
 
     double measuredMilliseconds;

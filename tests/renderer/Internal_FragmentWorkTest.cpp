@@ -974,3 +974,197 @@ TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
 }
 
 } // namespace fragmentWorkTest
+
+namespace fragmentWorkTest {
+
+// Every level OpenGL holds for a texture, level 0 first, as RGBA bytes; the
+// binding the renderer made stays.
+std::vector<std::vector<std::uint8_t>> LevelBytes(const ITexture& texture) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture.GetHandle());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::vector<std::uint8_t>> levels;
+    for (GLint level = 0; level < 16; ++level) {
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        if (width <= 0 || height <= 0)
+            break;
+        levels.emplace_back(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return levels;
+}
+
+// Pictures drawn in pixel units, sprite-like: unit 0 alone, modulated by
+// white, clamped at the edges.
+class MipChainOnDemand : public FragmentShortcuts {
+protected:
+    void SetUp() override {
+        FragmentShortcuts::SetUp();
+        renderer->SetProjectionMatrix(Math::Matrix4::Orthographic2D(
+            0.0f, static_cast<float>(Width), 0.0f, static_cast<float>(Height)));
+        renderer->SetViewMatrix({});
+    }
+
+    // texture over width x height pixels from (x, y), with filter.
+    void DrawPicture(const Core::Ref<ITexture>& texture, float x, float y, float width,
+                     float height, std::int32_t filter = FilterLinear) {
+        const float quad[4 * 3] = {0, 0, 0, width, 0, 0, width, height, 0, 0, height, 0};
+        static const float texCoords[4 * 2] = {0, 0, 1, 0, 1, 1, 0, 1};
+        static const float white[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        TextureUnit0State unit;
+        unit.isEnabled = true;
+        unit.environment = EnvironmentModulate;
+        unit.filter = filter;
+        unit.wrapS = unit.wrapT = WrapClampToEdge;
+        renderer->SetWorldMatrix(Math::Matrix4::Translation(x, y, -0.5f));
+        renderer->SetTexture(0, texture);
+        renderer->SetTextureUnit0(unit);
+        renderer->SetVertexArray(quad);
+        renderer->SetColorArray(white);
+        renderer->SetTexCoordArray(0, texCoords);
+        renderer->SetIndexArray16(QuadIndices);
+        renderer->SetPrimitiveKind(PrimitiveTriangles);
+        renderer->Draw(6);
+    }
+
+    static bool HasChain(const Core::Ref<ITexture>& texture) {
+        const auto* ogl = dynamic_cast<const TextureOGL*>(texture.Get());
+        return ogl != nullptr && ogl->HasMipChain();
+    }
+
+    RendererTest::ScratchFolder folder;
+};
+
+// A mipmapped picture holds level 0 alone until a draw may sample below it:
+// drawn at its texel size or magnified (along either side or both) it keeps
+// level 0 alone; minified by a hair along one side, the chain is made. The
+// nearest filter reads level 0 up to a minification of 2^0.49. Without the
+// shortcuts every draw samples as OpenGL defines, through the chain.
+TEST_F(MipChainOnDemand, TheChainIsMadeByTheFirstDrawThatMaySampleBelowLevelZero) {
+    struct Case {
+        const char* name;
+        float width, height;
+        std::int32_t filter;
+        bool shortcuts;
+        bool chain;
+    };
+    const Case cases[] = {
+        {"texel size", 20, 12, FilterLinear, true, false},
+        {"magnified", 50, 30, FilterLinear, true, false},
+        {"magnified along one side", 60, 12, FilterLinear, true, false},
+        {"a hair smaller along one side", 19.8f, 12, FilterLinear, true, true},
+        {"half the size", 10, 6, FilterLinear, true, true},
+        {"half the height", 20, 6, FilterLinear, true, true},
+        {"nearest, a fifth smaller", 16, 9.6f, FilterNearest, true, false},
+        {"nearest, half the size", 10, 6, FilterNearest, true, true},
+        {"texel size without the shortcuts", 20, 12, FilterLinear, false, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->SetFragmentShortcuts(c.shortcuts);
+        const std::string path = folder.Path("picture" + std::to_string(index++) + ".png");
+        RendererTest::WritePng(path, RendererTest::HoledNoise(20, 12, 3u));
+        const Core::Ref<ITexture> texture = TextureRegistry::GetTexture(path, true);
+        ASSERT_TRUE(texture && texture->HasMipmaps());
+        ASSERT_FALSE(HasChain(texture));
+        EXPECT_EQ(LevelBytes(*texture).size(), 1u);
+        Clear();
+        const std::uint64_t before = renderer->GetShortcutCounts().mipChainsMade;
+        DrawPicture(texture, 4.0f, 3.0f, c.width, c.height, c.filter);
+        EXPECT_EQ(HasChain(texture), c.chain);
+        EXPECT_EQ(renderer->GetShortcutCounts().mipChainsMade - before, c.chain ? 1u : 0u);
+        // Levels down to 1 x 1 once made.
+        EXPECT_EQ(LevelBytes(*texture).size(), c.chain ? 5u : 1u);
+    }
+}
+
+// Reloaded (after a lost context, say), a texture holds level 0 alone
+// again until a draw needs more; released, it has nothing left to make.
+TEST_F(MipChainOnDemand, AReloadStartsAgainFromLevelZeroAlone) {
+    const std::string path = folder.Path("reloaded.png");
+    RendererTest::WritePng(path, RendererTest::HoledNoise(16, 16, 5u));
+    const Core::Ref<ITexture> texture = TextureRegistry::GetTexture(path, true);
+    ASSERT_TRUE(texture);
+    Clear();
+    DrawPicture(texture, 2.0f, 2.0f, 8.0f, 8.0f);
+    ASSERT_TRUE(HasChain(texture));
+    const auto made = LevelBytes(*texture);
+    texture->Reload();
+    EXPECT_FALSE(HasChain(texture));
+    EXPECT_EQ(LevelBytes(*texture).size(), 1u);
+    DrawPicture(texture, 2.0f, 2.0f, 8.0f, 8.0f);
+    EXPECT_TRUE(HasChain(texture));
+    EXPECT_TRUE(LevelBytes(*texture) == made);
+    texture->Reload();
+    texture->Release();
+    EXPECT_TRUE(HasChain(texture));
+}
+
+// A picture drawn at its texel size, then minified, then at its texel size
+// and magnified again: the frames of a texture whose chain the minified
+// draw made equal those of the same picture with its chain made at load,
+// to the byte, as do the levels themselves; with level 0 as decoded and
+// as scaled to powers of two, with the shortcuts and without.
+TEST_F(MipChainOnDemand, FramesWithTheChainMadeOnDemandEqualFramesWithItMadeAtLoad) {
+    struct Case {
+        const char* name;
+        bool npot;
+        bool shortcuts;
+    };
+    const Case cases[] = {
+        {"as decoded", true, true},
+        {"as decoded, without the shortcuts", true, false},
+        {"scaled to powers of two", false, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (!c.npot)
+            renderer->DisableGLExtension("GL_ARB_texture_non_power_of_two");
+        renderer->SetFragmentShortcuts(c.shortcuts);
+        const RendererTest::Image picture = RendererTest::HoledNoise(37, 29, 11u);
+        const std::string onDemandPath = folder.Path("later" + std::to_string(index) + ".png");
+        const std::string atLoadPath = folder.Path("now" + std::to_string(index++) + ".png");
+        RendererTest::WritePng(onDemandPath, picture);
+        RendererTest::WritePng(atLoadPath, picture);
+        const Core::Ref<ITexture> onDemand = TextureRegistry::GetTexture(onDemandPath, true);
+        // Without level ranges the whole chain is made at load, as always.
+        renderer->DisableGLExtension("GL_SGIS_texture_lod");
+        const Core::Ref<ITexture> atLoad = TextureRegistry::GetTexture(atLoadPath, true);
+        ASSERT_TRUE(onDemand && atLoad);
+        ASSERT_FALSE(HasChain(onDemand));
+        ASSERT_TRUE(HasChain(atLoad));
+        const auto frame = [&](const Core::Ref<ITexture>& texture) {
+            Clear();
+            const float width = static_cast<float>(texture->GetWidth());
+            const float height = static_cast<float>(texture->GetHeight());
+            DrawPicture(texture, 1.0f, 1.0f, width, height);
+            DrawPicture(texture, 40.0f, 2.0f, width * 0.45f, height * 0.6f);
+            DrawPicture(texture, 20.0f, 14.0f, width, height);
+            DrawPicture(texture, 3.5f, 20.0f, width * 1.5f, height * 1.25f);
+            return ReadBack();
+        };
+        const std::vector<std::uint8_t> atLoadFrame = frame(atLoad);
+        const std::vector<std::uint8_t> onDemandFrame = frame(onDemand);
+        EXPECT_TRUE(HasChain(onDemand));
+        ASSERT_EQ(atLoadFrame.size(), onDemandFrame.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < atLoadFrame.size(); ++i)
+            differing += atLoadFrame[i] != onDemandFrame[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+        const auto atLoadLevels = LevelBytes(*atLoad);
+        const auto onDemandLevels = LevelBytes(*onDemand);
+        EXPECT_EQ(atLoadLevels.size(), 6u);
+        EXPECT_TRUE(atLoadLevels == onDemandLevels);
+    }
+}
+
+} // namespace fragmentWorkTest

@@ -56,4 +56,22 @@ void WriteRawSurface(const std::string& path, std::int32_t format, std::int32_t 
     WriteBytes(path, bytes);
 }
 
+Image HoledNoise(int width, int height, std::uint32_t seed) {
+    Image image(width, height);
+    const auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t alpha = next() | 1u;
+            std::uint8_t kept = (x / 3 + y / 2) % 3 == 0 ? 0 : alpha;
+            // The last third is dust: a texel of alpha 1 in every 4 x 4.
+            if (3 * y >= 2 * height)
+                kept = x % 4 == 1 && y % 4 == 1 ? 1 : 0;
+            image.Set(x, y, next(), next(), next(), kept);
+        }
+    return image;
+}
+
 } // namespace RendererTest

@@ -51,6 +51,14 @@ void WritePng(const std::string& path, const Image& image);
 void WriteBmp(const std::string& path, const Image& image);
 void WriteJpg(const std::string& path, const Image& image);
 void WriteBytes(const std::string& path, const Bytes& bytes);
+// Colours of noise from seed: translucent texels with transparent patches
+// (every texel of which keeps a colour of its own), and in the last third
+// of the rows a texel of alpha 1 in every 4 x 4, whose boxes in the level
+// below round to alpha 0. The bleed changes colours beside each visible
+// texel; in the sparse third the box filter reads them (where nothing
+// visible is near to bleed over them again).
+Image HoledNoise(int width, int height, std::uint32_t seed);
+
 // A raw surface file: the four int32 of the header, then the bytes.
 void WriteRawSurface(const std::string& path, std::int32_t format, std::int32_t width,
                      std::int32_t height, std::int32_t pitch, const Bytes& pixels);

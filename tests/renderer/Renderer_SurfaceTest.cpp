@@ -361,6 +361,86 @@ TEST_F(RendererSurface, TheLastLevelAveragesTheLevelAbove) {
         EXPECT_EQ(last[c], (sum[c] + 2) / 4) << c;
 }
 
+// The levels below level 0 made later, from level 0 as uploaded (bled) and
+// the record of its bleed, are the bytes of the levels made at load: odd
+// sides (the box's leftover texel), a level 0 scaled for the hardware, a
+// single column, an opaque picture.
+TEST_F(RendererSurface, LevelsMadeLaterFromLevelZeroAreTheLevelsMadeAtLoad) {
+    struct Case {
+        const char* name;
+        Image image;
+        bool npot;
+    };
+    Image opaque(5, 3, 255);
+    const Case cases[] = {
+        {"odd sides", RendererTest::HoledNoise(37, 29, 7u), true},
+        {"scaled to powers of two", RendererTest::HoledNoise(37, 29, 8u), false},
+        {"one column", RendererTest::HoledNoise(1, 9, 9u), true},
+        {"opaque", opaque, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path(std::string(c.name) + ".png");
+        RendererTest::WritePng(path, c.image);
+        Core::Vector<Core::Ref<Surface>> atLoad;
+        std::int32_t width = 0, height = 0;
+        ASSERT_TRUE(DecodeImageLevels(path, true, c.npot, 4096, atLoad, width, height));
+        Core::Ref<Surface> levelZero;
+        BleedUndo undo;
+        ASSERT_TRUE(DecodeImageLevelZero(path, c.npot, 4096, levelZero, undo, width, height));
+        EXPECT_EQ(width, c.image.width);
+        EXPECT_EQ(height, c.image.height);
+        ASSERT_EQ(levelZero->pixels, atLoad[0]->pixels);
+        Core::Vector<Core::Ref<Surface>> later;
+        ASSERT_TRUE(MakeLevelsBelow(levelZero->GetPixels(), levelZero->width, levelZero->height,
+                                    undo, later));
+        ASSERT_EQ(later.size() + 1, atLoad.size());
+        for (std::size_t l = 0; l < later.size(); ++l) {
+            EXPECT_EQ(later[l]->width, atLoad[l + 1]->width) << l + 1;
+            EXPECT_EQ(later[l]->height, atLoad[l + 1]->height) << l + 1;
+            EXPECT_EQ(later[l]->pixels, atLoad[l + 1]->pixels) << l + 1;
+        }
+    }
+}
+
+// A box of level 1 whose texels are all transparent averages their colours
+// before the bleed. Most such boxes lie beside a visible texel of level 1
+// and are bled over there; this one's neighbour, of alpha 1 in level 0,
+// rounds to alpha 0 in level 1, so the colours before the bleed show: the
+// record of the bleed is needed to make the levels later. A record that
+// does not fit level 0 is refused.
+TEST_F(RendererSurface, TheLevelsBelowNeedTheColoursBeforeTheBleed) {
+    Image image(4, 2);
+    image.Set(1, 0, 255, 0, 0, 1);
+    image.Set(2, 0, 0, 0, 200, 0);
+    image.Set(3, 0, 0, 0, 100, 0);
+    RendererTest::WritePng(folder.Path("edge.png"), image);
+    Core::Ref<Surface> levelZero;
+    BleedUndo undo;
+    std::int32_t width = 0, height = 0;
+    ASSERT_TRUE(
+        DecodeImageLevelZero(folder.Path("edge.png"), true, 4096, levelZero, undo, width, height));
+    // Every texel beside the red one took its colour; bottom row first.
+    EXPECT_EQ(undo.texels, (Core::Vector<std::uint32_t>{0, 1, 2, 4, 6}));
+    EXPECT_EQ(undo.colours,
+              (Core::Vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200}));
+    Core::Vector<Core::Ref<Surface>> levels;
+    ASSERT_TRUE(MakeLevelsBelow(levelZero->GetPixels(), 4, 2, undo, levels));
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(At(*levels[0], 0, 1), (Texel{0, 0, 75, 0}));
+    ASSERT_TRUE(MakeLevelsBelow(levelZero->GetPixels(), 4, 2, BleedUndo(), levels));
+    EXPECT_EQ(At(*levels[0], 0, 1), (Texel{128, 0, 25, 0}));
+
+    BleedUndo outside;
+    outside.texels = {8};
+    outside.colours = {1, 2, 3};
+    EXPECT_FALSE(MakeLevelsBelow(levelZero->GetPixels(), 4, 2, outside, levels));
+    EXPECT_TRUE(levels.empty());
+    BleedUndo cut = undo;
+    cut.colours.pop_back();
+    EXPECT_FALSE(MakeLevelsBelow(levelZero->GetPixels(), 4, 2, cut, levels));
+}
+
 TEST_F(RendererSurface, DecodingFailsForNonImagesAndDamagedFiles) {
     Core::Vector<Core::Ref<Surface>> levels;
     std::int32_t width = 7, height = 7;
