@@ -193,7 +193,7 @@ void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) 
     // whatever format OpenGL chose (and a format without alpha reads 1), so
     // there is nothing to read back, as there is for GLU's chains.
     opaque = sourceOpaque;
-    if (surfaces.size() > 1) {
+    if (!surfaces.empty()) {
         levelZeroWidth = surfaces.front()->width;
         levelZeroHeight = surfaces.front()->height;
     }
@@ -210,6 +210,7 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
     const bool sourceOpaque = OpaqueSurface(surface);
     if (mipmaps) {
         hasMipmaps = true;
+        levelZeroWidth = levelZeroHeight = 0;
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                           surface.GetPixels());
         opaque = sourceOpaque && BoundLevelsOpaque();
@@ -224,6 +225,8 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
     if (!tooLarge && !needsPowerOfTwo) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      surface.GetPixels());
+        levelZeroWidth = width;
+        levelZeroHeight = height;
         opaque = sourceOpaque && BoundLevelsOpaque();
         return;
     }
@@ -235,6 +238,8 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
                   target.height, GL_UNSIGNED_BYTE, scaled.data());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.width, target.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, scaled.data());
+    levelZeroWidth = target.width;
+    levelZeroHeight = target.height;
     opaque = sourceOpaque && BoundLevelsOpaque();
 }
 

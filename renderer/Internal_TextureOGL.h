@@ -45,8 +45,8 @@ public:
     // Whether every texel of every level OpenGL holds has alpha 255, as read
     // back after the upload.
     bool IsOpaque() const { return opaque; }
-    // The size of the mipmap chain's level 0 as uploaded from our own level
-    // surfaces; 0 x 0 without mipmaps or when GLU built the chain.
+    // The size of level 0 as OpenGL holds it (after any rescaling for the
+    // hardware); 0 x 0 when GLU built the chain or the name was deleted.
     std::int32_t GetLevelZeroWidth() const { return levelZeroWidth; }
     std::int32_t GetLevelZeroHeight() const { return levelZeroHeight; }
 
