@@ -149,8 +149,10 @@ void Group::Render() {}
 
 void Group::RenderTree() {
     Render();
-    for (std::size_t i = 0; i < children.size(); ++i)
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        FetchAhead(i);
         children[i]->RenderTree();
+    }
 }
 
 void Group::SetSubtreeVisible(bool newVisible) {
@@ -193,8 +195,22 @@ void Group::RemoveAllChildren() {
 
 void Group::UpdateChildren(float dt) {
     // By index: an update callback may add a child to this group.
-    for (std::size_t i = 0; i < children.size(); ++i)
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        FetchAhead(i);
         children[i]->Update(dt);
+    }
+}
+
+void Group::FetchAhead(std::size_t i) const {
+    // A frame visits every node once, and a scene of thousands of them
+    // waits on memory at each first touch: the next child's object (about
+    // a kilobyte: its matrices, bounds, flags and callback) is asked for
+    // while this one works. A hint only: nothing is read.
+    if (i + 1 >= children.size())
+        return;
+    const auto* next = reinterpret_cast<const char*>(children[i + 1].Get());
+    for (std::size_t offset = 0; offset < FetchAheadBytes; offset += 64)
+        __builtin_prefetch(next + offset);
 }
 
 Core::Ref<Node> Group::GetChild(std::int32_t index) const {
