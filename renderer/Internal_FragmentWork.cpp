@@ -199,23 +199,26 @@ bool DrawnTexelMapping(const DrawnVertices& vertices, const float* texCoords,
                        const Math::Matrix4& modelview, const Math::Matrix4& projection,
                        const WindowViewport& viewport, std::int32_t texelWidth,
                        std::int32_t texelHeight, TexelMapping& mapping) {
-    double largest = 0.0;
+    // The squares of the steps' lengths, one root at the end: a batch of
+    // sprites has tens of thousands of triangles. Steps too long to square
+    // (far beyond any scale a rule takes) cannot be told.
+    double largestSquared = 0.0;
     bool onCentres = true;
     const bool told = ForEachWindowTriangle(
         vertices, texCoords, modelview, projection, viewport, texelWidth, texelHeight,
-        [&largest, &onCentres](const WindowTriangle& triangle) {
+        [&largestSquared, &onCentres](const WindowTriangle& triangle) {
             double steps[4];
             bool finite = true;
             if (!TexelSteps(triangle, steps, finite))
                 return finite; // without area: nothing drawn
-            const double rho =
-                std::max(std::hypot(steps[0], steps[1]), std::hypot(steps[2], steps[3]));
-            largest = std::max(largest, rho);
+            const double squared = std::max(steps[0] * steps[0] + steps[1] * steps[1],
+                                            steps[2] * steps[2] + steps[3] * steps[3]);
+            largestSquared = std::max(largestSquared, squared);
             onCentres = onCentres && StepsKeepPixelCentresOnTexelCentres(triangle, steps);
-            return std::isfinite(rho);
+            return std::isfinite(squared);
         });
     if (told)
-        mapping = {largest, onCentres};
+        mapping = {std::sqrt(largestSquared), onCentres};
     return told;
 }
 
