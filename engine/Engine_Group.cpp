@@ -149,8 +149,10 @@ void Group::Render() {}
 
 void Group::RenderTree() {
     Render();
-    for (std::size_t i = 0; i < children.size(); ++i)
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        FetchAhead(i);
         children[i]->RenderTree();
+    }
 }
 
 void Group::SetSubtreeVisible(bool newVisible) {
@@ -193,8 +195,39 @@ void Group::RemoveAllChildren() {
 
 void Group::UpdateChildren(float dt) {
     // By index: an update callback may add a child to this group.
-    for (std::size_t i = 0; i < children.size(); ++i)
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        FetchAhead(i);
         children[i]->Update(dt);
+    }
+}
+
+void Group::FetchAhead(std::size_t i) const {
+    // A frame visits every node once, and a scene of thousands of them
+    // waits on memory at each first touch. Three visits ahead the memory is
+    // asked for a child's object (about a kilobyte: its matrices, bounds,
+    // flags and callback); two ahead, once that has come, for its list of
+    // children; one ahead, for its first child's object (an object's
+    // drawable under its own group). Hints only: the visits and their
+    // order are the same.
+    const std::size_t count = children.size();
+    if (i + 3 < count)
+        FetchObject(children[i + 3].Get());
+    if (i + 2 < count && !children[i + 2]->IsLeaf()) {
+        const auto& list = static_cast<const Group*>(children[i + 2].Get())->children;
+        if (!list.empty())
+            __builtin_prefetch(list.data());
+    }
+    if (i + 1 < count && !children[i + 1]->IsLeaf()) {
+        const auto& list = static_cast<const Group*>(children[i + 1].Get())->children;
+        if (!list.empty())
+            FetchObject(list.front().Get());
+    }
+}
+
+void Group::FetchObject(const Node* node) {
+    const auto* bytes = reinterpret_cast<const char*>(node);
+    for (std::size_t offset = 0; offset < FetchAheadBytes; offset += 64)
+        __builtin_prefetch(bytes + offset);
 }
 
 Core::Ref<Node> Group::GetChild(std::int32_t index) const {

@@ -65,6 +65,11 @@ public:
     void RemoveAllChildren();
     // Update(dt) on every child in order.
     void UpdateChildren(float dt);
+    // Asks the memory for the children after children[i] ahead of their
+    // visits.
+    void FetchAhead(std::size_t i) const;
+    static void FetchObject(const Node* node);
+    static constexpr std::size_t FetchAheadBytes = 1024;
 
     std::int32_t GetChildCount() const { return static_cast<std::int32_t>(children.size()); }
     // The child at index, or null outside the list.

@@ -42,6 +42,53 @@ std::size_t IndexOf(std::uint64_t key) {
     return static_cast<std::size_t>(key & 0xFFFFFFFFu);
 }
 
+// Lists shorter than this are sorted by comparison: the counting passes'
+// tables cost more than they save there.
+constexpr std::size_t CountingSortFrom = 256;
+constexpr int DigitBits = 11;
+constexpr std::uint32_t DigitCount = 1u << DigitBits;
+
+} // namespace
+
+void SortDepthKeys(Core::Vector<std::uint64_t>& keys, Core::Vector<std::uint64_t>& scratch) {
+    const std::size_t count = keys.size();
+    bool indicesAscending = count >= CountingSortFrom;
+    for (std::size_t i = 1; indicesAscending && i < count; ++i)
+        indicesAscending = IndexOf(keys[i - 1]) < IndexOf(keys[i]);
+    if (!indicesAscending) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    // Least significant digit first over the depth's 32 bits; each pass is
+    // stable, so equal depths keep their ascending indices: the order
+    // std::sort gives the whole keys, which are all different.
+    scratch.resize(count);
+    std::uint64_t* from = keys.data();
+    std::uint64_t* to = scratch.data();
+    std::uint32_t offsets[DigitCount];
+    for (int shift = 32; shift < 64; shift += DigitBits) {
+        std::fill(std::begin(offsets), std::end(offsets), 0u);
+        for (std::size_t i = 0; i < count; ++i)
+            ++offsets[(from[i] >> shift) & (DigitCount - 1)];
+        // A digit every key shares moves nothing.
+        if (offsets[(from[0] >> shift) & (DigitCount - 1)] == count)
+            continue;
+        std::uint32_t next = 0;
+        for (std::uint32_t& offset : offsets) {
+            const std::uint32_t bucket = offset;
+            offset = next;
+            next += bucket;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            to[offsets[(from[i] >> shift) & (DigitCount - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys.data())
+        std::copy(from, from + count, keys.data());
+}
+
+namespace {
+
 // The texture an effect carries in its object entry 1, or null.
 Core::Ref<Renderer::ITexture> TextureOf(const Renderer::Effect& effect) {
     const Core::Ref<Core::Object> object = effect.GetObject(Renderer::Effect::TextureObject);
@@ -315,7 +362,7 @@ void RenderQueue::DrawByDepth(Core::Vector<RenderItem>& items) {
         item.depth = item.world.m[14];
         depthKeys.push_back(DepthKey(item.depth, i));
     }
-    std::sort(depthKeys.begin(), depthKeys.end());
+    SortDepthKeys(depthKeys, depthKeyScratch);
     std::size_t first = 0;
     while (first < depthKeys.size()) {
         const RenderItem& item = items[IndexOf(depthKeys[first])];
@@ -528,7 +575,7 @@ void RenderQueue::RenderScreenObjects() {
     depthKeys.clear();
     for (std::size_t i = 0; i < screenObjects.size(); ++i)
         depthKeys.push_back(DepthKey(screenObjects[i]->GetDepth(), i));
-    std::sort(depthKeys.begin(), depthKeys.end());
+    SortDepthKeys(depthKeys, depthKeyScratch);
 
     DrawScreenObjects(r, width, height);
     screenObjects.clear();

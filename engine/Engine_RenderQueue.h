@@ -57,6 +57,14 @@ namespace Engine {
 
 class Camera;
 
+// Sorts depth keys (a depth's order bits in the high 32 bits, an item's
+// index in the low 32) into ascending order, as std::sort does. Keys pushed
+// in ascending index order (every list the queue sorts) are sorted by
+// their depth bits alone, stably, in a few counting passes: a frame of
+// thousands of sprites sorts in linear time. scratch is working room kept
+// between frames.
+void SortDepthKeys(Core::Vector<std::uint64_t>& keys, Core::Vector<std::uint64_t>& scratch);
+
 class RenderQueue {
 public:
     // Builds the five shared effects and the unit quad, and becomes the
@@ -176,6 +184,7 @@ private:
 
     // Sort keys, kept between frames so that sorting allocates nothing.
     Core::Vector<std::uint64_t> depthKeys;
+    Core::Vector<std::uint64_t> depthKeyScratch;
     Core::Vector<BatchKey> batchKeys;
 
     // A batch's vertices: positions (3 floats), texture coordinates (2) and

@@ -155,73 +155,93 @@ bool TexelSteps(const WindowTriangle& triangle, double (&steps)[4], bool& finite
 
 } // namespace
 
-bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
-                     const Math::Matrix4& modelview, const Math::Matrix4& projection,
-                     std::int32_t viewportWidth, std::int32_t viewportHeight,
-                     std::int32_t texelWidth, std::int32_t texelHeight, double& scale) {
-    double largest = 0.0;
+namespace {
+
+// Whether a triangle with these texel steps puts every pixel centre on a
+// texel centre (see DrawnTexelsOnPixelCentres).
+bool StepsKeepPixelCentresOnTexelCentres(const WindowTriangle& triangle,
+                                         const double (&steps)[4]) {
+    constexpr double Off = 1.0 / 1024.0;
+    // The steps rounded to whole numbers must be a quarter-turn or mirror
+    // of the identity, and the map that exactly.
+    double whole[4];
+    for (int i = 0; i < 4; ++i) {
+        whole[i] = std::round(steps[i]);
+        if (std::abs(steps[i] - whole[i]) > 1e-6 || std::abs(whole[i]) > 1.0)
+            return false;
+    }
+    const bool straight = whole[1] == 0.0 && whole[2] == 0.0 && whole[0] != 0.0 && whole[3] != 0.0;
+    const bool turned = whole[0] == 0.0 && whole[3] == 0.0 && whole[1] != 0.0 && whole[2] != 0.0;
+    if (!straight && !turned)
+        return false;
+    // g(p) = T(p) - 1/2 - whole (p - 1/2) is a whole number at a pixel
+    // centre exactly when T(p) - 1/2 is. g is affine: within 1/1024 of one
+    // whole number at the three vertices, it is so all over the triangle.
+    double nearest[2] = {0.0, 0.0};
+    for (int v = 0; v < 3; ++v) {
+        const double x = triangle.window[v][0] - 0.5, y = triangle.window[v][1] - 0.5;
+        const double g[2] = {triangle.texel[v][0] - 0.5 - whole[0] * x - whole[2] * y,
+                             triangle.texel[v][1] - 0.5 - whole[1] * x - whole[3] * y};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (v == 0)
+                nearest[axis] = std::round(g[axis]);
+            // Written so that NaN fails too.
+            if (!(std::abs(g[axis] - nearest[axis]) <= Off))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool DrawnTexelMapping(const DrawnVertices& vertices, const float* texCoords,
+                       const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                       const WindowViewport& viewport, std::int32_t texelWidth,
+                       std::int32_t texelHeight, TexelMapping& mapping) {
+    // The squares of the steps' lengths, one root at the end: a batch of
+    // sprites has tens of thousands of triangles. Steps too long to square
+    // (far beyond any scale a rule takes) cannot be told.
+    double largestSquared = 0.0;
+    bool onCentres = true;
     const bool told = ForEachWindowTriangle(
-        vertices, texCoords, modelview, projection, {0, 0, viewportWidth, viewportHeight},
-        texelWidth, texelHeight, [&largest](const WindowTriangle& triangle) {
+        vertices, texCoords, modelview, projection, viewport, texelWidth, texelHeight,
+        [&largestSquared, &onCentres](const WindowTriangle& triangle) {
             double steps[4];
             bool finite = true;
             if (!TexelSteps(triangle, steps, finite))
                 return finite; // without area: nothing drawn
-            const double rho =
-                std::max(std::hypot(steps[0], steps[1]), std::hypot(steps[2], steps[3]));
-            largest = std::max(largest, rho);
-            return std::isfinite(rho);
+            const double squared = std::max(steps[0] * steps[0] + steps[1] * steps[1],
+                                            steps[2] * steps[2] + steps[3] * steps[3]);
+            largestSquared = std::max(largestSquared, squared);
+            onCentres = onCentres && StepsKeepPixelCentresOnTexelCentres(triangle, steps);
+            return std::isfinite(squared);
         });
     if (told)
-        scale = largest;
+        mapping = {std::sqrt(largestSquared), onCentres};
     return told;
+}
+
+bool DrawnTexelScale(const DrawnVertices& vertices, const float* texCoords,
+                     const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                     std::int32_t viewportWidth, std::int32_t viewportHeight,
+                     std::int32_t texelWidth, std::int32_t texelHeight, double& scale) {
+    TexelMapping mapping;
+    if (!DrawnTexelMapping(vertices, texCoords, modelview, projection,
+                           {0, 0, viewportWidth, viewportHeight}, texelWidth, texelHeight, mapping))
+        return false;
+    scale = mapping.scale;
+    return true;
 }
 
 bool DrawnTexelsOnPixelCentres(const DrawnVertices& vertices, const float* texCoords,
                                const Math::Matrix4& modelview, const Math::Matrix4& projection,
                                const WindowViewport& viewport, std::int32_t texelWidth,
                                std::int32_t texelHeight) {
-    constexpr double Off = 1.0 / 1024.0;
-    return ForEachWindowTriangle(
-        vertices, texCoords, modelview, projection, viewport, texelWidth, texelHeight,
-        [](const WindowTriangle& triangle) {
-            double steps[4];
-            bool finite = true;
-            if (!TexelSteps(triangle, steps, finite))
-                return finite;
-            // The steps rounded to whole numbers must be a quarter-turn or
-            // mirror of the identity, and the map that exactly.
-            double whole[4];
-            for (int i = 0; i < 4; ++i) {
-                whole[i] = std::round(steps[i]);
-                if (std::abs(steps[i] - whole[i]) > 1e-6 || std::abs(whole[i]) > 1.0)
-                    return false;
-            }
-            const bool straight = whole[1] == 0.0 && whole[2] == 0.0 && whole[0] != 0.0 &&
-                                  whole[3] != 0.0;
-            const bool turned = whole[0] == 0.0 && whole[3] == 0.0 && whole[1] != 0.0 &&
-                                whole[2] != 0.0;
-            if (!straight && !turned)
-                return false;
-            // g(p) = T(p) - 1/2 - whole (p - 1/2) is a whole number at a pixel
-            // centre exactly when T(p) - 1/2 is. g is affine: within 1/1024
-            // of one whole number at the three vertices, it is so all over
-            // the triangle.
-            double nearest[2] = {0.0, 0.0};
-            for (int v = 0; v < 3; ++v) {
-                const double x = triangle.window[v][0] - 0.5, y = triangle.window[v][1] - 0.5;
-                const double g[2] = {triangle.texel[v][0] - 0.5 - whole[0] * x - whole[2] * y,
-                                     triangle.texel[v][1] - 0.5 - whole[1] * x - whole[3] * y};
-                for (int axis = 0; axis < 2; ++axis) {
-                    if (v == 0)
-                        nearest[axis] = std::round(g[axis]);
-                    // Written so that NaN fails too.
-                    if (!(std::abs(g[axis] - nearest[axis]) <= Off))
-                        return false;
-                }
-            }
-            return true;
-        });
+    TexelMapping mapping;
+    return DrawnTexelMapping(vertices, texCoords, modelview, projection, viewport, texelWidth,
+                             texelHeight, mapping) &&
+           mapping.onCentres;
 }
 
 bool LevelZeroSamplesAlike(std::int32_t filterCode, double scale) {

@@ -106,6 +106,19 @@ bool DrawnTexelsOnPixelCentres(const DrawnVertices& vertices, const float* texCo
                                const WindowViewport& viewport, std::int32_t texelWidth,
                                std::int32_t texelHeight);
 
+// What one walk over a draw's triangles (as for the two above) tells: the
+// largest scale factor (as DrawnTexelScale) and whether every pixel centre
+// falls on a texel centre (as DrawnTexelsOnPixelCentres). False when the
+// vertices cannot tell.
+struct TexelMapping {
+    double scale = 0.0;
+    bool onCentres = false;
+};
+bool DrawnTexelMapping(const DrawnVertices& vertices, const float* texCoords,
+                       const Math::Matrix4& modelview, const Math::Matrix4& projection,
+                       const WindowViewport& viewport, std::int32_t texelWidth,
+                       std::int32_t texelHeight, TexelMapping& mapping);
+
 // Whether sampling level 0 alone with the filter code's own filter gives
 // what the mipmapped minification filter gives at a scale factor of at most
 // scale: nearest-mipmap-nearest picks level 0 up to a level of detail of

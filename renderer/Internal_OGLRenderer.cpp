@@ -360,16 +360,22 @@ void OGLRenderer::SendTextureUnit() {
                                          static_cast<GLenum>(GetCurrentTextureUnit()));
 }
 
+OGLRenderer::UnitFilters OGLRenderer::KeptUnitFilters(const TexturingState& state,
+                                                      bool mipmapped) {
+    return {ToGLMinificationFilter(state.filter, mipmapped),
+            ToGLMagnificationFilter(state.filter)};
+}
+
 void OGLRenderer::ApplyTextureUnit(const TexturingState& state) {
     const Core::Ref<ITexture>& texture = TextureSlot(GetCurrentTextureUnit());
     // Without a texture the state stays recorded only.
     if (!texture)
         return;
     const GLenum target = state.isOneDimensional ? GL_TEXTURE_1D : GL_TEXTURE_2D;
-    const bool mipmapped = texture->HasMipmaps();
+    const UnitFilters filters = KeptUnitFilters(state, texture->HasMipmaps());
     Enable(target, state.isEnabled);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, ToGLMagnificationFilter(state.filter));
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, ToGLMinificationFilter(state.filter, mipmapped));
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filters.magnification);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filters.minification);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, ToGLTextureEnvironment(state.environment));
     glTexParameteri(target, GL_TEXTURE_WRAP_S, ToGLTextureWrap(state.wrapS));
     if (!state.isOneDimensional)
@@ -550,20 +556,17 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     if (!ToGLPrimitiveMode(kind, mode))
         return;
     ++shortcutCounts.draws;
-    if (fragmentShortcuts &&
-        DrawChangesNothing(kind, DrawnVertices{GetVertexArray(), GetColorArray(), first, count,
-                                               indices, indices16})) {
+    const DrawnVertices drawn{GetVertexArray(), GetColorArray(), first, count, indices, indices16};
+    if (fragmentShortcuts && DrawChangesNothing(kind, drawn)) {
         ++shortcutCounts.drawsLeftOut;
         return;
     }
     const FragmentSwitches kept = KeptSwitches();
-    const FragmentSwitches wanted =
-        fragmentShortcuts ? SwitchesForDraw(kind, first, count, indices, indices16) : kept;
+    const FragmentSwitches wanted = fragmentShortcuts ? SwitchesForDraw(kind, drawn) : kept;
     shortcutCounts.depthTestsLeftOff += kept.depthTest && !wanted.depthTest ? 1 : 0;
     shortcutCounts.alphaTestsLeftOff += kept.alphaTest && !wanted.alphaTest ? 1 : 0;
     shortcutCounts.blendsLeftOff += kept.blending && !wanted.blending ? 1 : 0;
     ApplySwitches(wanted);
-    const DrawnVertices drawn{GetVertexArray(), nullptr, first, count, indices, indices16};
     const TexturingState& unit0 = GetStates().TextureUnit(0);
     // Only a linear filter (texel centres) or a mip chain (level 0 alone)
     // can take a filter shortcut: other draws skip the vertices' walk.
@@ -572,14 +575,19 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
         bound != nullptr && (unit0.filter == FilterLinear || bound->HasMipmaps());
     const TextureOGL* sampled =
         fragmentShortcuts && filterShortcutPossible ? PlainlySampledTexture(kind, drawn) : nullptr;
-    const bool onCentres = sampled != nullptr && SamplesTexelCentres(*sampled, drawn);
-    const bool levelZero = sampled != nullptr && !onCentres && SamplesLikeLevelZero(*sampled, drawn);
+    // One walk over the triangles answers both filter rules.
+    TexelMapping mapping;
+    const bool mapped = sampled != nullptr && MapTexels(*sampled, drawn, mapping);
+    const bool onCentres = mapped && SamplesTexelCentres(mapping);
+    const bool levelZero = mapped && !onCentres && SamplesLikeLevelZero(*sampled, mapping);
+    const UnitFilters keptFilters =
+        onCentres || levelZero ? KeptUnitFilters(unit0, sampled->HasMipmaps()) : UnitFilters{};
     if (onCentres) {
         ++shortcutCounts.texelCentreSamples;
         SetUnitZeroFilters(GL_NEAREST, GL_NEAREST);
     } else if (levelZero) {
         ++shortcutCounts.levelZeroSamples;
-        SetUnitZeroFilters(ToGLMagnificationFilter(unit0.filter), 0);
+        SetUnitZeroFilters(keptFilters.magnification, 0);
     }
     MakeSampledMipChains(onCentres || levelZero);
     if (indices != nullptr) {
@@ -590,9 +598,10 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     } else {
         glDrawArrays(mode, first, count);
     }
+    // Back to the filters the unit's state set; the level-0 rule changed
+    // only the minification filter.
     if (onCentres || levelZero)
-        SetUnitZeroFilters(ToGLMinificationFilter(unit0.filter, sampled->HasMipmaps()),
-                           onCentres ? ToGLMagnificationFilter(unit0.filter) : 0);
+        SetUnitZeroFilters(keptFilters.minification, onCentres ? keptFilters.magnification : 0);
     NoteDrawn();
 }
 
@@ -614,16 +623,14 @@ void OGLRenderer::MakeSampledMipChains(bool unitZeroAtLevelZero) {
 }
 
 template <typename Work> void OGLRenderer::OnUnitZero(Work work) const {
-    // Texture parameters and queries go to the selected unit's texture.
-    GLint selected = GL_TEXTURE0_ARB;
-    if (multitextureSupported) {
-        glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &selected);
-        if (selected != GL_TEXTURE0_ARB)
-            EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB);
-    }
+    // Texture parameters go to the selected unit's texture. The selected
+    // unit is the kept one: only SendTextureUnit selects units otherwise.
+    const std::int32_t selected = multitextureSupported ? GetCurrentTextureUnit() : 0;
+    if (selected != 0)
+        EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB);
     work();
-    if (selected != GL_TEXTURE0_ARB)
-        EntryPoints().glActiveTextureARB(static_cast<GLenum>(selected));
+    if (selected != 0)
+        EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(selected));
 }
 
 void OGLRenderer::SetUnitZeroFilters(std::int32_t minification, std::int32_t magnification) {
@@ -643,9 +650,8 @@ const TextureOGL* OGLRenderer::PlainlySampledTexture(PrimitiveKind kind,
     if (kind != PrimitiveTriangles || vertices.positions == nullptr ||
         settings.multisampleSamples != 0)
         return nullptr;
-    for (std::int32_t slot = 0; slot < VertexBufferCount; ++slot)
-        if (GetVertexBuffer(slot))
-            return nullptr;
+    if (AnyVertexBufferBound())
+        return nullptr;
     const RenderStates& states = GetStates();
     const TexturingState& unit0 = states.TextureUnit(0);
     if (!unit0.isEnabled || unit0.isOneDimensional || unit0.isTexGenEnabled ||
@@ -659,45 +665,34 @@ const TextureOGL* OGLRenderer::PlainlySampledTexture(PrimitiveKind kind,
     return dynamic_cast<const TextureOGL*>(DeviceTexture(0));
 }
 
+// The walk over the draw's triangles through the level 0 OpenGL holds,
+// whatever the picture's size was.
+bool OGLRenderer::MapTexels(const TextureOGL& texture, const DrawnVertices& vertices,
+                            TexelMapping& mapping) const {
+    if (texture.GetLevelZeroWidth() <= 0 || texture.GetLevelZeroHeight() <= 0)
+        return false;
+    const ViewportRect rect = GetKeptViewport();
+    return DrawnTexelMapping(vertices, GetTexCoordArray(0), GetModelviewMatrix(), KeptProjection(),
+                             {rect.x, rect.y, rect.width, rect.height},
+                             texture.GetLevelZeroWidth(), texture.GetLevelZeroHeight(), mapping);
+}
+
 // A sprite sheet drawn at its texel size (a scale factor within a hair of
 // 1) makes a software rasteriser compute and mix two levels per fragment
 // for a weight of level 1 that cannot change an 8-bit colour; sampling
 // level 0 alone gives the same colours for a fraction of the work.
 bool OGLRenderer::SamplesLikeLevelZero(const TextureOGL& texture,
-                                       const DrawnVertices& vertices) const {
-    if (!texture.HasMipmaps() || texture.GetLevelZeroWidth() <= 0)
-        return false;
-    const ViewportRect rect = GetKeptViewport();
-    double scale = 0.0;
-    return DrawnTexelScale(vertices, GetTexCoordArray(0), GetModelviewMatrix(), KeptProjection(),
-                           rect.width, rect.height, texture.GetLevelZeroWidth(),
-                           texture.GetLevelZeroHeight(), scale) &&
-           LevelZeroSamplesAlike(GetStates().TextureUnit(0).filter, scale);
+                                       const TexelMapping& mapping) const {
+    return texture.HasMipmaps() &&
+           LevelZeroSamplesAlike(GetStates().TextureUnit(0).filter, mapping.scale);
 }
 
 // A picture drawn pixel for pixel onto its texels (a background at its
 // size on whole pixels, say) costs a software rasteriser four texels and
 // their weights per pixel with the linear filter, for a weight of 1 on the
 // texel under the pixel: the nearest filter fetches that texel alone.
-bool OGLRenderer::SamplesTexelCentres(const TextureOGL& texture,
-                                      const DrawnVertices& vertices) const {
-    if (GetStates().TextureUnit(0).filter != FilterLinear)
-        return false;
-    std::int32_t width = texture.GetLevelZeroWidth(), height = texture.GetLevelZeroHeight();
-    if (!texture.HasMipmaps()) {
-        // The size OpenGL holds, whatever the picture's was.
-        GLint sizes[2] = {0, 0};
-        OnUnitZero([&sizes] {
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sizes[0]);
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sizes[1]);
-        });
-        width = sizes[0];
-        height = sizes[1];
-    }
-    const ViewportRect rect = GetKeptViewport();
-    return DrawnTexelsOnPixelCentres(vertices, GetTexCoordArray(0), GetModelviewMatrix(),
-                                     KeptProjection(), {rect.x, rect.y, rect.width, rect.height},
-                                     width, height);
+bool OGLRenderer::SamplesTexelCentres(const TexelMapping& mapping) const {
+    return GetStates().TextureUnit(0).filter == FilterLinear && mapping.onCentres;
 }
 
 // --- Fragment work that cannot change a pixel
@@ -732,10 +727,8 @@ void OGLRenderer::NoteDrawn() {
         depthPristine = false;
 }
 
-OGLRenderer::FragmentSwitches OGLRenderer::SwitchesForDraw(PrimitiveKind kind, std::int32_t first,
-                                                           std::int32_t count,
-                                                           const void* indices,
-                                                           bool indices16) const {
+OGLRenderer::FragmentSwitches OGLRenderer::SwitchesForDraw(PrimitiveKind kind,
+                                                           const DrawnVertices& vertices) const {
     const FragmentSwitches kept = KeptSwitches();
     FragmentSwitches wanted = kept;
     if (!kept.depthTest && !kept.alphaTest && !kept.blending)
@@ -744,14 +737,11 @@ OGLRenderer::FragmentSwitches OGLRenderer::SwitchesForDraw(PrimitiveKind kind, s
     // With a bound vertex buffer the arrays are offsets into it; stencil
     // operations hear of both tests; samples of a multisampled pixel are
     // not the pixel.
-    for (std::int32_t slot = 0; slot < VertexBufferCount; ++slot)
-        if (GetVertexBuffer(slot))
-            return wanted;
+    if (AnyVertexBufferBound())
+        return wanted;
     if (states.stencilBuffer.isEnabled || settings.multisampleSamples != 0)
         return wanted;
 
-    const DrawnVertices vertices{GetVertexArray(), GetColorArray(), first, count, indices,
-                                 indices16};
     const bool opaque = (kept.alphaTest || kept.blending) && EveryFragmentOpaque(kind, vertices);
     const DepthBufferState& depth = states.depthBuffer;
     const bool writesDepth = depth.isEnabled && depth.isWriteEnabled;
@@ -817,9 +807,8 @@ bool OGLRenderer::DrawChangesNothing(PrimitiveKind kind, const DrawnVertices& ve
         settings.multisampleSamples != 0)
         return false;
     // With a bound vertex buffer the arrays are offsets into it.
-    for (std::int32_t slot = 0; slot < VertexBufferCount; ++slot)
-        if (GetVertexBuffer(slot))
-            return false;
+    if (AnyVertexBufferBound())
+        return false;
     // Lighting makes its own colours.
     const bool filled = kind == PrimitiveTriangles || kind == PrimitiveTriangleStrip ||
                         kind == PrimitiveTriangleFan;

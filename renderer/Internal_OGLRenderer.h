@@ -199,8 +199,7 @@ private:
     FragmentSwitches KeptSwitches() const;
     // What a draw needs of it: a switch the kept state has on stays off when
     // it cannot change a pixel of that draw.
-    FragmentSwitches SwitchesForDraw(PrimitiveKind kind, std::int32_t first, std::int32_t count,
-                                     const void* indices, bool indices16) const;
+    FragmentSwitches SwitchesForDraw(PrimitiveKind kind, const DrawnVertices& vertices) const;
     // Whether texture units 1 and up are off and unit 0 is as kept, on the
     // device.
     bool OnlyUnitZeroMayBeOn() const;
@@ -213,16 +212,26 @@ private:
     // tell (see the definition), or null.
     const TextureOGL* PlainlySampledTexture(PrimitiveKind kind,
                                             const DrawnVertices& vertices) const;
+    // How the draw's pixels map onto the level 0 of unit 0's texture;
+    // false when the vertices cannot tell or its size is not known.
+    bool MapTexels(const TextureOGL& texture, const DrawnVertices& vertices,
+                   TexelMapping& mapping) const;
     // Whether the draw samples unit 0's mipmapped texture as level 0 alone
     // would: its scale factor is close enough to 1 or below it.
-    bool SamplesLikeLevelZero(const TextureOGL& texture, const DrawnVertices& vertices) const;
+    bool SamplesLikeLevelZero(const TextureOGL& texture, const TexelMapping& mapping) const;
     // Whether the draw filters unit 0's texture linearly with every pixel
     // centre on a texel centre, where the nearest filter gives the same.
-    bool SamplesTexelCentres(const TextureOGL& texture, const DrawnVertices& vertices) const;
+    bool SamplesTexelCentres(const TexelMapping& mapping) const;
     // Makes the mip chain of every texture bound on a unit whose chain is
     // not made yet, unit 0's only when the draw does not sample it as
     // level 0 alone.
     void MakeSampledMipChains(bool unitZeroAtLevelZero);
+    // The OpenGL filters a texture-unit state sets on a texture.
+    struct UnitFilters {
+        std::int32_t minification = 0;
+        std::int32_t magnification = 0;
+    };
+    static UnitFilters KeptUnitFilters(const TexturingState& state, bool mipmapped);
     // Runs work with texture unit 0 selected, then selects again the unit
     // that was.
     template <typename Work> void OnUnitZero(Work work) const;

@@ -245,10 +245,10 @@ void TextureOGL::UploadLevelZero(const std::uint8_t* pixels, std::int32_t levelW
     // opaque, every level is.
     opaque = OpaquePixels(pixels, static_cast<std::size_t>(levelWidth) *
                                       static_cast<std::size_t>(levelHeight));
-    if (!chain)
-        return;
     levelZeroWidth = levelWidth;
     levelZeroHeight = levelHeight;
+    if (!chain)
+        return;
     // Kept for as long as the chain is not made: no room to spare.
     levelZeroBleed = std::move(undo);
     levelZeroBleed.texels.shrink_to_fit();
@@ -312,7 +312,7 @@ void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) 
     // whatever format OpenGL chose (and a format without alpha reads 1), so
     // there is nothing to read back, as there is for GLU's chains.
     opaque = sourceOpaque;
-    if (surfaces.size() > 1) {
+    if (!surfaces.empty()) {
         levelZeroWidth = surfaces.front()->width;
         levelZeroHeight = surfaces.front()->height;
     }
@@ -329,6 +329,7 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
     const bool sourceOpaque = OpaqueSurface(surface);
     if (mipmaps) {
         hasMipmaps = true;
+        levelZeroWidth = levelZeroHeight = 0;
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                           surface.GetPixels());
         opaque = sourceOpaque && BoundLevelsOpaque();
@@ -343,6 +344,8 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
     if (!tooLarge && !needsPowerOfTwo) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      surface.GetPixels());
+        levelZeroWidth = width;
+        levelZeroHeight = height;
         opaque = sourceOpaque && BoundLevelsOpaque();
         return;
     }
@@ -354,6 +357,8 @@ void TextureOGL::Upload(const Surface& surface, bool mipmaps) {
                   target.height, GL_UNSIGNED_BYTE, scaled.data());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target.width, target.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, scaled.data());
+    levelZeroWidth = target.width;
+    levelZeroHeight = target.height;
     opaque = sourceOpaque && BoundLevelsOpaque();
 }
 

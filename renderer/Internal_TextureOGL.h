@@ -62,9 +62,9 @@ public:
         SettleLoad();
         return opaque;
     }
-    // The size of the mipmap chain's level 0 as uploaded from our own
-    // decoding; 0 x 0 without mipmaps, for a single texel, or when GLU built
-    // the chain.
+    // The size of level 0 as OpenGL holds it (after any rescaling for the
+    // hardware); 0 x 0 when GLU built the chain, the name was deleted or
+    // the load is put off still.
     std::int32_t GetLevelZeroWidth() const { return levelZeroWidth; }
     std::int32_t GetLevelZeroHeight() const { return levelZeroHeight; }
     // Whether a mipmapped texture holds its levels below level 0 (always

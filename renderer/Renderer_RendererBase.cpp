@@ -391,9 +391,13 @@ void RendererBase::SetVertexBuffer(std::int32_t index, const Core::Ref<IBuffer>&
     Note(Operation::SetVertexBuffer, index);
     if (index < 0 || index >= VertexBufferCount)
         return;
-    if (vertexBuffers[index])
+    if (vertexBuffers[index]) {
         vertexBuffers[index]->Unbind();
+        --vertexBuffersBound;
+    }
     vertexBuffers[index] = buffer;
+    if (buffer)
+        ++vertexBuffersBound;
     if (buffer)
         buffer->Bind();
 }

@@ -114,6 +114,9 @@ public:
     const void* GetIndexArray() const { return indexArray; }
     bool HasIndices16() const { return indices16; }
     Core::Ref<IBuffer> GetVertexBuffer(std::int32_t index) const;
+    // Whether any vertex-buffer slot holds a buffer (the arrays are then
+    // offsets into it), without a look at each slot.
+    bool AnyVertexBufferBound() const { return vertexBuffersBound != 0; }
     Core::Ref<IBuffer> GetIndexBuffer() const { return indexBuffer; }
 
     // --- IRenderer: every operation, in the interface's order.
@@ -356,6 +359,7 @@ private:
     std::int8_t appliedUnitState[TextureSlotCount];
     Core::Ref<Light> lights[LightCount];
     Core::Ref<IBuffer> vertexBuffers[VertexBufferCount];
+    std::int32_t vertexBuffersBound = 0; // slots holding a buffer
     Core::Ref<IBuffer> indexBuffer;
     Math::Matrix4 world;
     Math::Matrix4 view;

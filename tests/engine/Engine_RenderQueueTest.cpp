@@ -491,4 +491,52 @@ TEST_F(EngineRenderQueue, SteadyFramesKeepTheQueuesStorage) {
     Queue().Clear();
 }
 
+// Depth keys sort into the order std::sort gives them, long lists by
+// counting passes over the depth bits and the rest by comparison: depths
+// shared by many items, depths every key shares, depths of every pattern,
+// and lists whose indices are not ascending.
+TEST(EngineDepthKeys, SortIntoTheOrderOfAComparisonSort) {
+    struct Case {
+        const char* name;
+        std::size_t count;
+        std::uint32_t depthPatterns; // distinct depth bit patterns (0: any)
+        bool shuffledIndices;
+    };
+    const Case cases[] = {
+        {"few depths, many items", 5000, 7, false},
+        {"one depth", 600, 1, false},
+        {"any depth", 3000, 0, false},
+        {"indices out of order", 2000, 5, true},
+        {"short list", 40, 3, false},
+        {"just long enough", 256, 2, false},
+    };
+    std::uint32_t seed = 2024u;
+    const auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> patterns;
+        for (std::uint32_t i = 0; i < c.depthPatterns; ++i)
+            patterns.push_back(next());
+        std::vector<std::uint32_t> indices(c.count);
+        for (std::size_t i = 0; i < c.count; ++i)
+            indices[i] = static_cast<std::uint32_t>(i * 3 + 1);
+        if (c.shuffledIndices)
+            for (std::size_t i = c.count - 1; i > 0; --i)
+                std::swap(indices[i], indices[next() % (i + 1)]);
+        Core::Vector<std::uint64_t> keys;
+        for (std::size_t i = 0; i < c.count; ++i) {
+            const std::uint32_t depth =
+                patterns.empty() ? next() : patterns[next() % patterns.size()];
+            keys.push_back(static_cast<std::uint64_t>(depth) << 32 | indices[i]);
+        }
+        Core::Vector<std::uint64_t> expected = keys;
+        std::sort(expected.begin(), expected.end());
+        Core::Vector<std::uint64_t> scratch;
+        Engine::SortDepthKeys(keys, scratch);
+        EXPECT_EQ(keys, expected) << c.name;
+    }
+}
+
 } // namespace
