@@ -1069,7 +1069,9 @@ TEST_F(MipChainOnDemand, TheChainIsMadeByTheFirstDrawThatMaySampleBelowLevelZero
         SCOPED_TRACE(c.name);
         renderer->SetFragmentShortcuts(c.shortcuts);
         const std::string path = folder.Path("picture" + std::to_string(index++) + ".png");
-        RendererTest::WritePng(path, RendererTest::HoledNoise(20, 12, 3u));
+        // A picture of its own each time: files of equal bytes share one
+        // texture, whose chain an earlier case may have made.
+        RendererTest::WritePng(path, RendererTest::HoledNoise(20, 12, 3u + index));
         const Core::Ref<ITexture> texture = TextureRegistry::GetTexture(path, true);
         ASSERT_TRUE(texture && texture->HasMipmaps());
         ASSERT_FALSE(HasChain(texture));
@@ -1134,7 +1136,8 @@ TEST_F(MipChainOnDemand, FramesWithTheChainMadeOnDemandEqualFramesWithItMadeAtLo
         const std::string onDemandPath = folder.Path("later" + std::to_string(index) + ".png");
         const std::string atLoadPath = folder.Path("now" + std::to_string(index++) + ".png");
         RendererTest::WritePng(onDemandPath, picture);
-        RendererTest::WritePng(atLoadPath, picture);
+        // Other bytes, the same pixels: two textures, not one shared.
+        RendererTest::WritePng(atLoadPath, picture, 0);
         const Core::Ref<ITexture> onDemand = TextureRegistry::GetTexture(onDemandPath, true);
         // Without level ranges the whole chain is made at load, as always.
         renderer->DisableGLExtension("GL_SGIS_texture_lod");

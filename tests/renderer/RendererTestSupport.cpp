@@ -21,11 +21,13 @@ ScratchFolder::~ScratchFolder() {
     std::filesystem::remove_all(folder, ignored);
 }
 
-void WritePng(const std::string& path, const Image& image) {
-    ASSERT_NE(stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
-                             image.width * 4),
-              0)
-        << path;
+void WritePng(const std::string& path, const Image& image, int rowFilter) {
+    const int usual = stbi_write_force_png_filter;
+    stbi_write_force_png_filter = rowFilter;
+    const int written = stbi_write_png(path.c_str(), image.width, image.height, 4,
+                                       image.pixels.data(), image.width * 4);
+    stbi_write_force_png_filter = usual;
+    ASSERT_NE(written, 0) << path;
 }
 
 void WriteBmp(const std::string& path, const Image& image) {

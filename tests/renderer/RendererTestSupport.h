@@ -46,8 +46,10 @@ private:
     std::filesystem::path folder;
 };
 
-// Each writes the file and fails the test when it cannot.
-void WritePng(const std::string& path, const Image& image);
+// Each writes the file and fails the test when it cannot. A PNG row
+// filter forced (0 to 4; -1 lets the writer choose per row) gives other
+// bytes for the same pixels: the registry stores files of equal bytes once.
+void WritePng(const std::string& path, const Image& image, int rowFilter = -1);
 void WriteBmp(const std::string& path, const Image& image);
 void WriteJpg(const std::string& path, const Image& image);
 void WriteBytes(const std::string& path, const Bytes& bytes);
