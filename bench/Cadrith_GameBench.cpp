@@ -34,7 +34,9 @@
 // floor_ms decodes the pictures
 // that switch loaded with SDL2_image and uploads each once with
 // glTexImage2D (finished): the least loading them can cost; ratio is the
-// switch's time over the floor's, loaded the pictures it loaded.
+// switch's time over the floor's, loaded the pictures it loaded. A file
+// copied under several names is one picture (distinct counts them;
+// pictures counts the names).
 //
 // Startup/Game and Startup/BareWindow: the game's start (its window,
 // context, engines, the splash built in the first frame, which presents
@@ -84,6 +86,8 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -309,6 +313,21 @@ std::set<std::string> LivingTextureNames() {
     return names;
 }
 
+// The names whose files differ in their bytes, one name for each picture:
+// the renderer stores a file copied under several names once, so loading
+// the copies again is no part of the least a switch must do.
+std::vector<std::string> DistinctPictures(const std::vector<std::string>& names) {
+    std::set<std::string> contents;
+    std::vector<std::string> distinct;
+    for (const std::string& name : names) {
+        std::ifstream file(Core::ToNativePath(name).c_str(), std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (contents.insert(std::move(bytes)).second)
+            distinct.push_back(name);
+    }
+    return distinct;
+}
+
 // The pictures decoded with SDL2_image, each turned to RGBA bytes when it is
 // not already, and uploaded once with glTexImage2D; every upload finished.
 // The textures go again afterwards, and the renderer's binding comes back.
@@ -360,6 +379,7 @@ void LevelSwitch(benchmark::State& state) {
     double switchSeconds = 0.0;
     double floorSeconds = 0.0;
     std::size_t pictures = 0;
+    std::size_t distinctPictures = 0;
     for (auto _ : state) {
         const std::set<std::string> before = LivingTextureNames();
         glFinish();
@@ -375,7 +395,9 @@ void LevelSwitch(benchmark::State& state) {
             if (before.count(name) == 0)
                 loaded.push_back(name);
         pictures = loaded.size();
-        floorSeconds += LoadFloorSeconds(loaded);
+        const std::vector<std::string> distinct = DistinctPictures(loaded);
+        distinctPictures = distinct.size();
+        floorSeconds += LoadFloorSeconds(distinct);
         if (!SwitchTo(state, session, watch, from))
             return;
     }
@@ -383,6 +405,7 @@ void LevelSwitch(benchmark::State& state) {
     state.counters["floor_ms"] = 1000.0 * floorSeconds / iterations;
     state.counters["ratio"] = floorSeconds > 0.0 ? switchSeconds / floorSeconds : 0.0;
     state.counters["pictures"] = static_cast<double>(pictures);
+    state.counters["distinct"] = static_cast<double>(distinctPictures);
 }
 
 BENCHMARK(LevelSwitch)
