@@ -647,8 +647,11 @@ void OGLRenderer::SetUnitZeroFilters(std::int32_t minification, std::int32_t mag
 // vertices tell.
 const TextureOGL* OGLRenderer::PlainlySampledTexture(PrimitiveKind kind,
                                                      const DrawnVertices& vertices) const {
+    // Polygons drawn as their edges or corners sample along lines, whose
+    // texel steps the triangles' do not tell.
+    const std::int32_t fillMode = GetStates().filling.fillMode;
     if (kind != PrimitiveTriangles || vertices.positions == nullptr ||
-        settings.multisampleSamples != 0)
+        settings.multisampleSamples != 0 || fillMode == FillPoints || fillMode == FillLines)
         return nullptr;
     if (AnyVertexBufferBound())
         return nullptr;
@@ -858,6 +861,9 @@ void OGLRenderer::QueueSurface(const DrawSurfaceParameters& parameters) {
 
 void OGLRenderer::SendRectangle(float x1, float y1, float x2, float y2) {
     ApplySwitches(KeptSwitches());
+    // A rectangle takes no filter shortcut: its texels (generated ones, say)
+    // may lie below level 0.
+    MakeSampledMipChains(false);
     glRectf(x1, y1, x2, y2);
     NoteDrawn();
 }

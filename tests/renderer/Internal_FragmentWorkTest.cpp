@@ -1086,6 +1086,38 @@ TEST_F(MipChainOnDemand, TheChainIsMadeByTheFirstDrawThatMaySampleBelowLevelZero
     }
 }
 
+// A rectangle takes no filter shortcut, nor does a polygon drawn as its
+// edges (a line's texel steps are not its triangle's): both make the chain,
+// even at the picture's texel size.
+TEST_F(MipChainOnDemand, RectanglesAndPolygonsDrawnAsEdgesMakeTheChain) {
+    for (const bool rectangle : {true, false}) {
+        SCOPED_TRACE(rectangle ? "rectangle" : "edges");
+        const std::string path = folder.Path(rectangle ? "rectangle.png" : "edges.png");
+        RendererTest::WritePng(path, RendererTest::HoledNoise(20, 12, rectangle ? 41u : 42u));
+        const Core::Ref<ITexture> texture = TextureRegistry::GetTexture(path, true);
+        ASSERT_TRUE(texture && texture->HasMipmaps());
+        ASSERT_FALSE(HasChain(texture));
+        Clear();
+        if (rectangle) {
+            TextureUnit0State unit;
+            unit.isEnabled = true;
+            unit.environment = EnvironmentModulate;
+            unit.filter = FilterLinear;
+            renderer->SetWorldMatrix(Math::Matrix4::Translation(0.0f, 0.0f, -0.5f));
+            renderer->SetTexture(0, texture);
+            renderer->SetTextureUnit0(unit);
+            renderer->DrawRectangle(4.0f, 3.0f, 24.0f, 15.0f);
+        } else {
+            FillingState edges;
+            edges.fillMode = FillLines;
+            renderer->SetFilling(edges);
+            DrawPicture(texture, 4.0f, 3.0f, 20.0f, 12.0f);
+            renderer->SetFilling(FillingState());
+        }
+        EXPECT_TRUE(HasChain(texture));
+    }
+}
+
 // Reloaded (after a lost context, say), a texture holds level 0 alone
 // again until a draw needs more; released, it has nothing left to make.
 TEST_F(MipChainOnDemand, AReloadStartsAgainFromLevelZeroAlone) {
