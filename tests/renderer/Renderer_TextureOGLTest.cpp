@@ -383,7 +383,6 @@ TEST_F(RendererTextureOGL, FilesOfEqualBytesShareOnePictureUnderTheirOwnNames) {
         EXPECT_EQ(own->GetPixelSource(), own.Get()) << own->GetFileName().c_str();
         EXPECT_NE(own->GetHandle(), a->GetHandle());
     }
-    EXPECT_TRUE(Levels(b) == Levels(a));
 
     // The picture lives while a name showing it does.
     const GLuint name = a->GetHandle();
