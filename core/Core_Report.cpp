@@ -97,7 +97,10 @@ void WriteStandardError(std::string_view text) {
 }
 
 StandardErrorAway::StandardErrorAway(bool away) : turn(StandardErrorTurn()) {
-    if (!away)
+    // With standard error closed there is nothing to hold away, and the
+    // sink would take its number, which a file opened meanwhile on another
+    // thread could then get and lose at the swap back.
+    if (!away || ::fcntl(STDERR_FILENO, F_GETFD) < 0)
         return;
     const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (sink < 0)

@@ -155,6 +155,10 @@ struct FileIdentity {
     off_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    // Changed by any write, and not put back by tools that restore the
+    // modification time.
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
 
     bool operator==(const FileIdentity&) const = default;
 };
@@ -163,8 +167,9 @@ bool IdentityOf(int descriptor, FileIdentity& identity) {
     struct stat status {};
     if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
-                status.st_mtim.tv_nsec};
+    identity = {status.st_dev,          status.st_ino,          status.st_size,
+                status.st_mtim.tv_sec,  status.st_mtim.tv_nsec, status.st_ctim.tv_sec,
+                status.st_ctim.tv_nsec};
     return true;
 }
 
@@ -195,8 +200,12 @@ struct ImagesDecodedAhead::Shared {
 
 namespace ImagesAhead {
 
-// The living one, if any; guarded by LivingLock.
-std::shared_ptr<ImagesDecodedAhead::Shared> living;
+// The living one, if any; guarded by LivingLock. Never destroyed, like the
+// lock: a decode during the program's exit still finds it.
+std::shared_ptr<ImagesDecodedAhead::Shared>& Living() {
+    static auto* living = new std::shared_ptr<ImagesDecodedAhead::Shared>();
+    return *living;
+}
 std::mutex& LivingLock() {
     static auto* lock = new std::mutex();
     return *lock;
@@ -234,7 +243,7 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
     std::shared_ptr<ImagesDecodedAhead::Shared> shared;
     {
         const std::lock_guard hold(LivingLock());
-        shared = living;
+        shared = Living();
     }
     if (!shared || source->type != SDL_RWOPS_STDFILE || SDL_RWtell(source) != 0)
         return nullptr;
@@ -263,7 +272,7 @@ ImagesDecodedAhead::ImagesDecodedAhead(std::vector<std::string> nativePaths,
                                        std::uint64_t maxPixelBytes) {
     const std::lock_guard hold(ImagesAhead::LivingLock());
     // A second one would decode what nobody takes.
-    if (ImagesAhead::living)
+    if (ImagesAhead::Living())
         return;
     shared = std::make_shared<Shared>();
     shared->paths = std::move(nativePaths);
@@ -272,7 +281,7 @@ ImagesDecodedAhead::ImagesDecodedAhead(std::vector<std::string> nativePaths,
     // Without a thread nothing is decoded ahead, and nobody waits.
     if (shared->worker == nullptr)
         shared->done = true;
-    ImagesAhead::living = shared;
+    ImagesAhead::Living() = shared;
 }
 
 ImagesDecodedAhead::~ImagesDecodedAhead() {
@@ -280,7 +289,7 @@ ImagesDecodedAhead::~ImagesDecodedAhead() {
         return;
     {
         const std::lock_guard hold(ImagesAhead::LivingLock());
-        ImagesAhead::living.reset();
+        ImagesAhead::Living().reset();
     }
     if (shared->worker != nullptr)
         SDL_WaitThread(shared->worker, nullptr);

@@ -36,7 +36,8 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header);
 // SDL_PIXELFORMAT_RGBA32 surface (bytes R, G, B, A; rows top-down, as in the
 // file's picture) that the caller frees with SDL_FreeSurface. Null when the
 // header is refused, when width x height x 4 exceeds maxPixelBytes, or when
-// the data is damaged. source stays open.
+// the data is damaged. source stays open; where it stands afterwards is
+// unspecified (a picture decoded ahead leaves it at its start).
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
 // Pictures decoded ahead on a thread of their own while the maker goes on

@@ -122,7 +122,9 @@ int ShowSystemMessageBox(const SDL_MessageBoxData* data, int* buttonId) {
     if (SDL_ShowMessageBox(data, buttonId) == 0)
         return 0;
     // No display can show the box: the text must still reach someone.
-    Core::WriteStandardError(std::string(data->title) + ": " + data->message + "\n");
+    const char* title = data->title != nullptr ? data->title : "";
+    const char* message = data->message != nullptr ? data->message : "";
+    Core::WriteStandardError(std::string(title) + ": " + message + "\n");
     *buttonId = -1;
     return 0;
 }

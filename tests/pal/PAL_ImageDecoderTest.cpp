@@ -158,9 +158,11 @@ TEST_F(PalImagesDecodedAhead, OnlyOneLivesAndNothingIsHandedOnAfterItsEnd) {
         // Untaken, it goes with its owner.
         const PAL::ImagesDecodedAhead unused({PathOf("picture.png")}, NoLimit);
     }
-    const PAL::ImagesDecodedAhead later({}, NoLimit);
+    // Once the others are gone, a new one serves: none of them is left
+    // registered in its place.
+    const PAL::ImagesDecodedAhead later({PathOf("picture.png")}, NoLimit);
     ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
-    EXPECT_EQ(later.TakenCount(), 0u);
+    EXPECT_EQ(later.TakenCount(), 1u);
 }
 
 } // namespace PalImageDecoderTests
