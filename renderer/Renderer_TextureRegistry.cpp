@@ -6,6 +6,7 @@
 #include "renderer/Renderer_SharedTexture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -40,6 +41,25 @@ std::uint64_t FileSize(std::string_view fileName) {
         return 0;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     return error || size > LargestComparedFile ? 0 : static_cast<std::uint64_t>(size);
+}
+
+// Whether two names end in the same extension, letter case aside: a
+// texture loads a file by what its name says it is (an image, or a raw
+// surface), so equal bytes under another kind of name are another picture.
+bool SameExtension(std::string_view a, std::string_view b) {
+    const auto extension = [](std::string_view name) {
+        const std::size_t dot = name.find_last_of('.');
+        const std::size_t separator = name.find_last_of("/\\");
+        if (dot == std::string_view::npos ||
+            (separator != std::string_view::npos && separator > dot))
+            return std::string_view();
+        return name.substr(dot);
+    };
+    const std::string_view x = extension(a), y = extension(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](char c, char d) {
+        return std::tolower(static_cast<unsigned char>(c)) ==
+               std::tolower(static_cast<unsigned char>(d));
+    });
 }
 
 } // namespace
@@ -119,7 +139,8 @@ ITexture* TextureRegistry::FindEqualFile(std::string_view fileName, bool mipmaps
     std::string bytes;
     for (const FileContent& known : contents) {
         if (known.size != content.size || known.uploadSettings != content.uploadSettings ||
-            known.texture->HasMipmaps() != mipmaps)
+            known.texture->HasMipmaps() != mipmaps ||
+            !SameExtension(fileName, known.texture->GetFileName().c_str()))
             continue;
         // Both files as they are now, byte for byte.
         if (bytes.empty() && !ReadWholeFile(fileName, bytes))

@@ -360,7 +360,7 @@ TEST_F(RendererTextureOGL, FilesOfEqualBytesShareOnePictureUnderTheirOwnNames) {
     const Image picture = Picture(24, 12);
     Image changed = picture;
     changed.Set(5, 5, 1, 2, 3, 255);
-    for (const char* name : {"a.png", "b.png", "c.png", "later.png"})
+    for (const char* name : {"a.png", "b.png", "c.png", "later.png", "raw.dat"})
         RendererTest::WritePng(folder.Path(name), picture);
     RendererTest::WritePng(folder.Path("changed.png"), changed);
 
@@ -371,6 +371,8 @@ TEST_F(RendererTextureOGL, FilesOfEqualBytesShareOnePictureUnderTheirOwnNames) {
     renderer->SetGLExtensions({"GL_ARB_texture_non_power_of_two"});
     const Core::Ref<ITexture> anySize = TextureRegistry::GetTexture(folder.Path("later.png"), true);
     renderer->SetGLExtensions({});
+    // Not an image by its name: loaded as another kind of file.
+    const Core::Ref<ITexture> otherKind = TextureRegistry::GetTexture(folder.Path("raw.dat"), true);
 
     // b shows a's picture under its own name; the others need their own.
     EXPECT_EQ(b->GetPixelSource(), a.Get());
@@ -379,7 +381,7 @@ TEST_F(RendererTextureOGL, FilesOfEqualBytesShareOnePictureUnderTheirOwnNames) {
     EXPECT_EQ(b->GetWidth(), 24);
     EXPECT_TRUE(b->HasMipmaps());
     EXPECT_EQ(registry->Find(folder.Path("b.png")), b.Get());
-    for (const Core::Ref<ITexture>& own : {plain, other, anySize}) {
+    for (const Core::Ref<ITexture>& own : {plain, other, anySize, otherKind}) {
         EXPECT_EQ(own->GetPixelSource(), own.Get()) << own->GetFileName().c_str();
         EXPECT_NE(own->GetHandle(), a->GetHandle());
     }
