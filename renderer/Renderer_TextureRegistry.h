@@ -54,9 +54,9 @@ public:
     static Core::Ref<ITexture> GetTexture(std::string_view fileName, bool mipmaps);
 
     // Called by a texture's destructor: erases the entry of fileName when it
-    // names texture (and what the registry knew of its file's bytes). True when it did, which tells the texture that the
-    // registry (and with it the rendering context) that made it is still
-    // there.
+    // names texture (and what the registry knew of its file's bytes). True
+    // when it did, which tells the texture that the registry (and with it
+    // the rendering context) that made it is still there.
     static bool Forget(std::string_view fileName, const ITexture* texture);
 
     // Counted references to every living texture of the process's registry
