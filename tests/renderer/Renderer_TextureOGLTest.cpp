@@ -224,6 +224,9 @@ struct PutOffCase {
     bool mipmaps;
     bool npot;
     bool damaged;
+    // Level ranges: a mipmapped picture holds level 0 alone until a draw
+    // needs its chain.
+    bool levelRanges = false;
 };
 
 TEST_F(RendererTextureOGL, ALoadPutOffGivesWhatALoadOnTheSpotGives) {
@@ -235,6 +238,8 @@ TEST_F(RendererTextureOGL, ALoadPutOffGivesWhatALoadOnTheSpotGives) {
         // Header sound, data cut: the default pattern stands in, with the
         // same report, whichever way it was loaded.
         {"a damaged picture", 40, 40, true, false, true},
+        {"a mipmapped square, its chain made later", 64, 64, true, false, false, true},
+        {"a mipmapped odd size, its chain made later", 45, 23, true, true, false, true},
     };
     // Each load here is its own: files of equal bytes would share otherwise.
     registry.reset();
@@ -242,8 +247,14 @@ TEST_F(RendererTextureOGL, ALoadPutOffGivesWhatALoadOnTheSpotGives) {
     int n = 0;
     for (const PutOffCase& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.npot)
-            renderer->SetGLExtensions({"GL_ARB_texture_non_power_of_two"});
+        constexpr std::string_view AnySize = "GL_ARB_texture_non_power_of_two";
+        constexpr std::string_view LevelRanges = "GL_SGIS_texture_lod";
+        if (c.npot && c.levelRanges)
+            renderer->SetGLExtensions({AnySize, LevelRanges});
+        else if (c.npot)
+            renderer->SetGLExtensions({AnySize});
+        else if (c.levelRanges)
+            renderer->SetGLExtensions({LevelRanges});
         else
             renderer->SetGLExtensions({});
         Image image = Picture(c.width, c.height);
@@ -282,6 +293,14 @@ TEST_F(RendererTextureOGL, ALoadPutOffGivesWhatALoadOnTheSpotGives) {
         EXPECT_EQ(AsOGL(loaded).IsOpaque(), AsOGL(onTheSpot).IsOpaque());
         EXPECT_EQ(AsOGL(loaded).GetLevelZeroWidth(), AsOGL(onTheSpot).GetLevelZeroWidth());
         EXPECT_EQ(AsOGL(loaded).GetLevelZeroHeight(), AsOGL(onTheSpot).GetLevelZeroHeight());
+        if (c.levelRanges) {
+            // Both hold level 0 alone; the chains made from it are equal.
+            for (const Core::Ref<ITexture>& texture : {loaded, onTheSpot}) {
+                EXPECT_FALSE(AsOGL(texture).HasMipChain());
+                AsOGL(texture).MakeMipChain();
+                EXPECT_TRUE(AsOGL(texture).HasMipChain());
+            }
+        }
         const std::vector<RendererTest::Bytes> expected = Levels(onTheSpot);
         EXPECT_EQ(expected.size() > 1, c.mipmaps);
         EXPECT_TRUE(Levels(loaded) == expected);
