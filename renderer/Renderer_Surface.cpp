@@ -144,6 +144,24 @@ void BleedTransparentTexel(const std::uint8_t* const rows[3], std::int32_t x, st
     out[3] = 0;
 }
 
+// Bleeds the transparent texels of one row, written at out: a copy of
+// rows[1], or rows[1] itself. With undo, each texel whose colour changed is
+// noted there (firstTexel is the row's first index in the surface's order)
+// with its colour before.
+void BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_t* out,
+              std::uint32_t firstTexel, BleedUndo* undo) {
+    for (std::int32_t x = 0; x < width; ++x, out += BytesPerPixel) {
+        if (out[3] != 0)
+            continue;
+        const std::uint8_t before[3] = {out[0], out[1], out[2]};
+        BleedTransparentTexel(rows, x, width, out);
+        if (undo != nullptr && std::memcmp(out, before, 3) != 0) {
+            undo->texels.push_back(firstTexel + static_cast<std::uint32_t>(x));
+            undo->colours.insert(undo->colours.end(), before, before + 3);
+        }
+    }
+}
+
 // Writes a top-down RGBA image into bottom-up surface rows, bleeding every
 // transparent texel from the unconverted image. Each row is appended as it
 // is and its transparent texels mended in place, so the pixels are written
@@ -161,18 +179,8 @@ void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t he
         pixels.insert(pixels.end(), row, row + rowBytes);
         const std::uint8_t* const rows[3] = {y > 0 ? row - rowBytes : nullptr, row,
                                              y + 1 < height ? row + rowBytes : nullptr};
-        std::uint8_t* out = pixels.data() + at;
-        for (std::int32_t x = 0; x < width; ++x, out += BytesPerPixel) {
-            if (out[3] != 0)
-                continue;
-            BleedTransparentTexel(rows, x, width, out);
-            const std::uint8_t* before = row + static_cast<std::size_t>(x) * BytesPerPixel;
-            if (undo != nullptr && std::memcmp(out, before, 3) != 0) {
-                undo->texels.push_back(static_cast<std::uint32_t>(at / BytesPerPixel) +
-                                       static_cast<std::uint32_t>(x));
-                undo->colours.insert(undo->colours.end(), before, before + 3);
-            }
-        }
+        BleedRow(rows, width, pixels.data() + at, static_cast<std::uint32_t>(at / BytesPerPixel),
+                 undo);
     }
 }
 
@@ -190,18 +198,7 @@ void ConvertImageInPlace(std::uint8_t* image, std::int32_t width, std::int32_t h
         const std::uint8_t* const rows[3] = {y > 0 ? row - rowBytes : nullptr, row,
                                              y + 1 < height ? row + rowBytes : nullptr};
         const auto surfaceRow = static_cast<std::uint32_t>(height - 1 - y);
-        std::uint8_t* texel = row;
-        for (std::int32_t x = 0; x < width; ++x, texel += BytesPerPixel) {
-            if (texel[3] != 0)
-                continue;
-            const std::uint8_t before[3] = {texel[0], texel[1], texel[2]};
-            BleedTransparentTexel(rows, x, width, texel);
-            if (undo != nullptr && std::memcmp(texel, before, 3) != 0) {
-                undo->texels.push_back(surfaceRow * static_cast<std::uint32_t>(width) +
-                                       static_cast<std::uint32_t>(x));
-                undo->colours.insert(undo->colours.end(), before, before + 3);
-            }
-        }
+        BleedRow(rows, width, row, surfaceRow * static_cast<std::uint32_t>(width), undo);
     }
     std::unique_ptr<std::uint8_t[]> spare(new std::uint8_t[rowBytes]);
     for (std::int32_t y = 0; y < height / 2; ++y) {
