@@ -7,6 +7,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +55,19 @@ public:
 private:
     Core::StandardErrorAway away;
 };
+
+// The engine's context. Every voice of an OpenAL Soft context carries the
+// mixing state of its auxiliary sends, for each of the 256 voices it makes up
+// front: with the default two sends that is about 0.7 MiB of the context's
+// 8.5 MiB. The engine never makes an effect slot, so a send would carry
+// nothing: without them the mix, and the number of sources, is the same. An
+// implementation that refuses the request gets the plain context.
+ALCcontext* CreateContext(ALCdevice* device) {
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    if (ALCcontext* context = alcCreateContext(device, attributes))
+        return context;
+    return alcCreateContext(device, nullptr);
+}
 
 // The one living SoundEngine::EarlyOpen, if any.
 SoundEngine::EarlyOpen* earlyOpen = nullptr;
@@ -149,7 +163,7 @@ bool SoundEngine::Initialize(std::int32_t deviceIndex, std::int32_t periodMs) {
         return false;
     }
     if (!adopted)
-        context = alcCreateContext(device, nullptr);
+        context = SoundEngineDetail::CreateContext(device);
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         Teardown();
         return false;
@@ -232,7 +246,7 @@ void SoundEngine::EarlyOpen::Open() {
         whileQuiet();
     device = alcOpenDevice(named ? name.c_str() : nullptr);
     if (device != nullptr)
-        context = alcCreateContext(device, nullptr);
+        context = SoundEngineDetail::CreateContext(device);
 }
 
 std::uint32_t SoundEngine::EarlyOpen::DeviceListings() {

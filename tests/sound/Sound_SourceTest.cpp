@@ -4,11 +4,14 @@
 #include "sound/Sound_Engine.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/efx.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,35 @@ TEST_F(SoundSourceTest, AStaticSoundPlaysOnceAndTheThreadClearsItsFlag) {
     const std::size_t count = engine.GetSourceCount();
     EXPECT_TRUE(engine.DestroySource(source));
     EXPECT_EQ(engine.GetSourceCount(), count - 1);
+}
+
+TEST_F(SoundSourceTest, AsManySoundsPlayAtOnceAsAContextWithoutAttributesOffers) {
+    // The context asks for no auxiliary sends (the engine makes no effect
+    // slots); the sources it offers are OpenAL Soft's default 256, as
+    // without attributes, Initialize's own source among them.
+    ALCint sends = -1;
+    ALCint mono = 0;
+    ALCint stereo = 0;
+    alcGetIntegerv(engine.GetDevice(), ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+    alcGetIntegerv(engine.GetDevice(), ALC_MONO_SOURCES, 1, &mono);
+    alcGetIntegerv(engine.GetDevice(), ALC_STEREO_SOURCES, 1, &stereo);
+    EXPECT_EQ(sends, 0);
+    ASSERT_EQ(mono + stereo, 256);
+
+    SoundBuffer* sound = engine.LoadSound(ToneFile("many.wav", 0.25), 0.0f);
+    ASSERT_NE(sound, nullptr);
+    std::vector<SoundSource*> playing;
+    while (SoundSource* source = engine.CreateSource(sound, true, true)) {
+        ASSERT_TRUE(engine.Play(source));
+        playing.push_back(source);
+    }
+    EXPECT_EQ(playing.size() + 1, static_cast<std::size_t>(mono + stereo));
+    // Past that a new source is refused, as before, and leaves no record;
+    // the ones playing go on.
+    EXPECT_EQ(engine.GetSourceCount(), playing.size() + 1);
+    SleepMs(60);
+    for (SoundSource* source : playing)
+        EXPECT_TRUE(engine.IsPlaying(source));
 }
 
 TEST_F(SoundSourceTest, PlayNeverRestartsAPlayingSource) {
