@@ -2,6 +2,8 @@
 
 #include "core/Core_AllocatorLock.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace Core {
@@ -54,8 +56,17 @@ struct Allocator::SizeClass {
     std::size_t elementSize = 0;
     std::size_t elementsPerChunk = ElementsPerChunk;
     std::size_t freeCount = 0;
+    // The newest chunk's elements never handed out, from fresh to freshEnd,
+    // in address order. They come after every element of freeList, as they
+    // would if the chunk were threaded into the list whole when it is made;
+    // but a page of the chunk is first written when an element on it is
+    // handed out, so a class that uses a few elements of a chunk keeps only
+    // their pages resident.
+    unsigned char* fresh = nullptr;
+    unsigned char* freshEnd = nullptr;
 
-    // Threads a new chunk of elements into the free list, in address order.
+    bool HasFree() const { return freeList != nullptr || fresh != freshEnd; }
+
     bool AddChunk() {
         auto* node = static_cast<ChunkNode*>(std::malloc(sizeof(ChunkNode)));
         void* memory = nullptr;
@@ -70,49 +81,143 @@ struct Allocator::SizeClass {
         node->block = block;
         node->next = chunks;
         chunks = node;
-        for (std::size_t i = 0; i < elementsPerChunk; ++i) {
-            auto* element = reinterpret_cast<FreeElement*>(block + i * elementSize);
-            element->next = i + 1 < elementsPerChunk
-                                ? reinterpret_cast<FreeElement*>(block + (i + 1) * elementSize)
-                                : nullptr;
-        }
         Detail::Poison(block, elementsPerChunk * elementSize);
-        freeList = reinterpret_cast<FreeElement*>(block);
+        fresh = block;
+        freshEnd = block + elementsPerChunk * elementSize;
         freeCount += elementsPerChunk;
         return true;
     }
 
-    FreeElement* Pop() {
-        if (freeList == nullptr && !AddChunk())
-            return nullptr;
-        FreeElement* element = freeList;
-        freeList = NextOf(element);
-        --freeCount;
+    FreeElement* TakeFresh() {
+        auto* element = reinterpret_cast<FreeElement*>(fresh);
+        fresh += elementSize;
         return element;
     }
 
-    // Detaches up to count elements from the front of the free list, still
-    // linked in their order; the last one's link is null.
+    FreeElement* Pop() {
+        if (!HasFree() && !AddChunk())
+            return nullptr;
+        --freeCount;
+        if (freeList == nullptr)
+            return TakeFresh();
+        FreeElement* element = freeList;
+        freeList = NextOf(element);
+        return element;
+    }
+
+    // Detaches up to count elements from the front of the free list (fresh
+    // ones after it), linked in their order; the last one's link is null.
     FreeElement* TakeRun(unsigned count, unsigned& taken) {
-        FreeElement* first = freeList;
+        FreeElement* first = nullptr;
         FreeElement* last = nullptr;
         taken = 0;
-        for (FreeElement* element = first; element != nullptr && taken < count; ++taken) {
-            last = element;
-            element = NextOf(element);
-        }
-        if (last != nullptr) {
+        for (; taken < count && freeList != nullptr; ++taken) {
+            last = freeList;
+            if (first == nullptr)
+                first = last;
             freeList = NextOf(last);
-            SetNext(last, nullptr);
         }
+        for (; taken < count && fresh != freshEnd; ++taken) {
+            FreeElement* element = TakeFresh();
+            if (last != nullptr)
+                SetNext(last, element);
+            else
+                first = element;
+            last = element;
+        }
+        if (last != nullptr)
+            SetNext(last, nullptr);
         freeCount -= taken;
-        return taken > 0 ? first : nullptr;
+        return first;
     }
 
     void Push(FreeElement* element) {
         SetNext(element, freeList);
         freeList = element;
         ++freeCount;
+    }
+
+    // Frees the chunks all of whose elements are on the free list; the
+    // bytes freed. Each free element is found in its chunk by a binary
+    // search over the chunks' addresses, counted, and, when its chunk goes,
+    // left out of the list, which otherwise keeps its order.
+    std::size_t ReleaseFreeChunks() {
+        const std::size_t chunkBytes = elementsPerChunk * elementSize;
+        if (freeCount < elementsPerChunk || chunks == nullptr)
+            return 0;
+        std::size_t count = 0;
+        for (const ChunkNode* node = chunks; node != nullptr; node = node->next)
+            ++count;
+        struct Span {
+            std::uintptr_t start;
+            std::size_t free;
+        };
+        auto* spans = static_cast<Span*>(std::malloc(count * sizeof(Span)));
+        if (spans == nullptr)
+            return 0;
+        std::size_t index = 0;
+        for (const ChunkNode* node = chunks; node != nullptr; node = node->next)
+            spans[index++] = {reinterpret_cast<std::uintptr_t>(node->block), 0};
+        std::sort(spans, spans + count,
+                  [](const Span& a, const Span& b) { return a.start < b.start; });
+        // The chunk holding an element: the last one starting at or before it.
+        const auto spanOf = [&](const FreeElement* element) {
+            const auto address = reinterpret_cast<std::uintptr_t>(element);
+            Span* after = std::upper_bound(
+                spans, spans + count, address,
+                [](std::uintptr_t value, const Span& span) { return value < span.start; });
+            return after - 1;
+        };
+        for (FreeElement* element = freeList; element != nullptr; element = NextOf(element))
+            ++spanOf(element)->free;
+        if (fresh != freshEnd)
+            spanOf(reinterpret_cast<const FreeElement*>(fresh))->free +=
+                static_cast<std::size_t>(freshEnd - fresh) / elementSize;
+        const auto wholly = [&](const Span* span) { return span->free == elementsPerChunk; };
+        if (std::none_of(spans, spans + count, [&](const Span& span) { return wholly(&span); })) {
+            std::free(spans);
+            return 0;
+        }
+
+        FreeElement* kept = nullptr;
+        FreeElement* last = nullptr;
+        std::size_t keptCount = 0;
+        for (FreeElement* element = freeList; element != nullptr;) {
+            FreeElement* next = NextOf(element);
+            if (!wholly(spanOf(element))) {
+                if (last != nullptr)
+                    SetNext(last, element);
+                else
+                    kept = element;
+                last = element;
+                ++keptCount;
+            }
+            element = next;
+        }
+        if (last != nullptr)
+            SetNext(last, nullptr);
+        freeList = kept;
+
+        std::size_t released = 0;
+        for (ChunkNode** link = &chunks; *link != nullptr;) {
+            ChunkNode* node = *link;
+            const auto start = reinterpret_cast<std::uintptr_t>(node->block);
+            if (wholly(spanOf(reinterpret_cast<const FreeElement*>(start)))) {
+                auto* block = static_cast<unsigned char*>(node->block);
+                if (fresh >= block && fresh < block + chunkBytes)
+                    fresh = freshEnd = nullptr;
+                *link = node->next;
+                Detail::Unpoison(node->block, chunkBytes);
+                std::free(node->block);
+                std::free(node);
+                released += chunkBytes;
+            } else {
+                link = &node->next;
+            }
+        }
+        freeCount = keptCount + static_cast<std::size_t>(freshEnd - fresh) / elementSize;
+        std::free(spans);
+        return released;
     }
 };
 
@@ -167,7 +272,7 @@ void* Allocator::AllocateSlow(std::size_t size) {
     }
     // Refill this thread's (empty) list with one run of the class's list,
     // keeping the elements' order, and hand out the run's first element.
-    if (sizeClass->freeList == nullptr && !sizeClass->AddChunk())
+    if (!sizeClass->HasFree() && !sizeClass->AddChunk())
         return nullptr;
     unsigned taken = 0;
     FreeElement* element = sizeClass->TakeRun(ThreadCache::Batch, taken);
@@ -204,18 +309,40 @@ void Allocator::DeallocateSlow(void* block, std::size_t size) {
     ++local.counts[size];
 }
 
-void Allocator::RetireThreadCache() {
+void Allocator::DrainThreadCache() {
+    // Each list goes in front of the shared one as it is, so the block freed
+    // last is still the next one handed out.
     ThreadCache& local = Detail::threadCache;
-    AllocatorLock lock;
     for (std::size_t size = 0; size <= MaxPoolSize; ++size) {
-        while (local.heads[size] != nullptr) {
-            FreeElement* element = local.heads[size];
-            local.heads[size] = NextOf(element);
-            classes[size]->Push(element);
-        }
+        FreeElement* head = local.heads[size];
+        if (head == nullptr)
+            continue;
+        FreeElement* tail = head;
+        for (FreeElement* next = NextOf(tail); next != nullptr; next = NextOf(tail))
+            tail = next;
+        SizeClass* sizeClass = classes[size];
+        SetNext(tail, sizeClass->freeList);
+        sizeClass->freeList = head;
+        sizeClass->freeCount += local.counts[size];
+        local.heads[size] = nullptr;
         local.counts[size] = 0;
     }
-    local.state = ThreadCache::Retired;
+}
+
+void Allocator::RetireThreadCache() {
+    AllocatorLock lock;
+    DrainThreadCache();
+    Detail::threadCache.state = ThreadCache::Retired;
+}
+
+std::size_t Allocator::ReleaseFreeChunks() {
+    AllocatorLock lock;
+    DrainThreadCache();
+    std::size_t released = 0;
+    for (SizeClass* sizeClass : classes)
+        if (sizeClass != nullptr)
+            released += sizeClass->ReleaseFreeChunks();
+    return released;
 }
 
 CacheRetirer::~CacheRetirer() {

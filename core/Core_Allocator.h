@@ -7,7 +7,8 @@
 // from the C heap. There is
 // no per-block header: callers give the size back on release, which the
 // class-level sized delete and the standard allocator adapter below do for
-// them. Pool memory goes back to the system only with the process.
+// them. Pool memory goes back to the C heap only when the program asks
+// (ReleaseFreeChunks, whole free chunks) and with the process.
 //
 // The sound and network threads allocate strings and containers too, so the
 // shared free lists are guarded by one process-wide mutex. In front of them
@@ -46,9 +47,10 @@ public:
     // Elements threaded into a size class's free list per chunk: as many as
     // fill 64 KiB, between 32 (one thread-cache batch) and 256, in whole
     // batches. So requests of up to 256 bytes get 256 to a chunk, 1 KiB
-    // requests 64, and the largest 32. Chunks are never given back: with a
-    // flat 256 per chunk, a process that once asked for every size (a reader
-    // fed strings of every length) kept about 2.1 GB for good; this keeps it
+    // requests 64, and the largest 32. Chunks stay until ReleaseFreeChunks
+    // is called: with a flat 256 per chunk, a process that once asked for
+    // every size (a reader fed strings of every length) kept about 2.1 GB
+    // until then; this keeps it
     // near a third of a gigabyte while small objects, the pool's real
     // customers, still fill a chunk per 256. Raise the 64 KiB for fewer
     // chunk allocations of mid-size blocks, at the cost of that bound.
@@ -95,6 +97,15 @@ public:
     // Gives the calling thread's own free lists back; runs when a thread ends.
     void RetireThreadCache();
 
+    // Gives every chunk whose elements are all free back to the C heap and
+    // returns the bytes of the chunks given back. The calling thread's own
+    // free lists go back to the shared ones first; a block in another
+    // thread's list keeps its chunk. The free elements that stay keep their
+    // order. A game calls it when a level is left: what the old level's
+    // objects took and the new one did not take again would otherwise stay
+    // with the pool for the rest of the run. Allocation itself is unchanged.
+    std::size_t ReleaseFreeChunks();
+
     // Requests the calling thread has made of Allocate (pool and C-heap
     // sizes alike) since it started. Tests read it around a span of work to
     // show that the span allocates nothing.
@@ -108,6 +119,8 @@ private:
     // refills and drains under the lock, threads that have ended.
     void* AllocateSlow(std::size_t size);
     void DeallocateSlow(void* block, std::size_t size);
+    // Moves the calling thread's own lists to the shared ones; lock held.
+    void DrainThreadCache();
     SizeClass* classes[MaxPoolSize + 1] = {};
 };
 

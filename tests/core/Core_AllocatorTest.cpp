@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -248,5 +249,66 @@ TEST(CoreAllocator, AThreadsOwnBlocksGoBackWhenItEnds) {
     const auto statistics = Allocator::GetInstance().GetStatistics(size);
     EXPECT_EQ(statistics.freeElements, statistics.chunks * statistics.elementsPerChunk);
     EXPECT_EQ(statistics.chunks, (100 + statistics.elementsPerChunk - 1) / statistics.elementsPerChunk);
+}
+} // namespace
+
+namespace {
+// Whole free chunks go back on request; a chunk with a block in use, or in
+// another thread's own list, stays, and the free blocks left keep their
+// order: the one freed last is handed out first.
+TEST(CoreAllocator, OnlyWhollyFreeChunksGoBackAndTheFreeBlocksLeftKeepTheirOrder) {
+    Allocator& pool = Allocator::GetInstance();
+    constexpr std::size_t size = 3037; // no other code asks for it
+    const std::size_t perChunk = Allocator::ChunkElements(size);
+    const std::size_t chunkBytes = perChunk * Allocator::ElementSize(size);
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < 3 * perChunk; ++i)
+        blocks.push_back(pool.Allocate(size));
+    ASSERT_EQ(pool.GetStatistics(size).chunks, 3u);
+    // The first and the third chunk all free, two blocks of the second.
+    for (std::size_t i = 0; i < perChunk; ++i) {
+        pool.Deallocate(blocks[i], size);
+        pool.Deallocate(blocks[2 * perChunk + i], size);
+    }
+    void* const second = blocks[perChunk];
+    void* const freedLast = blocks[perChunk + 5];
+    pool.Deallocate(second, size);
+    pool.Deallocate(freedLast, size);
+
+    EXPECT_GE(pool.ReleaseFreeChunks(), 2 * chunkBytes);
+    auto statistics = pool.GetStatistics(size);
+    EXPECT_EQ(statistics.chunks, 1u);
+    EXPECT_EQ(statistics.freeElements, 2u);
+    EXPECT_EQ(pool.Allocate(size), freedLast);
+    EXPECT_EQ(pool.Allocate(size), second);
+    // Nothing else is free: a chunk is made again.
+    void* fresh = pool.Allocate(size);
+    EXPECT_EQ(pool.GetStatistics(size).chunks, 2u);
+    pool.Deallocate(fresh, size);
+    for (std::size_t i = perChunk; i < 2 * perChunk; ++i)
+        pool.Deallocate(blocks[i], size);
+    pool.ReleaseFreeChunks();
+    EXPECT_EQ(pool.GetStatistics(size).chunks, 0u);
+    EXPECT_EQ(pool.GetStatistics(size).freeElements, 0u);
+}
+
+TEST(CoreAllocator, AChunkWithBlocksInAnotherThreadsListStaysUntilTheThreadEnds) {
+    Allocator& pool = Allocator::GetInstance();
+    constexpr std::size_t size = 3041; // no other code asks for it
+    std::promise<void> freed;
+    std::promise<void> released;
+    std::thread worker([&] {
+        void* block = pool.Allocate(size);
+        pool.Deallocate(block, size); // into this thread's own list
+        freed.set_value();
+        released.get_future().wait();
+    });
+    freed.get_future().wait();
+    pool.ReleaseFreeChunks();
+    EXPECT_EQ(pool.GetStatistics(size).chunks, 1u);
+    released.set_value();
+    worker.join();
+    pool.ReleaseFreeChunks();
+    EXPECT_EQ(pool.GetStatistics(size).chunks, 0u);
 }
 } // namespace
