@@ -56,7 +56,42 @@ void UnsynchronizedPoolResource(benchmark::State& state) {
         [&](void* block, std::size_t size) { resource.deallocate(block, size); });
 }
 
+// A burst: 4096 blocks taken, then all given back, as a level's objects are
+// made and dropped. Past the thread's own lists every block goes through
+// the shared ones (runs taken and handed back under the lock).
+constexpr int Burst = 4096;
+
+void BurstOf(benchmark::State& state, bool releaseChunks) {
+    Core::Allocator& pool = Core::Allocator::GetInstance();
+    const std::size_t size = static_cast<std::size_t>(state.range(0));
+    static void* blocks[Burst];
+    for (auto _ : state) {
+        for (void*& block : blocks)
+            block = pool.Allocate(size);
+        benchmark::DoNotOptimize(blocks[Burst - 1]);
+        for (void* block : blocks)
+            pool.Deallocate(block, size);
+        // With the chunks given back, the next burst takes new ones.
+        if (releaseChunks)
+            pool.ReleaseFreeChunks();
+    }
+    state.SetItemsProcessed(state.iterations() * Burst);
+}
+
+void PoolBurst(benchmark::State& state) {
+    BurstOf(state, false);
+}
+
 BENCHMARK(Pool)->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4);
+BENCHMARK(PoolBurst)->Arg(16)->Arg(256)->Arg(2048);
+
+// The same, each burst's chunks given back after it (ReleaseFreeChunks):
+// what a burst costs when its chunks are new, with the release.
+void PoolBurstReleased(benchmark::State& state) {
+    BurstOf(state, true);
+}
+
+BENCHMARK(PoolBurstReleased)->Arg(16)->Arg(256)->Arg(2048);
 BENCHMARK(Malloc)->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4);
 // The standard resource is unsynchronised: one per thread.
 BENCHMARK(UnsynchronizedPoolResource)->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4);
