@@ -131,6 +131,11 @@ void Game::Update() {
         return;
     if (!currentLevel && !firstLevelStarted)
         StartFirstLevel();
+    // Not in a frame that switches again: the switch would free more.
+    if (freedMemoryToGiveBack && !levelSwitchPending) {
+        freedMemoryToGiveBack = false;
+        GiveBackFreeMemory();
+    }
     const auto dt = static_cast<float>(lastFrameDuration / 1000.0);
     if (dt != 0.0f) {
         Update(dt);
@@ -150,8 +155,10 @@ void Game::Update(float dt) {
     ScriptUserdata::ReleaseCollected();
 
     Notify(UpdateStep::LevelSwitch);
-    if (levelSwitchPending)
+    if (levelSwitchPending) {
         SwitchLevel();
+        freedMemoryToGiveBack = true;
+    }
 
     Notify(UpdateStep::Input);
     if (!isReplaying && GetMouse())
@@ -227,6 +234,14 @@ void Game::Update(float dt) {
 }
 
 // --- Level switch
+
+void Game::GiveBackFreeMemory() {
+    // Chunks of the pool that the old level's objects, strings and
+    // containers filled and the new level did not take again. Memory freed
+    // inside the C heap is left there: giving it to the system (a trim) made
+    // the next switches fault their pages in again, 1.4 to 3 times slower.
+    Core::Allocator::GetInstance().ReleaseFreeChunks();
+}
 
 // Steps 1 to 5 of a switch: the HUD cleared; the level's objects end, the
 // level ends, unloads and goes; the engines emptied; input cleared; the

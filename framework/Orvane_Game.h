@@ -361,6 +361,9 @@ private:
     }
     void StartFirstLevel();
     void SwitchLevel();
+    // Once the new level's first frame is out: the pool's chunks the old
+    // level filled and the new one did not take again go back to the C heap.
+    static void GiveBackFreeMemory();
     void EmptyWorld();
     void ForgetLevelObjects(bool forgetNetworkTemplates);
     void RefreshOnlineSessions();
@@ -404,6 +407,8 @@ private:
     std::int32_t startingLevelIndex = 0;
     std::int32_t requestedLevelIndex = 0;
     bool levelSwitchPending = false;
+    // Set by a switch; the next frame gives back what the old level freed.
+    bool freedMemoryToGiveBack = false;
     std::int32_t pendingOperation = NoOperation;
     Core::String saveFileName;
     Core::String loadFileName;

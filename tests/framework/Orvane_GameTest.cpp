@@ -97,6 +97,58 @@ TEST(GameLevelSwitch, ATextureBothLevelsUseIsNotLoadedAgainAndTheRestGo) {
     game->OnExit();
 }
 
+// A level holding pool blocks of a size nothing else asks for, as its
+// objects would, until it goes.
+constexpr std::size_t HeldSize = 3053;
+
+class HoldingLevel : public Orvane::Level {
+public:
+    HoldingLevel() {
+        for (void*& block : blocks)
+            block = Core::Allocator::GetInstance().Allocate(HeldSize);
+    }
+    ~HoldingLevel() override {
+        for (void* block : blocks)
+            Core::Allocator::GetInstance().Deallocate(block, HeldSize);
+    }
+
+private:
+    void* blocks[40] = {}; // two chunks' worth
+};
+
+TEST(GameLevelSwitch, ThePoolChunksTheOldLevelFilledGoBackAfterTheNewLevelsFirstFrame) {
+    OrvaneTest::KeepDisplayAdapter();
+    auto* factory = new OrvaneTest::TestLevelFactory();
+    // Only the first level made holds blocks.
+    factory->makeLevel = [factory]() -> Orvane::Level* {
+        if (factory->createCalls == 1)
+            return new HoldingLevel();
+        return new Orvane::Level();
+    };
+    for (const char* name : {"first", "second", "third"})
+        factory->AddLevel(name, [](Orvane::Level&, OrvaneTest::TestLevelFactory&) {});
+    Core::Ref<GameTest::TestGame> game(new GameTest::TestGame(factory));
+    game->Update(); // builds the first level
+    Core::Allocator& pool = Core::Allocator::GetInstance();
+    ASSERT_EQ(pool.GetStatistics(HeldSize).chunks, 2u);
+
+    // The switch's own frame keeps them: the new level may take them again.
+    game->GoToLevel(1);
+    game->Update(1.0f / 60.0f);
+    ASSERT_EQ(game->GetCurrentLevel()->GetName(), Core::String("second"));
+    EXPECT_EQ(pool.GetStatistics(HeldSize).chunks, 2u);
+    // A frame that switches again leaves them to the frame after it.
+    game->GoToLevel(2);
+    game->Update();
+    if (game->IsLevelSwitchPending())
+        game->Update(1.0f / 60.0f);
+    ASSERT_EQ(game->GetCurrentLevel()->GetName(), Core::String("third"));
+    EXPECT_EQ(pool.GetStatistics(HeldSize).chunks, 2u);
+    game->Update();
+    EXPECT_EQ(pool.GetStatistics(HeldSize).chunks, 0u);
+    game->OnExit();
+}
+
 TEST(GameOrder, HooksFollowTheRenderingApplicationsOperationsInTheirFixedOrder) {
     const std::ptrdiff_t slots[] = {
         SlotOf(&Game::OnGameStart),     SlotOf(&Game::OnGameEnd),
