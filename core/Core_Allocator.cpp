@@ -27,17 +27,16 @@ using Detail::SetNext;
 using Detail::ThreadCache;
 
 // Chunks start on a cache line and a thread refills its list with one run of
-// ThreadCache::Batch elements (32 times a multiple of 8 bytes: whole lines).
-// Runs from a fresh chunk then never split a line between two threads, and
-// a thread's lists, handed back in runs, keep that. A line shared by two
+// ThreadCache::Batch elements (32 times a multiple of 8 bytes: whole lines),
+// or with the rest of a fresh chunk of a multiple of 8 elements (whole lines
+// too). Runs from a fresh chunk then never split a line between two threads,
+// and a thread's lists, handed back in runs, keep that. A line shared by two
 // threads' blocks bounces between their processors on every write to a free
 // link: 16-byte blocks, four to a line, were several times slower on 4
 // threads than on one.
 constexpr std::size_t CacheLine = 64;
-// Chunks hold whole batches, so a batch never spans two chunks.
-static_assert(Allocator::ChunkElements(Allocator::MaxPoolSize) % ThreadCache::Batch == 0 &&
-              Allocator::ChunkElements(1) % ThreadCache::Batch == 0 &&
-              Allocator::ChunkElements(1) >= ThreadCache::Batch);
+static_assert(Allocator::ChunkElements(Allocator::MaxPoolSize) % 8 == 0 &&
+              Allocator::ChunkElements(1) % 8 == 0 && ThreadCache::Batch % 8 == 0);
 
 // Hands a finished thread's blocks back to the shared lists.
 struct CacheRetirer {

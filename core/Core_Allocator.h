@@ -44,23 +44,24 @@ public:
     static constexpr std::size_t MaxPoolSize = 4095;
     // The most elements a chunk holds (small sizes).
     static constexpr std::size_t ElementsPerChunk = 256;
-    // Elements threaded into a size class's free list per chunk: as many as
-    // fill 64 KiB, between 32 (one thread-cache batch) and 256, in whole
-    // batches. So requests of up to 256 bytes get 256 to a chunk, 1 KiB
-    // requests 64, and the largest 32. Chunks stay until ReleaseFreeChunks
-    // is called: with a flat 256 per chunk, a process that once asked for
-    // every size (a reader fed strings of every length) kept about 2.1 GB
-    // until then; this keeps it
-    // near a third of a gigabyte while small objects, the pool's real
-    // customers, still fill a chunk per 256. Raise the 64 KiB for fewer
-    // chunk allocations of mid-size blocks, at the cost of that bound.
-    static constexpr std::size_t ChunkBytes = 64 * 1024;
+    // Elements per chunk of a size class: as many as fill 16 KiB, between 8
+    // and 256, in whole eights (with 64-byte aligned chunks, a thread's run
+    // from a fresh chunk then covers whole cache lines). So requests of up
+    // to 64 bytes get 256 to a chunk, 256-byte ones 64, 1 KiB ones 16 and
+    // those from 2 KiB up 8. Chunks stay until ReleaseFreeChunks: with a
+    // flat 256 per chunk, a process that once asked for every size (a reader
+    // fed strings of every length) kept about 2.1 GB; this keeps 74 MB. A
+    // level's build asks for a hundred or more sizes above 2 KiB once or
+    // twice each (containers growing): 64 KiB chunks of at least 32 such
+    // elements held about 7 MB for a few live blocks. The price is a chunk
+    // allocation per 8 to 64 blocks of mid and large sizes.
+    static constexpr std::size_t ChunkBytes = 16 * 1024;
     static constexpr std::size_t ChunkElements(std::size_t size) {
-        constexpr std::size_t batch = 32;
+        constexpr std::size_t least = 8;
         const std::size_t fitting = ChunkBytes / ElementSize(size);
         const std::size_t clamped =
-            fitting < batch ? batch : (fitting > ElementsPerChunk ? ElementsPerChunk : fitting);
-        return clamped / batch * batch;
+            fitting < least ? least : (fitting > ElementsPerChunk ? ElementsPerChunk : fitting);
+        return clamped / least * least;
     }
 
     // The process-wide pool. It is made on first use and never released: at

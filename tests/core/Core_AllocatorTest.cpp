@@ -47,38 +47,40 @@ struct ChunkCase {
     std::size_t elements;
 };
 
-TEST(CoreAllocator, ChunksHoldUpTo256ElementsAndAboutSixtyFourKilobytes) {
+TEST(CoreAllocator, ChunksHoldUpTo256ElementsAndAboutSixteenKilobytes) {
     const ChunkCase cases[] = {
         {.size = 1, .elements = 256},    // 8-byte elements
-        {.size = 256, .elements = 256},  // exactly 64 KiB
-        {.size = 257, .elements = 224},  // 264-byte elements: 248 fit, whole batches
-        {.size = 1024, .elements = 64},
-        {.size = 2048, .elements = 32},
-        {.size = 4095, .elements = 32},  // never fewer than one batch
+        {.size = 64, .elements = 256},   // exactly 16 KiB
+        {.size = 65, .elements = 224},   // 72-byte elements: 227 fit, in eights
+        {.size = 256, .elements = 64},
+        {.size = 1024, .elements = 16},
+        {.size = 2048, .elements = 8},
+        {.size = 4095, .elements = 8},   // never fewer than 8
     };
     for (const ChunkCase& c : cases)
         EXPECT_EQ(Allocator::ChunkElements(c.size), c.elements) << c.size;
 }
 
-TEST(CoreAllocator, ARequestOfEverySizeKeepsAboutAThirdOfAGigabyteForGood) {
-    // Chunks never go back, so one chunk of each of the 4095 classes is
-    // what a process that once asked for every size keeps; 256 elements a
-    // chunk made it 2.1 GB.
+TEST(CoreAllocator, AChunkOfEverySizeTakesAboutSeventyFiveMegabytes) {
+    // Chunks stay until they are released, so one chunk of each of the 4095
+    // classes is what a process that once asked for every size keeps; 256
+    // elements a chunk made it 2.1 GB, 64 KiB chunks of at least 32
+    // elements 290 MB.
     std::size_t kept = 0;
     for (std::size_t size = 1; size <= Allocator::MaxPoolSize; ++size)
         kept += Allocator::ElementSize(size) * Allocator::ChunkElements(size);
-    EXPECT_LT(kept, std::size_t(350) << 20);
-    EXPECT_GT(kept, std::size_t(250) << 20);
+    EXPECT_LT(kept, std::size_t(80) << 20);
+    EXPECT_GT(kept, std::size_t(70) << 20);
 }
 
-TEST(CoreAllocator, ALargeRequestTakesAChunkOfOneBatch) {
+TEST(CoreAllocator, ALargeRequestTakesAChunkOfEight) {
     Allocator& pool = Allocator::GetInstance();
     constexpr std::size_t size = 3999; // no other test or engine code asks for it
     void* block = pool.Allocate(size);
     const auto statistics = pool.GetStatistics(size);
     EXPECT_EQ(statistics.chunks, 1u);
-    EXPECT_EQ(statistics.elementsPerChunk, 32u);
-    EXPECT_EQ(statistics.freeElements, 31u);
+    EXPECT_EQ(statistics.elementsPerChunk, 8u);
+    EXPECT_EQ(statistics.freeElements, 7u);
     pool.Deallocate(block, size);
 }
 
@@ -205,8 +207,9 @@ namespace {
 // lines, wherever the chunk's memory came from.
 TEST(CoreAllocator, ThreadsTakingFromAFreshChunkShareNoCacheLine) {
     // Classes of their own with 48-byte elements (a line holds parts of
-    // two), one chunk each.
-    for (std::size_t size : {41, 43, 45, 47}) {
+    // two), one chunk each, and one of 2104-byte elements, 8 to a chunk, so
+    // that each run is a whole fresh chunk.
+    for (std::size_t size : {41, 43, 45, 47, 2101}) {
         auto take = [size](std::vector<void*>& blocks) {
             for (int i = 0; i < 64; ++i) // two refill runs
                 blocks.push_back(Allocator::GetInstance().Allocate(size));

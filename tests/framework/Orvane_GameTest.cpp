@@ -113,7 +113,7 @@ public:
     }
 
 private:
-    void* blocks[40] = {}; // two chunks' worth
+    void* blocks[2 * Core::Allocator::ChunkElements(HeldSize)] = {}; // two chunks' worth
 };
 
 TEST(GameLevelSwitch, ThePoolChunksTheOldLevelFilledGoBackAfterTheNewLevelsFirstFrame) {
