@@ -136,8 +136,8 @@ struct Allocator::SizeClass {
         ++freeCount;
     }
 
-    // Frees the chunks all of whose elements are on the free list; the
-    // bytes freed. Each free element is found in its chunk by a binary
+    // Frees the chunks all of whose elements are free (on the free list or
+    // never handed out); the bytes freed. Each free element is found in its chunk by a binary
     // search over the chunks' addresses, counted, and, when its chunk goes,
     // left out of the list, which otherwise keeps its order.
     std::size_t ReleaseFreeChunks() {
