@@ -225,37 +225,64 @@ BoxSpan SpanOf(std::int32_t i, std::int32_t fromSize, std::int32_t toSize) {
     return {2 * i, leftover ? 3 : 2};
 }
 
-// Halves a top-down RGBA image (each side floor(size / 2), at least 1) with
-// a box filter over 2 x 2 texels (up to 3 x 3 at an odd edge). Colour is
-// weighted by alpha, so that transparent texels do not darken the edges of
-// what is visible; where every texel is transparent the colours are averaged
-// plainly. Quotients round to nearest.
-void HalveImage(const std::uint8_t* from, std::int32_t fromWidth, std::int32_t fromHeight,
-                std::uint8_t* to, std::int32_t toWidth, std::int32_t toHeight) {
-    const std::size_t fromRow = static_cast<std::size_t>(fromWidth) * BytesPerPixel;
+// Adds a column of count texels, one a row from texel on, rowStep bytes
+// apart, into a box's sums.
+struct BoxSums {
+    std::uint32_t weighted[3] = {0, 0, 0};
+    std::uint32_t plain[3] = {0, 0, 0};
+    std::uint32_t alpha = 0;
+
+    void AddColumn(const std::uint8_t* texel, std::ptrdiff_t rowStep, std::int32_t count) {
+        for (std::int32_t n = 0; n < count; ++n, texel += rowStep) {
+            for (int c = 0; c < 3; ++c) {
+                weighted[c] += static_cast<std::uint32_t>(texel[c]) * texel[3];
+                plain[c] += texel[c];
+            }
+            alpha += texel[3];
+        }
+    }
+    void Write(std::uint8_t* to, std::uint32_t count) const {
+        for (int c = 0; c < 3; ++c)
+            to[c] = static_cast<std::uint8_t>(alpha != 0 ? (weighted[c] + alpha / 2) / alpha
+                                                         : (plain[c] + count / 2) / count);
+        to[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
+    }
+};
+
+// Halves an RGBA image (each side floor(size / 2), at least 1) with a box
+// filter over 2 x 2 texels (up to 3 x 3 at an odd edge), into a packed
+// top-down image. Its rows are read from the top one on, fromRowStep bytes
+// apart: negative for an image stored bottom row first, which is then read
+// where it lies, not turned over first. Colour is weighted by alpha, so
+// that transparent texels do not darken the edges of what is visible; where
+// every texel is transparent the colours are averaged plainly. Quotients
+// round to nearest; the sums are of integers, so the order the texels are
+// read in changes nothing.
+void HalveImage(const std::uint8_t* fromTop, std::ptrdiff_t fromRowStep, std::int32_t fromWidth,
+                std::int32_t fromHeight, std::uint8_t* to, std::int32_t toWidth,
+                std::int32_t toHeight) {
+    const BoxSpan lastColumns = SpanOf(toWidth - 1, fromWidth, toWidth);
+    // Every column but the last covers two texels when the width halves.
+    const std::int32_t pairedColumns = fromWidth == toWidth ? 0 : toWidth - 1;
     for (std::int32_t y = 0; y < toHeight; ++y) {
         const BoxSpan rows = SpanOf(y, fromHeight, toHeight);
-        for (std::int32_t x = 0; x < toWidth; ++x, to += BytesPerPixel) {
-            const BoxSpan columns = SpanOf(x, fromWidth, toWidth);
-            std::uint32_t weighted[3] = {0, 0, 0};
-            std::uint32_t plain[3] = {0, 0, 0};
-            std::uint32_t alpha = 0;
-            for (std::int32_t sy = rows.first; sy < rows.first + rows.count; ++sy) {
-                const std::uint8_t* texel = from + static_cast<std::size_t>(sy) * fromRow +
-                                            static_cast<std::size_t>(columns.first) * BytesPerPixel;
-                for (std::int32_t n = 0; n < columns.count; ++n, texel += BytesPerPixel) {
-                    for (int c = 0; c < 3; ++c) {
-                        weighted[c] += static_cast<std::uint32_t>(texel[c]) * texel[3];
-                        plain[c] += texel[c];
-                    }
-                    alpha += texel[3];
-                }
-            }
-            const auto count = static_cast<std::uint32_t>(rows.count * columns.count);
-            for (int c = 0; c < 3; ++c)
-                to[c] = static_cast<std::uint8_t>(alpha != 0 ? (weighted[c] + alpha / 2) / alpha
-                                                             : (plain[c] + count / 2) / count);
-            to[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
+        const std::uint8_t* row = fromTop + static_cast<std::ptrdiff_t>(rows.first) * fromRowStep;
+        const auto pairCount = static_cast<std::uint32_t>(rows.count * 2);
+        std::int32_t x = 0;
+        for (; x < pairedColumns; ++x, to += BytesPerPixel) {
+            const std::uint8_t* texel = row + static_cast<std::size_t>(2 * x) * BytesPerPixel;
+            BoxSums sums;
+            sums.AddColumn(texel, fromRowStep, rows.count);
+            sums.AddColumn(texel + BytesPerPixel, fromRowStep, rows.count);
+            sums.Write(to, pairCount);
+        }
+        for (; x < toWidth; ++x, to += BytesPerPixel) {
+            const BoxSpan columns = x == toWidth - 1 ? lastColumns : SpanOf(x, fromWidth, toWidth);
+            BoxSums sums;
+            const std::uint8_t* texel = row + static_cast<std::size_t>(columns.first) * BytesPerPixel;
+            for (std::int32_t n = 0; n < columns.count; ++n, texel += BytesPerPixel)
+                sums.AddColumn(texel, fromRowStep, rows.count);
+            sums.Write(to, static_cast<std::uint32_t>(rows.count * columns.count));
         }
     }
 }
@@ -405,13 +432,15 @@ bool DecodeLevelZeroSource(std::string_view fileName, bool npot, std::int32_t ma
 }
 
 // Appends levels 1 and below to levels, from level 0 before its bleed
-// (top-down, levelZero's size). Every level is the one above halved with a
+// (levelZero's size; its top row at levelZeroTop, each next row
+// levelZeroRowStep bytes on). Every level is the one above halved with a
 // box filter: a pass over a quarter of the texels instead of a full-image
 // resample per level. The unbled texels are filtered; each level is bled on
 // its own. sourceDone is called once level 0's pixels are read no more.
 template <typename SourceDone>
-void AppendLevelsBelow(const std::uint8_t* levelZero, TextureSize size,
-                       Core::Vector<Core::Ref<Surface>>& levels, SourceDone sourceDone) {
+void AppendLevelsBelow(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZeroRowStep,
+                       TextureSize size, Core::Vector<Core::Ref<Surface>>& levels,
+                       SourceDone sourceDone) {
     const Core::Vector<TextureSize> sizes = TextureLevelSizes(size, true);
     if (sizes.size() < 2) {
         sourceDone();
@@ -423,11 +452,13 @@ void AppendLevelsBelow(const std::uint8_t* levelZero, TextureSize size,
         static_cast<std::size_t>(sizes[1].width) * sizes[1].height * BytesPerPixel;
     std::unique_ptr<std::uint8_t[]> below(new std::uint8_t[firstBelow]);
     std::unique_ptr<std::uint8_t[]> spare(new std::uint8_t[firstBelow]);
-    const std::uint8_t* from = levelZero;
+    const std::uint8_t* from = levelZeroTop;
+    std::ptrdiff_t fromRowStep = levelZeroRowStep;
     for (std::size_t l = 1; l < sizes.size(); ++l) {
         const TextureSize& above = sizes[l - 1];
         const TextureSize& to = sizes[l];
-        HalveImage(from, above.width, above.height, below.get(), to.width, to.height);
+        HalveImage(from, fromRowStep, above.width, above.height, below.get(), to.width,
+                   to.height);
         if (l == 1)
             sourceDone();
         levels.push_back(SurfaceFromImage(below.get(), to.width, to.height));
@@ -435,6 +466,7 @@ void AppendLevelsBelow(const std::uint8_t* levelZero, TextureSize size,
         // (never level 0's) takes the next level.
         spare.swap(below);
         from = spare.get();
+        fromRowStep = static_cast<std::ptrdiff_t>(to.width) * BytesPerPixel;
     }
 }
 
@@ -450,7 +482,9 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
     levels.push_back(SurfaceFromImage(source.pixels, source.size.width, source.size.height));
     // Level 0's source is needed no more once level 1 is made.
     if (mipmaps)
-        AppendLevelsBelow(source.pixels, source.size, levels, [&source] { source.Release(); });
+        AppendLevelsBelow(source.pixels,
+                          static_cast<std::ptrdiff_t>(source.size.width) * BytesPerPixel,
+                          source.size, levels, [&source] { source.Release(); });
     return true;
 }
 
@@ -470,7 +504,7 @@ bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t max
                           std::int32_t& height) {
     levelZero.Reset();
     undo = BleedUndo();
-    const auto keep = [&levelZero](const std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+    const auto keep = [&levelZero](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
         levelZero = new (__FILE__, __LINE__) Surface(0, 0, 0);
         levelZero->width = w;
         levelZero->height = h;
@@ -480,7 +514,7 @@ bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t max
     return DecodeImageLevelZero(fileName, npot, maxSize, keep, &undo, width, height);
 }
 
-bool MakeLevelsBelow(const std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
                      const BleedUndo& undo, Core::Vector<Core::Ref<Surface>>& levels) {
     levels.clear();
     const std::uint64_t bytes = PixelBytes(width, height);
@@ -490,21 +524,24 @@ bool MakeLevelsBelow(const std::uint8_t* levelZero, std::int32_t width, std::int
     for (const std::uint32_t texel : undo.texels)
         if (texel >= texels)
             return false;
-    // Rows turned top-down again, then the bled colours put back.
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
-    std::unique_ptr<std::uint8_t[]> unbled(new std::uint8_t[bytes]);
-    for (std::int32_t y = 0; y < height; ++y)
-        std::memcpy(unbled.get() + static_cast<std::size_t>(height - 1 - y) * rowBytes,
-                    levelZero + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    // Level 0 is read where it lies, bottom row first: its bled colours are
+    // noted and the ones before the bleed put back (the record holds a few
+    // texels, level 0 millions); the bled ones return once level 1 is made,
+    // last noted first, so a texel named twice ends as it began.
+    Core::Vector<std::uint8_t> bled(undo.colours.size());
     for (std::size_t i = 0; i < undo.texels.size(); ++i) {
-        const std::uint32_t texel = undo.texels[i];
-        const std::uint32_t row = texel / static_cast<std::uint32_t>(width);
-        const std::uint32_t column = texel % static_cast<std::uint32_t>(width);
-        std::uint8_t* at = unbled.get() + static_cast<std::size_t>(height - 1 - row) * rowBytes +
-                           static_cast<std::size_t>(column) * BytesPerPixel;
+        std::uint8_t* at = levelZero + static_cast<std::size_t>(undo.texels[i]) * BytesPerPixel;
+        std::memcpy(bled.data() + 3 * i, at, 3);
         std::memcpy(at, undo.colours.data() + 3 * i, 3);
     }
-    AppendLevelsBelow(unbled.get(), {width, height}, levels, [&unbled] { unbled.reset(); });
+    const auto restoreColours = [&] {
+        for (std::size_t i = undo.texels.size(); i-- > 0;)
+            std::memcpy(levelZero + static_cast<std::size_t>(undo.texels[i]) * BytesPerPixel,
+                        bled.data() + 3 * i, 3);
+    };
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * BytesPerPixel;
+    AppendLevelsBelow(levelZero + static_cast<std::ptrdiff_t>(height - 1) * rowBytes, -rowBytes,
+                      {width, height}, levels, restoreColours);
     return true;
 }
 
