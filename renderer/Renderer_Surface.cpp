@@ -150,8 +150,38 @@ void BleedTransparentTexel(const std::uint8_t* const rows[3], std::int32_t x, st
 // with its colour before.
 void BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_t* out,
               std::uint32_t firstTexel, BleedUndo* undo) {
+    // Whether any of the three rows is visible in column x. The bleed
+    // changes colours of texels of alpha 0 alone, so the alphas read here
+    // are the unconverted image's also when out is rows[1] itself.
+    const auto columnVisible = [rows](std::int32_t x) {
+        const std::size_t at = static_cast<std::size_t>(x) * BytesPerPixel + 3;
+        std::uint8_t alpha = rows[1][at];
+        if (rows[0] != nullptr)
+            alpha |= rows[0][at];
+        if (rows[2] != nullptr)
+            alpha |= rows[2][at];
+        return alpha != 0;
+    };
+    // Most transparent texels lie inside transparent areas, where nothing
+    // is visible around them and they keep their bytes: walking a run of
+    // them, each step looks at one new column's alphas instead of adding up
+    // eight neighbours. The three columns' visibility around the last
+    // transparent texel looked at, which was at column `seen`.
+    std::int32_t seen = -2;
+    bool left = false, centre = false, right = false;
     for (std::int32_t x = 0; x < width; ++x, out += BytesPerPixel) {
         if (out[3] != 0)
+            continue;
+        if (seen == x - 1) {
+            left = centre;
+            centre = right;
+        } else {
+            left = x > 0 && columnVisible(x - 1);
+            centre = columnVisible(x);
+        }
+        right = x + 1 < width && columnVisible(x + 1);
+        seen = x;
+        if (!left && !centre && !right)
             continue;
         const std::uint8_t before[3] = {out[0], out[1], out[2]};
         BleedTransparentTexel(rows, x, width, out);

@@ -86,13 +86,16 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
         seed = seed * 1664525u + 1013904223u;
         return static_cast<std::uint8_t>(seed >> 24);
     };
-    for (int round = 0; round < 40; ++round) {
-        const int width = 1 + round % 9, height = 1 + round % 7;
+    // The later rounds are wider and mostly transparent: long runs with
+    // nothing visible around them, broken by a few visible texels.
+    for (int round = 0; round < 60; ++round) {
+        const bool sparse = round >= 40;
+        const int width = sparse ? 10 + round % 13 : 1 + round % 9, height = 1 + round % 7;
         Image image(width, height);
         for (std::uint8_t& byte : image.pixels)
             byte = next();
         for (int i = 0; i < width * height; ++i)
-            if (next() % 3 != 0)
+            if (next() % (sparse ? 9 : 3) != 0)
                 image.pixels[static_cast<std::size_t>(i) * 4 + 3] = 0;
         const Core::Ref<Surface> surface = SurfaceFromImage(image.pixels.data(), width, height);
         for (int y = 0; y < height; ++y)
