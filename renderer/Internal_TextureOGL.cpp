@@ -277,20 +277,22 @@ void TextureOGL::MakeMipChain() const {
 }
 
 void TextureOGL::UploadLevelsBelow(std::uint8_t* levelZero) const {
-    Core::Vector<Core::Ref<Surface>> levels;
-    const bool made =
-        MakeLevelsBelow(levelZero, levelZeroWidth, levelZeroHeight, levelZeroBleed, levels);
+    const auto below = static_cast<GLint>(
+        TextureLevelSizes({levelZeroWidth, levelZeroHeight}, true).size() - 1);
+    const UnpackAlignmentOne alignment;
+    GLint level = 0;
+    // Each level goes up from the scratch buffer it was made in.
+    const auto upload = [&level, below](std::uint8_t* pixels, std::int32_t width,
+                                        std::int32_t height) {
+        if (level++ == 0)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, below);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+    };
+    MakeLevelsBelow(levelZero, levelZeroWidth, levelZeroHeight, levelZeroBleed, upload);
+    // Without the levels the range stays at level 0, which is complete.
     chainPending = false;
     levelZeroBleed = BleedUndo();
-    // Without the levels the range stays at level 0, which is complete.
-    if (!made || levels.empty())
-        return;
-    const UnpackAlignmentOne alignment;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
-    GLint level = 1;
-    for (const Core::Ref<Surface>& surface : levels)
-        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA, surface->width, surface->height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, surface->GetPixels());
 }
 
 void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) {

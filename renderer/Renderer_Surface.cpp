@@ -461,16 +461,16 @@ bool DecodeLevelZeroSource(std::string_view fileName, bool npot, std::int32_t ma
     return true;
 }
 
-// Appends levels 1 and below to levels, from level 0 before its bleed
-// (levelZero's size; its top row at levelZeroTop, each next row
-// levelZeroRowStep bytes on). Every level is the one above halved with a
-// box filter: a pass over a quarter of the texels instead of a full-image
-// resample per level. The unbled texels are filtered; each level is bled on
-// its own. sourceDone is called once level 0's pixels are read no more.
-template <typename SourceDone>
-void AppendLevelsBelow(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZeroRowStep,
-                       TextureSize size, Core::Vector<Core::Ref<Surface>>& levels,
-                       SourceDone sourceDone) {
+// Makes levels 1 and below from level 0 before its bleed (size; its top
+// row at levelZeroTop, each next row levelZeroRowStep bytes on) and hands
+// each to use, level 1 first, unbled and top row first, packed, with its
+// size: use may change those pixels (the next level is made from them
+// beforehand). Every level is the one above halved with a box filter: a
+// pass over a quarter of the texels instead of a full-image resample per
+// level. sourceDone is called once level 0's pixels are read no more.
+template <typename SourceDone, typename Use>
+void HalveLevels(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZeroRowStep,
+                 TextureSize size, SourceDone sourceDone, Use use) {
     const Core::Vector<TextureSize> sizes = TextureLevelSizes(size, true);
     if (sizes.size() < 2) {
         sourceDone();
@@ -480,25 +480,81 @@ void AppendLevelsBelow(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZer
     // take every level in turn, written whole before they are read.
     const std::size_t firstBelow =
         static_cast<std::size_t>(sizes[1].width) * sizes[1].height * BytesPerPixel;
-    std::unique_ptr<std::uint8_t[]> below(new std::uint8_t[firstBelow]);
-    std::unique_ptr<std::uint8_t[]> spare(new std::uint8_t[firstBelow]);
-    const std::uint8_t* from = levelZeroTop;
-    std::ptrdiff_t fromRowStep = levelZeroRowStep;
+    std::unique_ptr<std::uint8_t[]> level(new std::uint8_t[firstBelow]);
+    std::unique_ptr<std::uint8_t[]> next(new std::uint8_t[firstBelow]);
+    HalveImage(levelZeroTop, levelZeroRowStep, size.width, size.height, level.get(),
+               sizes[1].width, sizes[1].height);
+    sourceDone();
     for (std::size_t l = 1; l < sizes.size(); ++l) {
-        const TextureSize& above = sizes[l - 1];
-        const TextureSize& to = sizes[l];
-        HalveImage(from, fromRowStep, above.width, above.height, below.get(), to.width,
-                   to.height);
-        if (l == 1)
-            sourceDone();
-        levels.push_back(SurfaceFromImage(below.get(), to.width, to.height));
-        // The level just made is the next one's source; the other buffer
-        // (never level 0's) takes the next level.
-        spare.swap(below);
-        from = spare.get();
-        fromRowStep = static_cast<std::ptrdiff_t>(to.width) * BytesPerPixel;
+        const TextureSize& at = sizes[l];
+        if (l + 1 < sizes.size())
+            HalveImage(level.get(), static_cast<std::ptrdiff_t>(at.width) * BytesPerPixel,
+                       at.width, at.height, next.get(), sizes[l + 1].width,
+                       sizes[l + 1].height);
+        use(level.get(), at);
+        level.swap(next);
     }
 }
+
+// Levels 1 and below appended to levels as surfaces of their own, each bled
+// on its own and turned bottom-up; as HalveLevels otherwise.
+template <typename SourceDone>
+void AppendLevelsBelow(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZeroRowStep,
+                       TextureSize size, Core::Vector<Core::Ref<Surface>>& levels,
+                       SourceDone sourceDone) {
+    HalveLevels(levelZeroTop, levelZeroRowStep, size, sourceDone,
+                [&levels](const std::uint8_t* pixels, TextureSize at) {
+                    levels.push_back(SurfaceFromImage(pixels, at.width, at.height));
+                });
+}
+
+// Puts the colours before level 0's bleed back into its bled, bottom-up
+// pixels for as long as it is read; false, changing nothing, for a size
+// without texels or a record that does not fit it.
+class UnbledLevelZero {
+public:
+    UnbledLevelZero(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+                    const BleedUndo& undo)
+        : levelZero(levelZero), width(width), height(height), undo(undo) {}
+
+    // Level 0 read where it lies, bottom row first, with the colours before
+    // the bleed; the bled ones return once level 1 is made, last noted
+    // first, so a texel named twice ends as it began.
+    template <typename Halve> bool Read(Halve halve) {
+        const std::uint64_t bytes = PixelBytes(width, height);
+        const std::uint64_t texels = bytes / BytesPerPixel;
+        if (bytes == 0 || undo.colours.size() != 3 * undo.texels.size())
+            return false;
+        for (const std::uint32_t texel : undo.texels)
+            if (texel >= texels)
+                return false;
+        // The record holds a few texels, level 0 millions.
+        Core::Vector<std::uint8_t> bled(undo.colours.size());
+        for (std::size_t i = 0; i < undo.texels.size(); ++i) {
+            std::uint8_t* at = Texel(undo.texels[i]);
+            std::memcpy(bled.data() + 3 * i, at, 3);
+            std::memcpy(at, undo.colours.data() + 3 * i, 3);
+        }
+        const auto restore = [this, &bled] {
+            for (std::size_t i = undo.texels.size(); i-- > 0;)
+                std::memcpy(Texel(undo.texels[i]), bled.data() + 3 * i, 3);
+        };
+        const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * BytesPerPixel;
+        halve(levelZero + static_cast<std::ptrdiff_t>(height - 1) * rowBytes, -rowBytes,
+              TextureSize{width, height}, restore);
+        return true;
+    }
+
+private:
+    std::uint8_t* Texel(std::uint32_t index) const {
+        return levelZero + static_cast<std::size_t>(index) * BytesPerPixel;
+    }
+
+    std::uint8_t* levelZero;
+    std::int32_t width;
+    std::int32_t height;
+    const BleedUndo& undo;
+};
 
 } // namespace
 
@@ -547,32 +603,25 @@ bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t max
 bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
                      const BleedUndo& undo, Core::Vector<Core::Ref<Surface>>& levels) {
     levels.clear();
-    const std::uint64_t bytes = PixelBytes(width, height);
-    const std::uint64_t texels = bytes / BytesPerPixel;
-    if (bytes == 0 || undo.colours.size() != 3 * undo.texels.size())
-        return false;
-    for (const std::uint32_t texel : undo.texels)
-        if (texel >= texels)
-            return false;
-    // Level 0 is read where it lies, bottom row first: its bled colours are
-    // noted and the ones before the bleed put back (the record holds a few
-    // texels, level 0 millions); the bled ones return once level 1 is made,
-    // last noted first, so a texel named twice ends as it began.
-    Core::Vector<std::uint8_t> bled(undo.colours.size());
-    for (std::size_t i = 0; i < undo.texels.size(); ++i) {
-        std::uint8_t* at = levelZero + static_cast<std::size_t>(undo.texels[i]) * BytesPerPixel;
-        std::memcpy(bled.data() + 3 * i, at, 3);
-        std::memcpy(at, undo.colours.data() + 3 * i, 3);
-    }
-    const auto restoreColours = [&] {
-        for (std::size_t i = undo.texels.size(); i-- > 0;)
-            std::memcpy(levelZero + static_cast<std::size_t>(undo.texels[i]) * BytesPerPixel,
-                        bled.data() + 3 * i, 3);
-    };
-    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * BytesPerPixel;
-    AppendLevelsBelow(levelZero + static_cast<std::ptrdiff_t>(height - 1) * rowBytes, -rowBytes,
-                      {width, height}, levels, restoreColours);
-    return true;
+    return UnbledLevelZero(levelZero, width, height, undo)
+        .Read([&levels](const std::uint8_t* top, std::ptrdiff_t step, TextureSize size,
+                        const auto& sourceDone) {
+            AppendLevelsBelow(top, step, size, levels, sourceDone);
+        });
+}
+
+bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+                     const BleedUndo& undo, const LevelBelowUse& use) {
+    return UnbledLevelZero(levelZero, width, height, undo)
+        .Read([&use](const std::uint8_t* top, std::ptrdiff_t step, TextureSize size,
+                     const auto& sourceDone) {
+            // Each level converted in its own scratch buffer, no surface
+            // made for it.
+            HalveLevels(top, step, size, sourceDone, [&use](std::uint8_t* pixels, TextureSize at) {
+                ConvertImageInPlace(pixels, at.width, at.height, nullptr);
+                use(pixels, at.width, at.height);
+            });
+        });
 }
 
 void PeekSurfaceSize(std::string_view fileName, std::int32_t& width, std::int32_t& height) {

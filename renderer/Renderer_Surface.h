@@ -113,6 +113,12 @@ bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t max
 // empty, for a size without texels or a record that does not fit it.
 bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
                      const BleedUndo& undo, Core::Vector<Core::Ref<Surface>>& levels);
+// The same levels, each handed to use in turn (level 1 first) while it
+// lasts, converted in a scratch buffer rather than a surface of its own.
+// False, without a call, where the other form gives false.
+using LevelBelowUse = LevelZeroUse;
+bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+                     const BleedUndo& undo, const LevelBelowUse& use);
 
 // The size that Surface(fileName) would have, read from the image's or the
 // raw file's header without decoding pixels (256 x 256 when neither gives

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -454,6 +455,22 @@ TEST_F(RendererSurface, LevelsMadeLaterFromLevelZeroAreTheLevelsMadeAtLoad) {
         ASSERT_TRUE(MakeLevelsBelow(levelZero->GetPixels(), levelZero->width, levelZero->height,
                                     undo, later));
         // Level 0 was read where it lies and is handed back as it was.
+        EXPECT_EQ(levelZero->pixels, atLoad[0]->pixels);
+        // Handed over one by one, each converted in its scratch buffer: the
+        // same levels again.
+        std::size_t handed = 0;
+        ASSERT_TRUE(MakeLevelsBelow(
+            levelZero->GetPixels(), levelZero->width, levelZero->height, undo,
+            [&](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+                ++handed;
+                ASSERT_LT(handed, atLoad.size());
+                const Surface& expected = *atLoad[handed];
+                EXPECT_EQ(w, expected.width) << handed;
+                EXPECT_EQ(h, expected.height) << handed;
+                EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), pixels))
+                    << handed;
+            }));
+        EXPECT_EQ(handed + 1, atLoad.size());
         EXPECT_EQ(levelZero->pixels, atLoad[0]->pixels);
         ASSERT_EQ(later.size() + 1, atLoad.size());
         for (std::size_t l = 0; l < later.size(); ++l) {
