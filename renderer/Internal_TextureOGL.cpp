@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace Renderer {
@@ -197,7 +198,7 @@ bool TextureOGL::LoadImageLevels(std::string_view imageName, bool mipmaps, bool 
     const bool levelZeroAlone = !mipmaps || IsExtensionSupported(TextureLodExtension);
     if (levelZeroAlone) {
         BleedUndo undo;
-        const auto upload = [this, mipmaps, &undo](const std::uint8_t* pixels, std::int32_t w,
+        const auto upload = [this, mipmaps, &undo](std::uint8_t* pixels, std::int32_t w,
                                                    std::int32_t h) {
             UploadLevelZero(pixels, w, h, mipmaps, std::move(undo));
         };
@@ -228,7 +229,7 @@ bool BoundLevelZeroHoldsEightBits() {
 
 } // namespace
 
-void TextureOGL::UploadLevelZero(const std::uint8_t* pixels, std::int32_t levelWidth,
+void TextureOGL::UploadLevelZero(std::uint8_t* pixels, std::int32_t levelWidth,
                                  std::int32_t levelHeight, bool mipmapped, BleedUndo undo) {
     // A single texel is a whole chain.
     const bool chain = mipmapped && TextureLevelSizes({levelWidth, levelHeight}, true).size() > 1;
@@ -263,31 +264,35 @@ void TextureOGL::MakeMipChain() const {
         return;
     const KeepTextureBinding binding;
     glBindTexture(GL_TEXTURE_2D, handle);
-    Core::Vector<std::uint8_t> levelZero(static_cast<std::size_t>(levelZeroWidth) *
-                                         static_cast<std::size_t>(levelZeroHeight) * 4);
+    // Written whole by the read back, so not zeroed first: for a screen-sized
+    // picture the zeroing cost as much as the read.
+    std::unique_ptr<std::uint8_t[]> levelZero(new std::uint8_t[
+        static_cast<std::size_t>(levelZeroWidth) * static_cast<std::size_t>(levelZeroHeight) * 4]);
     GLint savedAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &savedAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, levelZero.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, levelZero.get());
     glPixelStorei(GL_PACK_ALIGNMENT, savedAlignment);
-    UploadLevelsBelow(levelZero.data());
+    UploadLevelsBelow(levelZero.get());
 }
 
-void TextureOGL::UploadLevelsBelow(const std::uint8_t* levelZero) const {
-    Core::Vector<Core::Ref<Surface>> levels;
-    const bool made =
-        MakeLevelsBelow(levelZero, levelZeroWidth, levelZeroHeight, levelZeroBleed, levels);
+void TextureOGL::UploadLevelsBelow(std::uint8_t* levelZero) const {
+    const auto below = static_cast<GLint>(
+        TextureLevelSizes({levelZeroWidth, levelZeroHeight}, true).size() - 1);
+    const UnpackAlignmentOne alignment;
+    GLint level = 0;
+    // Each level goes up from the scratch buffer it was made in.
+    const auto upload = [&level, below](std::uint8_t* pixels, std::int32_t width,
+                                        std::int32_t height) {
+        if (level++ == 0)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, below);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+    };
+    MakeLevelsBelow(levelZero, levelZeroWidth, levelZeroHeight, levelZeroBleed, upload);
+    // Without the levels the range stays at level 0, which is complete.
     chainPending = false;
     levelZeroBleed = BleedUndo();
-    // Without the levels the range stays at level 0, which is complete.
-    if (!made || levels.empty())
-        return;
-    const UnpackAlignmentOne alignment;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
-    GLint level = 1;
-    for (const Core::Ref<Surface>& surface : levels)
-        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA, surface->width, surface->height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, surface->GetPixels());
 }
 
 void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) {

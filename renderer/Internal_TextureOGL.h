@@ -94,7 +94,7 @@ public:
     // bleed's record: its levels below follow on MakeMipChain, or at once
     // where the driver stores the texels in fewer bits than given (level 0
     // could not be read back as it was).
-    void UploadLevelZero(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+    void UploadLevelZero(std::uint8_t* pixels, std::int32_t width, std::int32_t height,
                          bool mipmapped, BleedUndo undo);
     // Uploads one surface into a new texture name: with mipmaps GLU builds the
     // chain; without them the surface is rescaled first where the hardware
@@ -116,8 +116,9 @@ private:
     void GenerateAndBind();
     void DeleteHandle();
     // Makes the levels below level 0 from its pixels as uploaded (bled,
-    // bottom-up) and uploads them into the bound texture.
-    void UploadLevelsBelow(const std::uint8_t* levelZero) const;
+    // bottom-up; changed meanwhile, given back as they were) and uploads
+    // them into the bound texture.
+    void UploadLevelsBelow(std::uint8_t* levelZero) const;
 
     std::int32_t width = 0;  // as decoded, before rescaling
     std::int32_t height = 0; // as decoded, before rescaling

@@ -150,8 +150,38 @@ void BleedTransparentTexel(const std::uint8_t* const rows[3], std::int32_t x, st
 // with its colour before.
 void BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_t* out,
               std::uint32_t firstTexel, BleedUndo* undo) {
+    // Whether any of the three rows is visible in column x. The bleed
+    // changes colours of texels of alpha 0 alone, so the alphas read here
+    // are the unconverted image's also when out is rows[1] itself.
+    const auto columnVisible = [rows](std::int32_t x) {
+        const std::size_t at = static_cast<std::size_t>(x) * BytesPerPixel + 3;
+        std::uint8_t alpha = rows[1][at];
+        if (rows[0] != nullptr)
+            alpha |= rows[0][at];
+        if (rows[2] != nullptr)
+            alpha |= rows[2][at];
+        return alpha != 0;
+    };
+    // Most transparent texels lie inside transparent areas, where nothing
+    // is visible around them and they keep their bytes: walking a run of
+    // them, each step looks at one new column's alphas instead of adding up
+    // eight neighbours. The three columns' visibility around the last
+    // transparent texel looked at, which was at column `seen`.
+    std::int32_t seen = -2;
+    bool left = false, centre = false, right = false;
     for (std::int32_t x = 0; x < width; ++x, out += BytesPerPixel) {
         if (out[3] != 0)
+            continue;
+        if (seen == x - 1) {
+            left = centre;
+            centre = right;
+        } else {
+            left = x > 0 && columnVisible(x - 1);
+            centre = columnVisible(x);
+        }
+        right = x + 1 < width && columnVisible(x + 1);
+        seen = x;
+        if (!left && !centre && !right)
             continue;
         const std::uint8_t before[3] = {out[0], out[1], out[2]};
         BleedTransparentTexel(rows, x, width, out);
@@ -225,37 +255,64 @@ BoxSpan SpanOf(std::int32_t i, std::int32_t fromSize, std::int32_t toSize) {
     return {2 * i, leftover ? 3 : 2};
 }
 
-// Halves a top-down RGBA image (each side floor(size / 2), at least 1) with
-// a box filter over 2 x 2 texels (up to 3 x 3 at an odd edge). Colour is
-// weighted by alpha, so that transparent texels do not darken the edges of
-// what is visible; where every texel is transparent the colours are averaged
-// plainly. Quotients round to nearest.
-void HalveImage(const std::uint8_t* from, std::int32_t fromWidth, std::int32_t fromHeight,
-                std::uint8_t* to, std::int32_t toWidth, std::int32_t toHeight) {
-    const std::size_t fromRow = static_cast<std::size_t>(fromWidth) * BytesPerPixel;
+// Adds a column of count texels, one a row from texel on, rowStep bytes
+// apart, into a box's sums.
+struct BoxSums {
+    std::uint32_t weighted[3] = {0, 0, 0};
+    std::uint32_t plain[3] = {0, 0, 0};
+    std::uint32_t alpha = 0;
+
+    void AddColumn(const std::uint8_t* texel, std::ptrdiff_t rowStep, std::int32_t count) {
+        for (std::int32_t n = 0; n < count; ++n, texel += rowStep) {
+            for (int c = 0; c < 3; ++c) {
+                weighted[c] += static_cast<std::uint32_t>(texel[c]) * texel[3];
+                plain[c] += texel[c];
+            }
+            alpha += texel[3];
+        }
+    }
+    void Write(std::uint8_t* to, std::uint32_t count) const {
+        for (int c = 0; c < 3; ++c)
+            to[c] = static_cast<std::uint8_t>(alpha != 0 ? (weighted[c] + alpha / 2) / alpha
+                                                         : (plain[c] + count / 2) / count);
+        to[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
+    }
+};
+
+// Halves an RGBA image (each side floor(size / 2), at least 1) with a box
+// filter over 2 x 2 texels (up to 3 x 3 at an odd edge), into a packed
+// top-down image. Its rows are read from the top one on, fromRowStep bytes
+// apart: negative for an image stored bottom row first, which is then read
+// where it lies, not turned over first. Colour is weighted by alpha, so
+// that transparent texels do not darken the edges of what is visible; where
+// every texel is transparent the colours are averaged plainly. Quotients
+// round to nearest; the sums are of integers, so the order the texels are
+// read in changes nothing.
+void HalveImage(const std::uint8_t* fromTop, std::ptrdiff_t fromRowStep, std::int32_t fromWidth,
+                std::int32_t fromHeight, std::uint8_t* to, std::int32_t toWidth,
+                std::int32_t toHeight) {
+    const BoxSpan lastColumns = SpanOf(toWidth - 1, fromWidth, toWidth);
+    // Every column but the last covers two texels when the width halves.
+    const std::int32_t pairedColumns = fromWidth == toWidth ? 0 : toWidth - 1;
     for (std::int32_t y = 0; y < toHeight; ++y) {
         const BoxSpan rows = SpanOf(y, fromHeight, toHeight);
-        for (std::int32_t x = 0; x < toWidth; ++x, to += BytesPerPixel) {
-            const BoxSpan columns = SpanOf(x, fromWidth, toWidth);
-            std::uint32_t weighted[3] = {0, 0, 0};
-            std::uint32_t plain[3] = {0, 0, 0};
-            std::uint32_t alpha = 0;
-            for (std::int32_t sy = rows.first; sy < rows.first + rows.count; ++sy) {
-                const std::uint8_t* texel = from + static_cast<std::size_t>(sy) * fromRow +
-                                            static_cast<std::size_t>(columns.first) * BytesPerPixel;
-                for (std::int32_t n = 0; n < columns.count; ++n, texel += BytesPerPixel) {
-                    for (int c = 0; c < 3; ++c) {
-                        weighted[c] += static_cast<std::uint32_t>(texel[c]) * texel[3];
-                        plain[c] += texel[c];
-                    }
-                    alpha += texel[3];
-                }
-            }
-            const auto count = static_cast<std::uint32_t>(rows.count * columns.count);
-            for (int c = 0; c < 3; ++c)
-                to[c] = static_cast<std::uint8_t>(alpha != 0 ? (weighted[c] + alpha / 2) / alpha
-                                                             : (plain[c] + count / 2) / count);
-            to[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
+        const std::uint8_t* row = fromTop + static_cast<std::ptrdiff_t>(rows.first) * fromRowStep;
+        const auto pairCount = static_cast<std::uint32_t>(rows.count * 2);
+        std::int32_t x = 0;
+        for (; x < pairedColumns; ++x, to += BytesPerPixel) {
+            const std::uint8_t* texel = row + static_cast<std::size_t>(2 * x) * BytesPerPixel;
+            BoxSums sums;
+            sums.AddColumn(texel, fromRowStep, rows.count);
+            sums.AddColumn(texel + BytesPerPixel, fromRowStep, rows.count);
+            sums.Write(to, pairCount);
+        }
+        for (; x < toWidth; ++x, to += BytesPerPixel) {
+            const BoxSpan columns = x == toWidth - 1 ? lastColumns : SpanOf(x, fromWidth, toWidth);
+            BoxSums sums;
+            const std::uint8_t* texel = row + static_cast<std::size_t>(columns.first) * BytesPerPixel;
+            for (std::int32_t n = 0; n < columns.count; ++n, texel += BytesPerPixel)
+                sums.AddColumn(texel, fromRowStep, rows.count);
+            sums.Write(to, static_cast<std::uint32_t>(rows.count * columns.count));
         }
     }
 }
@@ -404,14 +461,16 @@ bool DecodeLevelZeroSource(std::string_view fileName, bool npot, std::int32_t ma
     return true;
 }
 
-// Appends levels 1 and below to levels, from level 0 before its bleed
-// (top-down, levelZero's size). Every level is the one above halved with a
-// box filter: a pass over a quarter of the texels instead of a full-image
-// resample per level. The unbled texels are filtered; each level is bled on
-// its own. sourceDone is called once level 0's pixels are read no more.
-template <typename SourceDone>
-void AppendLevelsBelow(const std::uint8_t* levelZero, TextureSize size,
-                       Core::Vector<Core::Ref<Surface>>& levels, SourceDone sourceDone) {
+// Makes levels 1 and below from level 0 before its bleed (size; its top
+// row at levelZeroTop, each next row levelZeroRowStep bytes on) and hands
+// each to use, level 1 first, unbled and top row first, packed, with its
+// size: use may change those pixels (the next level is made from them
+// beforehand). Every level is the one above halved with a box filter: a
+// pass over a quarter of the texels instead of a full-image resample per
+// level. sourceDone is called once level 0's pixels are read no more.
+template <typename SourceDone, typename Use>
+void HalveLevels(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZeroRowStep,
+                 TextureSize size, SourceDone sourceDone, Use use) {
     const Core::Vector<TextureSize> sizes = TextureLevelSizes(size, true);
     if (sizes.size() < 2) {
         sourceDone();
@@ -421,22 +480,81 @@ void AppendLevelsBelow(const std::uint8_t* levelZero, TextureSize size,
     // take every level in turn, written whole before they are read.
     const std::size_t firstBelow =
         static_cast<std::size_t>(sizes[1].width) * sizes[1].height * BytesPerPixel;
-    std::unique_ptr<std::uint8_t[]> below(new std::uint8_t[firstBelow]);
-    std::unique_ptr<std::uint8_t[]> spare(new std::uint8_t[firstBelow]);
-    const std::uint8_t* from = levelZero;
+    std::unique_ptr<std::uint8_t[]> level(new std::uint8_t[firstBelow]);
+    std::unique_ptr<std::uint8_t[]> next(new std::uint8_t[firstBelow]);
+    HalveImage(levelZeroTop, levelZeroRowStep, size.width, size.height, level.get(),
+               sizes[1].width, sizes[1].height);
+    sourceDone();
     for (std::size_t l = 1; l < sizes.size(); ++l) {
-        const TextureSize& above = sizes[l - 1];
-        const TextureSize& to = sizes[l];
-        HalveImage(from, above.width, above.height, below.get(), to.width, to.height);
-        if (l == 1)
-            sourceDone();
-        levels.push_back(SurfaceFromImage(below.get(), to.width, to.height));
-        // The level just made is the next one's source; the other buffer
-        // (never level 0's) takes the next level.
-        spare.swap(below);
-        from = spare.get();
+        const TextureSize& at = sizes[l];
+        if (l + 1 < sizes.size())
+            HalveImage(level.get(), static_cast<std::ptrdiff_t>(at.width) * BytesPerPixel,
+                       at.width, at.height, next.get(), sizes[l + 1].width,
+                       sizes[l + 1].height);
+        use(level.get(), at);
+        level.swap(next);
     }
 }
+
+// Levels 1 and below appended to levels as surfaces of their own, each bled
+// on its own and turned bottom-up; as HalveLevels otherwise.
+template <typename SourceDone>
+void AppendLevelsBelow(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZeroRowStep,
+                       TextureSize size, Core::Vector<Core::Ref<Surface>>& levels,
+                       SourceDone sourceDone) {
+    HalveLevels(levelZeroTop, levelZeroRowStep, size, sourceDone,
+                [&levels](const std::uint8_t* pixels, TextureSize at) {
+                    levels.push_back(SurfaceFromImage(pixels, at.width, at.height));
+                });
+}
+
+// Puts the colours before level 0's bleed back into its bled, bottom-up
+// pixels for as long as it is read; false, changing nothing, for a size
+// without texels or a record that does not fit it.
+class UnbledLevelZero {
+public:
+    UnbledLevelZero(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+                    const BleedUndo& undo)
+        : levelZero(levelZero), width(width), height(height), undo(undo) {}
+
+    // Level 0 read where it lies, bottom row first, with the colours before
+    // the bleed; the bled ones return once level 1 is made, last noted
+    // first, so a texel named twice ends as it began.
+    template <typename Halve> bool Read(Halve halve) {
+        const std::uint64_t bytes = PixelBytes(width, height);
+        const std::uint64_t texels = bytes / BytesPerPixel;
+        if (bytes == 0 || undo.colours.size() != 3 * undo.texels.size())
+            return false;
+        for (const std::uint32_t texel : undo.texels)
+            if (texel >= texels)
+                return false;
+        // The record holds a few texels, level 0 millions.
+        Core::Vector<std::uint8_t> bled(undo.colours.size());
+        for (std::size_t i = 0; i < undo.texels.size(); ++i) {
+            std::uint8_t* at = Texel(undo.texels[i]);
+            std::memcpy(bled.data() + 3 * i, at, 3);
+            std::memcpy(at, undo.colours.data() + 3 * i, 3);
+        }
+        const auto restore = [this, &bled] {
+            for (std::size_t i = undo.texels.size(); i-- > 0;)
+                std::memcpy(Texel(undo.texels[i]), bled.data() + 3 * i, 3);
+        };
+        const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * BytesPerPixel;
+        halve(levelZero + static_cast<std::ptrdiff_t>(height - 1) * rowBytes, -rowBytes,
+              TextureSize{width, height}, restore);
+        return true;
+    }
+
+private:
+    std::uint8_t* Texel(std::uint32_t index) const {
+        return levelZero + static_cast<std::size_t>(index) * BytesPerPixel;
+    }
+
+    std::uint8_t* levelZero;
+    std::int32_t width;
+    std::int32_t height;
+    const BleedUndo& undo;
+};
 
 } // namespace
 
@@ -450,7 +568,9 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
     levels.push_back(SurfaceFromImage(source.pixels, source.size.width, source.size.height));
     // Level 0's source is needed no more once level 1 is made.
     if (mipmaps)
-        AppendLevelsBelow(source.pixels, source.size, levels, [&source] { source.Release(); });
+        AppendLevelsBelow(source.pixels,
+                          static_cast<std::ptrdiff_t>(source.size.width) * BytesPerPixel,
+                          source.size, levels, [&source] { source.Release(); });
     return true;
 }
 
@@ -470,7 +590,7 @@ bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t max
                           std::int32_t& height) {
     levelZero.Reset();
     undo = BleedUndo();
-    const auto keep = [&levelZero](const std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+    const auto keep = [&levelZero](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
         levelZero = new (__FILE__, __LINE__) Surface(0, 0, 0);
         levelZero->width = w;
         levelZero->height = h;
@@ -480,32 +600,28 @@ bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t max
     return DecodeImageLevelZero(fileName, npot, maxSize, keep, &undo, width, height);
 }
 
-bool MakeLevelsBelow(const std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
                      const BleedUndo& undo, Core::Vector<Core::Ref<Surface>>& levels) {
     levels.clear();
-    const std::uint64_t bytes = PixelBytes(width, height);
-    const std::uint64_t texels = bytes / BytesPerPixel;
-    if (bytes == 0 || undo.colours.size() != 3 * undo.texels.size())
-        return false;
-    for (const std::uint32_t texel : undo.texels)
-        if (texel >= texels)
-            return false;
-    // Rows turned top-down again, then the bled colours put back.
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
-    std::unique_ptr<std::uint8_t[]> unbled(new std::uint8_t[bytes]);
-    for (std::int32_t y = 0; y < height; ++y)
-        std::memcpy(unbled.get() + static_cast<std::size_t>(height - 1 - y) * rowBytes,
-                    levelZero + static_cast<std::size_t>(y) * rowBytes, rowBytes);
-    for (std::size_t i = 0; i < undo.texels.size(); ++i) {
-        const std::uint32_t texel = undo.texels[i];
-        const std::uint32_t row = texel / static_cast<std::uint32_t>(width);
-        const std::uint32_t column = texel % static_cast<std::uint32_t>(width);
-        std::uint8_t* at = unbled.get() + static_cast<std::size_t>(height - 1 - row) * rowBytes +
-                           static_cast<std::size_t>(column) * BytesPerPixel;
-        std::memcpy(at, undo.colours.data() + 3 * i, 3);
-    }
-    AppendLevelsBelow(unbled.get(), {width, height}, levels, [&unbled] { unbled.reset(); });
-    return true;
+    return UnbledLevelZero(levelZero, width, height, undo)
+        .Read([&levels](const std::uint8_t* top, std::ptrdiff_t step, TextureSize size,
+                        const auto& sourceDone) {
+            AppendLevelsBelow(top, step, size, levels, sourceDone);
+        });
+}
+
+bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+                     const BleedUndo& undo, const LevelBelowUse& use) {
+    return UnbledLevelZero(levelZero, width, height, undo)
+        .Read([&use](const std::uint8_t* top, std::ptrdiff_t step, TextureSize size,
+                     const auto& sourceDone) {
+            // Each level converted in its own scratch buffer, no surface
+            // made for it.
+            HalveLevels(top, step, size, sourceDone, [&use](std::uint8_t* pixels, TextureSize at) {
+                ConvertImageInPlace(pixels, at.width, at.height, nullptr);
+                use(pixels, at.width, at.height);
+            });
+        });
 }
 
 void PeekSurfaceSize(std::string_view fileName, std::int32_t& width, std::int32_t& height) {

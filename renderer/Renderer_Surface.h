@@ -92,11 +92,11 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
 
 // Level 0 alone, as DecodeImageLevels makes it (bled, bottom row first), handed
 // to use while it lasts: converted in the decoder's own buffer, without a
-// surface of its own. With undo, what its bleed changed is noted there:
+// surface of its own, which use may change (it is dropped afterwards). With undo, what its bleed changed is noted there:
 // enough to make the levels below later from level 0's pixels. width and
 // height receive the decoded size, as for DecodeImageLevels.
 using LevelZeroUse =
-    std::function<void(const std::uint8_t* pixels, std::int32_t width, std::int32_t height)>;
+    std::function<void(std::uint8_t* pixels, std::int32_t width, std::int32_t height)>;
 bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
                           const LevelZeroUse& use, BleedUndo* undo, std::int32_t& width,
                           std::int32_t& height);
@@ -108,10 +108,17 @@ bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t max
 // Levels 1 and below (down to 1 x 1) of a texture whose level 0 is the
 // bled, bottom-up levelZero of width x height (4 bytes a texel) and undo
 // its bleed's record: the same bytes DecodeImageLevels makes for them.
-// False, with levels empty, for a size without texels or a record that
-// does not fit it.
-bool MakeLevelsBelow(const std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+// levelZero is read where it lies, with the record's texels changed back
+// meanwhile: it holds its own bytes again on return. False, with levels
+// empty, for a size without texels or a record that does not fit it.
+bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
                      const BleedUndo& undo, Core::Vector<Core::Ref<Surface>>& levels);
+// The same levels, each handed to use in turn (level 1 first) while it
+// lasts, converted in a scratch buffer rather than a surface of its own.
+// False, without a call, where the other form gives false.
+using LevelBelowUse = LevelZeroUse;
+bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t height,
+                     const BleedUndo& undo, const LevelBelowUse& use);
 
 // The size that Surface(fileName) would have, read from the image's or the
 // raw file's header without decoding pixels (256 x 256 when neither gives

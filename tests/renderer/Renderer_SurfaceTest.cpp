@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -85,13 +87,16 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
         seed = seed * 1664525u + 1013904223u;
         return static_cast<std::uint8_t>(seed >> 24);
     };
-    for (int round = 0; round < 40; ++round) {
-        const int width = 1 + round % 9, height = 1 + round % 7;
+    // The later rounds are wider and mostly transparent: long runs with
+    // nothing visible around them, broken by a few visible texels.
+    for (int round = 0; round < 60; ++round) {
+        const bool sparse = round >= 40;
+        const int width = sparse ? 10 + round % 13 : 1 + round % 9, height = 1 + round % 7;
         Image image(width, height);
         for (std::uint8_t& byte : image.pixels)
             byte = next();
         for (int i = 0; i < width * height; ++i)
-            if (next() % 3 != 0)
+            if (next() % (sparse ? 9 : 3) != 0)
                 image.pixels[static_cast<std::size_t>(i) * 4 + 3] = 0;
         const Core::Ref<Surface> surface = SurfaceFromImage(image.pixels.data(), width, height);
         for (int y = 0; y < height; ++y)
@@ -338,6 +343,61 @@ TEST_F(RendererSurface, EachLevelIsTheLevelAboveBoxFiltered) {
     }
 }
 
+// Every texel of level 1, inner ones and those at an odd edge alike, is the
+// alpha-weighted average of its box of level 0: rows and columns 2i and
+// 2i + 1, the last also taking the odd one left over.
+TEST_F(RendererSurface, EveryTexelOfLevelOneAveragesItsBoxOfLevelZero) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"odd sides", 37, 29}, {"even sides", 24, 16}, {"one row", 9, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image = RendererTest::HoledNoise(c.width, c.height, 11u);
+        const std::string path = folder.Path(std::string(c.name) + ".png");
+        RendererTest::WritePng(path, image);
+        Core::Vector<Core::Ref<Surface>> levels;
+        std::int32_t width = 0, height = 0;
+        ASSERT_TRUE(DecodeImageLevels(path, true, true, 4096, levels, width, height));
+        ASSERT_GE(levels.size(), 2u);
+        const Surface& level1 = *levels[1];
+        // A side's boxes: (first, count) of each texel of the side below.
+        const auto boxes = [](int from, int to, int i) {
+            if (from == to)
+                return std::pair<int, int>(i, 1);
+            return std::pair<int, int>(2 * i, i == to - 1 && from > 2 * to ? 3 : 2);
+        };
+        for (int y = 0; y < level1.height; ++y)
+            for (int x = 0; x < level1.width; ++x) {
+                const auto [firstRow, rows] = boxes(c.height, level1.height, y);
+                const auto [firstColumn, columns] = boxes(c.width, level1.width, x);
+                int weighted[3] = {0, 0, 0}, plain[3] = {0, 0, 0}, alpha = 0;
+                for (int sy = firstRow; sy < firstRow + rows; ++sy)
+                    for (int sx = firstColumn; sx < firstColumn + columns; ++sx) {
+                        const std::uint8_t* t = image.At(sx, sy);
+                        for (int k = 0; k < 3; ++k) {
+                            weighted[k] += t[k] * t[3];
+                            plain[k] += t[k];
+                        }
+                        alpha += t[3];
+                    }
+                const int count = rows * columns;
+                Texel expected{0, 0, 0, (alpha + count / 2) / count};
+                for (int k = 0; k < 3; ++k)
+                    expected[k] = alpha != 0 ? (weighted[k] + alpha / 2) / alpha
+                                             : (plain[k] + count / 2) / count;
+                // Transparent texels of level 1 are bled afterwards.
+                const Texel got = At(level1, level1.height - 1 - y, x);
+                if (expected[3] != 0)
+                    EXPECT_EQ(got, expected) << x << ", " << y;
+                else
+                    EXPECT_EQ(got[3], 0) << x << ", " << y;
+            }
+    }
+}
+
 // A level below is made from the level above, not from the image: a 4 x 4
 // image's 1 x 1 level is the average of its 2 x 2 level's texels.
 TEST_F(RendererSurface, TheLastLevelAveragesTheLevelAbove) {
@@ -394,6 +454,24 @@ TEST_F(RendererSurface, LevelsMadeLaterFromLevelZeroAreTheLevelsMadeAtLoad) {
         Core::Vector<Core::Ref<Surface>> later;
         ASSERT_TRUE(MakeLevelsBelow(levelZero->GetPixels(), levelZero->width, levelZero->height,
                                     undo, later));
+        // Level 0 was read where it lies and is handed back as it was.
+        EXPECT_EQ(levelZero->pixels, atLoad[0]->pixels);
+        // Handed over one by one, each converted in its scratch buffer: the
+        // same levels again.
+        std::size_t handed = 0;
+        ASSERT_TRUE(MakeLevelsBelow(
+            levelZero->GetPixels(), levelZero->width, levelZero->height, undo,
+            [&](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+                ++handed;
+                ASSERT_LT(handed, atLoad.size());
+                const Surface& expected = *atLoad[handed];
+                EXPECT_EQ(w, expected.width) << handed;
+                EXPECT_EQ(h, expected.height) << handed;
+                EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), pixels))
+                    << handed;
+            }));
+        EXPECT_EQ(handed + 1, atLoad.size());
+        EXPECT_EQ(levelZero->pixels, atLoad[0]->pixels);
         ASSERT_EQ(later.size() + 1, atLoad.size());
         for (std::size_t l = 0; l < later.size(); ++l) {
             EXPECT_EQ(later[l]->width, atLoad[l + 1]->width) << l + 1;
