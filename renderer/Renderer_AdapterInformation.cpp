@@ -129,14 +129,14 @@ Core::Ref<Adapter> GetAdapter() {
     return Core::Ref<Adapter>(adapterInstance);
 }
 
-AdapterReference::AdapterReference() {
-    adapter = useCount == 0 || adapterInstance == nullptr ? Adapter::Create() : GetAdapter();
-    ++useCount;
-}
+AdapterReference::AdapterReference() : AdapterReference(nullptr) {}
 
-AdapterReference::AdapterReference(const FirstWindow& firstWindow) {
-    adapter = useCount == 0 || adapterInstance == nullptr ? Adapter::Create(&firstWindow)
-                                                          : GetAdapter();
+AdapterReference::AdapterReference(const FirstWindow& firstWindow)
+    : AdapterReference(&firstWindow) {}
+
+AdapterReference::AdapterReference(const FirstWindow* firstWindow) {
+    adapter =
+        useCount == 0 || adapterInstance == nullptr ? Adapter::Create(firstWindow) : GetAdapter();
     ++useCount;
 }
 

@@ -162,6 +162,8 @@ public:
     static std::int32_t GetUseCount();
 
 private:
+    explicit AdapterReference(const FirstWindow* firstWindow);
+
     Core::Ref<Adapter> adapter;
 };
 
