@@ -139,8 +139,6 @@ public:
     // Whether a window or a context is still kept.
     static bool HasKept();
 
-    int GetMultisampleSamples() const { return multisampleSamples; }
-
     // Where the client area of a window of the given size starts: centred in
     // the usable area (integer division) when both its sides are smaller than
     // the area's, otherwise at (0, 0).
