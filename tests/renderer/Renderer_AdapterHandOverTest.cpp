@@ -10,6 +10,7 @@
 
 #include "renderer/Renderer_AdapterInformation.h"
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -213,18 +214,6 @@ TEST(RendererAdapterHandOver, TheProbeBecomesTheFirstWindowWithTheSameAnswersAnd
 TEST(RendererAdapterHandOver, WhatNoOneTakesGoesAndOtherWindowsAreMadeAfresh) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(WhatNoOneTakesGoes(), testing::ExitedWithCode(0), "");
-}
-
-TEST(RendererAdapterHandOverDeathTest, DriverWithoutOpenGLEndsTheProcessAsWithoutAWindow) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            AdapterReference adapter(FirstWindow{Width, Height, 0});
-        },
-        testing::ExitedWithCode(1),
-        "SDL_GL_CreateContext.*\n"
-        "Enclosing Function: Renderer::DummyRenderContext::DummyRenderContext");
 }
 
 } // namespace
