@@ -43,7 +43,8 @@ void RenderingApplication::FrameTimer::Start(double now) {
 
 RenderingApplication::RenderingApplication(const ApplicationSettings& settings,
                                            RendererFactory createRenderer)
-    : window(settings.width, settings.height, settings.multisampleSamples),
+    : adapter(Renderer::FirstWindow{settings.width, settings.height, settings.multisampleSamples}),
+      window(settings.width, settings.height, settings.multisampleSamples),
       fontCache(std::make_unique<FontCache>()), clock(&DefaultClock), idle(&DefaultIdle) {
     applicationInstance = this;
 

@@ -155,6 +155,7 @@ private:
     };
 
     // Declared first, released last: everything below may ask the adapter.
+    // Told the window's shape, so that its probe window can become window.
     Renderer::AdapterReference adapter;
     FrameTimer frameTimer;
     RenderingWindow window;

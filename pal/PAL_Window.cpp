@@ -37,6 +37,37 @@ void GetFrameOffset(SDL_Window* handle, int& top, int& left) {
         top = left = 0;
 }
 
+// The probe window kept for the next Window (see KeepForNextWindow), and
+// its context, kept until the window that took the SDL window takes it too.
+struct KeptWindow {
+    SDL_Window* handle = nullptr; // not yet taken by a Window
+    SDL_GLContext context = nullptr;
+    SDL_Window* contextWindow = nullptr; // the window the context was made current on
+    int width = 0;
+    int height = 0;
+    int multisampleSamples = 0;
+    SDL_Point origin{0, 0};
+};
+KeptWindow kept;
+
+void ReleaseIfCurrent(SDL_Window* handle, SDL_GLContext context, const char* enclosingFunction,
+                      int line) {
+    if (context == nullptr || SDL_GL_GetCurrentContext() != context)
+        return;
+    SetErrorContext("SDL_GL_MakeCurrent", enclosingFunction, line, "PAL_Window");
+    CheckWin32Error(SDL_GL_MakeCurrent(handle, nullptr) != 0);
+}
+
+SDL_Window* TakeKeptWindow(int width, int height, int multisampleSamples, SDL_Point origin) {
+    if (kept.handle == nullptr || kept.width != width || kept.height != height ||
+        kept.multisampleSamples != multisampleSamples || kept.origin.x != origin.x ||
+        kept.origin.y != origin.y)
+        return nullptr;
+    SDL_Window* handle = kept.handle;
+    kept.handle = nullptr;
+    return handle;
+}
+
 SDL_Rect GetUsableArea() {
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0)
@@ -54,13 +85,15 @@ SDL_Point Window::ComputeClientOrigin(int clientWidth, int clientHeight,
     return SDL_Point{0, 0};
 }
 
-Window::Window(int clientWidth, int clientHeight, int multisampleSamples) {
+Window::Window(int clientWidth, int clientHeight, int multisampleSamples)
+    : multisampleSamples(multisampleSamples) {
     videoStarted = Platform::Start(SDL_INIT_VIDEO);
     if (!videoStarted)
         return;
     SetOpenGLAttributes(multisampleSamples);
     const SDL_Point origin = ComputeClientOrigin(clientWidth, clientHeight, GetUsableArea());
-    {
+    handle = TakeKeptWindow(clientWidth, clientHeight, multisampleSamples, origin);
+    if (handle == nullptr) {
         // The first OpenGL window loads the driver.
         Platform::DriverAllocationScope driver;
         handle = SDL_CreateWindow("", origin.x, origin.y, clientWidth, clientHeight,
@@ -69,6 +102,53 @@ Window::Window(int clientWidth, int clientHeight, int multisampleSamples) {
     if (handle == nullptr)
         return;
     SDL_SetWindowData(handle, WindowDataKey, this);
+}
+
+void Window::KeepForNextWindow(Window& window, SDL_GLContext context) {
+    constexpr const char* enclosing = "PAL::Window::KeepForNextWindow";
+    DropKept();
+    SDL_Window* handle = window.handle;
+    ReleaseIfCurrent(handle, context, enclosing, __LINE__);
+    // Only a window still as it was made can pass for a new one.
+    const bool asMade = handle != nullptr && context != nullptr && !window.visible &&
+                        window.border && window.resizable && window.title.empty() &&
+                        window.iconFile.empty() && window.callbacks.destroyed == nullptr;
+    if (!asMade) {
+        if (context != nullptr)
+            SDL_GL_DeleteContext(context);
+        window.Destory();
+        return;
+    }
+    kept.handle = handle;
+    kept.context = context;
+    kept.contextWindow = handle;
+    kept.multisampleSamples = window.multisampleSamples;
+    SDL_GetWindowSize(handle, &kept.width, &kept.height);
+    SDL_GetWindowPosition(handle, &kept.origin.x, &kept.origin.y);
+    SDL_SetWindowData(handle, WindowDataKey, nullptr);
+    window.handle = nullptr;
+    window.pixelFormat = 0;
+}
+
+SDL_GLContext Window::TakeKeptContext(SDL_Window* handle) {
+    if (handle == nullptr || kept.handle != nullptr || kept.contextWindow != handle)
+        return nullptr;
+    SDL_GLContext context = kept.context;
+    kept.context = nullptr;
+    kept.contextWindow = nullptr;
+    return context;
+}
+
+void Window::DropKept() {
+    if (kept.context != nullptr)
+        SDL_GL_DeleteContext(kept.context);
+    if (kept.handle != nullptr)
+        SDL_DestroyWindow(kept.handle);
+    kept = KeptWindow();
+}
+
+bool Window::HasKept() {
+    return kept.handle != nullptr || kept.context != nullptr;
 }
 
 Window::~Window() {
@@ -84,6 +164,12 @@ void Window::Destory() {
     if (SDL_GL_GetCurrentContext() != nullptr && SDL_GL_GetCurrentWindow() == handle) {
         SetErrorContext("SDL_GL_MakeCurrent", "PAL::Window::Destory", __LINE__, "PAL_Window");
         CheckWin32Error(SDL_GL_MakeCurrent(handle, nullptr) != 0);
+    }
+    // A kept context no one took goes with its window.
+    if (kept.contextWindow == handle && kept.context != nullptr) {
+        SDL_GL_DeleteContext(kept.context);
+        kept.context = nullptr;
+        kept.contextWindow = nullptr;
     }
     if (callbacks.destroyed != nullptr)
         callbacks.destroyed(this);

@@ -118,6 +118,27 @@ public:
     // Runs the callback that the event maps to.
     void HandleEvent(const SDL_WindowEvent& event);
 
+    // The display adapter's probe window can become the application's
+    // window: making an OpenGL window and its first context, and drawing to
+    // a new drawable, costs tens of milliseconds on a software driver, and
+    // the probe's window is made hidden with the same attributes anyway.
+    //
+    // KeepForNextWindow takes window's SDL window and context (made current
+    // on it, or not current at all) out of window, which is left without a
+    // window. The next Window made with the same client size and
+    // multisampling, at the same place, is that window; a RenderingContext
+    // made for it then takes the context (TakeKeptContext). At most one
+    // window is kept: keeping another drops the first. A context whose
+    // window was taken goes with that window when it is destroyed first.
+    static void KeepForNextWindow(Window& window, SDL_GLContext context);
+    // The kept context of handle, once; null when none is kept for it.
+    static SDL_GLContext TakeKeptContext(SDL_Window* handle);
+    // Destroys whatever is still kept: the window if no Window took it, the
+    // context if no one took it.
+    static void DropKept();
+    // Whether a window or a context is still kept.
+    static bool HasKept();
+
     // Where the client area of a window of the given size starts: centred in
     // the usable area (integer division) when both its sides are smaller than
     // the area's, otherwise at (0, 0).
@@ -137,6 +158,7 @@ private:
     bool resizable = true;
     WindowEvent callbacks;
     int pixelFormat = 0;
+    int multisampleSamples = 0;
 };
 
 } // namespace PAL

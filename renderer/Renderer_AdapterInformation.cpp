@@ -25,10 +25,10 @@ int ReadAttribute(SDL_GLattr attribute) {
 
 } // namespace
 
-Core::Ref<Adapter> Adapter::Create() {
+Core::Ref<Adapter> Adapter::Create(const FirstWindow* firstWindow) {
     Core::Ref<Adapter> adapter(new (__FILE__, __LINE__) Adapter());
     adapterInstance = adapter.Get();
-    adapter->ReadDriver();
+    adapter->ReadDriver(firstWindow);
     return adapter;
 }
 
@@ -48,8 +48,13 @@ Adapter::Adapter() {
     }
 }
 
-void Adapter::ReadDriver() {
-    DummyRenderContext dummy;
+void Adapter::ReadDriver(const FirstWindow* firstWindow) {
+    // The temporary window is made without multisampling, and the format
+    // read below is that window's: a window with samples cannot be it.
+    const bool handOver = firstWindow != nullptr && firstWindow->width > 0 &&
+                          firstWindow->height > 0 && firstWindow->multisampleSamples == 0;
+    DummyRenderContext dummy(handOver ? firstWindow->width : 100,
+                             handOver ? firstWindow->height : 100);
     FillExtensionList(GetWindowSystemExtensionString(), windowSystemExtensions);
 
     Core::Vector<Core::String> glExtensions;
@@ -76,11 +81,14 @@ void Adapter::ReadDriver() {
         sampleCounts.push_back(format.samples);
     }
     pixelFormats.push_back(format);
+    if (handOver)
+        dummy.HandOver();
 }
 
 Adapter::~Adapter() {
     if (adapterInstance == this)
         adapterInstance = nullptr;
+    PAL::Window::DropKept();
     if (driverLoaded)
         SDL_GL_UnloadLibrary();
     if (videoStarted)
@@ -121,8 +129,14 @@ Core::Ref<Adapter> GetAdapter() {
     return Core::Ref<Adapter>(adapterInstance);
 }
 
-AdapterReference::AdapterReference() {
-    adapter = useCount == 0 || adapterInstance == nullptr ? Adapter::Create() : GetAdapter();
+AdapterReference::AdapterReference() : AdapterReference(nullptr) {}
+
+AdapterReference::AdapterReference(const FirstWindow& firstWindow)
+    : AdapterReference(&firstWindow) {}
+
+AdapterReference::AdapterReference(const FirstWindow* firstWindow) {
+    adapter =
+        useCount == 0 || adapterInstance == nullptr ? Adapter::Create(firstWindow) : GetAdapter();
     ++useCount;
 }
 

@@ -51,6 +51,14 @@ struct PixelFormat {
     bool operator==(const PixelFormat&) const = default;
 };
 
+// The window an application makes right after its adapter: client size and
+// multisampling, as given to PAL::Window.
+struct FirstWindow {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t multisampleSamples = 0;
+};
+
 class Adapter : public Core::Object {
 public:
     // Builds the adapter and makes it the process's one (see GetAdapter):
@@ -59,7 +67,14 @@ public:
     // window system's extensions, swap control, multisampling and the pixel
     // format. A temporary context that cannot be made ends the process
     // through the error report. No context is current afterwards.
-    static Core::Ref<Adapter> Create();
+    //
+    // Given the first window, and when that window has no multisampling (the
+    // attributes the temporary context is always made with), the temporary
+    // window is made in its size and kept with its context, to become that
+    // window and its renderer's context instead of being destroyed (see
+    // PAL::Window::KeepForNextWindow). The answers are the same either way.
+    // What no one takes goes with the adapter.
+    static Core::Ref<Adapter> Create(const FirstWindow* firstWindow = nullptr);
     // Stops being the process's adapter; lets the driver go.
     ~Adapter() override;
 
@@ -109,7 +124,7 @@ public:
 
 private:
     Adapter();
-    void ReadDriver();
+    void ReadDriver(const FirstWindow* firstWindow);
 
     bool swapControlAvailable = false;
     bool fullScreenActive = false;
@@ -132,6 +147,9 @@ Core::Ref<Adapter> GetAdapter();
 class AdapterReference {
 public:
     AdapterReference();
+    // The same; when this reference builds the adapter, the temporary window
+    // is offered to firstWindow (see Adapter::Create).
+    explicit AdapterReference(const FirstWindow& firstWindow);
     ~AdapterReference();
     AdapterReference(const AdapterReference&) = delete;
     AdapterReference& operator=(const AdapterReference&) = delete;
@@ -144,6 +162,8 @@ public:
     static std::int32_t GetUseCount();
 
 private:
+    explicit AdapterReference(const FirstWindow* firstWindow);
+
     Core::Ref<Adapter> adapter;
 };
 

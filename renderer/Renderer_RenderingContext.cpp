@@ -46,7 +46,7 @@ void OpenGLExtensions::Fill() {
 
 // --- DummyRenderContext
 
-DummyRenderContext::DummyRenderContext() : window(100, 100) {
+DummyRenderContext::DummyRenderContext(int width, int height) : window(width, height) {
     constexpr const char* enclosing = "Renderer::DummyRenderContext::DummyRenderContext";
     context = CreateContext(window.GetHandle(), enclosing, __LINE__);
     MakeCurrentOrReport(window.GetHandle(), context, enclosing, __LINE__);
@@ -54,17 +54,26 @@ DummyRenderContext::DummyRenderContext() : window(100, 100) {
 }
 
 DummyRenderContext::~DummyRenderContext() {
+    if (context == nullptr)
+        return;
     MakeCurrentOrReport(window.GetHandle(), nullptr,
                         "Renderer::DummyRenderContext::~DummyRenderContext", __LINE__);
     SDL_GL_DeleteContext(context);
+}
+
+void DummyRenderContext::HandOver() {
+    PAL::Window::KeepForNextWindow(window, context);
+    context = nullptr;
 }
 
 // --- RenderingContext
 
 RenderingContext::RenderingContext(PAL::Window* window)
     : window(window), pixelFormat(window != nullptr ? window->GetPixelFormat() : 0) {
-    context =
-        CreateContext(HandleOf(window), "Renderer::RenderingContext::RenderingContext", __LINE__);
+    context = PAL::Window::TakeKeptContext(HandleOf(window));
+    if (context == nullptr)
+        context = CreateContext(HandleOf(window), "Renderer::RenderingContext::RenderingContext",
+                                __LINE__);
 }
 
 RenderingContext::~RenderingContext() {

@@ -31,14 +31,20 @@ struct OpenGLExtensions {
     void Fill();
 };
 
-// A hidden 100 x 100 window with a context of its own, current from
-// construction to destruction. The driver's answers (extension strings,
-// entry points, the pixel format it gave) can be read while it lives.
+// A hidden window (100 x 100 unless told) with a context of its own,
+// current from construction to destruction or hand-over. The driver's
+// answers (extension strings, entry points, the pixel format it gave) can be
+// read while it lives.
 class DummyRenderContext {
 public:
-    DummyRenderContext();
-    // Makes no context current, deletes the context, destroys the window.
+    explicit DummyRenderContext(int width = 100, int height = 100);
+    // Makes no context current, deletes the context, destroys the window;
+    // after a hand-over there is nothing left to release.
     ~DummyRenderContext();
+    // Keeps the window and its context, no longer current, for the next
+    // window made with the same size and attributes and the rendering
+    // context made for it (PAL::Window::KeepForNextWindow).
+    void HandOver();
     DummyRenderContext(const DummyRenderContext&) = delete;
     DummyRenderContext& operator=(const DummyRenderContext&) = delete;
 
@@ -52,7 +58,8 @@ private:
 // The real context of the application window, made current by the renderer.
 class RenderingContext : public Core::Object {
 public:
-    // A context for window, which is current afterwards. The window keeps
+    // A context for window: the one kept with it when the window is the
+    // adapter's probe window handed over, otherwise a new one. The window keeps
     // the pixel-format index the renderer chose for it; the context records
     // it. The window must outlive the context.
     explicit RenderingContext(PAL::Window* window);

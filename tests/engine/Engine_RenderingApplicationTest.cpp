@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -339,6 +340,35 @@ TEST_F(RenderingApplicationTest, OpenGLFrameClearsAndPresents) {
     EXPECT_EQ(pixels[3 * (120 * 320 + 160) + 1], 255);
     application->EndFrame();
     EXPECT_GT(application->GetCurrentFrameRate(), 0.0);
+}
+
+// The first application of a process (each case in a child process of its
+// own): the adapter's probe window becomes the application's window, and its
+// context the OpenGL renderer's. With a renderer that makes no context, the
+// kept context goes with the window. Nothing is left after the application.
+[[noreturn]] void FirstApplicationOfTheProcess(bool openGL) {
+    bool holds = true;
+    {
+        RenderingApplication application(WindowedSettings(),
+                                         openGL ? &RenderingApplication::CreateOpenGLRenderer
+                                                : &MakeRecordingRenderer);
+        holds = holds && PAL::Window::HasKept() == !openGL;
+        if (openGL) {
+            const Core::Ref<Renderer::IRenderer>& renderer = application.GetRenderer();
+            renderer->ClearColorBuffer({0.0f, 1.0f, 0.0f, 1.0f});
+            std::vector<std::uint8_t> pixels(320 * 3 * 240);
+            renderer->ReadPixels(pixels.data());
+            holds = holds && pixels[3 * (239 * 320 + 319) + 1] == 255;
+        }
+    }
+    holds = holds && !PAL::Window::HasKept();
+    std::_Exit(holds ? 0 : 1);
+}
+
+TEST(RenderingApplicationFirstInProcess, TakesTheAdaptersProbeWindowAndContext) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(FirstApplicationOfTheProcess(true), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(FirstApplicationOfTheProcess(false), testing::ExitedWithCode(0), "");
 }
 
 TEST(RenderingApplicationDeathTest, DisplayWithoutOpenGLEndsTheProcess) {

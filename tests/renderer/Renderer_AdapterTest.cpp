@@ -308,6 +308,15 @@ TEST(RendererFailureDeathTest, DriverWithoutOpenGLEndsTheProcess) {
         testing::ExitedWithCode(1),
         "SDL_GL_CreateContext.*\n"
         "Enclosing Function: Renderer::DummyRenderContext::DummyRenderContext");
+    // The same when the adapter is told of the first window.
+    EXPECT_EXIT(
+        {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            AdapterReference adapter(FirstWindow{64, 48, 0});
+        },
+        testing::ExitedWithCode(1),
+        "SDL_GL_CreateContext.*\n"
+        "Enclosing Function: Renderer::DummyRenderContext::DummyRenderContext");
 }
 
 } // namespace
