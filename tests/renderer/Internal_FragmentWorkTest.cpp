@@ -475,11 +475,15 @@ public:
         renderer->SetViewMatrix({});
         renderer->SetWorldMatrix(Math::Matrix4::Translation(3.0f, 2.0f, -0.5f));
         renderer->SetFragmentShortcuts(true);
+        return ModulatedLinear(WrapClampToEdge);
+    }
+    // Unit 0 on, modulating, filtering linearly, wrapped as given.
+    static TextureUnit0State ModulatedLinear(std::int32_t wrap) {
         TextureUnit0State unit;
         unit.isEnabled = true;
         unit.environment = EnvironmentModulate;
         unit.filter = FilterLinear;
-        unit.wrapS = unit.wrapT = WrapClampToEdge;
+        unit.wrapS = unit.wrapT = wrap;
         return unit;
     }
     static constexpr float TexelQuad[4 * 3] = {0, 0, 0, 16, 0, 0, 16, 8, 0, 0, 8, 0};
@@ -927,11 +931,7 @@ TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
     const Core::Ref<ITexture> holedTexture =
         TextureRegistry::GetTexture(folder.Path("holed.png"), true);
     ASSERT_TRUE(opaqueTexture && holedTexture);
-    TextureUnit0State unit;
-    unit.isEnabled = true;
-    unit.environment = EnvironmentModulate;
-    unit.filter = FilterLinear;
-    unit.wrapS = unit.wrapT = WrapClampToEdge;
+    const TextureUnit0State unit = ModulatedLinear(WrapClampToEdge);
 
     const auto frame = [&](bool shortcuts) {
         renderer->SetFragmentShortcuts(shortcuts);
@@ -996,11 +996,7 @@ TEST_F(FragmentShortcuts, AnOpaqueFirstDrawIsShadedOnlyWhereTheDrawsAfterItLeave
     const Core::Ref<ITexture> noise = TextureRegistry::GetTexture(folder.Path("noise.png"), true);
     const Core::Ref<ITexture> holes = TextureRegistry::GetTexture(folder.Path("holes.png"), true);
     ASSERT_TRUE(noise && holes);
-    TextureUnit0State unit;
-    unit.isEnabled = true;
-    unit.environment = EnvironmentModulate;
-    unit.filter = FilterLinear;
-    unit.wrapS = unit.wrapT = WrapRepeat;
+    const TextureUnit0State unit = ModulatedLinear(WrapRepeat);
     TextureUnit0State nearest = unit;
     nearest.filter = FilterNearest;
     const Math::Color white{1.0f, 1.0f, 1.0f, 1.0f};
