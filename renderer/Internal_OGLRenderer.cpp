@@ -234,13 +234,13 @@ void OGLRenderer::WriteInformationFile() const {
 // --- Render states
 
 void OGLRenderer::SendState(StateKind kind) {
-    // A held draw sets unit 0's texturing, its culling and its fragment tests itself
-    // (see DrawHeld); any other change of state draws it first, as it was.
+    // A held draw sets unit 0's texturing, its culling and its fragment
+    // tests itself (see DrawHeld); any other change of state draws it
+    // first, as it was.
     if (kind != StateKind::TextureUnit0 && kind != StateKind::DepthBuffer &&
         kind != StateKind::AlphaTesting && kind != StateKind::AlphaBlending &&
-        kind != StateKind::Culling) {
+        kind != StateKind::Culling)
         DrawHeld();
-    }
     const RenderStates& states = GetStates();
     switch (kind) {
     case StateKind::Material: {
@@ -577,9 +577,8 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     // then leaves alone the pixels it marked; anything else needs the held
     // draw's pixels first.
     const bool covering = heldDraw.held && OverwritesItsPixels(wanted);
-    if (heldDraw.held && !covering) {
-            DrawHeld();
-    }
+    if (heldDraw.held && !covering)
+        DrawHeld();
     shortcutCounts.depthTestsLeftOff += kept.depthTest && !wanted.depthTest ? 1 : 0;
     shortcutCounts.alphaTestsLeftOff += kept.alphaTest && !wanted.alphaTest ? 1 : 0;
     shortcutCounts.blendsLeftOff += kept.blending && !wanted.blending ? 1 : 0;
@@ -663,8 +662,10 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
 bool OGLRenderer::HoldDraw(PrimitiveKind kind, const DrawnVertices& vertices,
                            const TextureOGL* sampled, const FragmentSwitches& wanted,
                            std::int32_t minification, std::int32_t magnification) {
+    // A background is a quad or a few: the copy stays small.
+    constexpr std::int32_t MostVerticesHeld = 96;
     if (!fragmentShortcuts || sampled == nullptr || kind != PrimitiveTriangles ||
-        vertices.count <= 0 || vertices.positions == nullptr)
+        vertices.count <= 0 || vertices.count > MostVerticesHeld || vertices.positions == nullptr)
         return false;
     if (wanted.depthTest || wanted.alphaTest || wanted.blending)
         return false;
@@ -732,9 +733,10 @@ void OGLRenderer::DrawHeld() {
         return;
     HeldDraw& held = heldDraw;
     held.held = false;
-    // Everything the held draw sets is put back as it was, the kept state
-    // included; the state that could have changed since it was held is set
-    // as it was then, the rest (any change of which draws it first) is.
+    // What may have changed since the draw was held (unit 0's texturing,
+    // the arrays, the colour, the matrix, culling, the fragment tests) is
+    // set as it was then, and everything set here is put back after; any
+    // other change of state draws the held draw first.
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
                  GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_POLYGON_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
