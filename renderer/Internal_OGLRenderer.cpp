@@ -669,6 +669,12 @@ bool OGLRenderer::HoldDraw(PrimitiveKind kind, const DrawnVertices& vertices,
         return false;
     if (wanted.depthTest || wanted.alphaTest || wanted.blending)
         return false;
+    // Holding pays where a pixel's sampling costs far more than the depth
+    // test every pixel of the held draw then takes: two levels mixed
+    // (measured), not a level 0 sampled alone or texels fetched one each.
+    if (minification != 0 || !sampled->HasMipmaps() ||
+        GetStates().TextureUnit(0).filter != FilterLinear)
+        return false;
     // The marks need a depth buffer that holds a depth the marks' own
     // depth can never be taken for.
     if (depthBits <= 0 || !depthPristine || (pristineDepth != 0.0f && pristineDepth != 1.0f))

@@ -1006,11 +1006,15 @@ TEST_F(FragmentShortcuts, AnOpaqueFirstDrawIsShadedOnlyWhereTheDrawsAfterItLeave
     // so that culling would drop it.
     const float background[4 * 3] = {-7, -6, -1.5f, -7, 6, -1.5f, 7, 6, -1.5f, 7, -6, -1.5f};
     const float backgroundCoords[4 * 2] = {0, 0, 0, 4.1f, 5.3f, 4.1f, 5.3f, 0};
+    // The same magnified: sampled from level 0 alone, a texel fetch or four
+    // a pixel, cheaper than the depth test holding would add.
+    const float magnifiedCoords[4 * 2] = {0, 0, 0, 0.2f, 0.3f, 0.2f, 0.3f, 0};
     const float backgroundColours[4 * 4] = {1, 1, 1, 1, 0.9f, 1, 1, 1, 1, 0.8f, 1, 1, 1, 1, 0.95f, 1};
-    const auto drawBackground = [&] {
+    const auto drawBackground = [&](bool magnified) {
         renderer->SetTexture(0, noise);
         renderer->SetTextureUnit0(unit);
-        DrawIndexedQuad(background, backgroundColours, backgroundCoords);
+        DrawIndexedQuad(background, backgroundColours,
+                        magnified ? magnifiedCoords : backgroundCoords);
     };
     const auto cover = [&](float x, float y) {
         renderer->SetTexture(0, noise);
@@ -1041,6 +1045,7 @@ TEST_F(FragmentShortcuts, AnOpaqueFirstDrawIsShadedOnlyWhereTheDrawsAfterItLeave
         const char* name;
         std::function<void()> after; // what is drawn after the background
         std::uint64_t held;          // background draws held under a cover
+        bool magnified = false;      // the background magnified
     };
     const Case cases[] = {
         {"covers overlapping, then a blend over them and the background",
@@ -1068,6 +1073,7 @@ TEST_F(FragmentShortcuts, AnOpaqueFirstDrawIsShadedOnlyWhereTheDrawsAfterItLeave
          1},
         {"read back while the background still waits", [&] { cover(0.0f, 0.0f); }, 1},
         {"a blend straight after the background", [&] { blended(0.0f, 0.0f); }, 0},
+        {"a magnified background", [&] { cover(0.0f, 0.0f); }, 0, true},
         {"a cover writing depth",
          [&] {
              depth.isWriteEnabled = true;
@@ -1096,7 +1102,7 @@ TEST_F(FragmentShortcuts, AnOpaqueFirstDrawIsShadedOnlyWhereTheDrawsAfterItLeave
         const auto frame = [&](bool shortcuts) {
             renderer->SetFragmentShortcuts(shortcuts);
             Clear();
-            drawBackground();
+            drawBackground(c.magnified);
             c.after();
             const std::vector<std::uint8_t> colours = ReadBack();
             std::vector<float>& depth = depths[shortcuts ? 1 : 0];
