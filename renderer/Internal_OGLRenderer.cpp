@@ -650,9 +650,10 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
 // A software rasteriser shades every pixel of a frame's background, most of
 // which the opaque draws that follow (a tile map's ground, say) overwrite
 // at once. The first draw after a whole depth clear, when it overwrites its
-// pixels and samples unit 0's texture alone, is therefore held: draws that
-// overwrite their own pixels go first and mark them in the depth buffer
-// (which holds one depth everywhere and which no draw of theirs tests), and
+// pixels and samples unit 0's texture alone, mixing two mip levels a pixel,
+// is therefore held: draws that overwrite their own pixels go first and
+// mark them in the depth buffer (which holds one depth everywhere and
+// which no draw of theirs tests), and
 // the held draw is drawn before anything else that touches the picture,
 // tested against the marks, so that its fragments under them are dropped
 // before they are shaded. Every pixel ends as it would have: the held
