@@ -170,6 +170,8 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
 }
 
 OGLRenderer::~OGLRenderer() {
+    // A frame never presented is never seen.
+    heldDraw = HeldDraw{};
     StopBeingCurrent();
     PAL::Window* window = context ? context->GetWindow() : settings.window;
     // Textures still referenced after this leave OpenGL alone.
@@ -232,6 +234,13 @@ void OGLRenderer::WriteInformationFile() const {
 // --- Render states
 
 void OGLRenderer::SendState(StateKind kind) {
+    // A held draw sets unit 0's texturing, its culling and its fragment
+    // tests itself (see DrawHeld); any other change of state draws it
+    // first, as it was.
+    if (kind != StateKind::TextureUnit0 && kind != StateKind::DepthBuffer &&
+        kind != StateKind::AlphaTesting && kind != StateKind::AlphaBlending &&
+        kind != StateKind::Culling)
+        DrawHeld();
     const RenderStates& states = GetStates();
     switch (kind) {
     case StateKind::Material: {
@@ -421,6 +430,7 @@ void OGLRenderer::SendTexture(const ITexture* texture) {
 // --- Lights and colour
 
 void OGLRenderer::SendLight(std::int32_t index) {
+    DrawHeld();
     const Core::Ref<Light>& light = KeptLight(index);
     if (!light) {
         ApplyLight(index, LightParameters::Default());
@@ -563,6 +573,12 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     }
     const FragmentSwitches kept = KeptSwitches();
     const FragmentSwitches wanted = fragmentShortcuts ? SwitchesForDraw(kind, drawn) : kept;
+    // A draw that overwrites its pixels may go before a held draw, which
+    // then leaves alone the pixels it marked; anything else needs the held
+    // draw's pixels first.
+    const bool covering = heldDraw.held && OverwritesItsPixels(wanted);
+    if (heldDraw.held && !covering)
+        DrawHeld();
     shortcutCounts.depthTestsLeftOff += kept.depthTest && !wanted.depthTest ? 1 : 0;
     shortcutCounts.alphaTestsLeftOff += kept.alphaTest && !wanted.alphaTest ? 1 : 0;
     shortcutCounts.blendsLeftOff += kept.blending && !wanted.blending ? 1 : 0;
@@ -590,6 +606,30 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
         SetUnitZeroFilters(keptFilters.magnification, 0);
     }
     MakeSampledMipChains(onCentres || levelZero);
+    const std::int32_t minification = onCentres    ? GL_NEAREST
+                                      : levelZero ? keptFilters.magnification
+                                                  : 0;
+    if (nothingDrawnSinceDepthClear && HoldDraw(kind, drawn, sampled, wanted, minification,
+                                                onCentres ? GL_NEAREST : 0)) {
+        if (onCentres || levelZero)
+            SetUnitZeroFilters(keptFilters.minification,
+                               onCentres ? keptFilters.magnification : 0);
+        nothingDrawnSinceDepthClear = false;
+        return;
+    }
+    nothingDrawnSinceDepthClear = false;
+    // The covering draw writes a depth the held one is tested against: the
+    // buffer holds one depth everywhere and nothing else writes it before
+    // the held draw is drawn (which clears it back).
+    if (covering) {
+        glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT | GL_ENABLE_BIT);
+        const GLclampd mark = pristineDepth > 0.5f ? 0.0 : 1.0;
+        glDepthRange(mark, mark);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        heldDraw.covered = true;
+    }
     if (indices != nullptr) {
         const std::size_t size = indices16 ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
         const auto* firstIndex =
@@ -598,11 +638,173 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     } else {
         glDrawArrays(mode, first, count);
     }
+    if (covering)
+        glPopAttrib();
     // Back to the filters the unit's state set; the level-0 rule changed
     // only the minification filter.
     if (onCentres || levelZero)
         SetUnitZeroFilters(keptFilters.minification, onCentres ? keptFilters.magnification : 0);
     NoteDrawn();
+}
+
+// A software rasteriser shades every pixel of a frame's background, most of
+// which the opaque draws that follow (a tile map's ground, say) overwrite
+// at once. The first draw after a whole depth clear, when it overwrites its
+// pixels and samples unit 0's texture alone, mixing two mip levels a pixel,
+// is therefore held: draws that overwrite their own pixels go first and
+// mark them in the depth buffer (which holds one depth everywhere and
+// which no draw of theirs tests), and
+// the held draw is drawn before anything else that touches the picture,
+// tested against the marks, so that its fragments under them are dropped
+// before they are shaded. Every pixel ends as it would have: the held
+// draw's own where nothing covered it, the covering draw's where one did,
+// since the covering draws never read what was under them. The depth
+// buffer is then cleared back to the depth it held.
+bool OGLRenderer::HoldDraw(PrimitiveKind kind, const DrawnVertices& vertices,
+                           const TextureOGL* sampled, const FragmentSwitches& wanted,
+                           std::int32_t minification, std::int32_t magnification) {
+    // A background is a quad or a few: the copy stays small.
+    constexpr std::int32_t MostVerticesHeld = 96;
+    if (!fragmentShortcuts || sampled == nullptr || kind != PrimitiveTriangles ||
+        vertices.count <= 0 || vertices.count > MostVerticesHeld || vertices.positions == nullptr)
+        return false;
+    if (wanted.depthTest || wanted.alphaTest || wanted.blending)
+        return false;
+    // Holding pays where a pixel's sampling costs far more than the depth
+    // test every pixel of the held draw then takes: two levels mixed
+    // (measured), not a level 0 sampled alone or texels fetched one each.
+    if (minification != 0 || !sampled->HasMipmaps() ||
+        GetStates().TextureUnit(0).filter != FilterLinear)
+        return false;
+    // The marks need a depth buffer that holds a depth the marks' own
+    // depth can never be taken for.
+    if (depthBits <= 0 || !depthPristine || (pristineDepth != 0.0f && pristineDepth != 1.0f))
+        return false;
+    const RenderStates& states = GetStates();
+    // Lighting and fog would read what the held draw does not keep
+    // (normals, the fog's eye distances through other matrices).
+    if (states.stencilBuffer.isEnabled || states.lighting.isEnabled || states.fog.isEnabled ||
+        states.triangleOffset.isEnabled)
+        return false;
+    const float* texCoords = GetTexCoordArray(0);
+    if (texCoords == nullptr || (vertices.colors == nullptr && !IsCurrentColorHeld()))
+        return false;
+
+    HeldDraw& held = heldDraw;
+    held.count = vertices.count;
+    const auto count = static_cast<std::size_t>(vertices.count);
+    held.positions.resize(count * 3);
+    held.texCoords.resize(count * 2);
+    held.colorArray = vertices.colors != nullptr;
+    held.colors.resize(held.colorArray ? count * 4 : 0);
+    for (std::int32_t i = 0; i < vertices.count; ++i) {
+        const std::size_t at = vertices.IndexOf(i);
+        const auto to = static_cast<std::size_t>(i);
+        std::copy_n(vertices.positions + at * 3, 3, held.positions.data() + to * 3);
+        std::copy_n(texCoords + at * 2, 2, held.texCoords.data() + to * 2);
+        if (held.colorArray)
+            std::copy_n(vertices.colors + at * 4, 4, held.colors.data() + to * 4);
+    }
+    if (!held.colorArray)
+        ToFloats(KeptCurrentColor(), held.color);
+    const TexturingState& unit0 = states.TextureUnit(0);
+    const UnitFilters filters = KeptUnitFilters(unit0, sampled->HasMipmaps());
+    held.minification = minification != 0 ? minification : filters.minification;
+    held.magnification = magnification != 0 ? magnification : filters.magnification;
+    held.wrapS = ToGLTextureWrap(unit0.wrapS);
+    held.wrapT = ToGLTextureWrap(unit0.wrapT);
+    held.environment = ToGLTextureEnvironment(unit0.environment);
+    held.modelview = GetModelviewMatrix();
+    held.culling = states.culling.isEnabled;
+    held.cullFace = static_cast<std::int32_t>(ToGLCullFace(states.culling.cullMode));
+    held.texture = Core::Ref<ITexture>(const_cast<TextureOGL*>(sampled));
+    held.handle = sampled->GetHandle();
+    held.covered = false;
+    held.held = true;
+    return true;
+}
+
+bool OGLRenderer::OverwritesItsPixels(const FragmentSwitches& wanted) const {
+    // Fragments the alpha test drops write neither colour nor mark.
+    if (!fragmentShortcuts || wanted.depthTest || wanted.blending)
+        return false;
+    const RenderStates& states = GetStates();
+    const ColorMaskState& mask = states.colorMask;
+    return !states.stencilBuffer.isEnabled && !states.triangleOffset.isEnabled &&
+           settings.multisampleSamples == 0 && mask.writeRed && mask.writeGreen &&
+           mask.writeBlue && mask.writeAlpha;
+}
+
+void OGLRenderer::DrawHeld() {
+    if (!heldDraw.held)
+        return;
+    HeldDraw& held = heldDraw;
+    held.held = false;
+    // What may have changed since the draw was held (unit 0's texturing,
+    // the arrays, the colour, the matrix, culling, the fragment tests) is
+    // set as it was then, and everything set here is put back after; any
+    // other change of state draws the held draw first.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
+                 GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_POLYGON_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if (multitextureSupported) {
+        EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB);
+        EntryPoints().glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    glBindTexture(GL_TEXTURE_2D, held.handle);
+    GLint parameters[4] = {0, 0, 0, 0};
+    const GLenum names[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
+                             GL_TEXTURE_WRAP_T};
+    const GLint wanted[4] = {held.minification, held.magnification, held.wrapS, held.wrapT};
+    for (int i = 0; i < 4; ++i) {
+        glGetTexParameteriv(GL_TEXTURE_2D, names[i], &parameters[i]);
+        glTexParameteri(GL_TEXTURE_2D, names[i], wanted[i]);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, held.environment);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_GEN_Q);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    Enable(GL_CULL_FACE, held.culling);
+    glCullFace(static_cast<GLenum>(held.cullFace));
+    glColor4fv(held.color);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, held.positions.data());
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, held.texCoords.data());
+    EnableClientArray(GL_COLOR_ARRAY, held.colorArray);
+    if (held.colorArray)
+        glColorPointer(4, GL_FLOAT, 0, held.colors.data());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(held.modelview.m);
+    if (held.covered) {
+        // Only where no covering draw left its mark.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_EQUAL);
+        glDepthMask(GL_FALSE);
+        glDepthRange(pristineDepth, pristineDepth);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDrawArrays(GL_TRIANGLES, 0, held.count);
+    glPopMatrix();
+    for (int i = 0; i < 4; ++i)
+        glTexParameteri(GL_TEXTURE_2D, names[i], parameters[i]);
+    if (held.covered) {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearDepth(pristineDepth);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        ++shortcutCounts.coveredDrawsHeld;
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+    held.texture.Reset();
+    held.covered = false;
 }
 
 // Mipmapped textures hold level 0 alone until a draw may sample below it:
@@ -701,6 +903,7 @@ bool OGLRenderer::SamplesTexelCentres(const TexelMapping& mapping) const {
 // --- Fragment work that cannot change a pixel
 
 void OGLRenderer::SetFragmentShortcuts(bool on) {
+    DrawHeld();
     fragmentShortcuts = on;
     if (!on)
         ApplySwitches(KeptSwitches());
@@ -860,6 +1063,8 @@ void OGLRenderer::QueueSurface(const DrawSurfaceParameters& parameters) {
 }
 
 void OGLRenderer::SendRectangle(float x1, float y1, float x2, float y2) {
+    DrawHeld();
+    nothingDrawnSinceDepthClear = false;
     ApplySwitches(KeptSwitches());
     // A rectangle takes no filter shortcut: its texels (generated ones, say)
     // may lie below level 0.
@@ -869,6 +1074,7 @@ void OGLRenderer::SendRectangle(float x1, float y1, float x2, float y2) {
 }
 
 void OGLRenderer::SendLineStipple() {
+    DrawHeld();
     Enable(GL_LINE_STIPPLE, IsLineStipple());
     glLineStipple(GetLineStippleFactor(), GetLineStipplePattern());
 }
@@ -876,6 +1082,8 @@ void OGLRenderer::SendLineStipple() {
 // --- Frame
 
 void OGLRenderer::RunRasterPass() {
+    DrawHeld();
+    nothingDrawnSinceDepthClear = false;
     ApplySwitches(KeptSwitches());
     if (rasterCommands.empty())
         return;
@@ -927,6 +1135,7 @@ void OGLRenderer::SendPresent() {
 }
 
 void OGLRenderer::SendViewport() {
+    DrawHeld();
     const ViewportRect rect = GetKeptViewport();
     glViewport(rect.x, rect.y, rect.width, rect.height);
     glDepthRange(rect.nearDepth, rect.farDepth);
@@ -955,11 +1164,13 @@ void OGLRenderer::SendModelview() {
 }
 
 void OGLRenderer::SendProjection() {
+    DrawHeld();
     SelectMatrixMode(GL_PROJECTION);
     glLoadMatrixf(KeptProjection().m);
 }
 
 void OGLRenderer::SendTextureMatrix(std::int32_t unit) {
+    DrawHeld();
     SelectMatrixMode(GL_TEXTURE);
     glLoadMatrixf(KeptTextureMatrix(unit).m);
 }
@@ -980,6 +1191,7 @@ bool OGLRenderer::TransformPoint(bool inverse, Math::Vector3D& out,
 
 void OGLRenderer::SendClear(bool color, bool depth, bool stencil, const Math::Color& colorValue,
                             float depthValue, std::int32_t stencilValue) {
+    DrawHeld();
     GLbitfield mask = 0;
     if (color) {
         glClearColor(colorValue.r, colorValue.g, colorValue.b, colorValue.a);
@@ -1012,12 +1224,16 @@ void OGLRenderer::NoteDepthClear(float depthValue) {
     if (whole) {
         depthPristine = true;
         pristineDepth = value;
+        nothingDrawnSinceDepthClear = true;
     } else if (depthPristine && pristineDepth != value) {
         depthPristine = false;
     }
 }
 
 void OGLRenderer::ReadBackPixels(std::uint8_t* out) const {
+    // What is read is the picture so far, the held draw's pixels included;
+    // drawing them changes nothing the renderer's users can observe.
+    const_cast<OGLRenderer*>(this)->DrawHeld();
     // Rows padded to 4 bytes: the pack alignment is never changed.
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, settings.width, settings.height, GL_RGB, GL_UNSIGNED_BYTE, out);
@@ -1035,6 +1251,7 @@ void OGLRenderer::SendVSync() {
 }
 
 void OGLRenderer::SwitchFullScreen() {
+    DrawHeld();
     PAL::Window* window = context ? context->GetWindow() : settings.window;
     if (!settings.fullScreen) {
         adapter->SetWantedMode(

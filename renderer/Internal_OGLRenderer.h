@@ -134,6 +134,11 @@ public:
         std::uint64_t drawsLeftOut = 0;
         // Mipmapped textures whose levels below level 0 a draw made.
         std::uint64_t mipChainsMade = 0;
+        // Opaque first draws of a frame (a background, say) held back until
+        // the draws that overwrite whatever is under them had drawn, then
+        // drawn only on the pixels those left: the covered ones are not
+        // shaded twice.
+        std::uint64_t coveredDrawsHeld = 0;
     };
     const ShortcutCounts& GetShortcutCounts() const { return shortcutCounts; }
 
@@ -241,6 +246,18 @@ private:
     void ApplySwitches(const FragmentSwitches& wanted);
     // After anything drawn with the kept switches: depth written or not.
     void NoteDrawn();
+    // Whether the draw, with these switches, may wait for the draws that
+    // follow it (see SendDraw), and if so takes what it needs to be drawn
+    // later.
+    bool HoldDraw(PrimitiveKind kind, const DrawnVertices& vertices, const TextureOGL* sampled,
+                  const FragmentSwitches& wanted, std::int32_t minification,
+                  std::int32_t magnification);
+    // Whether every fragment of a draw with these switches replaces its
+    // pixel's colour whatever the pixel held.
+    bool OverwritesItsPixels(const FragmentSwitches& wanted) const;
+    // Draws the held draw, if any, on the pixels no covering draw marked
+    // since, and clears the marks.
+    void DrawHeld();
     // A clear of the depth buffer to depthValue (under the kept mask and
     // scissor).
     void NoteDepthClear(float depthValue);
@@ -273,6 +290,34 @@ private:
     Core::Ref<RenderingContext> context;
     OpenGLErrorLog errorLog;
     std::unique_ptr<TextureRegistry> textureRegistry;
+
+    // An opaque first draw held back (see SendDraw): its own copy of the
+    // vertices and of the state it was drawn with that later draws may
+    // change.
+    struct HeldDraw {
+        bool held = false;
+        // A covering draw marked its pixels in the depth buffer since.
+        bool covered = false;
+        Core::Ref<ITexture> texture;
+        std::uint32_t handle = 0;
+        std::int32_t minification = 0;
+        std::int32_t magnification = 0;
+        std::int32_t wrapS = 0;
+        std::int32_t wrapT = 0;
+        std::int32_t environment = 0;
+        Math::Matrix4 modelview;
+        bool culling = false;
+        std::int32_t cullFace = 0;
+        float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        bool colorArray = false;
+        std::int32_t count = 0;
+        Core::Vector<float> positions;
+        Core::Vector<float> colors;
+        Core::Vector<float> texCoords;
+    };
+    HeldDraw heldDraw;
+    // Nothing was drawn since the whole depth buffer was last cleared.
+    bool nothingDrawnSinceDepthClear = false;
 };
 
 } // namespace Renderer

@@ -88,14 +88,16 @@ private:
         if (const auto* renderer = dynamic_cast<const Renderer::OGLRenderer*>(GetRenderer().Get())) {
             const Renderer::OGLRenderer::ShortcutCounts& counts = renderer->GetShortcutCounts();
             std::printf("draws %llu: depth test off %llu, alpha test off %llu, blending off %llu, "
-                        "level 0 alone %llu, nearest on texel centres %llu, left out %llu\n",
+                        "level 0 alone %llu, nearest on texel centres %llu, left out %llu, "
+                        "held under their cover %llu\n",
                         static_cast<unsigned long long>(counts.draws),
                         static_cast<unsigned long long>(counts.depthTestsLeftOff),
                         static_cast<unsigned long long>(counts.alphaTestsLeftOff),
                         static_cast<unsigned long long>(counts.blendsLeftOff),
                         static_cast<unsigned long long>(counts.levelZeroSamples),
                         static_cast<unsigned long long>(counts.texelCentreSamples),
-                        static_cast<unsigned long long>(counts.drawsLeftOut));
+                        static_cast<unsigned long long>(counts.drawsLeftOut),
+                        static_cast<unsigned long long>(counts.coveredDrawsHeld));
         }
         // Which living mipmapped pictures (of more than one texel, which
         // alone is a whole chain) a draw needed below level 0.

@@ -475,11 +475,15 @@ public:
         renderer->SetViewMatrix({});
         renderer->SetWorldMatrix(Math::Matrix4::Translation(3.0f, 2.0f, -0.5f));
         renderer->SetFragmentShortcuts(true);
+        return ModulatedLinear(WrapClampToEdge);
+    }
+    // Unit 0 on, modulating, filtering linearly, wrapped as given.
+    static TextureUnit0State ModulatedLinear(std::int32_t wrap) {
         TextureUnit0State unit;
         unit.isEnabled = true;
         unit.environment = EnvironmentModulate;
         unit.filter = FilterLinear;
-        unit.wrapS = unit.wrapT = WrapClampToEdge;
+        unit.wrapS = unit.wrapT = wrap;
         return unit;
     }
     static constexpr float TexelQuad[4 * 3] = {0, 0, 0, 16, 0, 0, 16, 8, 0, 0, 8, 0};
@@ -927,11 +931,7 @@ TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
     const Core::Ref<ITexture> holedTexture =
         TextureRegistry::GetTexture(folder.Path("holed.png"), true);
     ASSERT_TRUE(opaqueTexture && holedTexture);
-    TextureUnit0State unit;
-    unit.isEnabled = true;
-    unit.environment = EnvironmentModulate;
-    unit.filter = FilterLinear;
-    unit.wrapS = unit.wrapT = WrapClampToEdge;
+    const TextureUnit0State unit = ModulatedLinear(WrapClampToEdge);
 
     const auto frame = [&](bool shortcuts) {
         renderer->SetFragmentShortcuts(shortcuts);
@@ -971,6 +971,156 @@ TEST_F(FragmentShortcuts, FramesWithAndWithoutShortcutsAreTheSameToTheByte) {
     ASSERT_TRUE(opaque != nullptr && holed != nullptr);
     EXPECT_TRUE(opaque->IsOpaque());
     EXPECT_FALSE(holed->IsOpaque());
+}
+
+// A background first, then draws over it: the frame is the same to the byte
+// whether the background waits for the draws that overwrite its pixels or
+// not, and it waits exactly when the draws after it begin by overwriting.
+TEST_F(FragmentShortcuts, AnOpaqueFirstDrawIsShadedOnlyWhereTheDrawsAfterItLeaveItUncovered) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::Image noiseImage(64, 64), holedImage(32, 32);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noiseImage.Set(x, y, static_cast<std::uint8_t>(seed >> 24),
+                           static_cast<std::uint8_t>(seed >> 16), static_cast<std::uint8_t>(x * 4),
+                           255);
+        }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            holedImage.Set(x, y, 30, static_cast<std::uint8_t>(x * 8), 200,
+                           (x / 4 + y / 4) % 3 == 0 ? 0 : (y < 16 ? 255 : 140));
+    RendererTest::WritePng(folder.Path("noise.png"), noiseImage);
+    RendererTest::WritePng(folder.Path("holes.png"), holedImage);
+    const Core::Ref<ITexture> noise = TextureRegistry::GetTexture(folder.Path("noise.png"), true);
+    const Core::Ref<ITexture> holes = TextureRegistry::GetTexture(folder.Path("holes.png"), true);
+    ASSERT_TRUE(noise && holes);
+    const TextureUnit0State unit = ModulatedLinear(WrapRepeat);
+    TextureUnit0State nearest = unit;
+    nearest.filter = FilterNearest;
+    const Math::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+
+    // A background a little behind the screen's plane, past every edge,
+    // its texture repeated and minified; it turns its back to the camera,
+    // so that culling would drop it.
+    const float background[4 * 3] = {-7, -6, -1.5f, -7, 6, -1.5f, 7, 6, -1.5f, 7, -6, -1.5f};
+    const float backgroundCoords[4 * 2] = {0, 0, 0, 4.1f, 5.3f, 4.1f, 5.3f, 0};
+    // The same magnified: sampled from level 0 alone, a texel fetch or four
+    // a pixel, cheaper than the depth test holding would add.
+    const float magnifiedCoords[4 * 2] = {0, 0, 0, 0.2f, 0.3f, 0.2f, 0.3f, 0};
+    const float backgroundColours[4 * 4] = {1, 1, 1, 1, 0.9f, 1, 1, 1, 1, 0.8f, 1, 1, 1, 1, 0.95f, 1};
+    const auto drawBackground = [&](bool magnified) {
+        renderer->SetTexture(0, noise);
+        renderer->SetTextureUnit0(unit);
+        DrawIndexedQuad(background, backgroundColours,
+                        magnified ? magnifiedCoords : backgroundCoords);
+    };
+    const auto cover = [&](float x, float y) {
+        renderer->SetTexture(0, noise);
+        renderer->SetTextureUnit0(nearest);
+        DrawQuad(x, y, -0.2f, white);
+    };
+    const auto blended = [&](float x, float y) {
+        renderer->SetTexture(0, holes);
+        renderer->SetTextureUnit0(unit);
+        DrawQuad(x, y, 0.0f, {1.0f, 1.0f, 1.0f, 0.7f});
+    };
+    const auto alphaTestedCover = [&](float x, float y) {
+        AlphaBlendingState off = blending;
+        off.isEnabled = false;
+        renderer->SetAlphaBlending(off);
+        renderer->SetTexture(0, holes);
+        renderer->SetTextureUnit0(unit);
+        DrawQuad(x, y, -0.1f, white);
+        renderer->SetAlphaBlending(blending);
+    };
+    const auto culled = [&](bool on) {
+        CullingState culling;
+        culling.isEnabled = on;
+        renderer->SetCulling(culling);
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> after; // what is drawn after the background
+        std::uint64_t held;          // background draws held under a cover
+        bool magnified = false;      // the background magnified
+    };
+    const Case cases[] = {
+        {"covers overlapping, then a blend over them and the background",
+         [&] {
+             cover(-1.5f, -1.0f);
+             cover(-0.7f, -0.4f);
+             cover(2.0f, 1.5f);
+             blended(-0.5f, 0.0f);
+             cover(0.5f, -2.0f);
+         },
+         1},
+        {"a cover dropping its transparent fragments by the alpha test",
+         [&] {
+             alphaTestedCover(0.3f, 0.2f);
+             blended(1.0f, 1.0f);
+         },
+         1},
+        {"culling changed between the background and the covers",
+         [&] {
+             culled(true);
+             cover(-2.0f, 0.5f);
+             culled(false);
+             cover(1.0f, -1.0f);
+         },
+         1},
+        {"read back while the background still waits", [&] { cover(0.0f, 0.0f); }, 1},
+        {"a blend straight after the background", [&] { blended(0.0f, 0.0f); }, 0},
+        {"a magnified background", [&] { cover(0.0f, 0.0f); }, 0, true},
+        {"a cover writing depth",
+         [&] {
+             depth.isWriteEnabled = true;
+             ApplyStates();
+             cover(0.0f, 0.0f);
+             depth.isWriteEnabled = false;
+             ApplyStates();
+             blended(0.4f, 0.4f);
+         },
+         0},
+        {"a state the background keeps changed first",
+         [&] {
+             FogState fog;
+             fog.isEnabled = true;
+             fog.fogColor = {0.5f, 0.1f, 0.1f, 1.0f};
+             renderer->SetFog(fog);
+             cover(0.0f, 0.0f);
+             renderer->SetFog(FogState());
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The colours, then the depth buffer: the marks are gone.
+        std::vector<float> depths[2];
+        const auto frame = [&](bool shortcuts) {
+            renderer->SetFragmentShortcuts(shortcuts);
+            Clear();
+            drawBackground(c.magnified);
+            c.after();
+            const std::vector<std::uint8_t> colours = ReadBack();
+            std::vector<float>& depth = depths[shortcuts ? 1 : 0];
+            depth.resize(static_cast<std::size_t>(Width) * Height);
+            glReadPixels(0, 0, Width, Height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+            return colours;
+        };
+        const std::vector<std::uint8_t> reference = frame(false);
+        const std::uint64_t heldBefore = renderer->GetShortcutCounts().coveredDrawsHeld;
+        const std::vector<std::uint8_t> shortcut = frame(true);
+        EXPECT_EQ(renderer->GetShortcutCounts().coveredDrawsHeld - heldBefore, c.held);
+        ASSERT_EQ(reference.size(), shortcut.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < reference.size(); ++i)
+            differing += reference[i] != shortcut[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(depths[0], depths[1]);
+    }
 }
 
 } // namespace fragmentWorkTest
