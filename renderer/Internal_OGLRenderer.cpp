@@ -609,11 +609,9 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
     const std::int32_t minification = onCentres    ? GL_NEAREST
                                       : levelZero ? keptFilters.magnification
                                                   : 0;
-    if (nothingDrawnSinceDepthClear && HoldDraw(kind, drawn, sampled, wanted, minification,
-                                                onCentres ? GL_NEAREST : 0)) {
-        if (onCentres || levelZero)
-            SetUnitZeroFilters(keptFilters.minification,
-                               onCentres ? keptFilters.magnification : 0);
+    // A draw that took a filter shortcut is never held, so nothing is put
+    // back here.
+    if (nothingDrawnSinceDepthClear && HoldDraw(kind, drawn, sampled, wanted, minification)) {
         nothingDrawnSinceDepthClear = false;
         return;
     }
@@ -662,7 +660,7 @@ void OGLRenderer::SendDraw(Operation /*operation*/, PrimitiveKind kind, std::int
 // buffer is then cleared back to the depth it held.
 bool OGLRenderer::HoldDraw(PrimitiveKind kind, const DrawnVertices& vertices,
                            const TextureOGL* sampled, const FragmentSwitches& wanted,
-                           std::int32_t minification, std::int32_t magnification) {
+                           std::int32_t minification) {
     // A background is a quad or a few: the copy stays small.
     constexpr std::int32_t MostVerticesHeld = 96;
     if (!fragmentShortcuts || sampled == nullptr || kind != PrimitiveTriangles ||
@@ -709,8 +707,8 @@ bool OGLRenderer::HoldDraw(PrimitiveKind kind, const DrawnVertices& vertices,
         ToFloats(KeptCurrentColor(), held.color);
     const TexturingState& unit0 = states.TextureUnit(0);
     const UnitFilters filters = KeptUnitFilters(unit0, sampled->HasMipmaps());
-    held.minification = minification != 0 ? minification : filters.minification;
-    held.magnification = magnification != 0 ? magnification : filters.magnification;
+    held.minification = filters.minification;
+    held.magnification = filters.magnification;
     held.wrapS = ToGLTextureWrap(unit0.wrapS);
     held.wrapT = ToGLTextureWrap(unit0.wrapT);
     held.environment = ToGLTextureEnvironment(unit0.environment);
@@ -718,7 +716,6 @@ bool OGLRenderer::HoldDraw(PrimitiveKind kind, const DrawnVertices& vertices,
     held.culling = states.culling.isEnabled;
     held.cullFace = static_cast<std::int32_t>(ToGLCullFace(states.culling.cullMode));
     held.texture = Core::Ref<ITexture>(const_cast<TextureOGL*>(sampled));
-    held.handle = sampled->GetHandle();
     held.covered = false;
     held.held = true;
     return true;
@@ -751,7 +748,14 @@ void OGLRenderer::DrawHeld() {
         EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB);
         EntryPoints().glClientActiveTextureARB(GL_TEXTURE0_ARB);
     }
-    glBindTexture(GL_TEXTURE_2D, held.handle);
+    // The texture's name now: a Release or Reload since the draw was held
+    // gave it another (or none), whose chain may be pending again.
+    const auto* texture = static_cast<const TextureOGL*>(held.texture.Get());
+    if (texture->HasMipmaps() && !texture->HasMipChain()) {
+        texture->MakeMipChain();
+        ++shortcutCounts.mipChainsMade;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture->GetHandle());
     GLint parameters[4] = {0, 0, 0, 0};
     const GLenum names[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
                              GL_TEXTURE_WRAP_T};

@@ -250,10 +250,10 @@ private:
     // follow it (see SendDraw), and if so takes what it needs to be drawn
     // later.
     bool HoldDraw(PrimitiveKind kind, const DrawnVertices& vertices, const TextureOGL* sampled,
-                  const FragmentSwitches& wanted, std::int32_t minification,
-                  std::int32_t magnification);
-    // Whether every fragment of a draw with these switches replaces its
-    // pixel's colour whatever the pixel held.
+                  const FragmentSwitches& wanted, std::int32_t minification);
+    // Whether every fragment of a draw with these switches that is written
+    // at all (the alpha test may drop some) replaces its pixel's colour
+    // whatever the pixel held.
     bool OverwritesItsPixels(const FragmentSwitches& wanted) const;
     // Draws the held draw, if any, on the pixels no covering draw marked
     // since, and clears the marks.
@@ -299,7 +299,6 @@ private:
         // A covering draw marked its pixels in the depth buffer since.
         bool covered = false;
         Core::Ref<ITexture> texture;
-        std::uint32_t handle = 0;
         std::int32_t minification = 0;
         std::int32_t magnification = 0;
         std::int32_t wrapS = 0;

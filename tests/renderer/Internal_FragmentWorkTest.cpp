@@ -1072,6 +1072,12 @@ TEST_F(FragmentShortcuts, AnOpaqueFirstDrawIsShadedOnlyWhereTheDrawsAfterItLeave
          },
          1},
         {"read back while the background still waits", [&] { cover(0.0f, 0.0f); }, 1},
+        {"the background's picture loaded again while it waits",
+         [&] {
+             noise->Reload();
+             alphaTestedCover(0.3f, 0.2f);
+         },
+         1},
         {"a blend straight after the background", [&] { blended(0.0f, 0.0f); }, 0},
         {"a magnified background", [&] { cover(0.0f, 0.0f); }, 0, true},
         {"a cover writing depth",
