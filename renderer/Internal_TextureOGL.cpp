@@ -271,8 +271,21 @@ void TextureOGL::MakeMipChain() const {
     GLint savedAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &savedAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // A read that failed left the buffer unwritten: the texture then keeps
+    // level 0 alone, which is complete, rather than a chain made of
+    // whatever the buffer held. Nothing else reads the error flags, so the
+    // ones still raised by earlier calls are cleared first (each flag once;
+    // bounded all the same).
+    for (int flags = 0; flags < 8 && glGetError() != GL_NO_ERROR; ++flags) {
+    }
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, levelZero.get());
+    const bool read = glGetError() == GL_NO_ERROR;
     glPixelStorei(GL_PACK_ALIGNMENT, savedAlignment);
+    if (!read) {
+        chainPending = false;
+        levelZeroBleed = BleedUndo();
+        return;
+    }
     UploadLevelsBelow(levelZero.get());
 }
 
