@@ -535,10 +535,22 @@ public:
             std::memcpy(bled.data() + 3 * i, at, 3);
             std::memcpy(at, undo.colours.data() + 3 * i, 3);
         }
-        const auto restore = [this, &bled] {
+        bool restored = false;
+        const auto restore = [this, &bled, &restored] {
             for (std::size_t i = undo.texels.size(); i-- > 0;)
                 std::memcpy(Texel(undo.texels[i]), bled.data() + 3 * i, 3);
+            restored = true;
         };
+        // Level 0 holds its bled colours again even when a scratch buffer
+        // could not be had.
+        struct RestoreOnThrow {
+            const decltype(restore)& putBack;
+            const bool& done;
+            ~RestoreOnThrow() {
+                if (!done)
+                    putBack();
+            }
+        } guard{restore, restored};
         const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * BytesPerPixel;
         halve(levelZero + static_cast<std::ptrdiff_t>(height - 1) * rowBytes, -rowBytes,
               TextureSize{width, height}, restore);
