@@ -159,16 +159,22 @@ struct Allocator::SizeClass {
             spans[index++] = {reinterpret_cast<std::uintptr_t>(node->block), 0};
         std::sort(spans, spans + count,
                   [](const Span& a, const Span& b) { return a.start < b.start; });
-        // The chunk holding an element: the last one starting at or before it.
-        const auto spanOf = [&](const FreeElement* element) {
+        // The chunk holding an element: the last one starting at or before
+        // it. None for a block that lies in no chunk of this class (given
+        // back under another size that shares the element size): such a
+        // block never lets a chunk go.
+        const auto spanOf = [&](const FreeElement* element) -> Span* {
             const auto address = reinterpret_cast<std::uintptr_t>(element);
             Span* after = std::upper_bound(
                 spans, spans + count, address,
                 [](std::uintptr_t value, const Span& span) { return value < span.start; });
+            if (after == spans || address - (after - 1)->start >= chunkBytes)
+                return nullptr;
             return after - 1;
         };
         for (FreeElement* element = freeList; element != nullptr; element = NextOf(element))
-            ++spanOf(element)->free;
+            if (Span* span = spanOf(element))
+                ++span->free;
         if (fresh != freshEnd)
             spanOf(reinterpret_cast<const FreeElement*>(fresh))->free +=
                 static_cast<std::size_t>(freshEnd - fresh) / elementSize;
@@ -183,7 +189,8 @@ struct Allocator::SizeClass {
         std::size_t keptCount = 0;
         for (FreeElement* element = freeList; element != nullptr;) {
             FreeElement* next = NextOf(element);
-            if (!wholly(spanOf(element))) {
+            const Span* span = spanOf(element);
+            if (span == nullptr || !wholly(span)) {
                 if (last != nullptr)
                     SetNext(last, element);
                 else
