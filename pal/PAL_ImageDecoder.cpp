@@ -5,8 +5,11 @@
 #include <SDL_image.h>
 #include <SDL_thread.h>
 
+#include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstring>
@@ -141,11 +144,22 @@ namespace ImagesAhead {
 // The decoding itself, without looking for a picture decoded ahead.
 SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
-// SDL2_image's decoders set themselves up on first use without a lock:
-// decodes on two threads take turns.
+// SDL2_image's decoders set themselves up on first use without a lock, and
+// try again on every use until that worked. Set up once here, before a
+// second thread can decode, they then only read what the setup wrote, and
+// decodes on several threads run side by side; should the setup fail, the
+// decodes take turns instead.
 std::mutex& DecoderTurn() {
     static auto* turn = new std::mutex();
     return *turn;
+}
+bool DecodersSetUp() {
+    static const bool setUp = [] {
+        const std::lock_guard turn(DecoderTurn());
+        constexpr int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+        return (IMG_Init(wanted) & wanted) == wanted;
+    }();
+    return setUp;
 }
 
 // Which file a descriptor reads: a file replaced or rewritten since differs.
@@ -333,7 +347,9 @@ SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBy
     if (bytes > maxPixelBytes)
         return nullptr;
     SDL_Surface* decoded = nullptr;
-    const std::lock_guard turn(ImagesAhead::DecoderTurn());
+    std::unique_lock turn(ImagesAhead::DecoderTurn(), std::defer_lock);
+    if (!ImagesAhead::DecodersSetUp())
+        turn.lock();
     switch (header.format) {
     case ImageFormat::Png:
         decoded = IMG_LoadPNG_RW(source);
@@ -362,6 +378,137 @@ SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBy
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     return rgba;
+}
+
+struct ImageWorkAhead::Shared {
+    std::mutex lock;
+    // Workers wait here for an item they may start (or the stop).
+    std::condition_variable startable;
+    // The caller waits here for the item it needs.
+    std::condition_variable prepared;
+    Prepare prepare;
+    std::vector<std::uint64_t> bytes;
+    std::vector<char> done;
+    std::uint64_t aheadBytes = 0;
+    // Items before passed are the caller's; items before allowed may start,
+    // those after passed holding heldBytes between them; next is the next
+    // to start.
+    std::size_t passed = 0;
+    std::size_t allowed = 0;
+    std::size_t next = 0;
+    std::uint64_t heldBytes = 0;
+    bool stopping = false;
+    std::vector<SDL_Thread*> workers;
+
+    // Under the lock: lets the item the caller waits for (or uses) start
+    // whatever its size, and those after it while the budget holds them.
+    void Allow() {
+        if (allowed == passed && allowed < bytes.size())
+            ++allowed;
+        while (allowed < bytes.size() && heldBytes + bytes[allowed] <= aheadBytes) {
+            heldBytes += bytes[allowed];
+            ++allowed;
+        }
+    }
+
+    // Under the lock: the caller is done with the items before item.
+    void Pass(std::size_t item) {
+        if (item <= passed)
+            return;
+        // Those after the old first, up to and with the new first, leave
+        // the budget where they were in it.
+        for (std::size_t k = passed + 1; k < std::min(item + 1, allowed); ++k)
+            heldBytes -= bytes[k];
+        passed = item;
+        if (allowed <= item) {
+            allowed = item;
+            heldBytes = 0;
+        }
+        Allow();
+        startable.notify_all();
+    }
+
+    // Under the lock (held by hold): prepares the next item with the lock
+    // let go meanwhile, and marks it done.
+    void PrepareNext(std::unique_lock<std::mutex>& hold) {
+        const std::size_t item = next++;
+        hold.unlock();
+        prepare(item);
+        hold.lock();
+        done[item] = 1;
+        prepared.notify_all();
+    }
+
+    static int Work(void* data) {
+        Shared& shared = *static_cast<Shared*>(data);
+        std::unique_lock hold(shared.lock);
+        while (true) {
+            shared.startable.wait(
+                hold, [&] { return shared.stopping || shared.next < shared.allowed; });
+            if (shared.stopping)
+                return 0;
+            shared.PrepareNext(hold);
+        }
+    }
+};
+
+ImageWorkAhead::ImageWorkAhead(std::size_t itemCount, BytesOf bytesOf, Prepare prepare,
+                               std::uint64_t aheadBytes, std::size_t threads)
+    : shared(std::make_unique<Shared>()) {
+    shared->prepare = std::move(prepare);
+    shared->aheadBytes = aheadBytes;
+    shared->bytes.resize(itemCount);
+    for (std::size_t item = 0; item < itemCount; ++item)
+        shared->bytes[item] = bytesOf(item);
+    shared->done.assign(itemCount, 0);
+    shared->Allow();
+    // More workers than items would only wait.
+    threads = std::min(threads, itemCount);
+    for (std::size_t i = 0; i < threads; ++i) {
+        SDL_Thread* worker = SDL_CreateThread(&Shared::Work, "image work", shared.get());
+        if (worker == nullptr)
+            break;
+        shared->workers.push_back(worker);
+    }
+}
+
+ImageWorkAhead::~ImageWorkAhead() {
+    {
+        const std::lock_guard hold(shared->lock);
+        shared->stopping = true;
+    }
+    shared->startable.notify_all();
+    for (SDL_Thread* worker : shared->workers)
+        SDL_WaitThread(worker, nullptr);
+}
+
+void ImageWorkAhead::WaitFor(std::size_t item) {
+    Shared& work = *shared;
+    if (item >= work.bytes.size())
+        return;
+    std::unique_lock hold(work.lock);
+    work.Pass(item);
+    if (work.workers.empty()) {
+        while (work.next <= item)
+            work.PrepareNext(hold);
+        return;
+    }
+    work.prepared.wait(hold, [&] { return work.done[item] != 0; });
+}
+
+std::size_t ImageWorkAhead::GetThreadCount() const {
+    return shared->workers.size();
+}
+
+std::size_t ImageWorkAhead::DefaultThreadCount() {
+    long processors = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        processors = CPU_COUNT(&set);
+    if (processors <= 0)
+        processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return static_cast<std::size_t>(std::clamp<long>(processors - 1, 1, 4));
 }
 
 } // namespace PAL

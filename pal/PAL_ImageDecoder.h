@@ -12,7 +12,9 @@
 #include <SDL_rwops.h>
 #include <SDL_surface.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +65,48 @@ public:
 
 private:
     std::shared_ptr<Shared> shared;
+};
+
+// Work on pictures done ahead, side by side, on a few threads of SDL's
+// while the caller takes the results in order: items 0, 1, 2, ... are
+// prepared (read, decoded, converted: no rendering context needed) by the
+// workers in that order, and the caller, on its own thread, waits for each
+// in turn and then uses it (uploads it). The items started and not yet
+// passed by the caller hold at most aheadBytes of pictures between them, as
+// bytesOf tells their sizes (one item alone may exceed it), so decoding
+// ahead never holds much more than a picture or two beyond what the caller
+// has taken. prepare must not throw. Without worker threads (none asked for,
+// or none could be made) the caller prepares each item itself in WaitFor.
+// Made, used and destroyed on one thread.
+class ImageWorkAhead {
+public:
+    using Prepare = std::function<void(std::size_t item)>;
+    using BytesOf = std::function<std::uint64_t(std::size_t item)>;
+
+    ImageWorkAhead(std::size_t itemCount, BytesOf bytesOf, Prepare prepare,
+                   std::uint64_t aheadBytes, std::size_t threads);
+    // Waits for the items already started; starts no more.
+    ~ImageWorkAhead();
+    ImageWorkAhead(const ImageWorkAhead&) = delete;
+    ImageWorkAhead& operator=(const ImageWorkAhead&) = delete;
+
+    // Returns once prepare(item) has returned, its effects visible to the
+    // caller. The items before it count as passed: their bytes leave the
+    // budget, and the work beyond goes on. Items are waited for in order;
+    // waiting for an item passed already returns at once.
+    void WaitFor(std::size_t item);
+
+    // The worker threads running (0 when the caller prepares each item).
+    std::size_t GetThreadCount() const;
+
+    // How many workers a load should use: one fewer than the processors this
+    // process may run on (the caller's thread uploads), from 1 to 4.
+    static std::size_t DefaultThreadCount();
+
+    struct Shared;
+
+private:
+    std::unique_ptr<Shared> shared;
 };
 
 } // namespace PAL

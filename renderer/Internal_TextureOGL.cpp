@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace Renderer {
@@ -53,6 +54,13 @@ public:
 private:
     GLint saved = 0;
 };
+
+// Level 0 alone goes up straight from the decoder's buffer. Without level
+// ranges a mipmapped texture with level 0 alone would be incomplete: the
+// whole chain is made at once then.
+bool LevelZeroAlone(bool mipmaps) {
+    return !mipmaps || IsExtensionSupported(TextureLodExtension);
+}
 
 } // namespace
 
@@ -124,6 +132,9 @@ TextureOGL::TextureOGL(const Core::String& fileName, bool mipmaps) : fileName(fi
         width = headerWidth;
         height = headerHeight;
         loadPending = true;
+        preparable = LevelZeroAlone(mipmaps);
+        preparedNpot = IsExtensionSupported(NonPowerOfTwoExtension);
+        preparedMaxSize = QueryMaxTextureSize();
         return;
     }
     Load(mipmaps);
@@ -140,30 +151,66 @@ void TextureOGL::Load(bool mipmaps) {
     const std::int32_t maxSize = QueryMaxTextureSize();
     const bool npot = IsExtensionSupported(NonPowerOfTwoExtension);
     hasMipmaps = mipmaps;
-    if (LoadImageLevels(fileName, mipmaps, npot, maxSize))
-        return;
+    if (!LoadImageLevels(fileName, mipmaps, npot, maxSize))
+        LoadOtherThanImage(mipmaps);
+}
+
+void TextureOGL::LoadOtherThanImage(bool mipmaps) {
     // Not an image by name, or not decodable: a raw surface file, or the
     // default pattern when there is none.
     const Surface surface(fileName);
     Upload(surface, mipmaps);
 }
 
+void TextureOGL::PrepareLoading() {
+    if (!preparable || prepared)
+        return;
+    auto levelZero = std::make_unique<PreparedLevelZero>();
+    try {
+        levelZero->Prepare(fileName, preparedNpot, preparedMaxSize, mipmapsRequested);
+    } catch (const std::bad_alloc&) {
+        // Left to FinishLoading, which loads the file itself and fails on
+        // the context's thread as a load there does.
+        return;
+    }
+    prepared = std::move(levelZero);
+}
+
 void TextureOGL::FinishLoading() {
     if (!loadPending)
         return;
     loadPending = false;
-    Load(mipmapsRequested);
+    const std::unique_ptr<PreparedLevelZero> levelZero = std::move(prepared);
+    // Not prepared (no memory for it there): loaded here as a whole.
+    if (!levelZero) {
+        Load(mipmapsRequested);
+        return;
+    }
+    hasMipmaps = mipmapsRequested;
+    // Not decodable there, nor here: as a load without preparing goes on.
+    if (!levelZero->IsReady()) {
+        LoadOtherThanImage(mipmapsRequested);
+        return;
+    }
+    format = 0;
+    width = levelZero->decodedWidth;
+    height = levelZero->decodedHeight;
+    levelZero->Use([this, &levelZero](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+        UploadLevelZero(pixels, w, h, mipmapsRequested, std::move(levelZero->undo));
+    });
 }
 
 void TextureOGL::Reload() {
     // The old texture name goes first; loading makes a fresh one.
     loadPending = false;
+    prepared.reset();
     DeleteHandle();
     Load(mipmapsRequested);
 }
 
 void TextureOGL::Release() {
     loadPending = false;
+    prepared.reset();
     DeleteHandle();
 }
 
@@ -192,11 +239,7 @@ bool TextureOGL::LoadImageLevels(std::string_view imageName, bool mipmaps, bool 
     width = 0;
     height = 0;
     format = 0;
-    // Level 0 alone goes up straight from the decoder's buffer. Without
-    // level ranges a mipmapped texture with level 0 alone would be
-    // incomplete: the whole chain is made now.
-    const bool levelZeroAlone = !mipmaps || IsExtensionSupported(TextureLodExtension);
-    if (levelZeroAlone) {
+    if (LevelZeroAlone(mipmaps)) {
         BleedUndo undo;
         const auto upload = [this, mipmaps, &undo](std::uint8_t* pixels, std::int32_t w,
                                                    std::int32_t h) {

@@ -28,6 +28,7 @@
 #include "renderer/Renderer_Surface.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace Renderer {
@@ -77,8 +78,13 @@ public:
     // context current; the binding of the selected unit stays as it was.
     void MakeMipChain() const;
 
-    // Loads the pixels now if their load was put off.
+    // Loads the pixels now if their load was put off, from what
+    // PrepareLoading made where it did.
     void FinishLoading() override;
+    // An image put off whose file is read into level 0 alone (see
+    // LoadImageLevels): its decoding and conversion need no context.
+    bool CanPrepareLoading() const override { return loadPending && preparable && !prepared; }
+    void PrepareLoading() override;
     // Whether the load of the pixels is put off still.
     bool IsLoadPending() const { return loadPending; }
 
@@ -107,6 +113,8 @@ private:
     // object-graph Load stays the one of Core::Object).
     using ITexture::Load;
     void Load(bool mipmaps);
+    // The file as a raw surface, or the default pattern.
+    void LoadOtherThanImage(bool mipmaps);
     // The accessors are const to their callers; loading the pixels they
     // need is not a change those callers can tell.
     void SettleLoad() const {
@@ -135,6 +143,14 @@ private:
     // Made while the registry puts loads off: the size is the header's and
     // the pixels are not loaded yet.
     bool loadPending = false;
+    // For a load put off and prepared elsewhere, what the context answered
+    // when the texture was made: whether the file goes up as level 0 alone,
+    // any-size support and the largest texture.
+    bool preparable = false;
+    bool preparedNpot = false;
+    std::int32_t preparedMaxSize = 0;
+    // Level 0 decoded and converted by PrepareLoading, not yet uploaded.
+    std::unique_ptr<PreparedLevelZero> prepared;
     // A mipmapped texture with level 0 alone uploaded so far, and what level
     // 0's bleed changed, for making the levels below from it.
     mutable bool chainPending = false;

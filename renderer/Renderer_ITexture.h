@@ -32,6 +32,12 @@ public:
     // Loads the pixels of a texture whose load was put off (see the texture
     // registry's DeferredLoads); nothing for a texture that has them.
     virtual void FinishLoading() {}
+    // Whether part of a put-off load needs no rendering context (reading,
+    // decoding and converting the file), so that PrepareLoading may do it
+    // first on another thread, FinishLoading then uploading what it made.
+    virtual bool CanPrepareLoading() const { return false; }
+    // That part, on any thread, while nothing else touches the texture.
+    virtual void PrepareLoading() {}
     // The texture whose pixels this one shows: itself, or, for a name whose
     // file has the same bytes as a loaded one's (see SharedTexture), that
     // one. What a renderer binds.

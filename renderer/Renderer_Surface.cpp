@@ -47,6 +47,12 @@ FileHandle OpenForReading(std::string_view fileName) {
     return FileHandle(source);
 }
 
+} // namespace
+
+// Named rather than anonymous: a prepared level 0 keeps these beyond this
+// file's functions, and a unity build puts the file beside others.
+namespace surfaceDecode {
+
 struct SurfaceFreer {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
@@ -69,6 +75,12 @@ struct DecodedImage {
         Core::Vector<std::uint8_t>().swap(packed);
     }
 };
+
+} // namespace surfaceDecode
+
+namespace {
+
+using surfaceDecode::DecodedImage;
 
 // The size from an image file's header; false when it is none of the three
 // formats or larger than a surface may be.
@@ -411,7 +423,7 @@ Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int3
     return surface;
 }
 
-namespace {
+namespace surfaceDecode {
 
 // Level 0 of a texture before its bleed, top-down: the decoded image, or a
 // copy scaled to the size the hardware needs.
@@ -427,6 +439,12 @@ struct LevelZeroSource {
         pixels = nullptr;
     }
 };
+
+} // namespace surfaceDecode
+
+namespace {
+
+using surfaceDecode::LevelZeroSource;
 
 bool DecodeLevelZeroSource(std::string_view fileName, bool npot, std::int32_t maxSize,
                            LevelZeroSource& source, std::int32_t& width, std::int32_t& height) {
@@ -586,14 +604,48 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
     return true;
 }
 
+struct PreparedLevelZero::Source : surfaceDecode::LevelZeroSource {};
+
+PreparedLevelZero::PreparedLevelZero() = default;
+PreparedLevelZero::~PreparedLevelZero() = default;
+
+bool PreparedLevelZero::Prepare(std::string_view fileName, bool npot, std::int32_t maxSize,
+                                bool noteUndo) {
+    source = std::make_unique<Source>();
+    undo = BleedUndo();
+    if (!DecodeLevelZeroSource(fileName, npot, maxSize, *source, decodedWidth, decodedHeight)) {
+        source.reset();
+        return false;
+    }
+    ConvertImageInPlace(source->pixels, source->size.width, source->size.height,
+                        noteUndo ? &undo : nullptr);
+    return true;
+}
+
+bool PreparedLevelZero::IsReady() const {
+    return source != nullptr;
+}
+
+void PreparedLevelZero::Use(const LevelZeroUse& use) {
+    if (!source)
+        return;
+    // Dropped whatever use does.
+    const std::unique_ptr<Source> level = std::move(source);
+    use(level->pixels, level->size.width, level->size.height);
+}
+
 bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
                           const LevelZeroUse& use, BleedUndo* undo, std::int32_t& width,
                           std::int32_t& height) {
-    LevelZeroSource source;
-    if (!DecodeLevelZeroSource(fileName, npot, maxSize, source, width, height))
+    PreparedLevelZero levelZero;
+    const bool decoded = levelZero.Prepare(fileName, npot, maxSize, undo != nullptr);
+    width = levelZero.decodedWidth;
+    height = levelZero.decodedHeight;
+    if (!decoded)
         return false;
-    ConvertImageInPlace(source.pixels, source.size.width, source.size.height, undo);
-    use(source.pixels, source.size.width, source.size.height);
+    if (undo != nullptr)
+        *undo = std::move(levelZero.undo);
+    levelZero.Use(use);
     return true;
 }
 

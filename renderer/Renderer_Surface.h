@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace Renderer {
@@ -100,6 +101,36 @@ using LevelZeroUse =
 bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
                           const LevelZeroUse& use, BleedUndo* undo, std::int32_t& width,
                           std::int32_t& height);
+// The part of DecodeImageLevelZero that needs no rendering context, done
+// now (on any thread) and handed to its use later (on the context's): the
+// file read and decoded, level 0 sized and converted in the decoder's own
+// buffer, which the object holds until Use.
+class PreparedLevelZero {
+public:
+    PreparedLevelZero();
+    ~PreparedLevelZero();
+    PreparedLevelZero(const PreparedLevelZero&) = delete;
+    PreparedLevelZero& operator=(const PreparedLevelZero&) = delete;
+
+    // Decodes and converts as DecodeImageLevelZero does, with its bleed's
+    // record noted when noteUndo; false where that gives false.
+    bool Prepare(std::string_view fileName, bool npot, std::int32_t maxSize, bool noteUndo);
+    // Whether Prepare succeeded and level 0 has not been used yet.
+    bool IsReady() const;
+    // Hands level 0 to use once, as DecodeImageLevelZero does, then lets
+    // its pixels go.
+    void Use(const LevelZeroUse& use);
+
+    // The size decoded (0 x 0 before a successful Prepare).
+    std::int32_t decodedWidth = 0;
+    std::int32_t decodedHeight = 0;
+    // The bleed's record, when noted; Use leaves it for the caller to take.
+    BleedUndo undo;
+
+private:
+    struct Source;
+    std::unique_ptr<Source> source;
+};
 // The same into a surface of its own, undo always noted.
 bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,
                           Core::Ref<Surface>& levelZero, BleedUndo& undo, std::int32_t& width,

@@ -5,8 +5,11 @@
 #include "renderer/Internal_TextureOGL.h"
 #include "renderer/Renderer_SharedTexture.h"
 
+#include "pal/PAL_ImageDecoder.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -62,6 +65,55 @@ bool SameExtension(std::string_view a, std::string_view b) {
     });
 }
 
+// Pictures decoded ahead of the upload, beyond the one going up: a few of
+// a level's sheets, never a second screen-sized background beside one.
+constexpr std::uint64_t AheadBytes = 6ull * 1024 * 1024;
+
+// Finishes the put-off loads of textures, in their order, on this thread.
+// The part of each that needs no rendering context (reading, decoding,
+// converting) runs ahead on a few workers, so a level's pictures decode
+// side by side while this thread uploads them one by one, in the order a
+// load without workers has: the texture names, and what is drawn, are the
+// same.
+void FinishLoadsInOrder(const Core::Vector<Core::Ref<ITexture>>& textures) {
+    // The textures whose loads can be prepared, in the order their pixels
+    // are first needed: a shared texture's load is its source's.
+    Core::Map<const ITexture*, std::size_t> position;
+    for (std::size_t i = 0; i < textures.size(); ++i)
+        position.emplace(textures[i].Get(), i);
+    Core::Vector<ITexture*> ahead;
+    Core::Vector<std::size_t> turn(textures.size(), SIZE_MAX);
+    Core::Vector<std::size_t> turnOfSource(textures.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        const auto source = position.find(textures[i]->GetPixelSource());
+        if (source == position.end())
+            continue;
+        ITexture* loaded = textures[source->second].Get();
+        std::size_t& sourceTurn = turnOfSource[source->second];
+        if (sourceTurn == SIZE_MAX && loaded->CanPrepareLoading()) {
+            sourceTurn = ahead.size();
+            ahead.push_back(loaded);
+        }
+        turn[i] = sourceTurn;
+    }
+    // One picture has nothing to go beside.
+    const std::size_t threads =
+        ahead.size() < 2 ? 0 : PAL::ImageWorkAhead::DefaultThreadCount();
+    PAL::ImageWorkAhead work(
+        ahead.size(),
+        [&ahead](std::size_t item) {
+            const ITexture& texture = *ahead[item];
+            return static_cast<std::uint64_t>(std::max(texture.GetWidth(), 0)) *
+                   static_cast<std::uint64_t>(std::max(texture.GetHeight(), 0)) * 4;
+        },
+        [&ahead](std::size_t item) { ahead[item]->PrepareLoading(); }, AheadBytes, threads);
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        if (turn[i] != SIZE_MAX)
+            work.WaitFor(turn[i]);
+        textures[i]->FinishLoading();
+    }
+}
+
 } // namespace
 
 TextureRegistry::TextureRegistry(Factory factory, bool shareEqualFiles)
@@ -88,8 +140,7 @@ TextureRegistry::DeferredLoads::~DeferredLoads() {
     registryInstance->deferring = false;
     // Held while they load: a load cannot drop a texture from the registry
     // under the walk.
-    for (const Core::Ref<ITexture>& texture : HoldLivingTextures())
-        texture->FinishLoading();
+    FinishLoadsInOrder(HoldLivingTextures());
 }
 
 bool TextureRegistry::LoadsDeferred() {

@@ -3,12 +3,18 @@
 #include "PAL_TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace PalImageDecoderTests {
@@ -163,6 +169,127 @@ TEST_F(PalImagesDecodedAhead, OnlyOneLivesAndNothingIsHandedOnAfterItsEnd) {
     const PAL::ImagesDecodedAhead later({PathOf("picture.png")}, NoLimit);
     ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
     EXPECT_EQ(later.TakenCount(), 1u);
+}
+
+// --- Decoding on several threads at once.
+
+TEST_F(PalImagesDecodedAhead, PicturesDecodedOnSeveralThreadsAtOnceAreThoseDecodedOnOne) {
+    std::vector<std::uint8_t> rgba(23 * 17 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<std::uint8_t>(i * 13 + i / 7);
+    WriteFile(PathOf("a.png"), MakePng(31, 19, 3));
+    ASSERT_NE(stbi_write_jpg(PathOf("b.jpg").c_str(), 23, 17, 4, rgba.data(), 90), 0);
+    ASSERT_NE(stbi_write_bmp(PathOf("c.bmp").c_str(), 23, 17, 4, rgba.data()), 0);
+    const std::vector<std::string> paths = {PathOf("a.png"), PathOf("b.jpg"), PathOf("c.bmp")};
+    std::vector<Bytes> expected;
+    for (const std::string& path : paths) {
+        const Surface decoded = DecodeFile(path);
+        ASSERT_TRUE(decoded) << path;
+        expected.push_back(Contents(decoded));
+    }
+
+    constexpr int Threads = 4, Rounds = 8;
+    std::vector<std::vector<Bytes>> seen(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < Rounds; ++round)
+                for (std::size_t i = 0; i < paths.size(); ++i) {
+                    // Each thread starts on another file.
+                    const std::string& path = paths[(i + static_cast<std::size_t>(t)) % paths.size()];
+                    const Surface decoded = DecodeFile(path);
+                    seen[static_cast<std::size_t>(t)].push_back(decoded ? Contents(decoded) : Bytes());
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < Threads; ++t)
+        for (std::size_t k = 0; k < seen[static_cast<std::size_t>(t)].size(); ++k)
+            EXPECT_EQ(seen[static_cast<std::size_t>(t)][k],
+                      expected[(k + static_cast<std::size_t>(t)) % paths.size()])
+                << "thread " << t << ", decode " << k;
+}
+
+// --- Work on pictures done ahead.
+
+TEST(PalImageWorkAhead, EveryItemIsPreparedOnceAndReadyWhenTheCallerWaitsForIt) {
+    struct Case {
+        const char* what;
+        std::size_t threads;
+        std::uint64_t aheadBytes;
+        std::size_t waitedFor; // items the caller waits for before it ends
+    };
+    const Case cases[] = {
+        {"no workers: the caller prepares each", 0, 100, 40},
+        {"one worker", 1, 3, 40},
+        {"three workers, room for many", 3, 100, 40},
+        {"three workers, room for none beyond the first", 3, 0, 40},
+        {"ended halfway: the rest is never waited for", 3, 5, 17},
+    };
+    constexpr std::size_t Items = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Written by the preparing thread without a lock: the caller reads
+        // them after WaitFor, which must order the two.
+        std::vector<std::size_t> made(Items, 0);
+        std::vector<std::atomic<int>> prepared(Items);
+        std::mutex threadsLock;
+        std::set<std::thread::id> preparers;
+        {
+            PAL::ImageWorkAhead work(
+                Items, [](std::size_t item) { return std::uint64_t{1} + item % 3; },
+                [&](std::size_t item) {
+                    made[item] = item * 7 + 1;
+                    prepared[item].fetch_add(1);
+                    const std::lock_guard hold(threadsLock);
+                    preparers.insert(std::this_thread::get_id());
+                },
+                c.aheadBytes, c.threads);
+            EXPECT_EQ(work.GetThreadCount(), c.threads);
+            for (std::size_t item = 0; item < c.waitedFor; ++item) {
+                work.WaitFor(item);
+                EXPECT_EQ(made[item], item * 7 + 1) << item;
+            }
+            // An item passed already is ready at once.
+            work.WaitFor(0);
+        }
+        // Once each: those waited for certainly, the others if they started.
+        for (std::size_t item = 0; item < Items; ++item) {
+            EXPECT_LE(prepared[item].load(), 1) << item;
+            if (item < c.waitedFor) {
+                EXPECT_EQ(prepared[item].load(), 1) << item;
+            }
+        }
+        if (c.threads == 0)
+            EXPECT_EQ(preparers, std::set<std::thread::id>{std::this_thread::get_id()});
+        else
+            EXPECT_EQ(preparers.count(std::this_thread::get_id()), 0u);
+    }
+}
+
+TEST(PalImageWorkAhead, ItemsBeyondTheBudgetStartOnlyOnceTheCallerPassesThoseBefore) {
+    // Item 4 alone is over the budget: it starts when it is the caller's
+    // next, and the items before it, of 10 each, two at a time after the
+    // caller's.
+    const std::vector<std::uint64_t> bytes = {10, 10, 10, 10, 30, 10, 10};
+    constexpr std::uint64_t Budget = 20;
+    // Items started once the caller has waited for item k (and the workers
+    // have started all they may).
+    const std::vector<int> startedAfter = {3, 4, 4, 4, 7, 7, 7};
+    std::atomic<int> started{0};
+    PAL::ImageWorkAhead work(
+        bytes.size(), [&](std::size_t item) { return bytes[item]; },
+        [&](std::size_t) { started.fetch_add(1); }, Budget, 4);
+    for (std::size_t item = 0; item < bytes.size(); ++item) {
+        SCOPED_TRACE(item);
+        work.WaitFor(item);
+        // The workers are free: what may start, starts.
+        for (int spins = 0; spins < 10000 && started.load() < startedAfter[item]; ++spins)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Given time to go too far, they do not.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(started.load(), startedAfter[item]);
+    }
 }
 
 } // namespace PalImageDecoderTests

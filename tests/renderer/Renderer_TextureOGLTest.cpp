@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -305,6 +306,103 @@ TEST_F(RendererTextureOGL, ALoadPutOffGivesWhatALoadOnTheSpotGives) {
         EXPECT_EQ(expected.size() > 1, c.mipmaps);
         EXPECT_TRUE(Levels(loaded) == expected);
     }
+}
+
+TEST_F(RendererTextureOGL, LoadsPutOffTogetherGiveWhatLoadsOnTheSpotGive) {
+    // More pictures than workers, of every kind a stretch meets: their
+    // decoding goes ahead on other threads while they go up one by one.
+    struct File {
+        const char* name;
+        bool mipmaps;
+        int width;
+        int height;
+        bool opaque = false;
+        bool damaged = false;
+    };
+    const File files[] = {
+        {"b_source.png", true, 40, 24},
+        {"c_opaque.png", false, 30, 20, true},
+        {"d_odd.png", true, 45, 23},
+        {"e_damaged.png", true, 40, 40, false, true},
+        {"f_plain.png", false, 33, 17},
+        {"g_square.png", true, 64, 64},
+        {"h_small.png", true, 1, 1},
+        {"i_wide.png", false, 200, 3},
+    };
+    renderer->SetGLExtensions({"GL_ARB_texture_non_power_of_two", "GL_SGIS_texture_lod"});
+    const auto SpotPath = [this](const char* name) { return folder.Path(std::string("spot_") + name); };
+    for (const File& file : files) {
+        Image image = Picture(file.width, file.height);
+        if (file.opaque)
+            for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+                image.pixels[i] = 255;
+        // Each once for the loads on the spot: a report names a file once.
+        for (const std::string& path : {folder.Path(file.name), SpotPath(file.name)})
+            if (file.damaged)
+                WriteCutShort(path, image, 60);
+            else
+                RendererTest::WritePng(path, image);
+    }
+    // The same bytes as b_source.png, ahead of it in the registry's order:
+    // it shows that one's pixels.
+    std::filesystem::copy_file(folder.Path("b_source.png"), folder.Path("a_copy.png"));
+
+    struct Loaded {
+        std::vector<RendererTest::Bytes> levels;
+        bool opaque = false;
+        TextureSize levelZero;
+        TextureSize decoded;
+    };
+    const auto loaded = [this](const Core::Ref<ITexture>& texture) {
+        EXPECT_FALSE(AsOGL(texture).IsLoadPending());
+        AsOGL(texture).MakeMipChain();
+        return Loaded{Levels(texture),
+                      AsOGL(texture).IsOpaque(),
+                      {AsOGL(texture).GetLevelZeroWidth(), AsOGL(texture).GetLevelZeroHeight()},
+                      {texture->GetWidth(), texture->GetHeight()}};
+    };
+    std::vector<Loaded> onTheSpot;
+    std::string spotReports;
+    for (const File& file : files)
+        spotReports += ReportOf(SpotPath(file.name), [&] {
+            onTheSpot.push_back(
+                loaded(TextureRegistry::GetTexture(SpotPath(file.name), file.mipmaps)));
+        });
+    ASSERT_FALSE(spotReports.empty());
+
+    std::vector<Core::Ref<ITexture>> putOff;
+    Core::Ref<ITexture> copy;
+    testing::internal::CaptureStderr();
+    {
+        const TextureRegistry::DeferredLoads loads;
+        // Asked for in another order than the registry's.
+        for (auto file = std::rbegin(files); file != std::rend(files); ++file)
+            putOff.insert(putOff.begin(),
+                          TextureRegistry::GetTexture(folder.Path(file->name), file->mipmaps));
+        copy = TextureRegistry::GetTexture(folder.Path("a_copy.png"), true);
+        for (const Core::Ref<ITexture>& texture : putOff)
+            ASSERT_TRUE(AsOGL(texture).IsLoadPending());
+    }
+    std::string putOffReports = testing::internal::GetCapturedStderr();
+    for (const File& file : files)
+        for (const std::string name = folder.Path(file.name);
+             putOffReports.find(name) != std::string::npos;)
+            putOffReports.replace(putOffReports.find(name), name.size(), "<file>");
+    EXPECT_EQ(putOffReports, spotReports);
+
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i].name);
+        EXPECT_EQ(putOff[i]->HasMipmaps(), files[i].mipmaps);
+        const Loaded got = loaded(putOff[i]);
+        EXPECT_EQ(got.decoded, onTheSpot[i].decoded);
+        EXPECT_EQ(got.opaque, onTheSpot[i].opaque);
+        EXPECT_EQ(got.levelZero, onTheSpot[i].levelZero);
+        // A single texel is a whole chain.
+        EXPECT_EQ(got.levels.size() > 1, files[i].mipmaps && files[i].width * files[i].height > 1);
+        EXPECT_TRUE(got.levels == onTheSpot[i].levels);
+    }
+    EXPECT_EQ(copy->GetPixelSource(), putOff[0].Get());
+    EXPECT_EQ(copy->GetHandle(), putOff[0]->GetHandle());
 }
 
 TEST_F(RendererTextureOGL, AQuestionForTheHandleOrOpacityLoadsAPutOffTextureAtOnce) {
