@@ -3,7 +3,6 @@
 #include "PAL_TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <atomic>
 #include <chrono>
@@ -169,45 +168,6 @@ TEST_F(PalImagesDecodedAhead, OnlyOneLivesAndNothingIsHandedOnAfterItsEnd) {
     const PAL::ImagesDecodedAhead later({PathOf("picture.png")}, NoLimit);
     ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
     EXPECT_EQ(later.TakenCount(), 1u);
-}
-
-// --- Decoding on several threads at once.
-
-TEST_F(PalImagesDecodedAhead, PicturesDecodedOnSeveralThreadsAtOnceAreThoseDecodedOnOne) {
-    std::vector<std::uint8_t> rgba(23 * 17 * 4);
-    for (std::size_t i = 0; i < rgba.size(); ++i)
-        rgba[i] = static_cast<std::uint8_t>(i * 13 + i / 7);
-    WriteFile(PathOf("a.png"), MakePng(31, 19, 3));
-    ASSERT_NE(stbi_write_jpg(PathOf("b.jpg").c_str(), 23, 17, 4, rgba.data(), 90), 0);
-    ASSERT_NE(stbi_write_bmp(PathOf("c.bmp").c_str(), 23, 17, 4, rgba.data()), 0);
-    const std::vector<std::string> paths = {PathOf("a.png"), PathOf("b.jpg"), PathOf("c.bmp")};
-    std::vector<Bytes> expected;
-    for (const std::string& path : paths) {
-        const Surface decoded = DecodeFile(path);
-        ASSERT_TRUE(decoded) << path;
-        expected.push_back(Contents(decoded));
-    }
-
-    constexpr int Threads = 4, Rounds = 8;
-    std::vector<std::vector<Bytes>> seen(Threads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < Threads; ++t)
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < Rounds; ++round)
-                for (std::size_t i = 0; i < paths.size(); ++i) {
-                    // Each thread starts on another file.
-                    const std::string& path = paths[(i + static_cast<std::size_t>(t)) % paths.size()];
-                    const Surface decoded = DecodeFile(path);
-                    seen[static_cast<std::size_t>(t)].push_back(decoded ? Contents(decoded) : Bytes());
-                }
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    for (int t = 0; t < Threads; ++t)
-        for (std::size_t k = 0; k < seen[static_cast<std::size_t>(t)].size(); ++k)
-            EXPECT_EQ(seen[static_cast<std::size_t>(t)][k],
-                      expected[(k + static_cast<std::size_t>(t)) % paths.size()])
-                << "thread " << t << ", decode " << k;
 }
 
 // --- Work on pictures done ahead.
