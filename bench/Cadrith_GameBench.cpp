@@ -75,6 +75,7 @@
 #include "renderer/Renderer_Surface.h"
 #include "renderer/Renderer_TextureRegistry.h"
 #include "core/Core_Path.h"
+#include "pal/PAL_Main.h"
 #include "tools/Cadrith_PlaySession.h"
 
 #include <GL/gl.h>
@@ -668,4 +669,14 @@ BENCHMARK(Level3SDLRenderer)
 
 } // namespace CadrithGameBench
 
-BENCHMARK_MAIN();
+// The game's own process shares the heap's arenas from its start
+// (ApplicationMain): so does this one, before any benchmark makes a thread.
+int main(int argc, char** argv) {
+    PAL::ShareHeapArenas();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

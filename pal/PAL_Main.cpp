@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 namespace {
 
 // SDL's event pump for the length of the main routine: the quit message can
@@ -28,6 +30,7 @@ private:
 } // namespace
 
 int ApplicationMain(int argc, char** argv, GameFactory createGame) {
+    PAL::ShareHeapArenas();
     Core::Scope core;
     // The math layer's shared two-box list lives as long as the application.
     Math::Scope math;
@@ -71,6 +74,12 @@ void Quit() {
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
+}
+
+void ShareHeapArenas() {
+    // Counted from the arenas the process has: one while no other thread
+    // has allocated yet.
+    ::mallopt(M_ARENA_MAX, 1);
 }
 
 } // namespace PAL

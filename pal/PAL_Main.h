@@ -41,4 +41,13 @@ namespace PAL {
 // Posts the quit message: the frame loop ends before its next frame.
 void Quit();
 
+// Has every thread made from now on allocate from the C heap's arenas that
+// exist rather than open one of its own (glibc opens one for each new thread
+// by default). Texture loads decode pictures on worker threads and free
+// them on the main thread: in arenas of the workers' own, up to twice the
+// largest picture of freed memory per arena stayed resident for good, about
+// 8 MB more at the peak of a run through the game. ApplicationMain calls it
+// first; programs that run the game another way call it as they start.
+void ShareHeapArenas();
+
 } // namespace PAL

@@ -46,6 +46,7 @@ const std::vector<std::string>& Session::GetMessageBoxes() {
 }
 
 std::string Session::Start(MyGame::RendererFactory renderer) {
+    PAL::ShareHeapArenas();
     core = std::make_unique<Core::Scope>();
     math = std::make_unique<Math::Scope>();
     eventsStarted = PAL::Platform::Start(SDL_INIT_EVENTS);
