@@ -67,7 +67,7 @@ bool SameExtension(std::string_view a, std::string_view b) {
 
 // Pictures decoded ahead of the upload, beyond the one going up: a few of
 // a level's sheets, never a second screen-sized background beside one.
-constexpr std::uint64_t AheadBytes = 6ull * 1024 * 1024;
+constexpr std::uint64_t AheadBytes = 3ull * 1024 * 1024;
 
 // Finishes the put-off loads of textures, in their order, on this thread.
 // The part of each that needs no rendering context (reading, decoding,
