@@ -114,16 +114,11 @@ void Game::StartFirstLevel() {
     firstLevelStarted = true;
     if (!levelFactory)
         return;
-    {
-        // The first level's pictures load at its start, as a switch's do: their
-        // decoding goes on side by side while they go up.
-        const Renderer::TextureRegistry::DeferredLoads loads;
-        currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
-        SetRunningLevel(currentLevel.Get());
-        OnGameStart();
-        if (currentLevel)
-            currentLevel->OnStart();
-    }
+    currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
+    SetRunningLevel(currentLevel.Get());
+    OnGameStart();
+    if (currentLevel)
+        currentLevel->OnStart();
     lastTime = Now();
 }
 
