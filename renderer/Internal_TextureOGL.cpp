@@ -165,15 +165,15 @@ void TextureOGL::LoadOtherThanImage(bool mipmaps) {
 void TextureOGL::PrepareLoading() {
     if (!preparable || prepared)
         return;
-    auto levelZero = std::make_unique<PreparedLevelZero>();
+    // Nothing escapes to the worker that runs this. Without memory the load
+    // is left to FinishLoading, which loads the file itself and fails on
+    // the context's thread as a load there does.
     try {
+        auto levelZero = std::make_unique<PreparedLevelZero>();
         levelZero->Prepare(fileName, preparedNpot, preparedMaxSize, mipmapsRequested);
+        prepared = std::move(levelZero);
     } catch (const std::bad_alloc&) {
-        // Left to FinishLoading, which loads the file itself and fails on
-        // the context's thread as a load there does.
-        return;
     }
-    prepared = std::move(levelZero);
 }
 
 void TextureOGL::FinishLoading() {

@@ -36,7 +36,8 @@ public:
     // decoding and converting the file), so that PrepareLoading may do it
     // first on another thread, FinishLoading then uploading what it made.
     virtual bool CanPrepareLoading() const { return false; }
-    // That part, on any thread, while nothing else touches the texture.
+    // That part, on any thread, while nothing else touches the texture;
+    // never throws (what it could not do, FinishLoading does).
     virtual void PrepareLoading() {}
     // The texture whose pixels this one shows: itself, or, for a name whose
     // file has the same bytes as a loaded one's (see SharedTexture), that
