@@ -146,9 +146,10 @@ SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
 // SDL2_image's decoders set themselves up on first use without a lock, and
 // try again on every use until that worked. Set up once here, before a
-// second thread can decode, they then only read what the setup wrote, and
-// decodes on several threads run side by side; should the setup fail, the
-// decodes take turns instead.
+// second thread can decode, each later decode only finds them set up (and
+// stores the same flags again: the same word, the same value), so decodes
+// on several threads run side by side; should the setup fail, the decodes
+// take turns instead.
 std::mutex& DecoderTurn() {
     static auto* turn = new std::mutex();
     return *turn;
@@ -464,6 +465,8 @@ ImageWorkAhead::ImageWorkAhead(std::size_t itemCount, BytesOf bytesOf, Prepare p
     shared->Allow();
     // More workers than items would only wait.
     threads = std::min(threads, itemCount);
+    // Room first: a thread running is never lost to a failed push.
+    shared->workers.reserve(threads);
     for (std::size_t i = 0; i < threads; ++i) {
         SDL_Thread* worker = SDL_CreateThread(&Shared::Work, "image work", shared.get());
         if (worker == nullptr)

@@ -70,10 +70,12 @@ public:
     // drawn (a level switch). While one lives, a texture made for an image
     // file whose header reads takes its size from that header and loads its
     // pixels only when something needs them (its handle, its opacity) or at
-    // the stretch's end (the destructor), on the calling thread. So textures
-    // dropped inside the stretch give their storage back before the new ones
-    // take theirs, and whatever is drawn afterwards is complete. One made
-    // while another lives, or without a registry, changes nothing.
+    // the stretch's end (the destructor). There the files are read, decoded
+    // and converted on a few worker threads, a little ahead, while the
+    // calling thread uploads them one by one in the registry's order. So
+    // textures dropped inside the stretch give their storage back before the
+    // new ones take theirs, and whatever is drawn afterwards is complete. One
+    // made while another lives, or without a registry, changes nothing.
     class DeferredLoads {
     public:
         DeferredLoads();

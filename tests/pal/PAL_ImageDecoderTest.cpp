@@ -3,6 +3,7 @@
 #include "PAL_TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <atomic>
 #include <chrono>
@@ -168,6 +169,40 @@ TEST_F(PalImagesDecodedAhead, OnlyOneLivesAndNothingIsHandedOnAfterItsEnd) {
     const PAL::ImagesDecodedAhead later({PathOf("picture.png")}, NoLimit);
     ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
     EXPECT_EQ(later.TakenCount(), 1u);
+}
+
+// --- Decoding on several threads at once.
+
+TEST_F(PalImagesDecodedAhead, PicturesDecodedOnSeveralWorkersAtOnceAreThoseDecodedOnOne) {
+    std::vector<std::uint8_t> rgba(23 * 17 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<std::uint8_t>(i * 13 + i / 7);
+    WriteFile(PathOf("a.png"), MakePng(31, 19, 3));
+    ASSERT_NE(stbi_write_jpg(PathOf("b.jpg").c_str(), 23, 17, 4, rgba.data(), 90), 0);
+    ASSERT_NE(stbi_write_bmp(PathOf("c.bmp").c_str(), 23, 17, 4, rgba.data()), 0);
+    const std::vector<std::string> paths = {PathOf("a.png"), PathOf("b.jpg"), PathOf("c.bmp")};
+    std::vector<Bytes> expected;
+    for (const std::string& path : paths) {
+        const Surface decoded = DecodeFile(path);
+        ASSERT_TRUE(decoded) << path;
+        expected.push_back(Contents(decoded));
+    }
+
+    // Room for every item at once: four workers decode side by side.
+    constexpr std::size_t Items = 48;
+    std::vector<Bytes> seen(Items);
+    PAL::ImageWorkAhead work(
+        Items, [](std::size_t) { return std::uint64_t{1}; },
+        [&](std::size_t item) {
+            const Surface decoded = DecodeFile(paths[item % paths.size()]);
+            seen[item] = decoded ? Contents(decoded) : Bytes();
+        },
+        Items, 4);
+    ASSERT_EQ(work.GetThreadCount(), 4u);
+    for (std::size_t item = 0; item < Items; ++item) {
+        work.WaitFor(item);
+        EXPECT_EQ(seen[item], expected[item % paths.size()]) << "decode " << item;
+    }
 }
 
 // --- Work on pictures done ahead.
