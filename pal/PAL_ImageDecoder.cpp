@@ -491,11 +491,10 @@ void ImageWorkAhead::WaitFor(std::size_t item) {
         return;
     std::unique_lock hold(work.lock);
     work.Pass(item);
-    if (work.workers.empty()) {
-        while (work.next <= item)
-            work.PrepareNext(hold);
-        return;
-    }
+    // An item no worker has started yet (none may have woken so far, or
+    // there are none) is the caller's own: it does it rather than wait.
+    while (work.next <= item)
+        work.PrepareNext(hold);
     work.prepared.wait(hold, [&] { return work.done[item] != 0; });
 }
 

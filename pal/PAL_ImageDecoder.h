@@ -75,8 +75,9 @@ private:
 // passed by the caller hold at most aheadBytes of pictures between them, as
 // bytesOf tells their sizes (one item alone may exceed it), so decoding
 // ahead never holds much more than a picture or two beyond what the caller
-// has taken. prepare must not throw. Without worker threads (none asked for,
-// or none could be made) the caller prepares each item itself in WaitFor.
+// has taken. prepare must not throw. An item no worker has started when
+// the caller waits for it the caller prepares itself, in WaitFor: so does
+// it every item without worker threads (none asked for, or none made).
 // Made, used and destroyed on one thread.
 class ImageWorkAhead {
 public:

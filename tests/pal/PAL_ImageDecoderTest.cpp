@@ -255,10 +255,12 @@ TEST(PalImageWorkAhead, EveryItemIsPreparedOnceAndReadyWhenTheCallerWaitsForIt) 
                 EXPECT_EQ(prepared[item].load(), 1) << item;
             }
         }
+        // The caller prepares what no worker has started when it needs it:
+        // without workers, everything.
         if (c.threads == 0)
             EXPECT_EQ(preparers, std::set<std::thread::id>{std::this_thread::get_id()});
         else
-            EXPECT_EQ(preparers.count(std::this_thread::get_id()), 0u);
+            EXPECT_LE(preparers.size(), c.threads + 1);
     }
 }
 
