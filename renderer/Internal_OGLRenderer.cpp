@@ -744,7 +744,16 @@ void OGLRenderer::DrawHeld() {
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
                  GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_POLYGON_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    // Arrays a later draw turned on point at that draw's data, shorter than
+    // the held one may be: OpenGL reads every enabled array, used or not.
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (EntryPoints().glSecondaryColorPointerEXT != nullptr)
+        glDisableClientState(GL_SECONDARY_COLOR_ARRAY_EXT);
     if (multitextureSupported) {
+        for (std::int32_t unit = GetTextureUnitCount() - 1; unit > 0; --unit) {
+            EntryPoints().glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
         EntryPoints().glActiveTextureARB(GL_TEXTURE0_ARB);
         EntryPoints().glClientActiveTextureARB(GL_TEXTURE0_ARB);
     }
