@@ -178,8 +178,8 @@ struct Allocator::SizeClass {
         if (fresh != freshEnd)
             spanOf(reinterpret_cast<const FreeElement*>(fresh))->free +=
                 static_cast<std::size_t>(freshEnd - fresh) / elementSize;
-        const auto wholly = [&](const Span* span) { return span->free == elementsPerChunk; };
-        if (std::none_of(spans, spans + count, [&](const Span& span) { return wholly(&span); })) {
+        const auto wholly = [&](const Span& span) { return span.free == elementsPerChunk; };
+        if (std::none_of(spans, spans + count, wholly)) {
             std::free(spans);
             return 0;
         }
@@ -190,7 +190,7 @@ struct Allocator::SizeClass {
         for (FreeElement* element = freeList; element != nullptr;) {
             FreeElement* next = NextOf(element);
             const Span* span = spanOf(element);
-            if (span == nullptr || !wholly(span)) {
+            if (span == nullptr || !wholly(*span)) {
                 if (last != nullptr)
                     SetNext(last, element);
                 else
@@ -208,7 +208,7 @@ struct Allocator::SizeClass {
         for (ChunkNode** link = &chunks; *link != nullptr;) {
             ChunkNode* node = *link;
             const auto start = reinterpret_cast<std::uintptr_t>(node->block);
-            if (wholly(spanOf(reinterpret_cast<const FreeElement*>(start)))) {
+            if (wholly(*spanOf(reinterpret_cast<const FreeElement*>(start)))) {
                 auto* block = static_cast<unsigned char*>(node->block);
                 if (fresh >= block && fresh < block + chunkBytes)
                     fresh = freshEnd = nullptr;
@@ -342,12 +342,18 @@ void Allocator::RetireThreadCache() {
 }
 
 std::size_t Allocator::ReleaseFreeChunks() {
-    AllocatorLock lock;
-    DrainThreadCache();
+    {
+        AllocatorLock lock;
+        DrainThreadCache();
+    }
+    // The lock is taken a class at a time: the sound and network threads'
+    // refills wait for one class's sweep, never for all of them.
     std::size_t released = 0;
-    for (SizeClass* sizeClass : classes)
-        if (sizeClass != nullptr)
+    for (std::size_t size = 0; size <= MaxPoolSize; ++size) {
+        AllocatorLock lock;
+        if (SizeClass* sizeClass = classes[size])
             released += sizeClass->ReleaseFreeChunks();
+    }
     return released;
 }
 
