@@ -78,20 +78,11 @@ void BurstOf(benchmark::State& state, bool releaseChunks) {
     state.SetItemsProcessed(state.iterations() * Burst);
 }
 
-void PoolBurst(benchmark::State& state) {
-    BurstOf(state, false);
-}
-
 BENCHMARK(Pool)->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4);
-BENCHMARK(PoolBurst)->Arg(16)->Arg(256)->Arg(2048);
-
+BENCHMARK_CAPTURE(BurstOf, kept, false)->Arg(16)->Arg(256)->Arg(2048);
 // The same, each burst's chunks given back after it (ReleaseFreeChunks):
 // what a burst costs when its chunks are new, with the release.
-void PoolBurstReleased(benchmark::State& state) {
-    BurstOf(state, true);
-}
-
-BENCHMARK(PoolBurstReleased)->Arg(16)->Arg(256)->Arg(2048);
+BENCHMARK_CAPTURE(BurstOf, released, true)->Arg(16)->Arg(256)->Arg(2048);
 BENCHMARK(Malloc)->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4);
 // The standard resource is unsynchronised: one per thread.
 BENCHMARK(UnsynchronizedPoolResource)->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4);
