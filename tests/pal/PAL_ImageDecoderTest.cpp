@@ -173,7 +173,7 @@ TEST_F(PalImagesDecodedAhead, OnlyOneLivesAndNothingIsHandedOnAfterItsEnd) {
 
 // --- Decoding on several threads at once.
 
-TEST_F(PalImagesDecodedAhead, PicturesDecodedOnSeveralWorkersAtOnceAreThoseDecodedOnOne) {
+TEST_F(PalImagesDecodedAhead, PicturesDecodedOnFourWorkersAreThoseDecodedOnOne) {
     std::vector<std::uint8_t> rgba(23 * 17 * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = static_cast<std::uint8_t>(i * 13 + i / 7);
