@@ -192,11 +192,16 @@ void TextureOGL::FinishLoading() {
         LoadOtherThanImage(mipmapsRequested);
         return;
     }
+    UploadPrepared(*levelZero, mipmapsRequested);
+}
+
+void TextureOGL::UploadPrepared(PreparedLevelZero& levelZero, bool mipmaps) {
     format = 0;
-    width = levelZero->decodedWidth;
-    height = levelZero->decodedHeight;
-    levelZero->Use([this, &levelZero](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
-        UploadLevelZero(pixels, w, h, mipmapsRequested, std::move(levelZero->undo));
+    width = levelZero.decodedWidth;
+    height = levelZero.decodedHeight;
+    levelZero.Use([this, &levelZero, mipmaps](std::uint8_t* pixels, std::int32_t w,
+                                              std::int32_t h) {
+        UploadLevelZero(pixels, w, h, mipmaps, std::move(levelZero.undo));
     });
 }
 
@@ -240,13 +245,11 @@ bool TextureOGL::LoadImageLevels(std::string_view imageName, bool mipmaps, bool 
     height = 0;
     format = 0;
     if (LevelZeroAlone(mipmaps)) {
-        BleedUndo undo;
-        const auto upload = [this, mipmaps, &undo](std::uint8_t* pixels, std::int32_t w,
-                                                   std::int32_t h) {
-            UploadLevelZero(pixels, w, h, mipmaps, std::move(undo));
-        };
-        return DecodeImageLevelZero(imageName, npot, maxSize, upload, mipmaps ? &undo : nullptr,
-                                    width, height);
+        PreparedLevelZero levelZero;
+        if (!levelZero.Prepare(imageName, npot, maxSize, mipmaps))
+            return false;
+        UploadPrepared(levelZero, mipmaps);
+        return true;
     }
     Core::Vector<Core::Ref<Surface>> levels;
     if (!DecodeImageLevels(imageName, mipmaps, npot, maxSize, levels, width, height))

@@ -115,6 +115,8 @@ private:
     void Load(bool mipmaps);
     // The file as a raw surface, or the default pattern.
     void LoadOtherThanImage(bool mipmaps);
+    // Uploads level 0 as prepared (decoded, converted) and takes its size.
+    void UploadPrepared(PreparedLevelZero& levelZero, bool mipmaps);
     // The accessors are const to their callers; loading the pixels they
     // need is not a change those callers can tell.
     void SettleLoad() const {
