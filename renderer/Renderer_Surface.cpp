@@ -303,29 +303,26 @@ struct BoxSums {
 void HalveImage(const std::uint8_t* fromTop, std::ptrdiff_t fromRowStep, std::int32_t fromWidth,
                 std::int32_t fromHeight, std::uint8_t* to, std::int32_t toWidth,
                 std::int32_t toHeight) {
+    // Every column but the last covers two texels; the last also takes the
+    // odd one left over (and a width of 1 stays 1).
     const BoxSpan lastColumns = SpanOf(toWidth - 1, fromWidth, toWidth);
-    // Every column but the last covers two texels when the width halves.
-    const std::int32_t pairedColumns = fromWidth == toWidth ? 0 : toWidth - 1;
     for (std::int32_t y = 0; y < toHeight; ++y) {
         const BoxSpan rows = SpanOf(y, fromHeight, toHeight);
         const std::uint8_t* row = fromTop + static_cast<std::ptrdiff_t>(rows.first) * fromRowStep;
         const auto pairCount = static_cast<std::uint32_t>(rows.count * 2);
-        std::int32_t x = 0;
-        for (; x < pairedColumns; ++x, to += BytesPerPixel) {
+        for (std::int32_t x = 0; x < toWidth - 1; ++x, to += BytesPerPixel) {
             const std::uint8_t* texel = row + static_cast<std::size_t>(2 * x) * BytesPerPixel;
             BoxSums sums;
             sums.AddColumn(texel, fromRowStep, rows.count);
             sums.AddColumn(texel + BytesPerPixel, fromRowStep, rows.count);
             sums.Write(to, pairCount);
         }
-        for (; x < toWidth; ++x, to += BytesPerPixel) {
-            const BoxSpan columns = x == toWidth - 1 ? lastColumns : SpanOf(x, fromWidth, toWidth);
-            BoxSums sums;
-            const std::uint8_t* texel = row + static_cast<std::size_t>(columns.first) * BytesPerPixel;
-            for (std::int32_t n = 0; n < columns.count; ++n, texel += BytesPerPixel)
-                sums.AddColumn(texel, fromRowStep, rows.count);
-            sums.Write(to, static_cast<std::uint32_t>(rows.count * columns.count));
-        }
+        BoxSums sums;
+        const std::uint8_t* texel = row + static_cast<std::size_t>(lastColumns.first) * BytesPerPixel;
+        for (std::int32_t n = 0; n < lastColumns.count; ++n, texel += BytesPerPixel)
+            sums.AddColumn(texel, fromRowStep, rows.count);
+        sums.Write(to, static_cast<std::uint32_t>(rows.count * lastColumns.count));
+        to += BytesPerPixel;
     }
 }
 
