@@ -12,8 +12,8 @@
 //
 // Programs (the game beside this one when none is named; another build of
 // it, say, to compare two in one run) and the anchors take turns, one run
-// each per round. Prints the window each presented in (first round), every
-// round, then each one's median, each program's ratio to each anchor's
+// each per round. Prints the window each presented in and which anchors'
+// windows each program's matches (first round), every round, then each one's median, each program's ratio to each anchor's
 // median, and the median of the rounds' ratios. All children get the same
 // environment (audio included): set ALSOFT_DRIVERS or SDL_VIDEODRIVER around
 // the probe to measure another.
@@ -130,6 +130,14 @@ bool IsFullScreen(const FirstPresentRecord& record) {
     return (record.windowFlags & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// The same window for the measurement: full screen or not, size, place and
+// full-screen mode (focus and the like come with the events' timing).
+bool SameWindow(const FirstPresentRecord& a, const FirstPresentRecord& b) {
+    return IsFullScreen(a) == IsFullScreen(b) && a.width == b.width && a.height == b.height &&
+           a.x == b.x && a.y == b.y && a.modeWidth == b.modeWidth &&
+           a.modeHeight == b.modeHeight && a.modeRefreshRate == b.modeRefreshRate;
+}
+
 void PrintWindow(const Program& program, const FirstPresentRecord& record) {
     std::printf("%s presents in %s window %dx%d at (%d, %d), flags 0x%x, full-screen mode %dx%d "
                 "%d Hz\n",
@@ -183,6 +191,13 @@ int main(int argc, char** argv) {
         if (run == 0) {
             for (std::size_t p = 0; p < programs.size(); ++p)
                 PrintWindow(programs[p], round[p].record);
+            for (std::size_t p = 0; p < measured; ++p) {
+                std::printf("%s's window is the same as:", programs[p].name.c_str());
+                for (std::size_t a = 0; a < anchorCount; ++a)
+                    if (SameWindow(round[p].record, round[measured + a].record))
+                        std::printf(" %s", Anchors[a].name);
+                std::printf("\n");
+            }
             std::printf("round");
             for (const Program& program : programs)
                 std::printf("  %s_ms", program.name.c_str());
