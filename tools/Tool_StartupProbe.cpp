@@ -13,8 +13,9 @@
 // Programs (the game beside this one when none is named; another build of
 // it, say, to compare two in one run) and the anchors take turns, one run
 // each per round. Prints the window each presented in and which anchors'
-// windows each program's matches (first round), every round, then each one's median, each program's ratio to each anchor's
-// median, and the median of the rounds' ratios. All children get the same
+// windows each program's matches (first round), every round, then each
+// one's median, each program's ratio to each anchor's median, and the
+// median of the rounds' ratios. All children get the same
 // environment (audio included): set ALSOFT_DRIVERS or SDL_VIDEODRIVER around
 // the probe to measure another.
 
