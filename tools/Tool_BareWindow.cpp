@@ -128,19 +128,24 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    if (fullScreen &&
-        !GoFullScreen(window, settings.width, settings.height, settings.refreshRate)) {
-        std::fprintf(stderr, "bare_window: no full screen: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     bool running = true;
+    bool firstFrame = true;
     while (running) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0)
             if (event.type == SDL_QUIT)
                 running = false;
+        // The game switches in its first frame, after that frame's events.
+        if (firstFrame && fullScreen &&
+            !GoFullScreen(window, settings.width, settings.height, settings.refreshRate)) {
+            std::fprintf(stderr, "bare_window: no full screen: %s\n", SDL_GetError());
+            SDL_GL_DeleteContext(context);
+            SDL_DestroyWindow(window);
+            SDL_Quit();
+            return 1;
+        }
+        firstFrame = false;
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
