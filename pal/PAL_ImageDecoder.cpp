@@ -495,7 +495,15 @@ void ImageWorkAhead::WaitFor(std::size_t item) {
     // there are none) is the caller's own: it does it rather than wait.
     while (work.next <= item)
         work.PrepareNext(hold);
-    work.prepared.wait(hold, [&] { return work.done[item] != 0; });
+    // While a worker is still on it, the caller takes the next item that
+    // may start rather than sit idle: with fewer workers than the decoding
+    // keeps busy (one on two processors), the two share it.
+    while (work.done[item] == 0) {
+        if (work.next < work.allowed)
+            work.PrepareNext(hold);
+        else
+            work.prepared.wait(hold);
+    }
 }
 
 std::size_t ImageWorkAhead::GetThreadCount() const {

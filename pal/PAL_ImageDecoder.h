@@ -77,7 +77,9 @@ private:
 // ahead never holds much more than a picture or two beyond what the caller
 // has taken. prepare must not throw. An item no worker has started when
 // the caller waits for it the caller prepares itself, in WaitFor: so does
-// it every item without worker threads (none asked for, or none made).
+// it every item without worker threads (none asked for, or none made). And
+// while a worker is still on the item it waits for, the caller prepares
+// the next ones the budget lets start, rather than sit idle.
 // Made, used and destroyed on one thread.
 class ImageWorkAhead {
 public:

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -287,6 +288,46 @@ TEST(PalImageWorkAhead, ItemsBeyondTheBudgetStartOnlyOnceTheCallerPassesThoseBef
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(started.load(), startedAfter[item]);
     }
+}
+
+TEST(PalImageWorkAhead, TheCallerTakesTheNextItemWhileAWorkerIsStillOnTheOneItNeeds) {
+    // One worker, held on item 0 until item 1 is prepared: only a caller
+    // that works while it waits lets item 0 finish. A caller that sits
+    // waiting would see item 0 only once the worker gives up.
+    constexpr auto GiveUpAfter = std::chrono::seconds(20);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool secondPrepared = false;
+    bool firstGaveUp = false;
+    std::thread::id firstPreparer;
+    std::thread::id secondPreparer;
+    PAL::ImageWorkAhead work(
+        3, [](std::size_t) { return std::uint64_t{1}; },
+        [&](std::size_t item) {
+            std::unique_lock hold(lock);
+            if (item == 0) {
+                firstPreparer = std::this_thread::get_id();
+                changed.notify_all();
+                firstGaveUp = !changed.wait_for(hold, GiveUpAfter, [&] { return secondPrepared; });
+            } else if (item == 1) {
+                secondPreparer = std::this_thread::get_id();
+                secondPrepared = true;
+                changed.notify_all();
+            }
+        },
+        10, 1);
+    ASSERT_EQ(work.GetThreadCount(), 1u);
+    {
+        // The worker has started item 0 before the caller asks for it.
+        std::unique_lock hold(lock);
+        ASSERT_TRUE(changed.wait_for(hold, GiveUpAfter,
+                                     [&] { return firstPreparer != std::thread::id{}; }));
+    }
+    work.WaitFor(0);
+    const std::lock_guard hold(lock);
+    EXPECT_FALSE(firstGaveUp);
+    EXPECT_EQ(secondPreparer, std::this_thread::get_id());
+    EXPECT_NE(firstPreparer, std::this_thread::get_id());
 }
 
 } // namespace PalImageDecoderTests
