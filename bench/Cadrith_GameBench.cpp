@@ -52,7 +52,9 @@
 // OpenGL, and after a bare window's 30 frames. The peak is the process's:
 // run each alone (--benchmark_filter=PeakMemory/Game/, then .../BareWindow).
 // peak_level says where the game's peak was reached: n after level n's
-// switch, n + 0.5 after its frames. Measure it under an X server
+// switch, n + 0.5 after its frames; menu_peak_rss_mb is the peak once the
+// menu (level 1) has run its frames, where its 1920 x 1080 background made
+// its mip chain. Measure it under an X server
 // (xvfb-run), where players are: with SDL's offscreen driver a swap does
 // not hand the frame to Mesa the way a window system's does, and llvmpipe's
 // held work raises the game's peak by about 100 MB (the bare window's by
@@ -507,6 +509,7 @@ void NotePeak(PeakPlace& place, double where) {
 
 void PeakMemoryGame(benchmark::State& state) {
     PeakPlace peakLevel;
+    double menuPeak = 0.0;
     for (auto _ : state) {
         CadrithPlay::Session session;
         SwitchWatch watch;
@@ -519,10 +522,13 @@ void PeakMemoryGame(benchmark::State& state) {
             for (int i = 0; i < PeakMemoryFrames; ++i)
                 session.Frame();
             NotePeak(peakLevel, index + 0.5);
+            if (index == LevelIndex::LevelMenu)
+                menuPeak = PeakResidentMegabytes();
         }
     }
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
     state.counters["peak_level"] = peakLevel.where;
+    state.counters["menu_peak_rss_mb"] = menuPeak;
 }
 
 void PeakMemoryBareWindow(benchmark::State& state) {

@@ -70,10 +70,7 @@ TileMap::TileMap(std::uint32_t columns, std::uint32_t rows, const Core::Ref<Tile
     }
 
     effect = MakeEffect(tileBank);
-
-    for (Core::Vector<TileMapChunk>& chunkColumn : chunks)
-        for (TileMapChunk& chunk : chunkColumn)
-            BuildChunkMesh(chunk);
+    // Every cell is hidden: no chunk has a mesh yet.
 
     // Whole texels, truncated toward zero.
     const auto width =
@@ -225,6 +222,12 @@ void TileMap::RefreshTile(std::uint32_t column, std::uint32_t row) {
     std::size_t firstVertex = 0;
     TileMapChunk& chunk = ChunkOf(column, row, firstVertex);
     const TileMapCell& cell = cells[column][row];
+    // A chunk without a mesh gets one from its cells once one is shown.
+    if (!chunk.mesh) {
+        if (cell.IsVisible())
+            BuildChunkMesh(chunk);
+        return;
+    }
     WriteTexCoords(*chunk.mesh, firstVertex, cell);
     WritePositions(*chunk.mesh, firstVertex, column, row, cell.IsVisible());
 }
@@ -232,7 +235,8 @@ void TileMap::RefreshTile(std::uint32_t column, std::uint32_t row) {
 void TileMap::RefreshTileTexCoords(std::uint32_t column, std::uint32_t row) {
     std::size_t firstVertex = 0;
     TileMapChunk& chunk = ChunkOf(column, row, firstVertex);
-    WriteTexCoords(*chunk.mesh, firstVertex, cells[column][row]);
+    if (chunk.mesh)
+        WriteTexCoords(*chunk.mesh, firstVertex, cells[column][row]);
 }
 
 TileMapCell TileMap::GetCell(std::uint32_t column, std::uint32_t row) const {
@@ -265,7 +269,10 @@ void TileMap::SetVisibleTile(std::uint32_t column, std::uint32_t row, bool visib
     cell.flags = visible ? cell.flags | TileMapCell::Visible : cell.flags & ~TileMapCell::Visible;
     std::size_t firstVertex = 0;
     TileMapChunk& chunk = ChunkOf(column, row, firstVertex);
-    WritePositions(*chunk.mesh, firstVertex, column, row, visible);
+    if (chunk.mesh)
+        WritePositions(*chunk.mesh, firstVertex, column, row, visible);
+    else if (visible)
+        BuildChunkMesh(chunk);
 }
 
 void TileMap::SetFlipHorizontal(std::uint32_t column, std::uint32_t row, bool flip) {
@@ -344,7 +351,7 @@ void TileMap::Render() {
     const bool animated = tileBank && tileBank->GetAnimatedTileCount() > 0;
     for (Core::Vector<TileMapChunk>& chunkColumn : chunks) {
         for (TileMapChunk& chunk : chunkColumn) {
-            if (culls && IsCulled(Carried(chunk.bounds, parentWorld)))
+            if (!chunk.mesh || (culls && IsCulled(Carried(chunk.bounds, parentWorld))))
                 continue;
             if (animated)
                 RefreshAnimatedCells(chunk);

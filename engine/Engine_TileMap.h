@@ -4,11 +4,14 @@
 //
 // Each cell names a tile of the map's bank (Engine::TileBank) by its tile
 // byte, with a visible flag and two flip flags. To draw large grids cheaply
-// the grid is cut into chunks of at most 16 x 16 cells; each chunk owns one
-// mesh of six vertices per cell, built once and then edited in place when a
-// cell changes. Every view culls the whole map, then each chunk, against the
-// view frustum and submits one render item per visible chunk (HUD maps are
-// never culled).
+// the grid is cut into chunks of at most 16 x 16 cells; a chunk owns one
+// mesh of six vertices per cell, built when one of its cells is first shown
+// and then edited in place when a cell changes. A chunk none of whose cells
+// was ever shown has no mesh and draws nothing (a hidden cell's six
+// vertices lie on one point, so such a mesh would draw nothing either): a
+// sparse map pays for the chunks it shows. Every view culls the whole map,
+// then each chunk, against the view frustum and submits one render item per
+// visible chunk with a mesh (HUD maps are never culled).
 //
 // Units: mesh positions are in cells (cell (c, r) covers x from c to c + 1
 // and y from r to r + 1); the drawn world matrix scales cells to texels by
@@ -152,6 +155,7 @@ private:
         return column < cells.size() && row < cells[column].size();
     }
     void BuildChunks(std::uint32_t columns, std::uint32_t rows, std::int32_t wholeTileSize);
+    // Builds the chunk's mesh from its cells as they are now.
     void BuildChunkMesh(TileMapChunk& chunk);
     // The chunk holding a cell and the index of the cell's first vertex.
     TileMapChunk& ChunkOf(std::uint32_t column, std::uint32_t row, std::size_t& firstVertex);

@@ -332,10 +332,20 @@ void TextureOGL::MakeMipChain() const {
         levelZeroBleed = BleedUndo();
         return;
     }
-    UploadLevelsBelow(levelZero.get());
+    if (!UploadLevelsBelow(levelZero.get()))
+        return;
+    // Level 0 again, as read, now that the driver holds storage for the
+    // whole chain: level 0 moves into it here and its old storage goes at
+    // once. Left alone, the driver copies it across at the next draw, when
+    // the old storage, the chain's and the read-back (freed, but still in
+    // the heap) are all resident: three copies of a screen-sized picture at
+    // the menu's first frame instead of two.
+    const UnpackAlignmentOne alignment;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, levelZeroWidth, levelZeroHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levelZero.get());
 }
 
-void TextureOGL::UploadLevelsBelow(std::uint8_t* levelZero) const {
+bool TextureOGL::UploadLevelsBelow(std::uint8_t* levelZero) const {
     const auto below = static_cast<GLint>(
         TextureLevelSizes({levelZeroWidth, levelZeroHeight}, true).size() - 1);
     const UnpackAlignmentOne alignment;
@@ -352,6 +362,7 @@ void TextureOGL::UploadLevelsBelow(std::uint8_t* levelZero) const {
     // Without the levels the range stays at level 0, which is complete.
     chainPending = false;
     levelZeroBleed = BleedUndo();
+    return level > 0;
 }
 
 void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) {

@@ -127,8 +127,8 @@ private:
     void DeleteHandle();
     // Makes the levels below level 0 from its pixels as uploaded (bled,
     // bottom-up; changed meanwhile, given back as they were) and uploads
-    // them into the bound texture.
-    void UploadLevelsBelow(std::uint8_t* levelZero) const;
+    // them into the bound texture. True when they went up.
+    bool UploadLevelsBelow(std::uint8_t* levelZero) const;
 
     std::int32_t width = 0;  // as decoded, before rescaling
     std::int32_t height = 0; // as decoded, before rescaling

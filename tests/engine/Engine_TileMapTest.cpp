@@ -82,6 +82,13 @@ TEST(EngineTileMap, TwentyByFiveMapOnA512Bank) {
     EXPECT_EQ(
         (std::vector<int>{second.firstColumn, second.endColumn, second.firstRow, second.endRow}),
         (std::vector<int>{16, 20, 0, 5}));
+    // A new map shows nothing: every cell hidden, no chunk with a mesh.
+    EXPECT_FALSE(first.mesh);
+    EXPECT_FALSE(second.mesh);
+    // A cell shown in each chunk gives it its mesh of six vertices a cell.
+    map->SetVisibleTile(3, 1, true);
+    map->SetVisibleTile(19, 4, true);
+    ASSERT_TRUE(first.mesh && second.mesh);
     EXPECT_EQ(first.mesh->GetPositions().size(), 480u);
     EXPECT_EQ(second.mesh->GetPositions().size(), 120u);
     EXPECT_EQ(second.mesh->GetTexCoords().size(), 120u);
@@ -99,14 +106,78 @@ TEST(EngineTileMap, TwentyByFiveMapOnA512Bank) {
     EXPECT_EQ(second.bounds.corners[0], Vector3D(1024, 512, 0));
     EXPECT_EQ(second.bounds.corners[6], Vector3D(512, 0, -1));
 
-    // A new map shows nothing: every cell hidden, its six vertices on its
-    // corner, and cell (c, r) names tile (c mod 16) x 16 + r mod 16.
+    // Every other cell is hidden, its six vertices on its corner, and cell
+    // (c, r) names tile (c mod 16) x 16 + r mod 16.
     for (std::uint32_t c = 0; c < 20; ++c)
         for (std::uint32_t r = 0; r < 5; ++r) {
+            const bool shown = (c == 3 && r == 1) || (c == 19 && r == 4);
             EXPECT_EQ(map->GetCell(c, r),
-                      TileMapCell(0, static_cast<std::uint8_t>((c % 16) * 16 + r)));
-            EXPECT_EQ(CellPositions(*map, c, r), std::vector<Vector3D>(6, Vector3D(c, r, 0)));
+                      TileMapCell(shown ? TileMapCell::Visible : 0,
+                                  static_cast<std::uint8_t>((c % 16) * 16 + r)));
+            EXPECT_EQ(CellPositions(*map, c, r),
+                      shown ? Quad(c, r) : std::vector<Vector3D>(6, Vector3D(c, r, 0)));
         }
+}
+
+// A chunk gets its mesh when one of its cells is first shown, by either
+// setter, built from every cell as it stands then (tiles, flips and hidden
+// cells set before included); hiding every cell again keeps the mesh, its
+// quads collapsed. A chunk never shown submits nothing.
+TEST(EngineTileMap, AChunkGetsItsMeshWhenACellIsFirstShown) {
+    const float s = 1.0f / 16.0f;
+    const float h = 1.0f / 1024.0f; // half a texel of the 512-texel bank
+    struct Case {
+        const char* name;
+        bool bySetCell;
+    };
+    for (const Case& c : {Case{"SetCell", true}, Case{"SetVisibleTile", false}}) {
+        SCOPED_TRACE(c.name);
+        const Core::Ref<TileMap> map = Map(20, 5, Bank(512));
+        // Never culled: every chunk with a mesh draws.
+        map->SetHUDObject(true);
+        // Hidden cells and flips first: the chunk stays without a mesh.
+        map->SetCell(17, 3, TileMapCell(TileMapCell::FlipHorizontal, 0x35));
+        map->SetFlipVertical(17, 3, true);
+        map->SetCell(18, 0, TileMapCell(0, 0x12));
+        map->SetVisibleTile(16, 2, false);
+        EXPECT_FALSE(map->GetChunk(1, 0).mesh);
+        {
+            EngineTest::SceneSetup scene;
+            scene.Add(map);
+            scene.RenderFrame();
+            EXPECT_TRUE(scene.renderer->GetDraws().empty());
+        }
+
+        if (c.bySetCell)
+            map->SetCell(17, 3,
+                         TileMapCell(TileMapCell::Visible | TileMapCell::FlipHorizontal |
+                                         TileMapCell::FlipVertical,
+                                     0x35));
+        else
+            map->SetVisibleTile(17, 3, true);
+        ASSERT_TRUE(map->GetChunk(1, 0).mesh);
+        EXPECT_FALSE(map->GetChunk(0, 0).mesh);
+        EXPECT_EQ(CellPositions(*map, 17, 3), Quad(17, 3));
+        const std::pair<float, float> p0{4 * s - h, 6 * s}, p1{3 * s, 6 * s},
+            p2{3 * s, 5 * s + h}, p3{4 * s - h, 5 * s + h};
+        EXPECT_EQ(CellTexCoords(*map, 17, 3),
+                  (std::vector<std::pair<float, float>>{p0, p1, p2, p2, p3, p0}));
+        // The hidden cell set before holds its tile, on its corner.
+        EXPECT_EQ(CellPositions(*map, 18, 0), std::vector<Vector3D>(6, Vector3D(18, 0, 0)));
+        EXPECT_FLOAT_EQ(CellTexCoords(*map, 18, 0)[0].first, 1 * s + h);
+        {
+            EngineTest::SceneSetup scene;
+            scene.Add(map);
+            scene.RenderFrame();
+            ASSERT_EQ(scene.renderer->GetDraws().size(), 1u);
+            EXPECT_EQ(scene.renderer->GetDraws()[0].count, 4 * 5 * 6);
+        }
+
+        const Engine::Mesh* mesh = map->GetChunk(1, 0).mesh.Get();
+        map->SetVisibleTile(17, 3, false);
+        EXPECT_EQ(map->GetChunk(1, 0).mesh.Get(), mesh);
+        EXPECT_EQ(CellPositions(*map, 17, 3), std::vector<Vector3D>(6, Vector3D(17, 3, 0)));
+    }
 }
 
 TEST(EngineTileMap, TexCoordsOfATileByteWithItsFlips) {
@@ -152,6 +223,9 @@ TEST(EngineTileMap, TexCoordsOfATileByteWithItsFlips) {
 
 TEST(EngineTileMap, CellsAreEditedInPlaceAtTheirVertexIndex) {
     const Core::Ref<TileMap> map = Map(20, 5, Bank(512));
+    // Another cell of the chunk shown first: the chunk has its mesh.
+    map->SetVisibleTile(16, 0, true);
+    ASSERT_TRUE(map->GetChunk(1, 0).mesh);
     const Engine::Mesh& mesh = *map->GetChunk(1, 0).mesh;
     const Vector3D* storage = mesh.GetPositions().data();
 
@@ -243,6 +317,9 @@ protected:
         group = new Engine::TransformationGroup();
         group->SetTransform(Math::Matrix4::Translation(x, y, 0.0f));
         Core::Ref<TileMap> map = Map(48, 16, Bank(512));
+        // A cell shown in each chunk: every chunk has a mesh to draw.
+        for (std::uint32_t c = 0; c < 48; c += 16)
+            map->SetVisibleTile(c, 0, true);
         group->AddChild(map);
         scene->AddChild(group);
         return map;
