@@ -114,6 +114,11 @@ bool GoFullScreen(SDL_Window* window, int width, int height, int frequency) {
 
 int main(int argc, char** argv) {
     const bool fullScreen = argc > 1 && std::strcmp(argv[1], "--full-screen") == 0;
+    // Anything else would run the windowed form under another name.
+    if (argc > 2 || (argc == 2 && !fullScreen)) {
+        std::fprintf(stderr, "usage: bare_window [--full-screen]\n");
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;

@@ -5,6 +5,7 @@
 // the state of the window swapped, read after the clock so that it costs
 // the measurement nothing.
 
+#include <climits>
 #include <cstdint>
 
 struct FirstPresentRecord {
@@ -18,3 +19,7 @@ struct FirstPresentRecord {
     std::int32_t modeHeight = 0;
     std::int32_t modeRefreshRate = 0;
 };
+
+// One write of it reaches the probe whole, or not at all: the probe reads it
+// with a single read.
+static_assert(sizeof(FirstPresentRecord) <= PIPE_BUF);

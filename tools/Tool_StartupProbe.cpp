@@ -105,6 +105,8 @@ std::optional<Present> TimeToFirstPresent(const Program& program, const std::str
         if (quiet >= 0) {
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
+            if (quiet > 2)
+                ::close(quiet);
         }
         ::execv(program.path.c_str(), arguments.data());
         ::_exit(127);
