@@ -372,7 +372,8 @@ TEST_F(EngineTileMapView, ChunksOutsideTheViewAreCulledAndTheWholeMapFirst) {
 TEST(EngineTileMap, CloneSharesTheBankAndOwnsItsMeshes) {
     const Core::Ref<TileBank> bank = Bank(256);
     bank->SetAnimation(0x07, {{0x08, 0.1f}, {0x09, 0.1f}});
-    const Core::Ref<TileMap> map = Map(3, 3, bank);
+    // Two chunks across; only the first has a cell shown.
+    const Core::Ref<TileMap> map = Map(17, 3, bank);
     map->SetCell(1, 2, TileMapCell(TileMapCell::Visible | TileMapCell::FlipVertical, 0x44));
     map->SetOpacity(0.5f);
     map->Update(0.2f);
@@ -392,6 +393,14 @@ TEST(EngineTileMap, CloneSharesTheBankAndOwnsItsMeshes) {
     copy->SetVisibleTile(1, 2, false);
     EXPECT_EQ(CellPositions(*map, 1, 2), Quad(1, 2));
     EXPECT_TRUE(map->GetVisibleTile(1, 2));
+
+    // The chunk without a mesh is copied without one; showing a cell there
+    // gives the copy its own mesh and leaves the original's chunk as it was.
+    EXPECT_FALSE(copy->GetChunk(1, 0).mesh);
+    copy->SetVisibleTile(16, 1, true);
+    ASSERT_TRUE(copy->GetChunk(1, 0).mesh);
+    EXPECT_EQ(CellPositions(*copy, 16, 1), Quad(16, 1));
+    EXPECT_FALSE(map->GetChunk(1, 0).mesh);
 }
 
 TEST(EngineTileMap, MapsWithoutColumnsOrRowsHaveNoChunks) {
