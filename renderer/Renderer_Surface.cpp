@@ -10,6 +10,7 @@
 
 #include <stb/stb_image_resize.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -291,6 +292,30 @@ struct BoxSums {
     }
 };
 
+// A 2 x 2 box whose four alphas are equal, halved without a division: with
+// alpha a the weighted quotient (a * sum + 2a) / 4a is (sum + 2) / 4 exactly,
+// as is the plain one where a is 0, and the alpha's (4a + 2) / 4 is a again.
+// That is the inside of every opaque picture. The four channels are summed
+// at once, bytes 0 and 2 then 1 and 3 in 16-bit fields side by side. False,
+// writing nothing, where the alphas differ.
+bool HalveEvenAlphaBox(const std::uint8_t* top, const std::uint8_t* below, std::uint8_t* to) {
+    static_assert(std::endian::native == std::endian::little, "alpha is the high byte");
+    std::uint32_t box[4];
+    std::memcpy(&box[0], top, 2 * BytesPerPixel);
+    std::memcpy(&box[2], below, 2 * BytesPerPixel);
+    if (((box[0] ^ box[1]) | (box[0] ^ box[2]) | (box[0] ^ box[3])) >> 24 != 0)
+        return false;
+    std::uint32_t even = 0x00020002u;
+    std::uint32_t odd = 0x00020002u;
+    for (const std::uint32_t texel : box) {
+        even += texel & 0x00FF00FFu;
+        odd += (texel >> 8) & 0x00FF00FFu;
+    }
+    const std::uint32_t halved = ((even >> 2) & 0x00FF00FFu) | (((odd >> 2) & 0x00FF00FFu) << 8);
+    std::memcpy(to, &halved, BytesPerPixel);
+    return true;
+}
+
 // Halves an RGBA image (each side floor(size / 2), at least 1) with a box
 // filter over 2 x 2 texels (up to 3 x 3 at an odd edge), into a packed
 // top-down image. Its rows are read from the top one on, fromRowStep bytes
@@ -312,6 +337,8 @@ void HalveImage(const std::uint8_t* fromTop, std::ptrdiff_t fromRowStep, std::in
         const auto pairCount = static_cast<std::uint32_t>(rows.count * 2);
         for (std::int32_t x = 0; x < toWidth - 1; ++x, to += BytesPerPixel) {
             const std::uint8_t* texel = row + static_cast<std::size_t>(2 * x) * BytesPerPixel;
+            if (rows.count == 2 && HalveEvenAlphaBox(texel, texel + fromRowStep, to))
+                continue;
             BoxSums sums;
             sums.AddColumn(texel, fromRowStep, rows.count);
             sums.AddColumn(texel + BytesPerPixel, fromRowStep, rows.count);

@@ -343,6 +343,26 @@ TEST_F(RendererSurface, EachLevelIsTheLevelAboveBoxFiltered) {
     }
 }
 
+// Colour noise whose alpha is even over most 2 x 2 boxes: opaque, half,
+// faint or none, by box; one texel in every seventh box has its own alpha.
+Image EvenAlphaNoise(int width, int height, std::uint32_t seed) {
+    Image image(width, height);
+    const auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    const std::uint8_t alphas[] = {255, 255, 128, 1, 0};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int box = (y / 2) * width + x / 2;
+            std::uint8_t alpha = alphas[box % 5];
+            if (box % 7 == 0 && x % 2 == 1 && y % 2 == 0)
+                alpha = next();
+            image.Set(x, y, next(), next(), next(), alpha);
+        }
+    return image;
+}
+
 // Every texel of level 1, inner ones and those at an odd edge alike, is the
 // alpha-weighted average of its box of level 0: rows and columns 2i and
 // 2i + 1, the last also taking the odd one left over.
@@ -351,11 +371,16 @@ TEST_F(RendererSurface, EveryTexelOfLevelOneAveragesItsBoxOfLevelZero) {
         const char* name;
         int width;
         int height;
+        Image (*make)(int width, int height, std::uint32_t seed);
     };
-    const Case cases[] = {{"odd sides", 37, 29}, {"even sides", 24, 16}, {"one row", 9, 1}};
+    const Case cases[] = {{"odd sides", 37, 29, &RendererTest::HoledNoise},
+                          {"even sides", 24, 16, &RendererTest::HoledNoise},
+                          {"one row", 9, 1, &RendererTest::HoledNoise},
+                          {"even alphas", 38, 22, &EvenAlphaNoise},
+                          {"even alphas, odd sides", 37, 29, &EvenAlphaNoise}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Image image = RendererTest::HoledNoise(c.width, c.height, 11u);
+        Image image = c.make(c.width, c.height, 11u);
         const std::string path = folder.Path(std::string(c.name) + ".png");
         RendererTest::WritePng(path, image);
         Core::Vector<Core::Ref<Surface>> levels;
