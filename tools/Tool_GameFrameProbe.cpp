@@ -4,7 +4,11 @@
 // 17.7 ms reported, to set beside frame_lock_probe's bare window of the same
 // size, run at the same time; then the processor time a frame over the same
 // stretch, the renderer's shortcut counts, and which mipmapped pictures a
-// draw needed below level 0 by then.
+// draw needed below level 0 by then. The lock presents first and then waits
+// out the period from the frame's start, so an interval between presents is
+// the period plus how much longer this frame's work before its present took
+// than the last one's: the report says how many late intervals followed such
+// a rise by more than the bound's margin over the period.
 //
 //   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/game_frame_probe [level] [seconds]
 //
@@ -46,6 +50,11 @@ public:
                  level),
           measuredMilliseconds(seconds * 1000.0), started(Core::GetTime()) {}
 
+    void BeginFrame() override {
+        frameBegun = Core::GetTime();
+        MyGame::BeginFrame();
+    }
+
     void EndFrame() override {
         // Present comes first in EndFrame: this is the present's time.
         const double now = Core::GetTime();
@@ -53,6 +62,7 @@ public:
             if (presents.empty())
                 processorStart = ProcessorMilliseconds();
             presents.push_back(now);
+            beforePresent.push_back(now - frameBegun);
         }
         MyGame::EndFrame();
         if (!presents.empty() && presents.back() - presents.front() > measuredMilliseconds &&
@@ -72,6 +82,14 @@ private:
             return;
         const auto late = std::count_if(intervals.begin(), intervals.end(),
                                         [](double interval) { return interval > LateMilliseconds; });
+        // Late intervals that follow a rise in the work before the present
+        // by more than the bound's margin over the period.
+        const double margin = LateMilliseconds - 1000.0 / GetDesiredFrameRate();
+        std::size_t lateAfterRise = 0;
+        for (std::size_t i = 1; i < presents.size(); ++i)
+            if (presents[i] - presents[i - 1] > LateMilliseconds &&
+                beforePresent[i] - beforePresent[i - 1] > margin)
+                ++lateAfterRise;
         const double processor = ProcessorMilliseconds() - processorStart;
         std::sort(intervals.begin(), intervals.end());
         const double frames = static_cast<double>(intervals.size());
@@ -84,6 +102,12 @@ private:
                     100.0 * static_cast<double>(late) / frames, LateMilliseconds);
         // The frame's work, steadier than the intervals on a busy machine.
         std::printf("processor time %.3f ms a frame\n", processor / frames);
+        std::vector<double> work(beforePresent.begin() + 1, beforePresent.end());
+        std::sort(work.begin(), work.end());
+        std::printf("work before the present: median %.3f ms, p99 %.3f ms; %zu of the %lld late "
+                    "intervals followed a rise in it of over %.2f ms\n",
+                    work[work.size() / 2], work[std::min(work.size() - 1, work.size() * 99 / 100)],
+                    lateAfterRise, static_cast<long long>(late), margin);
         // What the renderer's draws left off, over the whole run.
         if (const auto* renderer = dynamic_cast<const Renderer::OGLRenderer*>(GetRenderer().Get())) {
             const Renderer::OGLRenderer::ShortcutCounts& counts = renderer->GetShortcutCounts();
@@ -120,6 +144,8 @@ private:
     double measuredMilliseconds;
     double started;
     std::vector<double> presents;
+    std::vector<double> beforePresent; // from the frame's start to its present
+    double frameBegun = 0.0;
     double processorStart = 0.0;
     bool reported = false;
 };
