@@ -15,7 +15,9 @@ namespace {
 
 // Texels from a small linear congruential sequence, so that neighbours
 // differ as in a photograph's noise; transparentEvery > 0 clears the alpha
-// of every such texel's block of 8 x 8.
+// of every such 8 x 8 block, rimmed with half-transparent texels as an
+// anti-aliased sprite's edge is. The blocks sit three texels off the
+// filter's boxes, so the boxes on their edges mix alphas at every level.
 std::vector<std::uint8_t> MakePicture(std::int32_t width, std::int32_t height,
                                       std::int32_t transparentEvery) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
@@ -27,8 +29,11 @@ std::vector<std::uint8_t> MakePicture(std::int32_t width, std::int32_t height,
             texel[0] = static_cast<std::uint8_t>((x + (state >> 28)) & 0xFF);
             texel[1] = static_cast<std::uint8_t>((y + (state >> 24)) & 0xFF);
             texel[2] = static_cast<std::uint8_t>(state >> 16);
-            const bool clear = transparentEvery > 0 && ((x / 8 + y / 8) % transparentEvery) == 0;
-            texel[3] = clear ? 0 : 255;
+            const int bx = (x + 3) / 8, by = (y + 3) / 8;
+            const bool clear = transparentEvery > 0 && (bx + by) % transparentEvery == 0;
+            const bool rim =
+                (x + 3) % 8 == 0 || (x + 3) % 8 == 7 || (y + 3) % 8 == 0 || (y + 3) % 8 == 7;
+            texel[3] = clear ? (rim ? 96 : 0) : 255;
         }
     return pixels;
 }
