@@ -10,7 +10,6 @@
 
 #include <stb/stb_image_resize.h>
 
-#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -296,15 +295,16 @@ struct BoxSums {
 // alpha a the weighted quotient (a * sum + 2a) / 4a is (sum + 2) / 4 exactly,
 // as is the plain one where a is 0, and the alpha's (4a + 2) / 4 is a again.
 // That is the inside of every opaque picture. The four channels are summed
-// at once, bytes 0 and 2 then 1 and 3 in 16-bit fields side by side. False,
-// writing nothing, where the alphas differ.
+// at once, every other byte in 16-bit fields side by side (each byte goes
+// back where it came from, whatever the byte order). False, writing
+// nothing, where the alphas differ.
 bool HalveEvenAlphaBox(const std::uint8_t* top, const std::uint8_t* below, std::uint8_t* to) {
-    static_assert(std::endian::native == std::endian::little, "alpha is the high byte");
+    const std::uint8_t alpha = top[3];
+    if (top[7] != alpha || below[3] != alpha || below[7] != alpha)
+        return false;
     std::uint32_t box[4];
     std::memcpy(&box[0], top, 2 * BytesPerPixel);
     std::memcpy(&box[2], below, 2 * BytesPerPixel);
-    if (((box[0] ^ box[1]) | (box[0] ^ box[2]) | (box[0] ^ box[3])) >> 24 != 0)
-        return false;
     std::uint32_t even = 0x00020002u;
     std::uint32_t odd = 0x00020002u;
     for (const std::uint32_t texel : box) {
