@@ -7,8 +7,9 @@
 // draw needed below level 0 by then. The lock presents first and then waits
 // out the period from the frame's start, so an interval between presents is
 // the period plus how much longer this frame's work before its present took
-// than the last one's: the report says how many late intervals followed such
-// a rise by more than the bound's margin over the period.
+// than the last one's (plus the message pump between frames and the wake
+// from the wait): the report says how many late intervals followed such a
+// rise by more than the bound's margin over the period.
 //
 //   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/game_frame_probe [level] [seconds]
 //
