@@ -763,10 +763,7 @@ TEST_F(FragmentShortcuts, PixelsOnTexelCentresAreTheSameWithTheNearestFilter) {
     RendererTest::ScratchFolder folder;
     RendererTest::Image noise(20, 12);
     std::uint32_t seed = 12345u;
-    const auto next = [&seed]() {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<std::uint8_t>(seed >> 24);
-    };
+    const auto next = [&seed]() { return RendererTest::NextNoiseByte(seed); };
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 20; ++x)
             noise.Set(x, y, next(), next(), next(), static_cast<std::uint8_t>(next() | 0x80u));

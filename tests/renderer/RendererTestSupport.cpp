@@ -58,12 +58,14 @@ void WriteRawSurface(const std::string& path, std::int32_t format, std::int32_t 
     WriteBytes(path, bytes);
 }
 
+std::uint8_t NextNoiseByte(std::uint32_t& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<std::uint8_t>(seed >> 24);
+}
+
 Image HoledNoise(int width, int height, std::uint32_t seed) {
     Image image(width, height);
-    const auto next = [&seed]() {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<std::uint8_t>(seed >> 24);
-    };
+    const auto next = [&seed]() { return NextNoiseByte(seed); };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::uint8_t alpha = next() | 1u;
@@ -72,6 +74,21 @@ Image HoledNoise(int width, int height, std::uint32_t seed) {
             if (3 * y >= 2 * height)
                 kept = x % 4 == 1 && y % 4 == 1 ? 1 : 0;
             image.Set(x, y, next(), next(), next(), kept);
+        }
+    return image;
+}
+
+Image EvenAlphaNoise(int width, int height, std::uint32_t seed) {
+    Image image(width, height);
+    const auto next = [&seed]() { return NextNoiseByte(seed); };
+    const std::uint8_t alphas[] = {255, 255, 128, 1, 0};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int box = (y / 2) * width + x / 2;
+            std::uint8_t alpha = alphas[box % 5];
+            if (box % 7 == 0 && x % 2 == 1 && y % 2 == 0)
+                alpha = next();
+            image.Set(x, y, next(), next(), next(), alpha);
         }
     return image;
 }

@@ -53,6 +53,9 @@ void WritePng(const std::string& path, const Image& image, int rowFilter = -1);
 void WriteBmp(const std::string& path, const Image& image);
 void WriteJpg(const std::string& path, const Image& image);
 void WriteBytes(const std::string& path, const Bytes& bytes);
+// The next byte of a linear congruential sequence (its state's high byte):
+// the noise the pictures below are made of.
+std::uint8_t NextNoiseByte(std::uint32_t& seed);
 // Colours of noise from seed: translucent texels with transparent patches
 // (every texel of which keeps a colour of its own), and in the last third
 // of the rows a texel of alpha 1 in every 4 x 4, whose boxes in the level
@@ -60,6 +63,10 @@ void WriteBytes(const std::string& path, const Bytes& bytes);
 // texel; in the sparse third the box filter reads them (where nothing
 // visible is near to bleed over them again).
 Image HoledNoise(int width, int height, std::uint32_t seed);
+// Colours of noise from seed whose alpha is even over most 2 x 2 boxes:
+// opaque, half, faint or none, by box; one texel in every seventh box has
+// its own alpha.
+Image EvenAlphaNoise(int width, int height, std::uint32_t seed);
 
 // A raw surface file: the four int32 of the header, then the bytes.
 void WriteRawSurface(const std::string& path, std::int32_t format, std::int32_t width,

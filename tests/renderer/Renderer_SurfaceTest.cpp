@@ -83,10 +83,7 @@ TEST_F(RendererSurface, BleedAveragesInFloatAndTruncates) {
 // neighbours in the unconverted image, the quotient truncated.
 TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeighbours) {
     std::uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<std::uint8_t>(seed >> 24);
-    };
+    const auto next = [&seed] { return RendererTest::NextNoiseByte(seed); };
     // The later rounds are wider and mostly transparent: long runs with
     // nothing visible around them, broken by a few visible texels.
     for (int round = 0; round < 60; ++round) {
@@ -343,26 +340,6 @@ TEST_F(RendererSurface, EachLevelIsTheLevelAboveBoxFiltered) {
     }
 }
 
-// Colour noise whose alpha is even over most 2 x 2 boxes: opaque, half,
-// faint or none, by box; one texel in every seventh box has its own alpha.
-Image EvenAlphaNoise(int width, int height, std::uint32_t seed) {
-    Image image(width, height);
-    const auto next = [&seed]() {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<std::uint8_t>(seed >> 24);
-    };
-    const std::uint8_t alphas[] = {255, 255, 128, 1, 0};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int box = (y / 2) * width + x / 2;
-            std::uint8_t alpha = alphas[box % 5];
-            if (box % 7 == 0 && x % 2 == 1 && y % 2 == 0)
-                alpha = next();
-            image.Set(x, y, next(), next(), next(), alpha);
-        }
-    return image;
-}
-
 // Every texel of level 1, inner ones and those at an odd edge alike, is the
 // alpha-weighted average of its box of level 0: rows and columns 2i and
 // 2i + 1, the last also taking the odd one left over.
@@ -376,8 +353,8 @@ TEST_F(RendererSurface, EveryTexelOfLevelOneAveragesItsBoxOfLevelZero) {
     const Case cases[] = {{"odd sides", 37, 29, &RendererTest::HoledNoise},
                           {"even sides", 24, 16, &RendererTest::HoledNoise},
                           {"one row", 9, 1, &RendererTest::HoledNoise},
-                          {"even alphas", 38, 22, &EvenAlphaNoise},
-                          {"even alphas, odd sides", 37, 29, &EvenAlphaNoise}};
+                          {"even alphas", 38, 22, &RendererTest::EvenAlphaNoise},
+                          {"even alphas, odd sides", 37, 29, &RendererTest::EvenAlphaNoise}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Image image = c.make(c.width, c.height, 11u);
