@@ -65,9 +65,16 @@ bool SameExtension(std::string_view a, std::string_view b) {
     });
 }
 
-// Pictures decoded ahead of the upload, beyond the one going up: a few of
-// a level's sheets, never a second screen-sized background beside one.
-constexpr std::uint64_t AheadBytes = 3ull * 1024 * 1024;
+// Pictures decoded ahead of the upload, beyond the one going up. A
+// screen-sized background takes one thread longer to decode than the rest
+// of a level's sheets take the others, so the budget holds those sheets
+// (the menu's come to about 9 MB): with less, the workers sit idle behind
+// it and the sheets decode after it, one by one. Every picture decoded
+// ahead is one the level holds once it is up, and its decoded copy goes as
+// it goes up, so the switch's peak stays the level's pictures and the one
+// going up; the budget keeps a level of many large pictures from holding
+// most of them decoded at once besides.
+constexpr std::uint64_t AheadBytes = 12ull * 1024 * 1024;
 
 // Finishes the put-off loads of textures, in their order, on this thread.
 // The part of each that needs no rendering context (reading, decoding,
