@@ -66,16 +66,6 @@ bool LevelZeroAlone(bool mipmaps) {
 
 namespace textureOpacity {
 
-// Whether every one of count RGBA pixels has alpha 255 (none: false).
-bool OpaquePixels(const std::uint8_t* pixels, std::size_t count) {
-    if (count == 0)
-        return false;
-    for (std::size_t i = 0; i < count; ++i)
-        if (pixels[4 * i + 3] != 255)
-            return false;
-    return true;
-}
-
 // Whether every pixel of surface has alpha 255.
 bool OpaqueSurface(const Surface& surface) {
     const std::size_t count =
@@ -109,7 +99,6 @@ bool BoundLevelsOpaque() {
 } // namespace textureOpacity
 
 using textureOpacity::BoundLevelsOpaque;
-using textureOpacity::OpaquePixels;
 using textureOpacity::OpaqueSurface;
 
 std::int32_t QueryMaxTextureSize() {
@@ -201,7 +190,7 @@ void TextureOGL::UploadPrepared(PreparedLevelZero& levelZero, bool mipmaps) {
     height = levelZero.decodedHeight;
     levelZero.Use([this, &levelZero, mipmaps](std::uint8_t* pixels, std::int32_t w,
                                               std::int32_t h) {
-        UploadLevelZero(pixels, w, h, mipmaps, std::move(levelZero.undo));
+        UploadLevelZero(pixels, w, h, mipmaps, levelZero.opaque, std::move(levelZero.undo));
     });
 }
 
@@ -276,7 +265,8 @@ bool BoundLevelZeroHoldsEightBits() {
 } // namespace
 
 void TextureOGL::UploadLevelZero(std::uint8_t* pixels, std::int32_t levelWidth,
-                                 std::int32_t levelHeight, bool mipmapped, BleedUndo undo) {
+                                 std::int32_t levelHeight, bool mipmapped, bool levelOpaque,
+                                 BleedUndo undo) {
     // A single texel is a whole chain.
     const bool chain = mipmapped && TextureLevelSizes({levelWidth, levelHeight}, true).size() > 1;
     const UnpackAlignmentOne alignment;
@@ -290,8 +280,7 @@ void TextureOGL::UploadLevelZero(std::uint8_t* pixels, std::int32_t levelWidth,
                  pixels);
     // Each level below averages the alphas of the one above: with level 0
     // opaque, every level is.
-    opaque = OpaquePixels(pixels, static_cast<std::size_t>(levelWidth) *
-                                      static_cast<std::size_t>(levelHeight));
+    opaque = levelOpaque;
     levelZeroWidth = levelWidth;
     levelZeroHeight = levelHeight;
     if (!chain)

@@ -95,13 +95,14 @@ public:
     bool LoadImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize);
     // Uploads surfaces as levels 0, 1, 2, ... of a new texture name.
     void UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces);
-    // Uploads level 0 (bled, bottom row first) into a new texture name. For
-    // a mipmapped picture its level range ends there and undo is its
-    // bleed's record: its levels below follow on MakeMipChain, or at once
-    // where the driver stores the texels in fewer bits than given (level 0
-    // could not be read back as it was).
+    // Uploads level 0 (bled, bottom row first) into a new texture name;
+    // levelOpaque tells whether all its alphas are 255. For a mipmapped
+    // picture its level range ends there and undo is its bleed's record:
+    // its levels below follow on MakeMipChain, or at once where the driver
+    // stores the texels in fewer bits than given (level 0 could not be read
+    // back as it was).
     void UploadLevelZero(std::uint8_t* pixels, std::int32_t width, std::int32_t height,
-                         bool mipmapped, BleedUndo undo);
+                         bool mipmapped, bool levelOpaque, BleedUndo undo);
     // Uploads one surface into a new texture name: with mipmaps GLU builds the
     // chain; without them the surface is rescaled first where the hardware
     // needs it.

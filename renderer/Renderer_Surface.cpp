@@ -434,6 +434,29 @@ bool IsImageFileName(std::string_view fileName) {
     return upper.EndsWith(".PNG") || upper.EndsWith(".BMP") || upper.EndsWith(".JPG");
 }
 
+bool OpaquePixels(const std::uint8_t* pixels, std::size_t count) {
+    if (count == 0)
+        return false;
+    // Eight texels at a time: their four 64-bit words ANDed, every alpha
+    // byte must still be all ones. The mask is made of bytes, so it picks
+    // the alpha bytes in either byte order. A screen-sized picture is
+    // scanned in a fraction of the time a branch per texel takes.
+    constexpr std::uint8_t alphaBytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
+    std::uint64_t alphas = 0;
+    std::memcpy(&alphas, alphaBytes, sizeof alphas);
+    std::size_t texel = 0;
+    for (; texel + 8 <= count; texel += 8) {
+        std::uint64_t words[4];
+        std::memcpy(words, pixels + texel * BytesPerPixel, sizeof words);
+        if ((words[0] & words[1] & words[2] & words[3] & alphas) != alphas)
+            return false;
+    }
+    for (; texel < count; ++texel)
+        if (pixels[texel * BytesPerPixel + 3] != 255)
+            return false;
+    return true;
+}
+
 Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int32_t width,
                                     std::int32_t height, BleedUndo* undo) {
     // Made empty and filled by the conversion, not zeroed first.
@@ -637,12 +660,15 @@ bool PreparedLevelZero::Prepare(std::string_view fileName, bool npot, std::int32
                                 bool noteUndo) {
     source = std::make_unique<Source>();
     undo = BleedUndo();
+    opaque = false;
     if (!DecodeLevelZeroSource(fileName, npot, maxSize, *source, decodedWidth, decodedHeight)) {
         source.reset();
         return false;
     }
     ConvertImageInPlace(source->pixels, source->size.width, source->size.height,
                         noteUndo ? &undo : nullptr);
+    opaque = OpaquePixels(source->pixels, static_cast<std::size_t>(source->size.width) *
+                                              static_cast<std::size_t>(source->size.height));
     return true;
 }
 

@@ -63,6 +63,9 @@ private:
 // True for names that end in ".PNG", ".BMP" or ".JPG", compared upper-cased.
 bool IsImageFileName(std::string_view fileName);
 
+// Whether every one of count RGBA texels has alpha 255 (none: false).
+bool OpaquePixels(const std::uint8_t* pixels, std::size_t count);
+
 // The colours the bleed replaced in a surface: each changed texel's index
 // in the surface's order (bottom row first, ascending) and its red, green
 // and blue before the bleed, three bytes a texel. With it the pixels a level
@@ -124,6 +127,9 @@ public:
     // The size decoded (0 x 0 before a successful Prepare).
     std::int32_t decodedWidth = 0;
     std::int32_t decodedHeight = 0;
+    // Whether every texel of level 0 has alpha 255, found by Prepare on its
+    // thread while the pixels are at hand (false before a successful one).
+    bool opaque = false;
     // The bleed's record, when noted; Use leaves it for the caller to take.
     BleedUndo undo;
 

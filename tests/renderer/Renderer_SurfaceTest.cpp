@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,6 +145,42 @@ TEST_F(RendererSurface, JpegDecodesOpaque) {
     const Texel texel = At(surface, 4, 4);
     EXPECT_GE(texel[0], 250);
     EXPECT_EQ(texel[3], 255);
+}
+
+TEST(RendererSurfaceOpacity, OnlyEveryAlphaAt255IsOpaque) {
+    // Colours of every value, 255 among them, so that only the alpha bytes
+    // can decide; sizes around the eight texels scanned at once.
+    for (const std::size_t count : {1u, 7u, 8u, 9u, 16u, 23u}) {
+        std::vector<std::uint8_t> pixels(count * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : 251 + i % 5);
+        EXPECT_TRUE(OpaquePixels(pixels.data(), count)) << count;
+        for (std::size_t off = 0; off < count; ++off) {
+            for (const std::uint8_t alpha : {0, 127, 254}) {
+                std::vector<std::uint8_t> holed = pixels;
+                holed[off * 4 + 3] = alpha;
+                EXPECT_FALSE(OpaquePixels(holed.data(), count))
+                    << count << " texels, alpha " << int(alpha) << " at " << off;
+            }
+        }
+    }
+    const std::uint8_t none[4] = {255, 255, 255, 255};
+    EXPECT_FALSE(OpaquePixels(none, 0));
+}
+
+TEST_F(RendererSurface, APreparedLevelZeroKnowsWhetherItIsOpaque) {
+    Image opaque(13, 5, 255);
+    RendererTest::WritePng(folder.Path("opaque.png"), opaque);
+    Image holed = opaque;
+    holed.Set(12, 4, 200, 200, 200, 254);
+    RendererTest::WritePng(folder.Path("holed.png"), holed);
+    const std::pair<const char*, bool> cases[] = {
+        {"opaque.png", true}, {"holed.png", false}, {"missing.png", false}};
+    for (const auto& [name, expected] : cases) {
+        PreparedLevelZero levelZero;
+        levelZero.Prepare(folder.Path(name), true, 4096, false);
+        EXPECT_EQ(levelZero.opaque, expected) << name;
+    }
 }
 
 TEST(RendererSurfaceNames, OnlyThreeUpperCasedSuffixesAreImages) {
