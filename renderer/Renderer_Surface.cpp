@@ -156,11 +156,25 @@ void BleedTransparentTexel(const std::uint8_t* const rows[3], std::int32_t x, st
     out[3] = 0;
 }
 
+// Whether the eight texels from texel all have alpha 255: their four 64-bit
+// words ANDed keep every alpha byte all ones. The mask is made of bytes, so
+// it picks the alpha bytes in either byte order.
+bool EightOpaque(const std::uint8_t* texel) {
+    constexpr std::uint8_t alphaBytes[8] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+    std::uint64_t alphas = 0;
+    std::memcpy(&alphas, alphaBytes, sizeof alphas);
+    std::uint64_t words[4];
+    std::memcpy(words, texel, sizeof words);
+    return (words[0] & words[1] & words[2] & words[3] & alphas) == alphas;
+}
+
 // Bleeds the transparent texels of one row, written at out: a copy of
 // rows[1], or rows[1] itself. With undo, each texel whose colour changed is
 // noted there (firstTexel is the row's first index in the surface's order)
-// with its colour before.
-void BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_t* out,
+// with its colour before. True when every texel of the row has alpha 255:
+// the pass reads every alpha anyway, so a picture's opacity costs no pass
+// of its own.
+bool BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_t* out,
               std::uint32_t firstTexel, BleedUndo* undo) {
     // Whether any of the three rows is visible in column x. The bleed
     // changes colours of texels of alpha 0 alone, so the alphas read here
@@ -181,9 +195,19 @@ void BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_
     // transparent texel looked at, which was at column `seen`.
     std::int32_t seen = -2;
     bool left = false, centre = false, right = false;
+    bool opaque = true;
     for (std::int32_t x = 0; x < width; ++x, out += BytesPerPixel) {
-        if (out[3] != 0)
+        if (out[3] != 0) {
+            opaque = opaque && out[3] == 255;
+            // Inside an opaque area, as all of an opaque picture is, the
+            // next eight texels are passed over at once.
+            if (x + 9 <= width && EightOpaque(out + BytesPerPixel)) {
+                x += 8;
+                out += 8 * BytesPerPixel;
+            }
             continue;
+        }
+        opaque = false;
         if (seen == x - 1) {
             left = centre;
             centre = right;
@@ -202,6 +226,7 @@ void BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_
             undo->colours.insert(undo->colours.end(), before, before + 3);
         }
     }
+    return opaque;
 }
 
 // Writes a top-down RGBA image into bottom-up surface rows, bleeding every
@@ -232,15 +257,19 @@ void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t he
 // reads what it reads from the unconverted image: it changes texels of
 // alpha 0 only, leaves their alpha 0, and takes colours from visible
 // texels alone. No second image-sized buffer is made and faulted in.
-void ConvertImageInPlace(std::uint8_t* image, std::int32_t width, std::int32_t height,
+// True when every texel has alpha 255.
+bool ConvertImageInPlace(std::uint8_t* image, std::int32_t width, std::int32_t height,
                          BleedUndo* undo) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
+    bool opaque = width > 0 && height > 0;
     for (std::int32_t y = height - 1; y >= 0; --y) {
         std::uint8_t* row = image + static_cast<std::size_t>(y) * rowBytes;
         const std::uint8_t* const rows[3] = {y > 0 ? row - rowBytes : nullptr, row,
                                              y + 1 < height ? row + rowBytes : nullptr};
         const auto surfaceRow = static_cast<std::uint32_t>(height - 1 - y);
-        BleedRow(rows, width, row, surfaceRow * static_cast<std::uint32_t>(width), undo);
+        opaque = BleedRow(rows, width, row, surfaceRow * static_cast<std::uint32_t>(width),
+                          undo) &&
+                 opaque;
     }
     std::unique_ptr<std::uint8_t[]> spare(new std::uint8_t[rowBytes]);
     for (std::int32_t y = 0; y < height / 2; ++y) {
@@ -250,6 +279,7 @@ void ConvertImageInPlace(std::uint8_t* image, std::int32_t width, std::int32_t h
         std::memcpy(top, bottom, rowBytes);
         std::memcpy(bottom, spare.get(), rowBytes);
     }
+    return opaque;
 }
 
 // The source texels a level's texel i covers along one side: 2i and 2i + 1;
@@ -665,10 +695,8 @@ bool PreparedLevelZero::Prepare(std::string_view fileName, bool npot, std::int32
         source.reset();
         return false;
     }
-    ConvertImageInPlace(source->pixels, source->size.width, source->size.height,
-                        noteUndo ? &undo : nullptr);
-    opaque = OpaquePixels(source->pixels, static_cast<std::size_t>(source->size.width) *
-                                              static_cast<std::size_t>(source->size.height));
+    opaque = ConvertImageInPlace(source->pixels, source->size.width, source->size.height,
+                                 noteUndo ? &undo : nullptr);
     return true;
 }
 

@@ -85,17 +85,26 @@ TEST_F(RendererSurface, BleedAveragesInFloatAndTruncates) {
 TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeighbours) {
     std::uint32_t seed = 12345;
     const auto next = [&seed] { return RendererTest::NextNoiseByte(seed); };
-    // The later rounds are wider and mostly transparent: long runs with
-    // nothing visible around them, broken by a few visible texels.
-    for (int round = 0; round < 60; ++round) {
-        const bool sparse = round >= 40;
-        const int width = sparse ? 10 + round % 13 : 1 + round % 9, height = 1 + round % 7;
+    // Rounds 40 to 59 are wider and mostly transparent: long runs with
+    // nothing visible around them, broken by a few visible texels. The last
+    // rounds are mostly opaque, alpha 255 in long runs (which the bleed
+    // passes over eight texels at a time) around a few transparent holes
+    // and half-transparent texels.
+    for (int round = 0; round < 80; ++round) {
+        const bool sparse = round >= 40 && round < 60, opaque = round >= 60;
+        const int width = sparse || opaque ? 10 + round % 13 : 1 + round % 9;
+        const int height = 1 + round % 7;
         Image image(width, height);
         for (std::uint8_t& byte : image.pixels)
             byte = next();
-        for (int i = 0; i < width * height; ++i)
-            if (next() % (sparse ? 9 : 3) != 0)
-                image.pixels[static_cast<std::size_t>(i) * 4 + 3] = 0;
+        for (int i = 0; i < width * height; ++i) {
+            std::uint8_t& alpha = image.pixels[static_cast<std::size_t>(i) * 4 + 3];
+            const std::uint8_t roll = next();
+            if (opaque)
+                alpha = roll % 11 == 0 ? 0 : roll % 13 == 0 ? 200 : 255;
+            else if (roll % (sparse ? 9 : 3) != 0)
+                alpha = 0;
+        }
         const Core::Ref<Surface> surface = SurfaceFromImage(image.pixels.data(), width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
@@ -169,18 +178,27 @@ TEST(RendererSurfaceOpacity, OnlyEveryAlphaAt255IsOpaque) {
 }
 
 TEST_F(RendererSurface, APreparedLevelZeroKnowsWhetherItIsOpaque) {
+    // Rows of 13 texels: the first and the last four are looked at one by
+    // one, the eight between at once.
     Image opaque(13, 5, 255);
     RendererTest::WritePng(folder.Path("opaque.png"), opaque);
-    Image holed = opaque;
-    holed.Set(12, 4, 200, 200, 200, 254);
-    RendererTest::WritePng(folder.Path("holed.png"), holed);
-    const std::pair<const char*, bool> cases[] = {
-        {"opaque.png", true}, {"holed.png", false}, {"missing.png", false}};
-    for (const auto& [name, expected] : cases) {
-        PreparedLevelZero levelZero;
-        levelZero.Prepare(folder.Path(name), true, 4096, false);
-        EXPECT_EQ(levelZero.opaque, expected) << name;
+    PreparedLevelZero levelZero;
+    EXPECT_TRUE(levelZero.Prepare(folder.Path("opaque.png"), true, 4096, false));
+    EXPECT_TRUE(levelZero.opaque);
+    struct Off {
+        int x, y;
+        std::uint8_t alpha;
+    };
+    for (const Off off : {Off{12, 4, 254}, Off{4, 2, 254}, Off{0, 1, 254}, Off{0, 0, 0},
+                          Off{8, 1, 0}, Off{1, 3, 1}}) {
+        Image holed = opaque;
+        holed.Set(off.x, off.y, 255, 255, 255, off.alpha);
+        RendererTest::WritePng(folder.Path("holed.png"), holed);
+        EXPECT_TRUE(levelZero.Prepare(folder.Path("holed.png"), true, 4096, false));
+        EXPECT_FALSE(levelZero.opaque) << off.x << ", " << off.y << " alpha " << int(off.alpha);
     }
+    EXPECT_FALSE(levelZero.Prepare(folder.Path("missing.png"), true, 4096, false));
+    EXPECT_FALSE(levelZero.opaque);
 }
 
 TEST(RendererSurfaceNames, OnlyThreeUpperCasedSuffixesAreImages) {
