@@ -1,8 +1,8 @@
 // Images and raw surfaces by file name, the way textures load them: the
 // input is written under an image name (the format is told by content, and
 // what no decoder takes is tried as a raw surface) and under a plain name
-// (raw surfaces only), then made into a surface, measured by its header and
-// decoded into mipmap levels.
+// (raw surfaces only), then made into a surface, measured by its header,
+// decoded into mipmap levels and prepared for loading ahead.
 
 #include "FuzzSupport.h"
 
@@ -22,7 +22,7 @@ namespace {
 // business, which the tests cover; here they would only be slow.
 constexpr std::int64_t MaxFuzzedPixels = 1 << 16;
 
-SDL_Surface* Gradient(int width, int height) {
+SDL_Surface* Gradient(int width, int height, bool holed) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < height; ++y)
@@ -31,13 +31,15 @@ SDL_Surface* Gradient(int width, int height) {
             texel[0] = static_cast<std::uint8_t>(x * 16);
             texel[1] = static_cast<std::uint8_t>(y * 16);
             texel[2] = 128;
-            texel[3] = (x + y) % 5 == 0 ? 0 : 255; // some transparent texels to bleed
+            // Some transparent texels to bleed, or none: opaque rows are
+            // passed over eight texels at a time.
+            texel[3] = holed && (x + y) % 5 == 0 ? 0 : 255;
         }
     return surface;
 }
 
 void WriteSeeds(Fuzz::Seeds& seeds) {
-    SDL_Surface* image = Gradient(13, 7);
+    SDL_Surface* image = Gradient(13, 7, true);
     const std::string png = Fuzz::ScratchPath("seed.png"), bmp = Fuzz::ScratchPath("seed.bmp"),
                       jpg = Fuzz::ScratchPath("seed.jpg");
     IMG_SavePNG(image, png.c_str());
@@ -47,6 +49,10 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     seeds.Add("gradient.png", Fuzz::ReadFile(png));
     seeds.Add("gradient.bmp", Fuzz::ReadFile(bmp));
     seeds.Add("gradient.jpg", Fuzz::ReadFile(jpg));
+    SDL_Surface* opaque = Gradient(21, 3, false);
+    IMG_SavePNG(opaque, png.c_str());
+    SDL_FreeSurface(opaque);
+    seeds.Add("opaque.png", Fuzz::ReadFile(png));
 
     // A raw surface: format, width, height, pitch, then the pixels.
     Core::MemoryFile raw;
@@ -94,6 +100,13 @@ void Load(const std::string& path) {
     for (std::size_t l = 0; l < below.size(); ++l)
         if (below[l]->pixels != levels[l + 1]->pixels)
             std::abort();
+    // The opacity found while converting is the converted pixels' own.
+    Renderer::PreparedLevelZero prepared;
+    const std::size_t texels = static_cast<std::size_t>(levelZero->width) *
+                               static_cast<std::size_t>(levelZero->height);
+    if (!prepared.Prepare(name, false, 64, false) ||
+        prepared.opaque != Renderer::OpaquePixels(levelZero->GetPixels(), texels))
+        std::abort();
 }
 
 } // namespace
