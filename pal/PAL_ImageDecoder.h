@@ -74,7 +74,8 @@ private:
 // in turn and then uses it (uploads it). The items started and not yet
 // passed by the caller hold at most aheadBytes of pictures between them, as
 // bytesOf tells their sizes (one item alone may exceed it), so decoding
-// ahead holds a bounded amount beyond what the caller has taken. prepare must not throw. An item no worker has started when
+// ahead holds a bounded amount beyond what the caller has taken. prepare
+// must not throw. An item no worker has started when
 // the caller waits for it the caller prepares itself, in WaitFor: so does
 // it every item without worker threads (none asked for, or none made). And
 // while a worker is still on the item it waits for, the caller prepares

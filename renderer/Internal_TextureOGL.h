@@ -57,8 +57,7 @@ public:
     void Release() override;
     bool HasMipmaps() const override { return hasMipmaps; }
     const Core::String& GetFileName() const override { return fileName; }
-    // Whether every texel of every level OpenGL holds has alpha 255, as read
-    // back after the upload.
+    // Whether every texel of every level OpenGL holds has alpha 255.
     bool IsOpaque() const {
         SettleLoad();
         return opaque;

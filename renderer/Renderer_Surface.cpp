@@ -467,20 +467,12 @@ bool IsImageFileName(std::string_view fileName) {
 bool OpaquePixels(const std::uint8_t* pixels, std::size_t count) {
     if (count == 0)
         return false;
-    // Eight texels at a time: their four 64-bit words ANDed, every alpha
-    // byte must still be all ones. The mask is made of bytes, so it picks
-    // the alpha bytes in either byte order. A screen-sized picture is
-    // scanned in a fraction of the time a branch per texel takes.
-    constexpr std::uint8_t alphaBytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
-    std::uint64_t alphas = 0;
-    std::memcpy(&alphas, alphaBytes, sizeof alphas);
+    // Eight texels a step: a screen-sized picture is scanned in a fraction
+    // of the time a branch per texel takes.
     std::size_t texel = 0;
-    for (; texel + 8 <= count; texel += 8) {
-        std::uint64_t words[4];
-        std::memcpy(words, pixels + texel * BytesPerPixel, sizeof words);
-        if ((words[0] & words[1] & words[2] & words[3] & alphas) != alphas)
+    for (; texel + 8 <= count; texel += 8)
+        if (!EightOpaque(pixels + texel * BytesPerPixel))
             return false;
-    }
     for (; texel < count; ++texel)
         if (pixels[texel * BytesPerPixel + 3] != 255)
             return false;
