@@ -100,12 +100,15 @@ void Load(const std::string& path) {
     for (std::size_t l = 0; l < below.size(); ++l)
         if (below[l]->pixels != levels[l + 1]->pixels)
             std::abort();
-    // The opacity found while converting is the converted pixels' own.
+    // The opacity found while converting is the converted pixels' own, as
+    // a plain scan of every alpha finds it.
     Renderer::PreparedLevelZero prepared;
     const std::size_t texels = static_cast<std::size_t>(levelZero->width) *
                                static_cast<std::size_t>(levelZero->height);
-    if (!prepared.Prepare(name, false, 64, false) ||
-        prepared.opaque != Renderer::OpaquePixels(levelZero->GetPixels(), texels))
+    bool opaque = texels > 0;
+    for (std::size_t i = 0; i < texels; ++i)
+        opaque = opaque && levelZero->GetPixels()[i * 4 + 3] == 255;
+    if (!prepared.Prepare(name, false, 64, false) || prepared.opaque != opaque)
         std::abort();
 }
 

@@ -172,7 +172,7 @@ bool EightOpaque(const std::uint8_t* texel) {
 // rows[1], or rows[1] itself. With undo, each texel whose colour changed is
 // noted there (firstTexel is the row's first index in the surface's order)
 // with its colour before. True when every texel of the row has alpha 255:
-// the pass reads every alpha anyway, so a picture's opacity costs no pass
+// the pass tests every alpha anyway, so a picture's opacity costs no pass
 // of its own.
 bool BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_t* out,
               std::uint32_t firstTexel, BleedUndo* undo) {

@@ -89,7 +89,7 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
     // nothing visible around them, broken by a few visible texels. The last
     // rounds are mostly opaque, alpha 255 in long runs (which the bleed
     // passes over eight texels at a time) around a few transparent holes
-    // and half-transparent texels.
+    // and half-transparent texels, every fifth wholly opaque.
     for (int round = 0; round < 80; ++round) {
         const bool sparse = round >= 40 && round < 60, opaque = round >= 60;
         const int width = sparse || opaque ? 10 + round % 13 : 1 + round % 9;
@@ -100,7 +100,9 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
         for (int i = 0; i < width * height; ++i) {
             std::uint8_t& alpha = image.pixels[static_cast<std::size_t>(i) * 4 + 3];
             const std::uint8_t roll = next();
-            if (opaque)
+            if (opaque && round % 5 == 0)
+                alpha = 255;
+            else if (opaque)
                 alpha = roll % 11 == 0 ? 0 : roll % 13 == 0 ? 200 : 255;
             else if (roll % (sparse ? 9 : 3) != 0)
                 alpha = 0;
@@ -130,6 +132,22 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
                 ASSERT_EQ(At(*surface, height - 1 - y, x), expected)
                     << "round " << round << " at " << x << ", " << y;
             }
+        // Converted in the decoder's own buffer, the same bytes, and the
+        // opacity found on the way is every alpha's.
+        if (!opaque)
+            continue;
+        RendererTest::WritePng(folder.Path("round.png"), image);
+        PreparedLevelZero levelZero;
+        ASSERT_TRUE(levelZero.Prepare(folder.Path("round.png"), true, 4096, false));
+        bool expectedOpaque = true;
+        for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+            expectedOpaque = expectedOpaque && image.pixels[i] == 255;
+        EXPECT_EQ(levelZero.opaque, expectedOpaque) << "round " << round;
+        levelZero.Use([&surface, round](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+            EXPECT_TRUE(std::equal(pixels, pixels + static_cast<std::size_t>(w) * h * 4,
+                                   surface->pixels.begin(), surface->pixels.end()))
+                << "round " << round;
+        });
     }
 }
 
