@@ -13,6 +13,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -108,8 +109,18 @@ void Load(const std::string& path) {
     bool opaque = texels > 0;
     for (std::size_t i = 0; i < texels; ++i)
         opaque = opaque && levelZero->GetPixels()[i * 4 + 3] == 255;
-    if (!prepared.Prepare(name, false, 64, false) || prepared.opaque != opaque)
+    if (!prepared.Prepare(name, false, 64, true) || prepared.opaque != opaque)
         std::abort();
+    // The levels below made ahead beside the prepared level 0: the same
+    // bytes again.
+    if (!prepared.PrepareLevelsBelow() || prepared.below.size() + 1 != levels.size())
+        std::abort();
+    for (std::size_t l = 0; l < prepared.below.size(); ++l) {
+        const Core::Vector<std::uint8_t>& made = prepared.below[l].pixels;
+        if (!std::equal(made.begin(), made.end(), levels[l + 1]->pixels.begin(),
+                        levels[l + 1]->pixels.end()))
+            std::abort();
+    }
 }
 
 } // namespace

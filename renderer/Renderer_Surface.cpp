@@ -692,6 +692,23 @@ bool PreparedLevelZero::Prepare(std::string_view fileName, bool npot, std::int32
     return true;
 }
 
+bool PreparedLevelZero::PrepareLevelsBelow() {
+    below.clear();
+    if (!source)
+        return false;
+    const bool made = MakeLevelsBelow(
+        source->pixels, source->size.width, source->size.height, undo,
+        [this](std::uint8_t* pixels, std::int32_t width, std::int32_t height) {
+            Level& level = below.emplace_back();
+            level.width = width;
+            level.height = height;
+            level.pixels.assign(pixels, pixels + PixelBytes(width, height));
+        });
+    if (!made)
+        below.clear();
+    return made;
+}
+
 bool PreparedLevelZero::IsReady() const {
     return source != nullptr;
 }

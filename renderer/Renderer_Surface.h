@@ -133,6 +133,20 @@ public:
     // The bleed's record, when noted; Use leaves it for the caller to take.
     BleedUndo undo;
 
+    // Makes the levels below level 0 (down to 1 x 1) from the prepared
+    // level 0 and its bleed's record, as MakeLevelsBelow does, into below;
+    // false, with below empty, where MakeLevelsBelow gives false or nothing
+    // is prepared. Level 0 keeps its bytes.
+    bool PrepareLevelsBelow();
+    // One of them: bled, bottom row first, 4 bytes a texel.
+    struct Level {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        Core::Vector<std::uint8_t> pixels;
+    };
+    // Level 1 first; empty unless PrepareLevelsBelow made them.
+    Core::Vector<Level> below;
+
 private:
     struct Source;
     std::unique_ptr<Source> source;

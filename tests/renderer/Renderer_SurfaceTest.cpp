@@ -497,9 +497,9 @@ TEST_F(RendererSurface, TheLastLevelAveragesTheLevelAbove) {
 }
 
 // The levels below level 0 made later, from level 0 as uploaded (bled) and
-// the record of its bleed, are the bytes of the levels made at load: odd
-// sides (the box's leftover texel), a level 0 scaled for the hardware, a
-// single column, an opaque picture.
+// the record of its bleed, or ahead beside a prepared level 0, are the
+// bytes of the levels made at load: odd sides (the box's leftover texel), a
+// level 0 scaled for the hardware, a single column, an opaque picture.
 TEST_F(RendererSurface, LevelsMadeLaterFromLevelZeroAreTheLevelsMadeAtLoad) {
     struct Case {
         const char* name;
@@ -553,6 +553,30 @@ TEST_F(RendererSurface, LevelsMadeLaterFromLevelZeroAreTheLevelsMadeAtLoad) {
             EXPECT_EQ(later[l]->height, atLoad[l + 1]->height) << l + 1;
             EXPECT_EQ(later[l]->pixels, atLoad[l + 1]->pixels) << l + 1;
         }
+        // Made ahead beside a prepared level 0: the same levels, and level 0
+        // goes up as it was.
+        PreparedLevelZero prepared;
+        ASSERT_TRUE(prepared.Prepare(path, c.npot, 4096, true));
+        ASSERT_TRUE(prepared.PrepareLevelsBelow());
+        ASSERT_EQ(prepared.below.size() + 1, atLoad.size());
+        for (std::size_t l = 0; l < prepared.below.size(); ++l) {
+            const PreparedLevelZero::Level& level = prepared.below[l];
+            EXPECT_EQ(level.width, atLoad[l + 1]->width) << l + 1;
+            EXPECT_EQ(level.height, atLoad[l + 1]->height) << l + 1;
+            EXPECT_TRUE(std::equal(level.pixels.begin(), level.pixels.end(),
+                                   atLoad[l + 1]->pixels.begin(), atLoad[l + 1]->pixels.end()))
+                << l + 1;
+        }
+        bool used = false;
+        prepared.Use([&](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+            used = true;
+            ASSERT_EQ(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4,
+                      atLoad[0]->pixels.size());
+            EXPECT_TRUE(std::equal(atLoad[0]->pixels.begin(), atLoad[0]->pixels.end(), pixels));
+        });
+        EXPECT_TRUE(used);
+        EXPECT_FALSE(prepared.PrepareLevelsBelow());
+        EXPECT_TRUE(prepared.below.empty());
     }
 }
 
