@@ -124,6 +124,7 @@ TextureOGL::TextureOGL(const Core::String& fileName, bool mipmaps) : fileName(fi
         preparable = LevelZeroAlone(mipmaps);
         preparedNpot = IsExtensionSupported(NonPowerOfTwoExtension);
         preparedMaxSize = QueryMaxTextureSize();
+        chainAhead = mipmaps && TextureRegistry::ChainWanted(fileName);
         return;
     }
     Load(mipmaps);
@@ -159,7 +160,15 @@ void TextureOGL::PrepareLoading() {
     // the context's thread as a load there does.
     try {
         auto levelZero = std::make_unique<PreparedLevelZero>();
-        levelZero->Prepare(fileName, preparedNpot, preparedMaxSize, mipmapsRequested);
+        if (levelZero->Prepare(fileName, preparedNpot, preparedMaxSize, mipmapsRequested) &&
+            chainAhead) {
+            // Without memory for them the chain waits for a draw, as usual.
+            try {
+                levelZero->PrepareLevelsBelow();
+            } catch (const std::bad_alloc&) {
+                levelZero->below.clear();
+            }
+        }
         prepared = std::move(levelZero);
     } catch (const std::bad_alloc&) {
     }
@@ -190,8 +199,32 @@ void TextureOGL::UploadPrepared(PreparedLevelZero& levelZero, bool mipmaps) {
     height = levelZero.decodedHeight;
     levelZero.Use([this, &levelZero, mipmaps](std::uint8_t* pixels, std::int32_t w,
                                               std::int32_t h) {
-        UploadLevelZero(pixels, w, h, mipmaps, levelZero.opaque, std::move(levelZero.undo));
+        if (mipmaps && !levelZero.below.empty())
+            UploadWithLevelsBelow(pixels, w, h, levelZero.opaque, levelZero.below);
+        else
+            UploadLevelZero(pixels, w, h, mipmaps, levelZero.opaque, std::move(levelZero.undo));
     });
+}
+
+void TextureOGL::UploadWithLevelsBelow(std::uint8_t* pixels, std::int32_t levelWidth,
+                                       std::int32_t levelHeight, bool levelOpaque,
+                                       const Core::Vector<PreparedLevelZero::Level>& below) {
+    const UnpackAlignmentOne alignment;
+    const KeepTextureBinding binding;
+    GenerateAndBind();
+    // The range known before the first upload, the driver makes storage for
+    // every level once, and level 0 never moves.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(below.size()));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
+    GLint level = 0;
+    for (const PreparedLevelZero::Level& made : below)
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA, made.width, made.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, made.pixels.data());
+    // With level 0 opaque, every level is.
+    opaque = levelOpaque;
+    levelZeroWidth = levelWidth;
+    levelZeroHeight = levelHeight;
 }
 
 void TextureOGL::Reload() {
@@ -323,6 +356,7 @@ void TextureOGL::MakeMipChain() const {
     }
     if (!UploadLevelsBelow(levelZero.get()))
         return;
+    TextureRegistry::NoteChainWanted(fileName);
     // Level 0 again, as read, now that the driver holds storage for the
     // whole chain: level 0 moves into it here and its old storage goes at
     // once. Left alone, the driver copies it across at the next draw, when

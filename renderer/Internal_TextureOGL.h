@@ -84,6 +84,11 @@ public:
     // LoadImageLevels): its decoding and conversion need no context.
     bool CanPrepareLoading() const override { return loadPending && preparable && !prepared; }
     void PrepareLoading() override;
+    std::uint64_t GetPreparedBytes() const override {
+        const std::uint64_t levelZero = ITexture::GetPreparedBytes();
+        // The levels below come to under a third of level 0.
+        return chainAhead ? levelZero + levelZero / 3 : levelZero;
+    }
     // Whether the load of the pixels is put off still.
     bool IsLoadPending() const { return loadPending; }
 
@@ -115,8 +120,14 @@ private:
     void Load(bool mipmaps);
     // The file as a raw surface, or the default pattern.
     void LoadOtherThanImage(bool mipmaps);
-    // Uploads level 0 as prepared (decoded, converted) and takes its size.
+    // Uploads level 0 as prepared (decoded, converted), with the levels
+    // below it where they were prepared too, and takes its size.
     void UploadPrepared(PreparedLevelZero& levelZero, bool mipmaps);
+    // Uploads level 0 and the levels below it, each made as the chain made
+    // at a draw is, into a new texture name.
+    void UploadWithLevelsBelow(std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                               bool levelOpaque,
+                               const Core::Vector<PreparedLevelZero::Level>& below);
     // The accessors are const to their callers; loading the pixels they
     // need is not a change those callers can tell.
     void SettleLoad() const {
@@ -151,6 +162,9 @@ private:
     bool preparable = false;
     bool preparedNpot = false;
     std::int32_t preparedMaxSize = 0;
+    // A put-off mipmapped load whose levels below level 0 a draw needed
+    // before: PrepareLoading makes them with level 0.
+    bool chainAhead = false;
     // Level 0 decoded and converted by PrepareLoading, not yet uploaded.
     std::unique_ptr<PreparedLevelZero> prepared;
     // A mipmapped texture with level 0 alone uploaded so far, and what level

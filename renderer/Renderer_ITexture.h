@@ -39,6 +39,11 @@ public:
     // That part, on any thread, while nothing else touches the texture;
     // never throws (what it could not do, FinishLoading does).
     virtual void PrepareLoading() {}
+    // About the bytes PrepareLoading holds until FinishLoading takes them.
+    virtual std::uint64_t GetPreparedBytes() const {
+        return static_cast<std::uint64_t>(GetWidth() > 0 ? GetWidth() : 0) *
+               static_cast<std::uint64_t>(GetHeight() > 0 ? GetHeight() : 0) * 4;
+    }
     // The texture whose pixels this one shows: itself, or, for a name whose
     // file has the same bytes as a loaded one's (see SharedTexture), that
     // one. What a renderer binds.

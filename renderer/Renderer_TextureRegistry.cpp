@@ -109,11 +109,7 @@ void FinishLoadsInOrder(const Core::Vector<Core::Ref<ITexture>>& textures) {
         ahead.size() < 2 ? 0 : PAL::ImageWorkAhead::DefaultThreadCount();
     PAL::ImageWorkAhead work(
         ahead.size(),
-        [&ahead](std::size_t item) {
-            const ITexture& texture = *ahead[item];
-            return static_cast<std::uint64_t>(std::max(texture.GetWidth(), 0)) *
-                   static_cast<std::uint64_t>(std::max(texture.GetHeight(), 0)) * 4;
-        },
+        [&ahead](std::size_t item) { return ahead[item]->GetPreparedBytes(); },
         [&ahead](std::size_t item) { ahead[item]->PrepareLoading(); }, AheadBytes, threads);
     for (std::size_t i = 0; i < textures.size(); ++i) {
         if (turn[i] != SIZE_MAX)
@@ -153,6 +149,15 @@ TextureRegistry::DeferredLoads::~DeferredLoads() {
 
 bool TextureRegistry::LoadsDeferred() {
     return registryInstance != nullptr && registryInstance->deferring;
+}
+
+void TextureRegistry::NoteChainWanted(std::string_view fileName) {
+    if (registryInstance != nullptr && !registryInstance->chainsWanted.contains(fileName))
+        registryInstance->chainsWanted.emplace(fileName);
+}
+
+bool TextureRegistry::ChainWanted(std::string_view fileName) {
+    return registryInstance != nullptr && registryInstance->chainsWanted.contains(fileName);
 }
 
 TextureRegistry* TextureRegistry::GetInstance() {

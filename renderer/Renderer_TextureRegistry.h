@@ -90,6 +90,16 @@ public:
     // Whether the process's registry has loads put off now.
     static bool LoadsDeferred();
 
+    // Pictures a draw needed the levels below level 0 of, by file name. A
+    // mipmapped picture holds level 0 alone until a draw may sample below
+    // it; one that was drawn so before (a background larger than the
+    // screen, shown again each time its level is) makes its levels ahead
+    // with level 0 when a put-off load reads it again, off the context's
+    // thread, rather than reading level 0 back at its first draw. Nothing
+    // without a registry.
+    static void NoteChainWanted(std::string_view fileName);
+    static bool ChainWanted(std::string_view fileName);
+
     // The living texture of a name, or null; counts nothing.
     ITexture* Find(std::string_view fileName) const;
     // Number of living textures.
@@ -114,6 +124,7 @@ private:
     bool deferring = false;
     Core::Vector<FileContent> contents;
     Core::Map<Core::String, ITexture*, std::less<>> textures;
+    Core::Set<Core::String, std::less<>> chainsWanted;
 };
 
 } // namespace Renderer

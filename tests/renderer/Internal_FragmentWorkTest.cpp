@@ -1355,4 +1355,51 @@ TEST_F(MipChainOnDemand, FramesWithTheChainMadeOnDemandEqualFramesWithItMadeAtLo
     }
 }
 
+// A picture whose chain a draw made gets its chain with level 0 the next
+// time a level loads it, made ahead with the bytes the draw made, so the
+// frame is the same and no draw makes a chain; a picture only ever drawn
+// at its texel size is loaded with level 0 alone again.
+TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
+    const std::string minifiedPath = folder.Path("minified.png");
+    const std::string texelSizePath = folder.Path("texel size.png");
+    RendererTest::WritePng(minifiedPath, RendererTest::HoledNoise(37, 29, 61u));
+    RendererTest::WritePng(texelSizePath, RendererTest::HoledNoise(20, 12, 62u));
+    std::vector<std::uint8_t> firstFrame;
+    std::vector<std::vector<std::uint8_t>> firstLevels;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit == 0 ? "first load" : "next load");
+        Core::Ref<ITexture> minified, texelSize;
+        {
+            const TextureRegistry::DeferredLoads loads;
+            minified = TextureRegistry::GetTexture(minifiedPath, true);
+            texelSize = TextureRegistry::GetTexture(texelSizePath, true);
+        }
+        ASSERT_TRUE(minified && texelSize);
+        EXPECT_EQ(HasChain(minified), visit == 1);
+        EXPECT_FALSE(HasChain(texelSize));
+        const std::uint64_t before = renderer->GetShortcutCounts().mipChainsMade;
+        Clear();
+        DrawPicture(texelSize, 1.0f, 1.0f, 20.0f, 12.0f);
+        DrawPicture(minified, 30.0f, 2.0f, 37.0f * 0.45f, 29.0f * 0.6f);
+        const std::vector<std::uint8_t> frame = ReadBack();
+        EXPECT_TRUE(HasChain(minified));
+        EXPECT_FALSE(HasChain(texelSize));
+        EXPECT_EQ(renderer->GetShortcutCounts().mipChainsMade - before, visit == 0 ? 1u : 0u);
+        if (visit == 0) {
+            firstFrame = frame;
+            firstLevels = LevelBytes(*minified);
+            EXPECT_EQ(firstLevels.size(), 6u);
+        } else {
+            EXPECT_TRUE(frame == firstFrame);
+            EXPECT_TRUE(LevelBytes(*minified) == firstLevels);
+        }
+        // Both go, so the next visit loads them again.
+        renderer->SetTexture(0, Core::Ref<ITexture>());
+        minified.Reset();
+        texelSize.Reset();
+        ASSERT_EQ(TextureRegistry::GetInstance()->Find(minifiedPath), nullptr);
+        ASSERT_EQ(TextureRegistry::GetInstance()->Find(texelSizePath), nullptr);
+    }
+}
+
 } // namespace fragmentWorkTest
