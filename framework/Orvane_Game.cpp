@@ -296,11 +296,13 @@ void Game::SwitchLevel() {
     // The old level's textures stay loaded until the new level has started:
     // the pictures both levels use are not decoded and uploaded again. The
     // new level's pictures load once it is built, after the old ones nobody
-    // took up are gone, so the two sets are never held together.
+    // took up are gone, so the two sets are never held together. The loads
+    // are the level's: a picture it drew smaller than its texels last time
+    // comes with its mip chain.
     Core::Vector<Core::Ref<Renderer::ITexture>> previousTextures =
         Renderer::TextureRegistry::HoldLivingTextures();
     {
-        const Renderer::TextureRegistry::DeferredLoads loads;
+        const Renderer::TextureRegistry::DeferredLoads loads(requestedLevelIndex);
         EmptyWorld();
         currentLevelIndex = requestedLevelIndex;
         ForgetLevelObjects(true);

@@ -131,10 +131,11 @@ TextureRegistry::~TextureRegistry() {
         registryInstance = nullptr;
 }
 
-TextureRegistry::DeferredLoads::DeferredLoads() {
+TextureRegistry::DeferredLoads::DeferredLoads(std::int64_t place) {
     if (registryInstance == nullptr || registryInstance->deferring)
         return;
     registryInstance->deferring = true;
+    registryInstance->loadedPlace = place;
     opened = true;
 }
 
@@ -152,12 +153,15 @@ bool TextureRegistry::LoadsDeferred() {
 }
 
 void TextureRegistry::NoteChainWanted(std::string_view fileName) {
-    if (registryInstance != nullptr && !registryInstance->chainsWanted.contains(fileName))
-        registryInstance->chainsWanted.emplace(fileName);
+    if (registryInstance != nullptr)
+        registryInstance->chainsWanted.emplace(registryInstance->loadedPlace,
+                                               Core::String(fileName));
 }
 
 bool TextureRegistry::ChainWanted(std::string_view fileName) {
-    return registryInstance != nullptr && registryInstance->chainsWanted.contains(fileName);
+    return registryInstance != nullptr &&
+           registryInstance->chainsWanted.contains(
+               {registryInstance->loadedPlace, Core::String(fileName)});
 }
 
 TextureRegistry* TextureRegistry::GetInstance() {

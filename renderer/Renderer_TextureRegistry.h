@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 namespace Renderer {
 
@@ -76,9 +77,13 @@ public:
     // textures dropped inside the stretch give their storage back before the
     // new ones take theirs, and whatever is drawn afterwards is complete. One
     // made while another lives, or without a registry, changes nothing.
+    //
+    // place names what the stretch loads, a level say: a picture whose
+    // chain a draw needs is remembered for the place loaded last (see
+    // ChainWanted).
     class DeferredLoads {
     public:
-        DeferredLoads();
+        explicit DeferredLoads(std::int64_t place = 0);
         ~DeferredLoads();
         DeferredLoads(const DeferredLoads&) = delete;
         DeferredLoads& operator=(const DeferredLoads&) = delete;
@@ -90,12 +95,14 @@ public:
     // Whether the process's registry has loads put off now.
     static bool LoadsDeferred();
 
-    // Pictures a draw needed the levels below level 0 of, by file name. A
-    // mipmapped picture holds level 0 alone until a draw may sample below
-    // it; one that was drawn so before (a background larger than the
-    // screen, shown again each time its level is) makes its levels ahead
-    // with level 0 when a put-off load reads it again, off the context's
-    // thread, rather than reading level 0 back at its first draw. Nothing
+    // Pictures a draw needed the levels below level 0 of, by file name and
+    // the place loaded last. A mipmapped picture holds level 0 alone until
+    // a draw may sample below it; one that was drawn so at a place before
+    // (a background larger than the screen, shown again each time its level
+    // is) makes its levels ahead with level 0 when a put-off load of that
+    // place reads it again, off the context's thread, rather than reading
+    // level 0 back at its first draw. Another place may draw the same
+    // picture at its texel size, and leaves it at level 0 alone. Nothing
     // without a registry.
     static void NoteChainWanted(std::string_view fileName);
     static bool ChainWanted(std::string_view fileName);
@@ -124,7 +131,9 @@ private:
     bool deferring = false;
     Core::Vector<FileContent> contents;
     Core::Map<Core::String, ITexture*, std::less<>> textures;
-    Core::Set<Core::String, std::less<>> chainsWanted;
+    // The place of the last stretch of put-off loads.
+    std::int64_t loadedPlace = 0;
+    Core::Set<std::pair<std::int64_t, Core::String>> chainsWanted;
 };
 
 } // namespace Renderer

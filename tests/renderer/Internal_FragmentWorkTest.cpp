@@ -1356,26 +1356,38 @@ TEST_F(MipChainOnDemand, FramesWithTheChainMadeOnDemandEqualFramesWithItMadeAtLo
 }
 
 // A picture whose chain a draw made gets its chain with level 0 the next
-// time a level loads it, made ahead with the bytes the draw made, so the
-// frame is the same and no draw makes a chain; a picture only ever drawn
-// at its texel size is loaded with level 0 alone again.
+// time the same place (a level) loads it, made ahead with the bytes the draw
+// made, so the frame is the same and no draw makes a chain. A picture only
+// ever drawn at its texel size is loaded with level 0 alone again, and so
+// is the drawn one at another place, which may not draw it smaller.
 TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
     const std::string minifiedPath = folder.Path("minified.png");
     const std::string texelSizePath = folder.Path("texel size.png");
     RendererTest::WritePng(minifiedPath, RendererTest::HoledNoise(37, 29, 61u));
     RendererTest::WritePng(texelSizePath, RendererTest::HoledNoise(20, 12, 62u));
+    struct Visit {
+        const char* name;
+        std::int64_t place;
+        bool chainAtLoad;
+    };
+    const Visit visits[] = {
+        {"first load", 1, false},
+        {"next load of the place", 1, true},
+        {"first load at another place", 2, false},
+        {"back at the first place", 1, true},
+    };
     std::vector<std::uint8_t> firstFrame;
     std::vector<std::vector<std::uint8_t>> firstLevels;
-    for (int visit = 0; visit < 2; ++visit) {
-        SCOPED_TRACE(visit == 0 ? "first load" : "next load");
+    for (const Visit& visit : visits) {
+        SCOPED_TRACE(visit.name);
         Core::Ref<ITexture> minified, texelSize;
         {
-            const TextureRegistry::DeferredLoads loads;
+            const TextureRegistry::DeferredLoads loads(visit.place);
             minified = TextureRegistry::GetTexture(minifiedPath, true);
             texelSize = TextureRegistry::GetTexture(texelSizePath, true);
         }
         ASSERT_TRUE(minified && texelSize);
-        EXPECT_EQ(HasChain(minified), visit == 1);
+        EXPECT_EQ(HasChain(minified), visit.chainAtLoad);
         EXPECT_FALSE(HasChain(texelSize));
         const std::uint64_t before = renderer->GetShortcutCounts().mipChainsMade;
         Clear();
@@ -1384,8 +1396,9 @@ TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
         const std::vector<std::uint8_t> frame = ReadBack();
         EXPECT_TRUE(HasChain(minified));
         EXPECT_FALSE(HasChain(texelSize));
-        EXPECT_EQ(renderer->GetShortcutCounts().mipChainsMade - before, visit == 0 ? 1u : 0u);
-        if (visit == 0) {
+        EXPECT_EQ(renderer->GetShortcutCounts().mipChainsMade - before,
+                  visit.chainAtLoad ? 0u : 1u);
+        if (firstFrame.empty()) {
             firstFrame = frame;
             firstLevels = LevelBytes(*minified);
             EXPECT_EQ(firstLevels.size(), 6u);
