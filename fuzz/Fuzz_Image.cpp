@@ -109,18 +109,26 @@ void Load(const std::string& path) {
     bool opaque = texels > 0;
     for (std::size_t i = 0; i < texels; ++i)
         opaque = opaque && levelZero->GetPixels()[i * 4 + 3] == 255;
-    if (!prepared.Prepare(name, false, 64, true) || prepared.opaque != opaque)
+    if (!prepared.Prepare(name, false, 64, false) || prepared.opaque != opaque)
         std::abort();
-    // The levels below made ahead beside the prepared level 0: the same
-    // bytes again.
-    if (!prepared.PrepareLevelsBelow() || prepared.below.size() + 1 != levels.size())
+    // The levels below made ahead beside a prepared level 0 (its bleed's
+    // record noted): the same levels again, and level 0 as it was.
+    Renderer::PreparedLevelZero ahead;
+    if (!ahead.Prepare(name, false, 64, true) || !ahead.PrepareLevelsBelow() ||
+        ahead.below.size() + 1 != levels.size())
         std::abort();
-    for (std::size_t l = 0; l < prepared.below.size(); ++l) {
-        const Core::Vector<std::uint8_t>& made = prepared.below[l].pixels;
-        if (!std::equal(made.begin(), made.end(), levels[l + 1]->pixels.begin(),
-                        levels[l + 1]->pixels.end()))
+    for (std::size_t l = 0; l < ahead.below.size(); ++l) {
+        const Renderer::PreparedLevelZero::Level& made = ahead.below[l];
+        const Renderer::Surface& expected = *levels[l + 1];
+        if (made.width != expected.width || made.height != expected.height ||
+            !std::equal(made.pixels.begin(), made.pixels.end(), expected.pixels.begin(),
+                        expected.pixels.end()))
             std::abort();
     }
+    ahead.Use([&levels](std::uint8_t* pixels, std::int32_t, std::int32_t) {
+        if (!std::equal(levels.front()->pixels.begin(), levels.front()->pixels.end(), pixels))
+            std::abort();
+    });
 }
 
 } // namespace

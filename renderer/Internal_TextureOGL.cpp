@@ -174,6 +174,17 @@ void TextureOGL::PrepareLoading() {
     }
 }
 
+std::uint64_t TextureOGL::GetPreparedBytes() const {
+    if (!chainAhead)
+        return ITexture::GetPreparedBytes();
+    std::uint64_t bytes = 0;
+    for (const TextureSize& level : TextureLevelSizes(
+             TargetTextureSize(width, height, preparedNpot, preparedMaxSize), true))
+        bytes += static_cast<std::uint64_t>(level.width) *
+                 static_cast<std::uint64_t>(level.height) * 4;
+    return bytes;
+}
+
 void TextureOGL::FinishLoading() {
     if (!loadPending)
         return;
@@ -356,7 +367,6 @@ void TextureOGL::MakeMipChain() const {
     }
     if (!UploadLevelsBelow(levelZero.get()))
         return;
-    TextureRegistry::NoteChainWanted(fileName);
     // Level 0 again, as read, now that the driver holds storage for the
     // whole chain: level 0 moves into it here and its old storage goes at
     // once. Left alone, the driver copies it across at the next draw, when
@@ -366,6 +376,7 @@ void TextureOGL::MakeMipChain() const {
     const UnpackAlignmentOne alignment;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, levelZeroWidth, levelZeroHeight, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, levelZero.get());
+    TextureRegistry::NoteChainWanted(fileName);
 }
 
 bool TextureOGL::UploadLevelsBelow(std::uint8_t* levelZero) const {

@@ -14,6 +14,9 @@
 // ranges are supported. Most draws of a 2D game never sample below level 0;
 // the first that may calls MakeMipChain, which makes the levels below from
 // level 0 as OpenGL holds it, with the same bytes a chain made at load has.
+// A put-off load of a picture whose chain a draw needed at the same place
+// before (TextureRegistry::ChainWanted) makes those levels ahead instead,
+// beside level 0, and uploads them with it.
 //
 // Textures are made by the texture registry only, while the renderer's
 // rendering context is current. While the registry puts loads off
@@ -84,11 +87,8 @@ public:
     // LoadImageLevels): its decoding and conversion need no context.
     bool CanPrepareLoading() const override { return loadPending && preparable && !prepared; }
     void PrepareLoading() override;
-    std::uint64_t GetPreparedBytes() const override {
-        const std::uint64_t levelZero = ITexture::GetPreparedBytes();
-        // The levels below come to under a third of level 0.
-        return chainAhead ? levelZero + levelZero / 3 : levelZero;
-    }
+    // With the levels below made ahead, every level's bytes.
+    std::uint64_t GetPreparedBytes() const override;
     // Whether the load of the pixels is put off still.
     bool IsLoadPending() const { return loadPending; }
 

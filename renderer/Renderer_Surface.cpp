@@ -682,6 +682,7 @@ bool PreparedLevelZero::Prepare(std::string_view fileName, bool npot, std::int32
                                 bool noteUndo) {
     source = std::make_unique<Source>();
     undo = BleedUndo();
+    undoNoted = noteUndo;
     opaque = false;
     if (!DecodeLevelZeroSource(fileName, npot, maxSize, *source, decodedWidth, decodedHeight)) {
         source.reset();
@@ -694,7 +695,8 @@ bool PreparedLevelZero::Prepare(std::string_view fileName, bool npot, std::int32
 
 bool PreparedLevelZero::PrepareLevelsBelow() {
     below.clear();
-    if (!source)
+    // Without the record the bled colours would be averaged.
+    if (!source || !undoNoted)
         return false;
     const bool made = MakeLevelsBelow(
         source->pixels, source->size.width, source->size.height, undo,

@@ -133,10 +133,11 @@ public:
     // The bleed's record, when noted; Use leaves it for the caller to take.
     BleedUndo undo;
 
-    // Makes the levels below level 0 (down to 1 x 1) from the prepared
-    // level 0 and its bleed's record, as MakeLevelsBelow does, into below;
-    // false, with below empty, where MakeLevelsBelow gives false or nothing
-    // is prepared. Level 0 keeps its bytes.
+    // Makes the levels below level 0 (down to 1 x 1; none for a single
+    // texel) from the prepared level 0 and its bleed's record, as
+    // MakeLevelsBelow does, into below; false, with below empty, where
+    // MakeLevelsBelow gives false, nothing is prepared or Prepare did not
+    // note the record. Level 0 keeps its bytes.
     bool PrepareLevelsBelow();
     // One of them: bled, bottom row first, 4 bytes a texel.
     struct Level {
@@ -150,6 +151,7 @@ public:
 private:
     struct Source;
     std::unique_ptr<Source> source;
+    bool undoNoted = false;
 };
 // The same into a surface of its own, undo always noted.
 bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,

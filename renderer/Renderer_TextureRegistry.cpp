@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -153,15 +154,26 @@ bool TextureRegistry::LoadsDeferred() {
 }
 
 void TextureRegistry::NoteChainWanted(std::string_view fileName) {
-    if (registryInstance != nullptr)
+    if (registryInstance == nullptr || registryInstance->loadedPlace == NoPlace)
+        return;
+    // A hint: without memory for it the next load makes the chain at its
+    // draw again, as this one did.
+    try {
         registryInstance->chainsWanted.emplace(registryInstance->loadedPlace,
                                                Core::String(fileName));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 bool TextureRegistry::ChainWanted(std::string_view fileName) {
-    return registryInstance != nullptr &&
+    return registryInstance != nullptr && registryInstance->loadedPlace != NoPlace &&
            registryInstance->chainsWanted.contains(
                {registryInstance->loadedPlace, Core::String(fileName)});
+}
+
+void TextureRegistry::SetLoadedPlace(std::int64_t place) {
+    if (registryInstance != nullptr)
+        registryInstance->loadedPlace = place;
 }
 
 TextureRegistry* TextureRegistry::GetInstance() {

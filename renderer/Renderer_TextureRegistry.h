@@ -23,6 +23,7 @@
 #include "core/Core_String.h"
 #include "renderer/Renderer_ITexture.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -80,10 +81,11 @@ public:
     //
     // place names what the stretch loads, a level say: a picture whose
     // chain a draw needs is remembered for the place loaded last (see
-    // ChainWanted).
+    // ChainWanted); NoPlace remembers nothing.
+    static constexpr std::int64_t NoPlace = INT64_MIN;
     class DeferredLoads {
     public:
-        explicit DeferredLoads(std::int64_t place = 0);
+        explicit DeferredLoads(std::int64_t place = NoPlace);
         ~DeferredLoads();
         DeferredLoads(const DeferredLoads&) = delete;
         DeferredLoads& operator=(const DeferredLoads&) = delete;
@@ -106,6 +108,9 @@ public:
     // without a registry.
     static void NoteChainWanted(std::string_view fileName);
     static bool ChainWanted(std::string_view fileName);
+    // The place now shown, for pictures loaded outside a stretch of put-off
+    // loads (the first level's, at start-up).
+    static void SetLoadedPlace(std::int64_t place);
 
     // The living texture of a name, or null; counts nothing.
     ITexture* Find(std::string_view fileName) const;
@@ -132,7 +137,7 @@ private:
     Core::Vector<FileContent> contents;
     Core::Map<Core::String, ITexture*, std::less<>> textures;
     // The place of the last stretch of put-off loads.
-    std::int64_t loadedPlace = 0;
+    std::int64_t loadedPlace = NoPlace;
     Core::Set<std::pair<std::int64_t, Core::String>> chainsWanted;
 };
 

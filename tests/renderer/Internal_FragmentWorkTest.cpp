@@ -1359,7 +1359,8 @@ TEST_F(MipChainOnDemand, FramesWithTheChainMadeOnDemandEqualFramesWithItMadeAtLo
 // time the same place (a level) loads it, made ahead with the bytes the draw
 // made, so the frame is the same and no draw makes a chain. A picture only
 // ever drawn at its texel size is loaded with level 0 alone again, and so
-// is the drawn one at another place, which may not draw it smaller.
+// is the drawn one at another place, which may not draw it smaller, or
+// without a place.
 TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
     const std::string minifiedPath = folder.Path("minified.png");
     const std::string texelSizePath = folder.Path("texel size.png");
@@ -1375,12 +1376,18 @@ TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
         {"next load of the place", 1, true},
         {"first load at another place", 2, false},
         {"back at the first place", 1, true},
+        // Loads of no place remember nothing.
+        {"no place", TextureRegistry::NoPlace, false},
+        {"no place again", TextureRegistry::NoPlace, false},
     };
     std::vector<std::uint8_t> firstFrame;
     std::vector<std::vector<std::uint8_t>> firstLevels;
     for (const Visit& visit : visits) {
         SCOPED_TRACE(visit.name);
         Core::Ref<ITexture> minified, texelSize;
+        GLint boundBefore = -1, alignmentBefore = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignmentBefore);
         {
             const TextureRegistry::DeferredLoads loads(visit.place);
             minified = TextureRegistry::GetTexture(minifiedPath, true);
@@ -1389,6 +1396,17 @@ TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
         ASSERT_TRUE(minified && texelSize);
         EXPECT_EQ(HasChain(minified), visit.chainAtLoad);
         EXPECT_FALSE(HasChain(texelSize));
+        // Its range covers its levels, and the load left the binding and
+        // the unpacking as they were.
+        GLint bound = -1, alignment = 0, maxLevel = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glBindTexture(GL_TEXTURE_2D, minified->GetHandle());
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        EXPECT_EQ(maxLevel, visit.chainAtLoad ? 5 : 0);
+        EXPECT_EQ(bound, boundBefore);
+        EXPECT_EQ(alignment, alignmentBefore);
         const std::uint64_t before = renderer->GetShortcutCounts().mipChainsMade;
         Clear();
         DrawPicture(texelSize, 1.0f, 1.0f, 20.0f, 12.0f);

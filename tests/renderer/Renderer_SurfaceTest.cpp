@@ -511,6 +511,7 @@ TEST_F(RendererSurface, LevelsMadeLaterFromLevelZeroAreTheLevelsMadeAtLoad) {
         {"odd sides", RendererTest::HoledNoise(37, 29, 7u), true},
         {"scaled to powers of two", RendererTest::HoledNoise(37, 29, 8u), false},
         {"one column", RendererTest::HoledNoise(1, 9, 9u), true},
+        {"one texel", RendererTest::HoledNoise(1, 1, 10u), true},
         {"opaque", opaque, true},
     };
     for (const Case& c : cases) {
@@ -577,6 +578,12 @@ TEST_F(RendererSurface, LevelsMadeLaterFromLevelZeroAreTheLevelsMadeAtLoad) {
         EXPECT_TRUE(used);
         EXPECT_FALSE(prepared.PrepareLevelsBelow());
         EXPECT_TRUE(prepared.below.empty());
+        // Without the bleed's record the bled colours would be averaged:
+        // refused.
+        PreparedLevelZero unrecorded;
+        ASSERT_TRUE(unrecorded.Prepare(path, c.npot, 4096, false));
+        EXPECT_FALSE(unrecorded.PrepareLevelsBelow());
+        EXPECT_TRUE(unrecorded.below.empty());
     }
 }
 
