@@ -300,8 +300,8 @@ void Game::SwitchLevel() {
     // the pictures both levels use are not decoded and uploaded again. The
     // new level's pictures load once it is built, after the old ones nobody
     // took up are gone, so the two sets are never held together. The loads
-    // are the level's: a picture one of its draws sampled below level 0 on
-    // an earlier visit comes with its mip chain.
+    // are the level's: a picture one of its draws may have sampled below
+    // level 0 on an earlier visit comes with its mip chain.
     Core::Vector<Core::Ref<Renderer::ITexture>> previousTextures =
         Renderer::TextureRegistry::HoldLivingTextures();
     {

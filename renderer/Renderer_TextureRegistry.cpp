@@ -166,9 +166,15 @@ void TextureRegistry::NoteChainWanted(std::string_view fileName) {
 }
 
 bool TextureRegistry::ChainWanted(std::string_view fileName) {
-    return registryInstance != nullptr && registryInstance->loadedPlace != NoPlace &&
-           registryInstance->chainsWanted.contains(
-               {registryInstance->loadedPlace, Core::String(fileName)});
+    if (registryInstance == nullptr || registryInstance->loadedPlace == NoPlace)
+        return false;
+    // Without memory for the question, the chain waits for a draw.
+    try {
+        return registryInstance->chainsWanted.contains(
+            {registryInstance->loadedPlace, Core::String(fileName)});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void TextureRegistry::SetLoadedPlace(std::int64_t place) {

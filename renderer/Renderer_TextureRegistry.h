@@ -23,7 +23,6 @@
 #include "core/Core_String.h"
 #include "renderer/Renderer_ITexture.h"
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -102,8 +101,8 @@ public:
     // a draw may sample below it; one that was drawn so at a place before
     // (a background larger than the screen, shown again each time its level
     // is) makes its levels ahead with level 0 when a put-off load of that
-    // place reads it again, off the context's thread, rather than reading
-    // level 0 back at its first draw. Another place may draw the same
+    // place reads it again, where level 0 is decoded (mostly a worker),
+    // rather than reading level 0 back at its first draw. Another place may draw the same
     // picture at its texel size, and leaves it at level 0 alone. Nothing
     // without a registry.
     static void NoteChainWanted(std::string_view fileName);
@@ -136,7 +135,7 @@ private:
     bool deferring = false;
     Core::Vector<FileContent> contents;
     Core::Map<Core::String, ITexture*, std::less<>> textures;
-    // The place of the last stretch of put-off loads.
+    // The place shown: the last stretch of put-off loads', or the one set.
     std::int64_t loadedPlace = NoPlace;
     Core::Set<std::pair<std::int64_t, Core::String>> chainsWanted;
 };

@@ -1360,7 +1360,8 @@ TEST_F(MipChainOnDemand, FramesWithTheChainMadeOnDemandEqualFramesWithItMadeAtLo
 // made, so the frame is the same and no draw makes a chain. A picture only
 // ever drawn at its texel size is loaded with level 0 alone again, and so
 // is the drawn one at another place, which may not draw it smaller, or
-// without a place.
+// without a place. A place set for loads made at once (the first level's)
+// is remembered too.
 TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
     const std::string minifiedPath = folder.Path("minified.png");
     const std::string texelSizePath = folder.Path("texel size.png");
@@ -1370,6 +1371,9 @@ TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
         const char* name;
         std::int64_t place;
         bool chainAtLoad;
+        // Loaded at once, outside a stretch of put-off loads, as the first
+        // level is at start-up, with its place set.
+        bool atOnce = false;
     };
     const Visit visits[] = {
         {"first load", 1, false},
@@ -1379,6 +1383,10 @@ TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
         // Loads of no place remember nothing.
         {"no place", TextureRegistry::NoPlace, false},
         {"no place again", TextureRegistry::NoPlace, false},
+        // A load at once makes no chain ahead, but what its draws need is
+        // remembered for its place.
+        {"at once at place 3", 3, false, true},
+        {"put off at place 3", 3, true},
     };
     std::vector<std::uint8_t> firstFrame;
     std::vector<std::vector<std::uint8_t>> firstLevels;
@@ -1388,7 +1396,11 @@ TEST_F(MipChainOnDemand, APictureDrawnMinifiedBeforeIsLoadedWithItsChain) {
         GLint boundBefore = -1, alignmentBefore = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundBefore);
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignmentBefore);
-        {
+        if (visit.atOnce) {
+            TextureRegistry::SetLoadedPlace(visit.place);
+            minified = TextureRegistry::GetTexture(minifiedPath, true);
+            texelSize = TextureRegistry::GetTexture(texelSizePath, true);
+        } else {
             const TextureRegistry::DeferredLoads loads(visit.place);
             minified = TextureRegistry::GetTexture(minifiedPath, true);
             texelSize = TextureRegistry::GetTexture(texelSizePath, true);
