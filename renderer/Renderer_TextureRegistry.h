@@ -102,9 +102,9 @@ public:
     // (a background larger than the screen, shown again each time its level
     // is) makes its levels ahead with level 0 when a put-off load of that
     // place reads it again, where level 0 is decoded (mostly a worker),
-    // rather than reading level 0 back at its first draw. Another place may draw the same
-    // picture at its texel size, and leaves it at level 0 alone. Nothing
-    // without a registry.
+    // rather than reading level 0 back at its first draw. Another place may
+    // draw the same picture at its texel size, and leaves it at level 0
+    // alone. Nothing without a registry.
     static void NoteChainWanted(std::string_view fileName);
     static bool ChainWanted(std::string_view fileName);
     // The place now shown, for pictures loaded outside a stretch of put-off
