@@ -118,11 +118,10 @@ void Load(const std::string& path) {
         ahead.below.size() + 1 != levels.size())
         std::abort();
     for (std::size_t l = 0; l < ahead.below.size(); ++l) {
-        const Renderer::PreparedLevelZero::Level& made = ahead.below[l];
+        const Renderer::Surface& made = *ahead.below[l];
         const Renderer::Surface& expected = *levels[l + 1];
         if (made.width != expected.width || made.height != expected.height ||
-            !std::equal(made.pixels.begin(), made.pixels.end(), expected.pixels.begin(),
-                        expected.pixels.end()))
+            made.pixels != expected.pixels)
             std::abort();
     }
     ahead.Use([&levels](std::uint8_t* pixels, std::int32_t, std::int32_t) {

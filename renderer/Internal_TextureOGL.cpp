@@ -210,32 +210,14 @@ void TextureOGL::UploadPrepared(PreparedLevelZero& levelZero, bool mipmaps) {
     height = levelZero.decodedHeight;
     levelZero.Use([this, &levelZero, mipmaps](std::uint8_t* pixels, std::int32_t w,
                                               std::int32_t h) {
-        if (mipmaps && !levelZero.below.empty())
-            UploadWithLevelsBelow(pixels, w, h, levelZero.opaque, levelZero.below);
-        else
+        if (mipmaps && !levelZero.below.empty()) {
+            UploadChain(pixels, w, h, levelZero.below);
+            // With level 0 opaque, every level is.
+            opaque = levelZero.opaque;
+        } else {
             UploadLevelZero(pixels, w, h, mipmaps, levelZero.opaque, std::move(levelZero.undo));
+        }
     });
-}
-
-void TextureOGL::UploadWithLevelsBelow(std::uint8_t* pixels, std::int32_t levelWidth,
-                                       std::int32_t levelHeight, bool levelOpaque,
-                                       const Core::Vector<PreparedLevelZero::Level>& below) {
-    const UnpackAlignmentOne alignment;
-    const KeepTextureBinding binding;
-    GenerateAndBind();
-    // The range known before the first upload, the driver makes storage for
-    // every level once, and level 0 never moves.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(below.size()));
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels);
-    GLint level = 0;
-    for (const PreparedLevelZero::Level& made : below)
-        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA, made.width, made.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, made.pixels.data());
-    // With level 0 opaque, every level is.
-    opaque = levelOpaque;
-    levelZeroWidth = levelWidth;
-    levelZeroHeight = levelHeight;
 }
 
 void TextureOGL::Reload() {
@@ -400,31 +382,38 @@ bool TextureOGL::UploadLevelsBelow(std::uint8_t* levelZero) const {
 }
 
 void TextureOGL::UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces) {
+    if (surfaces.empty())
+        return;
+    const Surface& levelZero = *surfaces.front();
+    UploadChain(levelZero.GetPixels(), levelZero.width, levelZero.height,
+                std::span(surfaces).subspan(1));
+    // Every level is ours: an alpha of 255 is stored as the largest alpha of
+    // whatever format OpenGL chose (and a format without alpha reads 1), so
+    // there is nothing to read back, as there is for GLU's chains.
+    opaque = std::all_of(surfaces.begin(), surfaces.end(),
+                         [](const Core::Ref<Surface>& surface) { return OpaqueSurface(*surface); });
+}
+
+void TextureOGL::UploadChain(const std::uint8_t* pixels, std::int32_t levelWidth,
+                             std::int32_t levelHeight, std::span<const Core::Ref<Surface>> below) {
     const UnpackAlignmentOne alignment;
     const KeepTextureBinding binding;
     GenerateAndBind();
     // Told the chain's last level before the first upload, the driver makes
-    // storage for exactly these levels once, instead of guessing and making
-    // it again when the texture is first used (about half the upload time
-    // on llvmpipe). Sampling is the same: the texture is complete either way.
-    if (surfaces.size() > 1 && IsExtensionSupported(TextureLodExtension))
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
-                        static_cast<GLint>(surfaces.size() - 1));
+    // storage for exactly these levels once, instead of guessing (or holding
+    // level 0 alone) and making it again when the texture is first used, with
+    // level 0 moved across (about half the upload time on llvmpipe).
+    // Sampling is the same: the texture is complete either way.
+    if (!below.empty() && IsExtensionSupported(TextureLodExtension))
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(below.size()));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
     GLint level = 0;
-    bool sourceOpaque = !surfaces.empty();
-    for (const Core::Ref<Surface>& surface : surfaces) {
-        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA, surface->width, surface->height, 0, GL_RGBA,
+    for (const Core::Ref<Surface>& surface : below)
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA, surface->width, surface->height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, surface->GetPixels());
-        sourceOpaque = sourceOpaque && OpaqueSurface(*surface);
-    }
-    // Every level is ours: an alpha of 255 is stored as the largest alpha of
-    // whatever format OpenGL chose (and a format without alpha reads 1), so
-    // there is nothing to read back, as there is for GLU's chains.
-    opaque = sourceOpaque;
-    if (!surfaces.empty()) {
-        levelZeroWidth = surfaces.front()->width;
-        levelZeroHeight = surfaces.front()->height;
-    }
+    levelZeroWidth = levelWidth;
+    levelZeroHeight = levelHeight;
 }
 
 void TextureOGL::Upload(const Surface& surface, bool mipmaps) {

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace Renderer {
@@ -97,7 +98,8 @@ public:
     // at once). False when the name is no image or the file cannot be
     // decoded.
     bool LoadImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize);
-    // Uploads surfaces as levels 0, 1, 2, ... of a new texture name.
+    // Uploads surfaces as levels 0, 1, 2, ... of a new texture name; none
+    // leaves the texture as it was.
     void UploadLevels(const Core::Vector<Core::Ref<Surface>>& surfaces);
     // Uploads level 0 (bled, bottom row first) into a new texture name;
     // levelOpaque tells whether all its alphas are 255. For a mipmapped
@@ -123,11 +125,11 @@ private:
     // Uploads level 0 as prepared (decoded, converted), with the levels
     // below it where they were prepared too, and takes its size.
     void UploadPrepared(PreparedLevelZero& levelZero, bool mipmaps);
-    // Uploads level 0 and the levels below it, each made as the chain made
-    // at a draw is, into a new texture name.
-    void UploadWithLevelsBelow(std::uint8_t* pixels, std::int32_t width, std::int32_t height,
-                               bool levelOpaque,
-                               const Core::Vector<PreparedLevelZero::Level>& below);
+    // Uploads level 0 (width x height at pixels) and the levels below it
+    // into a new texture name, the range told first where level ranges
+    // exist, and takes level 0's size.
+    void UploadChain(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                     std::span<const Core::Ref<Surface>> below);
     // The accessors are const to their callers; loading the pixels they
     // need is not a change those callers can tell.
     void SettleLoad() const {

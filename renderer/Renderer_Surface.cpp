@@ -698,17 +698,7 @@ bool PreparedLevelZero::PrepareLevelsBelow() {
     // Without the record the bled colours would be averaged.
     if (!source || !undoNoted)
         return false;
-    const bool made = MakeLevelsBelow(
-        source->pixels, source->size.width, source->size.height, undo,
-        [this](std::uint8_t* pixels, std::int32_t width, std::int32_t height) {
-            Level& level = below.emplace_back();
-            level.width = width;
-            level.height = height;
-            level.pixels.assign(pixels, pixels + PixelBytes(width, height));
-        });
-    if (!made)
-        below.clear();
-    return made;
+    return MakeLevelsBelow(source->pixels, source->size.width, source->size.height, undo, below);
 }
 
 bool PreparedLevelZero::IsReady() const {

@@ -139,14 +139,8 @@ public:
     // MakeLevelsBelow gives false, nothing is prepared or Prepare did not
     // note the record. Level 0 keeps its bytes.
     bool PrepareLevelsBelow();
-    // One of them: bled, bottom row first, 4 bytes a texel.
-    struct Level {
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        Core::Vector<std::uint8_t> pixels;
-    };
     // Level 1 first; empty unless PrepareLevelsBelow made them.
-    Core::Vector<Level> below;
+    Core::Vector<Core::Ref<Surface>> below;
 
 private:
     struct Source;

@@ -561,12 +561,10 @@ TEST_F(RendererSurface, LevelsMadeLaterFromLevelZeroAreTheLevelsMadeAtLoad) {
         ASSERT_TRUE(prepared.PrepareLevelsBelow());
         ASSERT_EQ(prepared.below.size() + 1, atLoad.size());
         for (std::size_t l = 0; l < prepared.below.size(); ++l) {
-            const PreparedLevelZero::Level& level = prepared.below[l];
+            const Surface& level = *prepared.below[l];
             EXPECT_EQ(level.width, atLoad[l + 1]->width) << l + 1;
             EXPECT_EQ(level.height, atLoad[l + 1]->height) << l + 1;
-            EXPECT_TRUE(std::equal(level.pixels.begin(), level.pixels.end(),
-                                   atLoad[l + 1]->pixels.begin(), atLoad[l + 1]->pixels.end()))
-                << l + 1;
+            EXPECT_EQ(level.pixels, atLoad[l + 1]->pixels) << l + 1;
         }
         bool used = false;
         prepared.Use([&](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
