@@ -7,8 +7,10 @@ find_package(Threads REQUIRED)
 # unwinds C++ frames instead of jumping over their destructors.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-# Images decode through SDL2_image, on libpng and libjpeg-turbo.
+# Images decode through SDL2_image, on libpng and libjpeg-turbo; PNG, what
+# the game's pictures are, through libpng directly.
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 # Sound: OpenAL Soft plays, vorbisfile decodes Ogg Vorbis. The tests encode
 # their Ogg fixtures with vorbisenc.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

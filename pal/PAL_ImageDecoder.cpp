@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 #include <SDL_thread.h>
+#include <png.h>
 
 #include <sched.h>
 #include <sys/stat.h>
@@ -139,6 +140,83 @@ bool ReadHeaderHere(SDL_RWops* source, ImageHeader& header) {
 
 } // namespace ImageHeaders
 
+// PNG through libpng itself: the picture's rows go straight into the RGBA
+// surface handed on, whatever the file's colour type, depth and interlace.
+// The texels are those SDL2_image and a conversion to RGBA give wherever it
+// decodes a kind right: 16-bit samples keep their high byte, no gamma is
+// applied, a transparent value or palette entry becomes alpha.
+namespace PngDecoding {
+
+// libpng reports a failure by a long jump back into Decode: nothing on the
+// way holds anything to destroy.
+void ReadFromSource(png_structp png, png_bytep out, std::size_t count) {
+    auto* source = static_cast<SDL_RWops*>(png_get_io_ptr(png));
+    if (count != 0 && SDL_RWread(source, out, 1, count) != count)
+        png_error(png, "cut short");
+}
+[[noreturn]] void Fail(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void Ignore(png_structp, png_const_charp) {}
+
+SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &Ignore);
+    if (png == nullptr)
+        return nullptr;
+    png_infop info = png_create_info_struct(png);
+    // Set after the jump's mark, read after a jump: volatile.
+    SDL_Surface* volatile surface = nullptr;
+    png_bytep* volatile rows = nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        SDL_free(rows);
+        SDL_FreeSurface(surface);
+        png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+        return nullptr;
+    }
+    png_set_read_fn(png, source, &ReadFromSource);
+#ifdef PNG_IGNORE_ADLER32
+    // Every byte of the compressed stream is already checked by its chunk's
+    // CRC; the stream's own checksum over the inflated bytes, computed
+    // byte by byte, costs a screen-sized picture about a third of its
+    // decoding.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colourType = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
+    // The size was checked against the caller's limit from these bytes.
+    if (width != static_cast<png_uint_32>(header.width) ||
+        height != static_cast<png_uint_32>(header.height))
+        png_error(png, "header");
+    png_set_strip_16(png);
+    png_set_packing(png);
+    png_set_expand(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0)
+        png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4)
+        png_error(png, "not RGBA");
+    surface =
+        SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGBA32);
+    rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * height));
+    if (surface == nullptr || rows == nullptr)
+        png_error(png, "no memory");
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = static_cast<png_bytep>(surface->pixels) +
+                  static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    png_read_image(png, rows);
+    // What follows the picture's data (text, time, the end) changes no
+    // texel: a file damaged only there still shows.
+    SDL_free(rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return surface;
+}
+
+} // namespace PngDecoding
+
 namespace ImagesAhead {
 
 // The decoding itself, without looking for a picture decoded ahead.
@@ -157,7 +235,7 @@ std::mutex& DecoderTurn() {
 bool DecodersSetUp() {
     static const bool setUp = [] {
         const std::lock_guard turn(DecoderTurn());
-        constexpr int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+        constexpr int wanted = IMG_INIT_JPG;
         return (IMG_Init(wanted) & wanted) == wanted;
     }();
     return setUp;
@@ -348,21 +426,16 @@ SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBy
     if (bytes > maxPixelBytes)
         return nullptr;
     SDL_Surface* decoded = nullptr;
-    std::unique_lock turn(ImagesAhead::DecoderTurn(), std::defer_lock);
-    if (!ImagesAhead::DecodersSetUp())
-        turn.lock();
-    switch (header.format) {
-    case ImageFormat::Png:
-        decoded = IMG_LoadPNG_RW(source);
-        break;
-    case ImageFormat::Bmp:
-        decoded = IMG_LoadBMP_RW(source);
-        break;
-    case ImageFormat::Jpeg:
-        decoded = IMG_LoadJPG_RW(source);
-        break;
-    case ImageFormat::Unknown:
-        break;
+    if (header.format == ImageFormat::Png) {
+        decoded = PngDecoding::Decode(source, header);
+    } else {
+        std::unique_lock turn(ImagesAhead::DecoderTurn(), std::defer_lock);
+        if (!ImagesAhead::DecodersSetUp())
+            turn.lock();
+        if (header.format == ImageFormat::Bmp)
+            decoded = IMG_LoadBMP_RW(source);
+        else if (header.format == ImageFormat::Jpeg)
+            decoded = IMG_LoadJPG_RW(source);
     }
     if (decoded == nullptr)
         return nullptr;

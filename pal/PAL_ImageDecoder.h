@@ -1,7 +1,7 @@
 #pragma once
 
-// The engine's one image decoder: PNG, BMP and JPEG streams decoded through
-// SDL2_image (on libpng and libjpeg-turbo) into RGBA surfaces. The window's
+// The engine's one image decoder: PNG streams decoded with libpng, BMP and
+// JPEG through SDL2_image (on libjpeg-turbo), into RGBA surfaces. The window's
 // icons and the renderer's surfaces both decode here.
 //
 // Images are outside input. The format is told by content, never by name,
