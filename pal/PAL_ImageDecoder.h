@@ -95,8 +95,9 @@ public:
 
     // Returns once prepare(item) has returned, its effects visible to the
     // caller. The items before it count as passed: their bytes leave the
-    // budget, and the work beyond goes on. Items are waited for in order;
-    // waiting for an item passed already returns at once.
+    // budget, and the work beyond goes on. Items are mostly waited for in
+    // order; one passed already may be waited for later (the first, started
+    // first and used last), and is waited for until it is prepared.
     void WaitFor(std::size_t item);
 
     // The worker threads running (0 when the caller prepares each item).

@@ -66,24 +66,25 @@ bool SameExtension(std::string_view a, std::string_view b) {
     });
 }
 
-// Pictures decoded ahead of the upload, beyond the one going up. A
-// screen-sized background takes one thread longer to decode than the rest
-// of a level's sheets take the others, so the budget holds those sheets
-// (the menu's come to about 9 MB): with less, the workers sit idle behind
-// it and the sheets decode after it, one by one. Every picture decoded
-// ahead is one the level holds once it is up, and its decoded copy goes as
-// it goes up, so the budget costs little room (about 1 MB more at the peak
-// of a run through the ten levels, from where the heap puts things); it
-// keeps a level of many large pictures from holding most of them decoded
-// at once besides.
+// Pictures decoded ahead of the upload, beyond the one going up and the
+// largest (which starts first). A screen-sized background takes one thread
+// longer to decode than the rest of a level's sheets take the others, so the
+// budget holds those sheets (the menu's come to about 9 MB): with less, the
+// workers sit idle beside it and the sheets decode one by one as they go up.
+// Every picture decoded ahead is one the level holds once it is up, and its
+// decoded copy goes as it goes up, so the budget costs little room (about 1
+// MB more at the peak of a run through the ten levels, from where the heap
+// puts things); it keeps a level of many large pictures from holding most of
+// them decoded at once besides.
 constexpr std::uint64_t AheadBytes = 12ull * 1024 * 1024;
 
-// Finishes the put-off loads of textures, in their order, on this thread.
-// The part of each that needs no rendering context (reading, decoding,
-// converting) runs ahead on a few workers, so a level's pictures decode
-// side by side while this thread uploads them one by one, in the order a
-// load without workers has: the texture names, and what is drawn, are the
-// same.
+// Finishes the put-off loads of textures on this thread, in their order but
+// for the largest picture's. The part of each that needs no rendering
+// context (reading, decoding, converting) runs ahead on a few workers, so a
+// level's pictures decode side by side while this thread uploads them one
+// by one. The largest (a screen-sized background, say) takes one worker
+// longest: it starts first and goes up last, so that the others decode and
+// go up beside it rather than after it.
 void FinishLoadsInOrder(const Core::Vector<Core::Ref<ITexture>>& textures) {
     // The textures whose loads can be prepared, in the order their pixels
     // are first needed: a shared texture's load is its source's.
@@ -91,6 +92,7 @@ void FinishLoadsInOrder(const Core::Vector<Core::Ref<ITexture>>& textures) {
     for (std::size_t i = 0; i < textures.size(); ++i)
         position.emplace(textures[i].Get(), i);
     Core::Vector<ITexture*> ahead;
+    Core::Vector<std::uint64_t> aheadBytes;
     Core::Vector<std::size_t> turn(textures.size(), SIZE_MAX);
     Core::Vector<std::size_t> turnOfSource(textures.size(), SIZE_MAX);
     for (std::size_t i = 0; i < textures.size(); ++i) {
@@ -102,21 +104,40 @@ void FinishLoadsInOrder(const Core::Vector<Core::Ref<ITexture>>& textures) {
         if (sourceTurn == SIZE_MAX && loaded->CanPrepareLoading()) {
             sourceTurn = ahead.size();
             ahead.push_back(loaded);
+            aheadBytes.push_back(loaded->GetPreparedBytes());
         }
         turn[i] = sourceTurn;
+    }
+    // The largest to the front of the work, the first of equals.
+    const std::size_t largest = static_cast<std::size_t>(
+        std::max_element(aheadBytes.begin(), aheadBytes.end()) - aheadBytes.begin());
+    if (largest != 0 && largest < ahead.size()) {
+        std::rotate(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(largest),
+                    ahead.begin() + static_cast<std::ptrdiff_t>(largest) + 1);
+        std::rotate(aheadBytes.begin(), aheadBytes.begin() + static_cast<std::ptrdiff_t>(largest),
+                    aheadBytes.begin() + static_cast<std::ptrdiff_t>(largest) + 1);
+        for (std::size_t& t : turn)
+            if (t != SIZE_MAX)
+                t = t == largest ? 0 : t < largest ? t + 1 : t;
     }
     // One picture has nothing to go beside.
     const std::size_t threads =
         ahead.size() < 2 ? 0 : PAL::ImageWorkAhead::DefaultThreadCount();
     PAL::ImageWorkAhead work(
-        ahead.size(),
-        [&ahead](std::size_t item) { return ahead[item]->GetPreparedBytes(); },
+        ahead.size(), [&aheadBytes](std::size_t item) { return aheadBytes[item]; },
         [&ahead](std::size_t item) { ahead[item]->PrepareLoading(); }, AheadBytes, threads);
-    for (std::size_t i = 0; i < textures.size(); ++i) {
+    const auto finish = [&](std::size_t i) {
         if (turn[i] != SIZE_MAX)
             work.WaitFor(turn[i]);
         textures[i]->FinishLoading();
-    }
+    };
+    // Work item 0 (with the names sharing its picture) goes up last.
+    for (std::size_t i = 0; i < textures.size(); ++i)
+        if (turn[i] != 0)
+            finish(i);
+    for (std::size_t i = 0; i < textures.size(); ++i)
+        if (turn[i] == 0)
+            finish(i);
 }
 
 } // namespace

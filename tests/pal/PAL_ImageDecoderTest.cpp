@@ -330,4 +330,50 @@ TEST(PalImageWorkAhead, TheCallerTakesTheNextItemWhileAWorkerIsStillOnTheOneItNe
     EXPECT_NE(firstPreparer, std::this_thread::get_id());
 }
 
+TEST(PalImageWorkAhead, TheFirstItemWaitedForLastIsPreparedWhenTheWaitReturns) {
+    // One worker, held on item 0 until the caller has used items 1 and 2
+    // (which it prepares itself meanwhile): waiting for item 0 then returns
+    // only with item 0 prepared, though it counts as passed.
+    constexpr auto GiveUpAfter = std::chrono::seconds(20);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool laterUsed = false;
+    bool firstGaveUp = false;
+    bool firstStarted = false;
+    std::vector<int> made(3, 0);
+    PAL::ImageWorkAhead work(
+        3, [](std::size_t) { return std::uint64_t{1}; },
+        [&](std::size_t item) {
+            if (item == 0) {
+                std::unique_lock hold(lock);
+                firstStarted = true;
+                changed.notify_all();
+                firstGaveUp = !changed.wait_for(hold, GiveUpAfter, [&] { return laterUsed; });
+                hold.unlock();
+                // Still working when the caller starts to wait for it.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            made[item] = static_cast<int>(item) + 1;
+        },
+        10, 1);
+    ASSERT_EQ(work.GetThreadCount(), 1u);
+    {
+        std::unique_lock hold(lock);
+        ASSERT_TRUE(changed.wait_for(hold, GiveUpAfter, [&] { return firstStarted; }));
+    }
+    work.WaitFor(1);
+    work.WaitFor(2);
+    EXPECT_EQ(made[1], 2);
+    EXPECT_EQ(made[2], 3);
+    {
+        const std::lock_guard hold(lock);
+        laterUsed = true;
+    }
+    changed.notify_all();
+    work.WaitFor(0);
+    EXPECT_EQ(made[0], 1);
+    const std::lock_guard hold(lock);
+    EXPECT_FALSE(firstGaveUp);
+}
+
 } // namespace PalImageDecoderTests
