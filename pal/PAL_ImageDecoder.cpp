@@ -471,6 +471,8 @@ struct ImageWorkAhead::Shared {
     std::size_t allowed = 0;
     std::size_t next = 0;
     std::uint64_t heldBytes = 0;
+    // Item 0 waits for the first worker to wake (next starts past it).
+    bool firstForWorker = false;
     bool stopping = false;
     std::vector<SDL_Thread*> workers;
 
@@ -504,8 +506,9 @@ struct ImageWorkAhead::Shared {
 
     // Under the lock (held by hold): prepares the next item with the lock
     // let go meanwhile, and marks it done.
-    void PrepareNext(std::unique_lock<std::mutex>& hold) {
-        const std::size_t item = next++;
+    void PrepareNext(std::unique_lock<std::mutex>& hold) { PrepareItem(next++, hold); }
+
+    void PrepareItem(std::size_t item, std::unique_lock<std::mutex>& hold) {
         hold.unlock();
         prepare(item);
         hold.lock();
@@ -517,11 +520,17 @@ struct ImageWorkAhead::Shared {
         Shared& shared = *static_cast<Shared*>(data);
         std::unique_lock hold(shared.lock);
         while (true) {
-            shared.startable.wait(
-                hold, [&] { return shared.stopping || shared.next < shared.allowed; });
+            shared.startable.wait(hold, [&] {
+                return shared.stopping || shared.firstForWorker || shared.next < shared.allowed;
+            });
             if (shared.stopping)
                 return 0;
-            shared.PrepareNext(hold);
+            if (shared.firstForWorker) {
+                shared.firstForWorker = false;
+                shared.PrepareItem(0, hold);
+            } else {
+                shared.PrepareNext(hold);
+            }
         }
     }
 };
@@ -538,6 +547,12 @@ ImageWorkAhead::ImageWorkAhead(std::size_t itemCount, BytesOf bytesOf, Prepare p
     shared->Allow();
     // More workers than items would only wait.
     threads = std::min(threads, itemCount);
+    // Item 0 is a worker's, before any runs: the caller, going on with the
+    // items after it, never takes it up because no worker has woken yet.
+    if (threads > 0) {
+        shared->firstForWorker = true;
+        shared->next = 1;
+    }
     // Room first: a thread running is never lost to a failed push.
     shared->workers.reserve(threads);
     for (std::size_t i = 0; i < threads; ++i) {
@@ -545,6 +560,11 @@ ImageWorkAhead::ImageWorkAhead(std::size_t itemCount, BytesOf bytesOf, Prepare p
         if (worker == nullptr)
             break;
         shared->workers.push_back(worker);
+    }
+    // No worker to take it: the caller's, as every item then.
+    if (shared->workers.empty()) {
+        shared->firstForWorker = false;
+        shared->next = 0;
     }
 }
 

@@ -75,10 +75,11 @@ private:
 // passed by the caller hold at most aheadBytes of pictures between them, as
 // bytesOf tells their sizes (one item alone may exceed it), so decoding
 // ahead holds a bounded amount beyond what the caller has taken. prepare
-// must not throw. An item no worker has started when
-// the caller waits for it the caller prepares itself, in WaitFor: so does
-// it every item without worker threads (none asked for, or none made). And
-// while a worker is still on the item it waits for, the caller prepares
+// must not throw. An item no worker has started when the caller waits for
+// it the caller prepares itself, in WaitFor: so does it every item without
+// worker threads (none asked for, or none made). With workers, item 0 is
+// always a worker's, so it may be the longest, started first and used last.
+// And while a worker is still on the item it waits for, the caller prepares
 // the next ones the budget lets start, rather than sit idle.
 // Made, used and destroyed on one thread.
 class ImageWorkAhead {

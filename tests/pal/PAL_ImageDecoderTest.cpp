@@ -330,6 +330,31 @@ TEST(PalImageWorkAhead, TheCallerTakesTheNextItemWhileAWorkerIsStillOnTheOneItNe
     EXPECT_NE(firstPreparer, std::this_thread::get_id());
 }
 
+TEST(PalImageWorkAhead, TheFirstItemIsAWorkersEvenWhenTheCallerAsksBeforeAnyWorkerRuns) {
+    // The caller asks for item 1 at once, before the worker has had a
+    // chance to run: it prepares item 1 itself, and leaves item 0 to the
+    // worker.
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::mutex lock;
+        std::vector<std::thread::id> preparers(2);
+        PAL::ImageWorkAhead work(
+            2, [](std::size_t) { return std::uint64_t{1}; },
+            [&](std::size_t item) {
+                const std::lock_guard hold(lock);
+                preparers[item] = std::this_thread::get_id();
+            },
+            10, 1);
+        ASSERT_EQ(work.GetThreadCount(), 1u);
+        work.WaitFor(1);
+        work.WaitFor(0);
+        const std::lock_guard hold(lock);
+        EXPECT_EQ(preparers[1], std::this_thread::get_id());
+        EXPECT_NE(preparers[0], std::this_thread::get_id());
+        EXPECT_NE(preparers[0], std::thread::id{});
+    }
+}
+
 TEST(PalImageWorkAhead, TheFirstItemWaitedForLastIsPreparedWhenTheWaitReturns) {
     // One worker, held on item 0 until the caller has used items 1 and 2
     // (which it prepares itself meanwhile): waiting for item 0 then returns
