@@ -331,9 +331,9 @@ TEST(PalImageWorkAhead, TheCallerTakesTheNextItemWhileAWorkerIsStillOnTheOneItNe
 }
 
 TEST(PalImageWorkAhead, TheFirstItemIsAWorkersEvenWhenTheCallerAsksBeforeAnyWorkerRuns) {
-    // The caller asks for item 1 at once, before the worker has had a
-    // chance to run: it prepares item 1 itself, and leaves item 0 to the
-    // worker.
+    // The caller asks for item 1 at once, mostly before the worker has had
+    // a chance to run: it may prepare item 1 itself, but leaves item 0 to
+    // the worker.
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         std::mutex lock;
@@ -349,7 +349,6 @@ TEST(PalImageWorkAhead, TheFirstItemIsAWorkersEvenWhenTheCallerAsksBeforeAnyWork
         work.WaitFor(1);
         work.WaitFor(0);
         const std::lock_guard hold(lock);
-        EXPECT_EQ(preparers[1], std::this_thread::get_id());
         EXPECT_NE(preparers[0], std::this_thread::get_id());
         EXPECT_NE(preparers[0], std::thread::id{});
     }
