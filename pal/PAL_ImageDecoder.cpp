@@ -167,10 +167,15 @@ SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header) {
     // Set after the jump's mark, read after a jump: volatile.
     SDL_Surface* volatile surface = nullptr;
     png_bytep* volatile rows = nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return nullptr;
+    }
+    // setjmp stands alone in its condition, where it may be called.
+    if (setjmp(png_jmpbuf(png))) {
         SDL_free(rows);
         SDL_FreeSurface(surface);
-        png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }
     png_set_read_fn(png, source, &ReadFromSource);
@@ -464,9 +469,10 @@ struct ImageWorkAhead::Shared {
     std::vector<std::uint64_t> bytes;
     std::vector<char> done;
     std::uint64_t aheadBytes = 0;
-    // Items before passed are the caller's; items before allowed may start,
-    // those after passed holding heldBytes between them; next is the next
-    // to start.
+    // Items before passed are the caller's (but item 0, which may still be
+    // a worker's); items before allowed may start, those after passed
+    // holding heldBytes between them (item 0 never counts); next is the
+    // next to start.
     std::size_t passed = 0;
     std::size_t allowed = 0;
     std::size_t next = 0;
@@ -586,6 +592,7 @@ void ImageWorkAhead::WaitFor(std::size_t item) {
     work.Pass(item);
     // An item no worker has started yet (none may have woken so far, or
     // there are none) is the caller's own: it does it rather than wait.
+    // Item 0 is left to a worker when there is one.
     while (work.next <= item)
         work.PrepareNext(hold);
     // While a worker is still on it, the caller takes the next item that

@@ -68,19 +68,20 @@ private:
 };
 
 // Work on pictures done ahead, side by side, on a few threads of SDL's
-// while the caller takes the results in order: items 0, 1, 2, ... are
-// prepared (read, decoded, converted: no rendering context needed) by the
-// workers in that order, and the caller, on its own thread, waits for each
-// in turn and then uses it (uploads it). The items started and not yet
-// passed by the caller hold at most aheadBytes of pictures between them, as
-// bytesOf tells their sizes (one item alone may exceed it), so decoding
-// ahead holds a bounded amount beyond what the caller has taken. prepare
-// must not throw. An item no worker has started when the caller waits for
-// it the caller prepares itself, in WaitFor: so does it every item without
-// worker threads (none asked for, or none made). With workers, item 0 is
-// always a worker's, so it may be the longest, started first and used last.
-// And while a worker is still on the item it waits for, the caller prepares
-// the next ones the budget lets start, rather than sit idle.
+// while the caller takes the results: items 0, 1, 2, ... are prepared (read,
+// decoded, converted: no rendering context needed) by the workers in that
+// order, and the caller, on its own thread, waits for each and then uses it
+// (uploads it), mostly in turn. The items started and not yet passed by the
+// caller hold at most aheadBytes of pictures between them, as bytesOf tells
+// their sizes (one item alone may exceed it), so decoding ahead holds a
+// bounded amount beyond what the caller has taken; item 0 stands outside
+// that budget. prepare must not throw. An item no worker has started when
+// the caller waits for it the caller prepares itself, in WaitFor: so does it
+// every item without worker threads (none asked for, or none made). With
+// workers, item 0 is always a worker's, so it may be the longest, started
+// first and used last. And while a worker is still on the item it waits
+// for, the caller prepares the next ones the budget lets start, rather than
+// sit idle.
 // Made, used and destroyed on one thread.
 class ImageWorkAhead {
 public:

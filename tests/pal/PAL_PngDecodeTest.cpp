@@ -321,6 +321,9 @@ protected:
 // The stream's own checksum is not what keeps a damaged file out: its
 // chunk's CRC is.
 TEST_F(PalPngDamage, AWrongStreamChecksumUnderARightChunkCrcStillDecodes) {
+#ifndef PNG_IGNORE_ADLER32
+    GTEST_SKIP() << "this libpng checks the stream's checksum whatever is asked";
+#endif
     Bytes damaged = file;
     damaged[idat.offset + 8 + idat.length - 1] ^= 0x5A; // the stream's Adler-32, last byte
     StoreCrc(damaged, idat);

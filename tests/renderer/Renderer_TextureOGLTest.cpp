@@ -346,6 +346,9 @@ TEST_F(RendererTextureOGL, LoadsPutOffTogetherGiveWhatLoadsOnTheSpotGive) {
     // The same bytes as b_source.png, ahead of it in the registry's order:
     // it shows that one's pixels.
     std::filesystem::copy_file(folder.Path("b_source.png"), folder.Path("a_copy.png"));
+    // The same for the largest picture, which goes up last: its copy waits
+    // for it.
+    std::filesystem::copy_file(folder.Path("g_square.png"), folder.Path("a_square_copy.png"));
 
     struct Loaded {
         std::vector<RendererTest::Bytes> levels;
@@ -372,6 +375,7 @@ TEST_F(RendererTextureOGL, LoadsPutOffTogetherGiveWhatLoadsOnTheSpotGive) {
 
     std::vector<Core::Ref<ITexture>> putOff;
     Core::Ref<ITexture> copy;
+    Core::Ref<ITexture> squareCopy;
     testing::internal::CaptureStderr();
     {
         const TextureRegistry::DeferredLoads loads;
@@ -380,6 +384,7 @@ TEST_F(RendererTextureOGL, LoadsPutOffTogetherGiveWhatLoadsOnTheSpotGive) {
             putOff.insert(putOff.begin(),
                           TextureRegistry::GetTexture(folder.Path(file->name), file->mipmaps));
         copy = TextureRegistry::GetTexture(folder.Path("a_copy.png"), true);
+        squareCopy = TextureRegistry::GetTexture(folder.Path("a_square_copy.png"), true);
         for (const Core::Ref<ITexture>& texture : putOff)
             ASSERT_TRUE(AsOGL(texture).IsLoadPending());
     }
@@ -403,6 +408,9 @@ TEST_F(RendererTextureOGL, LoadsPutOffTogetherGiveWhatLoadsOnTheSpotGive) {
     }
     EXPECT_EQ(copy->GetPixelSource(), putOff[0].Get());
     EXPECT_EQ(copy->GetHandle(), putOff[0]->GetHandle());
+    EXPECT_EQ(squareCopy->GetPixelSource(), putOff[5].Get());
+    EXPECT_EQ(squareCopy->GetHandle(), putOff[5]->GetHandle());
+    EXPECT_TRUE(Levels(squareCopy) == onTheSpot[5].levels);
 }
 
 TEST_F(RendererTextureOGL, AQuestionForTheHandleOrOpacityLoadsAPutOffTextureAtOnce) {
