@@ -12,10 +12,12 @@
 #include "renderer/Renderer_Surface.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,61 @@ SDL_Surface* Gradient(int width, int height, bool holed) {
     return surface;
 }
 
+void AppendBytes(png_structp png, png_bytep data, std::size_t count) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), count);
+}
+
+// A PNG of the given colour type and depth written by libpng, 9 x 5, its
+// samples a ramp: the kinds SDL2_image's writer never makes (palettes,
+// grey, 16-bit samples, a transparent value, interlace) for the decoder's
+// conversions to RGBA.
+std::string LibpngSeed(int colourType, int depth, bool interlaced, bool transparent) {
+    constexpr int Width = 9, Height = 5;
+    const int channels = colourType == PNG_COLOR_TYPE_GRAY_ALPHA  ? 2
+                         : colourType == PNG_COLOR_TYPE_RGB       ? 3
+                         : colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                                                                  : 1;
+    const std::size_t rowBytes = (static_cast<std::size_t>(Width) * channels * depth + 7) / 8;
+    std::vector<std::vector<png_byte>> rows(Height, std::vector<png_byte>(rowBytes));
+    for (int y = 0; y < Height; ++y)
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            rows[y][i] = static_cast<png_byte>(y * 37 + static_cast<int>(i) * 11);
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    std::vector<png_color> palette;
+    for (int k = 0; k < 1 << std::min(depth, 8); ++k)
+        palette.push_back({static_cast<png_byte>(k * 16), static_cast<png_byte>(255 - k),
+                           static_cast<png_byte>(k * 3)});
+    const png_byte paletteAlpha[] = {0, 128, 255, 64};
+    png_color_16 key{};
+    key.gray = key.red = key.green = key.blue = 11;
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &file, &AppendBytes, nullptr);
+    png_set_IHDR(png, info, Width, Height, depth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+        if (transparent)
+            png_set_tRNS(png, info, paletteAlpha, std::min(4, static_cast<int>(palette.size())),
+                         nullptr);
+    } else if (transparent) {
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    png_set_rows(png, info, pointers.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
 void WriteSeeds(Fuzz::Seeds& seeds) {
     SDL_Surface* image = Gradient(13, 7, true);
     const std::string png = Fuzz::ScratchPath("seed.png"), bmp = Fuzz::ScratchPath("seed.bmp"),
@@ -54,6 +111,14 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     IMG_SavePNG(opaque, png.c_str());
     SDL_FreeSurface(opaque);
     seeds.Add("opaque.png", Fuzz::ReadFile(png));
+
+    seeds.Add("palette-4-translucent.png", LibpngSeed(PNG_COLOR_TYPE_PALETTE, 4, false, true));
+    seeds.Add("palette-2-interlaced.png", LibpngSeed(PNG_COLOR_TYPE_PALETTE, 2, true, false));
+    seeds.Add("grey-1.png", LibpngSeed(PNG_COLOR_TYPE_GRAY, 1, false, false));
+    seeds.Add("grey-16-keyed-interlaced.png", LibpngSeed(PNG_COLOR_TYPE_GRAY, 16, true, true));
+    seeds.Add("grey-alpha-8.png", LibpngSeed(PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false));
+    seeds.Add("rgb-16-keyed.png", LibpngSeed(PNG_COLOR_TYPE_RGB, 16, false, true));
+    seeds.Add("rgba-16-interlaced.png", LibpngSeed(PNG_COLOR_TYPE_RGB_ALPHA, 16, true, false));
 
     // A raw surface: format, width, height, pitch, then the pixels.
     Core::MemoryFile raw;
