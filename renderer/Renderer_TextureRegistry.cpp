@@ -72,8 +72,8 @@ bool SameExtension(std::string_view a, std::string_view b) {
 // budget holds those sheets (the menu's come to about 9 MB): with less, the
 // workers sit idle beside it and the sheets decode one by one as they go up.
 // Every picture decoded ahead is one the level holds once it is up, and its
-// decoded copy goes as it goes up, so the budget costs little room (about 1
-// MB more at the peak of a run through the ten levels, from where the heap
+// decoded copy goes as it goes up, so the budget costs little room (about
+// 1 MB more at the peak of a run through the ten levels, from where the heap
 // puts things); it keeps a level of many large pictures from holding most of
 // them decoded at once besides.
 constexpr std::uint64_t AheadBytes = 12ull * 1024 * 1024;
