@@ -91,8 +91,12 @@ void FinishLoadsInOrder(const Core::Vector<Core::Ref<ITexture>>& textures) {
     Core::Map<const ITexture*, std::size_t> position;
     for (std::size_t i = 0; i < textures.size(); ++i)
         position.emplace(textures[i].Get(), i);
-    Core::Vector<ITexture*> ahead;
-    Core::Vector<std::uint64_t> aheadBytes;
+    // A load to prepare ahead, with the bytes it holds until it goes up.
+    struct Work {
+        ITexture* texture;
+        std::uint64_t bytes;
+    };
+    Core::Vector<Work> ahead;
     Core::Vector<std::size_t> turn(textures.size(), SIZE_MAX);
     Core::Vector<std::size_t> turnOfSource(textures.size(), SIZE_MAX);
     for (std::size_t i = 0; i < textures.size(); ++i) {
@@ -103,29 +107,27 @@ void FinishLoadsInOrder(const Core::Vector<Core::Ref<ITexture>>& textures) {
         std::size_t& sourceTurn = turnOfSource[source->second];
         if (sourceTurn == SIZE_MAX && loaded->CanPrepareLoading()) {
             sourceTurn = ahead.size();
-            ahead.push_back(loaded);
-            aheadBytes.push_back(loaded->GetPreparedBytes());
+            ahead.push_back({loaded, loaded->GetPreparedBytes()});
         }
         turn[i] = sourceTurn;
     }
     // The largest to the front of the work, the first of equals.
-    const std::size_t largest = static_cast<std::size_t>(
-        std::max_element(aheadBytes.begin(), aheadBytes.end()) - aheadBytes.begin());
+    const auto largest = static_cast<std::size_t>(
+        std::max_element(ahead.begin(), ahead.end(),
+                         [](const Work& a, const Work& b) { return a.bytes < b.bytes; }) -
+        ahead.begin());
     if (largest != 0 && largest < ahead.size()) {
-        std::rotate(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(largest),
-                    ahead.begin() + static_cast<std::ptrdiff_t>(largest) + 1);
-        std::rotate(aheadBytes.begin(), aheadBytes.begin() + static_cast<std::ptrdiff_t>(largest),
-                    aheadBytes.begin() + static_cast<std::ptrdiff_t>(largest) + 1);
+        const auto at = ahead.begin() + static_cast<std::ptrdiff_t>(largest);
+        std::rotate(ahead.begin(), at, at + 1);
         for (std::size_t& t : turn)
             if (t != SIZE_MAX)
                 t = t == largest ? 0 : t < largest ? t + 1 : t;
     }
     // One picture has nothing to go beside.
-    const std::size_t threads =
-        ahead.size() < 2 ? 0 : PAL::ImageWorkAhead::DefaultThreadCount();
+    const std::size_t threads = ahead.size() < 2 ? 0 : PAL::ImageWorkAhead::DefaultThreadCount();
     PAL::ImageWorkAhead work(
-        ahead.size(), [&aheadBytes](std::size_t item) { return aheadBytes[item]; },
-        [&ahead](std::size_t item) { ahead[item]->PrepareLoading(); }, AheadBytes, threads);
+        ahead.size(), [&ahead](std::size_t item) { return ahead[item].bytes; },
+        [&ahead](std::size_t item) { ahead[item].texture->PrepareLoading(); }, AheadBytes, threads);
     const auto finish = [&](std::size_t i) {
         if (turn[i] != SIZE_MAX)
             work.WaitFor(turn[i]);

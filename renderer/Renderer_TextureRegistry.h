@@ -74,10 +74,10 @@ public:
     // the stretch's end (the destructor). There the files are read, decoded
     // and converted on a few worker threads, a little ahead, while the
     // calling thread uploads them one by one in the registry's order, the
-    // largest picture (started first) last. So
-    // textures dropped inside the stretch give their storage back before the
-    // new ones take theirs, and whatever is drawn afterwards is complete. One
-    // made while another lives, or without a registry, changes nothing.
+    // largest picture (started first) last. So textures dropped inside the
+    // stretch give their storage back before the new ones take theirs, and
+    // whatever is drawn afterwards is complete. One made while another
+    // lives, or without a registry, changes nothing.
     //
     // place names what the stretch loads, a level say: a picture whose
     // chain a draw needs is remembered for the place loaded last (see

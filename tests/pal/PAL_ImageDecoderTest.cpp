@@ -22,12 +22,9 @@ namespace PalImageDecoderTests {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-constexpr std::uint64_t NoLimit = 256ull * 1024 * 1024;
+using PalTest::DecodeBytes;
+using PalTest::NoLimit;
+using PalTest::Surface;
 
 // A PNG of width x height whose texels depend on the seed, so two pictures
 // of one size differ.
@@ -54,21 +51,11 @@ Surface DecodeFile(const std::string& path, std::uint64_t limit = NoLimit) {
     return decoded;
 }
 
-Surface DecodeBytes(const Bytes& bytes) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Surface decoded(PAL::DecodeImage(source, NoLimit));
-    SDL_RWclose(source);
-    return decoded;
-}
-
 // Size and every row's bytes.
 Bytes Contents(const Surface& surface) {
     Bytes bytes{static_cast<std::uint8_t>(surface->w), static_cast<std::uint8_t>(surface->h)};
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
-                          static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        bytes.insert(bytes.end(), row, row + static_cast<std::size_t>(surface->w) * 4);
-    }
+    const Bytes texels = PalTest::SurfaceTexels(surface);
+    bytes.insert(bytes.end(), texels.begin(), texels.end());
     return bytes;
 }
 

@@ -1,8 +1,6 @@
 // PNG of every colour type, depth and interlace decoded to RGBA, beside what
 // each sample means by the PNG format; and damaged files refused.
 
-#include "pal/PAL_ImageDecoder.h"
-
 #include "PAL_TestSupport.h"
 
 #include <SDL_image.h>
@@ -20,12 +18,9 @@ namespace PalPngDecodeTests {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-constexpr std::uint64_t NoLimit = 256ull * 1024 * 1024;
+using PalTest::DecodeBytes;
+using PalTest::Surface;
+using PalTest::SurfaceTexels;
 constexpr int Width = 7, Height = 5;
 
 enum class Transparency { None, OneValue, Translucent };
@@ -186,13 +181,6 @@ Bytes Encode(const Kind& kind, const Picture& picture) {
     return file;
 }
 
-Surface Decode(const Bytes& bytes) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Surface decoded(PAL::DecodeImage(source, NoLimit));
-    SDL_RWclose(source);
-    return decoded;
-}
-
 Surface DecodeWithSdlImage(const Bytes& bytes) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Surface decoded(IMG_LoadPNG_RW(source));
@@ -200,16 +188,6 @@ Surface DecodeWithSdlImage(const Bytes& bytes) {
     if (!decoded)
         return nullptr;
     return Surface(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
-
-Bytes Texels(const Surface& surface) {
-    Bytes bytes;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
-                          static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        bytes.insert(bytes.end(), row, row + static_cast<std::size_t>(surface->w) * 4);
-    }
-    return bytes;
 }
 
 TEST(PalPngDecode, EveryColourTypeDepthAndInterlaceGivesTheTexelsItsSamplesMean) {
@@ -244,16 +222,16 @@ TEST(PalPngDecode, EveryColourTypeDepthAndInterlaceGivesTheTexelsItsSamplesMean)
         SCOPED_TRACE(kind.name);
         const Picture picture = MakePicture(kind);
         const Bytes file = Encode(kind, picture);
-        const Surface decoded = Decode(file);
+        const Surface decoded = DecodeBytes(file);
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
         ASSERT_EQ(decoded->w, Width);
         ASSERT_EQ(decoded->h, Height);
-        EXPECT_EQ(Texels(decoded), picture.expected);
+        EXPECT_EQ(SurfaceTexels(decoded), picture.expected);
         if (kind.sdlAgrees) {
             const Surface theirs = DecodeWithSdlImage(file);
             ASSERT_TRUE(theirs);
-            EXPECT_EQ(Texels(decoded), Texels(theirs));
+            EXPECT_EQ(SurfaceTexels(decoded), SurfaceTexels(theirs));
         }
     }
 }
@@ -327,9 +305,9 @@ TEST_F(PalPngDamage, AWrongStreamChecksumUnderARightChunkCrcStillDecodes) {
     Bytes damaged = file;
     damaged[idat.offset + 8 + idat.length - 1] ^= 0x5A; // the stream's Adler-32, last byte
     StoreCrc(damaged, idat);
-    const Surface decoded = Decode(damaged);
+    const Surface decoded = DecodeBytes(damaged);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(Texels(decoded), picture.expected);
+    EXPECT_EQ(SurfaceTexels(decoded), picture.expected);
 }
 
 TEST_F(PalPngDamage, DamagedOrCutShortFilesAreRefused) {
@@ -352,7 +330,7 @@ TEST_F(PalPngDamage, DamagedOrCutShortFilesAreRefused) {
                  noData.begin() + static_cast<std::ptrdiff_t>(idat.offset + 12 + idat.length));
     cases.push_back({"no data chunk", noData});
     for (const Case& c : cases)
-        EXPECT_FALSE(Decode(c.bytes)) << c.name;
+        EXPECT_FALSE(DecodeBytes(c.bytes)) << c.name;
 }
 
 } // namespace PalPngDecodeTests

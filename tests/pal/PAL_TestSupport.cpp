@@ -1,5 +1,6 @@
 #include "PAL_TestSupport.h"
 
+#include "pal/PAL_ImageDecoder.h"
 #include "pal/PAL_MessageBox.h"
 
 #include <stb/stb_image_write.h>
@@ -88,6 +89,23 @@ std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba, int w
         },
         &png, width, height, 4, rgba.data(), width * 4);
     return png;
+}
+
+Surface DecodeBytes(const std::vector<std::uint8_t>& bytes) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Surface decoded(PAL::DecodeImage(source, NoLimit));
+    SDL_RWclose(source);
+    return decoded;
+}
+
+std::vector<std::uint8_t> SurfaceTexels(const Surface& surface) {
+    std::vector<std::uint8_t> bytes;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        bytes.insert(bytes.end(), row, row + static_cast<std::size_t>(surface->w) * 4);
+    }
+    return bytes;
 }
 
 } // namespace PalTest

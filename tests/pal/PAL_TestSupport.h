@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,20 @@ private:
 
 // The PNG file of width x height RGBA texels, rows top-down.
 std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba, int width, int height);
+
+// A decoded surface, freed with it.
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// More than any test picture needs.
+constexpr std::uint64_t NoLimit = 256ull * 1024 * 1024;
+
+// The image in bytes decoded by the engine's decoder, or null.
+Surface DecodeBytes(const std::vector<std::uint8_t>& bytes);
+
+// Every row's RGBA bytes, packed, top row first.
+std::vector<std::uint8_t> SurfaceTexels(const Surface& surface);
 
 } // namespace PalTest
