@@ -406,23 +406,32 @@ struct Picture {
     SDL_Surface* surface = nullptr; // null once taken or when not decoded
 };
 
+struct Listed {
+    std::string path;
+    // Guarded by the shared lock: set once the thread is done with the file.
+    bool done = false;
+    Picture picture;
+};
+
 } // namespace ImagesAhead
 
 struct ImagesDecodedAhead::Shared {
     std::mutex lock;
-    std::condition_variable finished;
-    bool done = false;
-    std::vector<ImagesAhead::Picture> pictures;
+    // Notified whenever a listed file's decoding ends.
+    std::condition_variable decoded;
+    // Made before the thread starts, never resized: each path is read
+    // without the lock.
+    std::vector<ImagesAhead::Listed> listed;
     std::size_t taken = 0;
-    // The thread's work, and the thread: one of SDL's, whose per-thread
-    // error text SDL frees when it ends (a damaged file sets one).
-    std::vector<std::string> paths;
     std::uint64_t maxPixelBytes = 0;
+    std::function<void(std::size_t)> beforeEach;
+    // The thread: one of SDL's, whose per-thread error text SDL frees when
+    // it ends (a damaged file sets one).
     SDL_Thread* worker = nullptr;
 
     ~Shared() {
-        for (ImagesAhead::Picture& picture : pictures)
-            SDL_FreeSurface(picture.surface);
+        for (ImagesAhead::Listed& file : listed)
+            SDL_FreeSurface(file.picture.surface);
     }
 };
 
@@ -439,34 +448,47 @@ std::mutex& LivingLock() {
     return *lock;
 }
 
+Picture DecodeListed(const std::string& path, std::uint64_t maxPixelBytes) {
+    Picture picture;
+    std::FILE* stream = Core::OpenRegularFile(path.c_str());
+    if (stream == nullptr)
+        return picture;
+    SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+    if (source == nullptr) {
+        std::fclose(stream);
+        return picture;
+    }
+    if (IdentityOf(::fileno(stream), picture.identity))
+        picture.surface = DecodeHere(source, maxPixelBytes);
+    SDL_RWclose(source);
+    return picture;
+}
+
 int DecodeAll(void* data) {
     auto& shared = *static_cast<ImagesDecodedAhead::Shared*>(data);
-    std::vector<Picture> pictures;
-    for (const std::string& path : shared.paths) {
-        std::FILE* stream = Core::OpenRegularFile(path.c_str());
-        if (stream == nullptr)
-            continue;
-        Picture picture;
-        SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
-        if (source == nullptr) {
-            std::fclose(stream);
-            continue;
-        }
-        if (IdentityOf(::fileno(stream), picture.identity))
-            picture.surface = DecodeHere(source, shared.maxPixelBytes);
-        SDL_RWclose(source);
-        if (picture.surface != nullptr)
-            pictures.push_back(picture);
+    for (std::size_t i = 0; i < shared.listed.size(); ++i) {
+        if (shared.beforeEach)
+            shared.beforeEach(i);
+        Listed& file = shared.listed[i];
+        const Picture picture = DecodeListed(file.path, shared.maxPixelBytes);
+        const std::lock_guard hold(shared.lock);
+        file.picture = picture;
+        file.done = true;
+        shared.decoded.notify_all();
     }
-    const std::lock_guard hold(shared.lock);
-    shared.pictures = std::move(pictures);
-    shared.done = true;
-    shared.finished.notify_all();
     return 0;
 }
 
+// Whether path names the file identity was read from (device and inode).
+bool Names(const std::string& path, const FileIdentity& identity) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && status.st_dev == identity.device &&
+           status.st_ino == identity.inode;
+}
+
 // The surface decoded ahead from the file source reads, from its start,
-// within maxPixelBytes; null when there is none.
+// within maxPixelBytes; null when there is none. Waits for the thread only
+// when the file is on its list, and only until the thread is done with it.
 SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
     std::shared_ptr<ImagesDecodedAhead::Shared> shared;
     {
@@ -478,16 +500,18 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
     FileIdentity identity;
     if (!IdentityOf(::fileno(source->hidden.stdio.fp), identity))
         return nullptr;
-    std::unique_lock hold(shared->lock);
-    shared->finished.wait(hold, [&] { return shared->done; });
-    for (Picture& picture : shared->pictures) {
-        SDL_Surface* surface = picture.surface;
-        if (surface == nullptr || !(picture.identity == identity))
+    for (Listed& file : shared->listed) {
+        if (!Names(file.path, identity))
+            continue;
+        std::unique_lock hold(shared->lock);
+        shared->decoded.wait(hold, [&] { return file.done; });
+        SDL_Surface* surface = file.picture.surface;
+        if (surface == nullptr || !(file.picture.identity == identity))
             continue;
         if (static_cast<std::uint64_t>(surface->w) * static_cast<std::uint64_t>(surface->h) * 4 >
             maxPixelBytes)
             return nullptr;
-        picture.surface = nullptr;
+        file.picture.surface = nullptr;
         ++shared->taken;
         return surface;
     }
@@ -497,18 +521,23 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
 } // namespace ImagesAhead
 
 ImagesDecodedAhead::ImagesDecodedAhead(std::vector<std::string> nativePaths,
-                                       std::uint64_t maxPixelBytes) {
+                                       std::uint64_t maxPixelBytes,
+                                       std::function<void(std::size_t)> beforeEach) {
     const std::lock_guard hold(ImagesAhead::LivingLock());
     // A second one would decode what nobody takes.
     if (ImagesAhead::Living())
         return;
     shared = std::make_shared<Shared>();
-    shared->paths = std::move(nativePaths);
+    shared->listed.resize(nativePaths.size());
+    for (std::size_t i = 0; i < nativePaths.size(); ++i)
+        shared->listed[i].path = std::move(nativePaths[i]);
     shared->maxPixelBytes = maxPixelBytes;
+    shared->beforeEach = std::move(beforeEach);
     shared->worker = SDL_CreateThread(&ImagesAhead::DecodeAll, "decode ahead", shared.get());
     // Without a thread nothing is decoded ahead, and nobody waits.
     if (shared->worker == nullptr)
-        shared->done = true;
+        for (ImagesAhead::Listed& file : shared->listed)
+            file.done = true;
     ImagesAhead::Living() = shared;
 }
 
