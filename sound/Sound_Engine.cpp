@@ -496,7 +496,7 @@ SoundBuffer* SoundEngine::LoadSoundBySize(std::string_view name, std::uint32_t t
         size = probe.dataSize;
         probe.Release();
     }
-    if (size < threshold)
+    if (size < threshold && size <= SoundBuffer::MaxWholeBytes)
         return LoadSound(name, 0.0f);
     return CreateStream(name, 0.5f, 2);
 }

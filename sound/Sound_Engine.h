@@ -154,13 +154,15 @@ public:
     // A cached whole sound with exactly this name and split, or null.
     SoundBuffer* FindSound(std::string_view name, float splitFraction);
     // A whole sound; split in 0..1 (clamped) makes an intro of that share
-    // followed by a loop, 0 a single buffer. Cached.
+    // followed by a loop, 0 a single buffer. Cached. Null for a sound of
+    // more than SoundBuffer::MaxWholeBytes of samples, which only streams.
     SoundBuffer* LoadSound(std::string_view name, float splitFraction);
     // A stream of bufferCount (at least 2) buffers of `seconds` each.
     // Never cached, so never shared.
     SoundBuffer* CreateStream(std::string_view name, float seconds, std::uint32_t bufferCount);
-    // Whole below threshold bytes of sample data, else a stream of two
-    // half-second buffers.
+    // Whole below threshold bytes of sample data (and within
+    // SoundBuffer::MaxWholeBytes), else a stream of two half-second
+    // buffers.
     SoundBuffer* LoadSoundBySize(std::string_view name, std::uint32_t threshold);
 
     // Sources. A null, foreign or stale source or sound counts as none.

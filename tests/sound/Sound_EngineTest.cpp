@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -175,6 +176,21 @@ TEST_F(SoundEngineTest, ALyingOggHeaderThatChoseAWholeLoadBoundsItsSamples) {
     EXPECT_FALSE(sound->IsStreamOpen());
     EXPECT_GT(BufferSize(sound->GetBufferIds()[0]), 0);
     EXPECT_LE(BufferSize(sound->GetBufferIds()[0]), static_cast<ALint>(rate / 10 * 2));
+}
+
+TEST_F(SoundEngineTest, ASoundTooLongToLoadWholeOnlyStreams) {
+    // Half a minute of six channels at 192 kHz: 69 MB of samples, a few
+    // kilobytes of file.
+    const std::string path = folder.Path("long.ogg");
+    ASSERT_TRUE(SoundTest::WriteLongSilence(path, 6, 192000, 30 * 192000));
+    EXPECT_EQ(engine.LoadSound(path, 0.0f), nullptr);
+    EXPECT_EQ(engine.LoadSound(path, 0.5f), nullptr);
+    // Whatever the threshold asked for.
+    SoundBuffer* stream = engine.LoadSoundBySize(path, std::numeric_limits<std::uint32_t>::max());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->GetBufferCount(), 2u);
+    EXPECT_TRUE(stream->IsStreamOpen());
+    EXPECT_EQ(engine.GetCacheSize(), 0u);
 }
 
 struct SplitCase {
