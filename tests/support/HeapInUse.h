@@ -18,7 +18,9 @@
 #endif
 
 #ifdef ORVANE_TEST_SANITIZER_HEAP
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// The sanitizers' runtimes all have it; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
