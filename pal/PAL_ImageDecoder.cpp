@@ -318,6 +318,14 @@ SDL_Surface* DecodeFrom(Source& source, const ImageHeader& header) {
         height != static_cast<png_uint_32>(header.height))
         png_error(png, "header");
     source.interlaced = interlace != PNG_INTERLACE_NONE;
+    // libpng reads compressed data in blocks of this size, and inflates
+    // what is left of the block the last row ended in (up to a thousand
+    // times its size) before it asks for more: no larger than the picture
+    // (8 KB, libpng's own, for any but a small one).
+    const std::uint64_t filtered =
+        static_cast<std::uint64_t>(png_get_rowbytes(png, info) + 1) * height;
+    png_set_compression_buffer_size(
+        png, static_cast<std::size_t>(std::clamp<std::uint64_t>(filtered, 1024, 8192)));
     png_set_strip_16(png);
     png_set_packing(png);
     png_set_expand(png);
