@@ -240,7 +240,7 @@ struct Source {
     }
 };
 
-// libpng reports a failure by a long jump back into Decode: nothing on the
+// libpng reports a failure by a long jump back into DecodeFrom: nothing on the
 // way holds anything to destroy.
 void ReadFromSource(png_structp png, png_bytep out, std::size_t count) {
     auto& source = *static_cast<Source*>(png_get_io_ptr(png));

@@ -47,8 +47,8 @@ Core::String TextOf(const ALchar* text) {
 // first call (so this runs first, on the maker's thread, before any thread
 // of the engine's starts), and ALSA's error handler is set to a silent one.
 // A user who set ALSOFT_LOGLEVEL above 0 asked for those lines and gets
-// them, ALSA's too; the level 0 set here reaches no one else (the program
-// starts no other).
+// them, ALSA's too; a process this one starts inherits the level 0 set
+// here, and is as quiet.
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietSoundLibraries() {
