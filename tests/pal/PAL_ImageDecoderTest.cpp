@@ -201,34 +201,41 @@ private:
     bool gaveUp = false;
 };
 
-TEST_F(PalImagesDecodedAhead, APictureNotOnTheListIsDecodedWithoutWaitingForTheList) {
-    WriteFile(PathOf("listed.png"), MakePng(64, 64, 6));
+TEST_F(PalImagesDecodedAhead, ADecodeWaitsOnlyForItsOwnFileNeverForTheRestOfTheList) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> listed;
+        std::size_t heldBefore; // the listed file the thread is held before
+        std::size_t taken;
+    };
+    const Case cases[] = {
+        {.what = "a picture not on the list is decoded at once",
+         .listed = {"big.png"},
+         .heldBefore = 0,
+         .taken = 0},
+        {.what = "a listed picture is handed on once the thread is done with it",
+         .listed = {"small.png", "big.png"},
+         .heldBefore = 1,
+         .taken = 1},
+    };
+    WriteFile(PathOf("big.png"), MakePng(64, 64, 6));
     const Bytes small = MakePng(4, 4, 7);
     WriteFile(PathOf("small.png"), small);
-    Gate gate(0);
-    const PAL::ImagesDecodedAhead ahead({PathOf("listed.png")}, NoLimit, gate.Hook());
-    gate.WaitReached();
-    const Surface decoded = DecodeFile(PathOf("small.png"));
-    // Decoded while the thread was still held before its first file.
-    EXPECT_TRUE(gate.Open());
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(Contents(decoded), Contents(DecodeBytes(small)));
-    EXPECT_EQ(ahead.TakenCount(), 0u);
-}
-
-TEST_F(PalImagesDecodedAhead, AListedPictureIsHandedOnOnceDecodedBeforeTheRestOfTheList) {
-    const Bytes first = MakePng(9, 7, 8);
-    WriteFile(PathOf("first.png"), first);
-    WriteFile(PathOf("second.png"), MakePng(64, 64, 9));
-    Gate gate(1);
-    const PAL::ImagesDecodedAhead ahead({PathOf("first.png"), PathOf("second.png")}, NoLimit,
-                                        gate.Hook());
-    const Surface taken = DecodeFile(PathOf("first.png"));
-    // Handed on while the thread was held before the second file.
-    EXPECT_TRUE(gate.Open());
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(Contents(taken), Contents(DecodeBytes(first)));
-    EXPECT_EQ(ahead.TakenCount(), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Gate gate(c.heldBefore);
+        std::vector<std::string> paths;
+        for (const char* name : c.listed)
+            paths.push_back(PathOf(name));
+        const PAL::ImagesDecodedAhead ahead(paths, NoLimit, gate.Hook());
+        gate.WaitReached();
+        const Surface decoded = DecodeFile(PathOf("small.png"));
+        // Decoded while the thread was still held.
+        EXPECT_TRUE(gate.Open());
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(Contents(decoded), Contents(DecodeBytes(small)));
+        EXPECT_EQ(ahead.TakenCount(), c.taken);
+    }
 }
 
 // --- Decoding on several threads at once.
