@@ -181,10 +181,9 @@ TEST_F(SoundEngineTest, ALyingOggHeaderThatChoseAWholeLoadBoundsItsSamples) {
 }
 
 TEST_F(SoundEngineTest, ASoundTooLongToLoadWholeOnlyStreams) {
-    // Half a minute of six channels at 192 kHz: 69 MB of samples, a few
-    // kilobytes of file.
+    // Four hundred seconds of stereo at 44.1 kHz: 70 MB of samples.
     const std::string path = folder.Path("long.ogg");
-    ASSERT_TRUE(SoundTest::WriteLongSilence(path, 6, 192000, 30 * 192000));
+    ASSERT_TRUE(SoundTest::WriteLongSilence(path, 2, 44100, 400 * 44100));
     EXPECT_EQ(engine.LoadSound(path, 0.0f), nullptr);
     EXPECT_EQ(engine.LoadSound(path, 0.5f), nullptr);
     // Whatever the threshold asked for.

@@ -54,9 +54,9 @@ TEST_F(SoundObjectTest, SmallSoundsShareOneBufferAndLargeOnesStreamEachTheirOwn)
 }
 
 TEST_F(SoundObjectTest, APreloadedSoundTooLongToLoadWholeStreams) {
-    // 69 MB of samples in a few kilobytes of file.
+    // Four hundred seconds of stereo at 44.1 kHz: 70 MB of samples.
     const std::string path = scratch.Path("long.ogg");
-    ASSERT_TRUE(SoundTest::WriteLongSilence(path, 6, 192000, 30 * 192000));
+    ASSERT_TRUE(SoundTest::WriteLongSilence(path, 2, 44100, 400 * 44100));
     const Core::String name = Core::ToEnginePath(path);
     for (const float split : {0.0f, 0.5f}) {
         SCOPED_TRACE(split);
