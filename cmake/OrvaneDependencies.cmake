@@ -11,6 +11,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # the game's pictures are, through libpng directly.
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+# zlib (libpng's own) checks the data chunks the PNG decoder reads past libpng.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 # Sound: OpenAL Soft plays, vorbisfile decodes Ogg Vorbis. The tests encode
 # their Ogg fixtures with vorbisenc.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

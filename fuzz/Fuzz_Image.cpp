@@ -11,6 +11,8 @@
 #include "pal/PAL_ImageDecoder.h"
 #include "renderer/Renderer_Surface.h"
 
+#include "support/HostilePngs.h" // tests/
+
 #include <SDL_image.h>
 #include <png.h>
 
@@ -119,6 +121,15 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     seeds.Add("grey-alpha-8.png", LibpngSeed(PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false));
     seeds.Add("rgb-16-keyed.png", LibpngSeed(PNG_COLOR_TYPE_RGB, 16, false, true));
     seeds.Add("rgba-16-interlaced.png", LibpngSeed(PNG_COLOR_TYPE_RGB_ALPHA, 16, true, false));
+
+    // What no texel needs: texts that inflate to 55 MB from 55 KB of file,
+    // and 48 MB of zeros compressed after a 16 x 16 picture's rows.
+    const OrvaneTest::PngBytes texts =
+        OrvaneTest::PngWithAncillaryChunks("zTXt", 7, 7'900'000).file;
+    seeds.Add("text-chunks.png", texts.data(), texts.size());
+    const OrvaneTest::PngBytes afterRows =
+        OrvaneTest::PngWithDataAfterRows(48ull << 20, 1 << 20).file;
+    seeds.Add("data-after-rows.png", afterRows.data(), afterRows.size());
 
     // A raw surface: format, width, height, pitch, then the pixels.
     Core::MemoryFile raw;

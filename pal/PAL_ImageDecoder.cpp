@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_thread.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <sched.h>
 #include <sys/stat.h>
@@ -145,21 +146,124 @@ bool ReadHeaderHere(SDL_RWops* source, ImageHeader& header) {
 // The texels are those SDL2_image and a conversion to RGBA give wherever it
 // decodes a kind right: 16-bit samples keep their high byte, no gamma is
 // applied, a transparent value or palette entry becomes alpha.
+//
+// Only what makes a texel is read: memory and time follow the picture's
+// size, not what the file carries beside it. Every chunk but the header,
+// the palette, its transparency and the data is skipped unread, and reading
+// stops once the last row is in.
 namespace PngDecoding {
 
-// libpng reports a failure by a long jump back into Decode: nothing on the
+// The source as libpng reads it, followed through the file's chunks
+// (signature, then each chunk's header, data and CRC) so that the reading
+// can stop as soon as the last row is in. libpng would otherwise inflate
+// whatever the compressed stream carries after the last row before it
+// warns (a few hundred kilobytes of file can inflate to gigabytes of
+// nothing), and read every data chunk after it.
+struct Source {
+    enum class Part { Signature, Header, Data, Crc };
+
+    SDL_RWops* stream = nullptr;
+    png_structp png = nullptr;
+    png_uint_32 height = 0;
+    bool interlaced = false; // known once the header is read
+    Part part = Part::Signature;
+    std::uint32_t left = 8; // bytes of the part not yet read
+    std::uint8_t header[8] = {};
+    bool inData = false; // in an image data chunk
+    uLong crc = 0;       // of the data chunk's type and data so far
+    // Set when reading stopped with every row in and the chunk holding the
+    // last of them checked: the picture is whole.
+    bool whole = false;
+
+    // Whether libpng has every row of the picture (every pass's, when
+    // interlaced).
+    bool RowsIn() const {
+        return interlaced ? png_get_current_pass_number(png) >= 7
+                          : png_get_current_row_number(png) >= height;
+    }
+
+    // Follows bytes handed to libpng, in the file's order.
+    void Follow(const std::uint8_t* bytes, std::size_t count) {
+        while (count > 0) {
+            const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(left, count));
+            if (part == Part::Header)
+                std::memcpy(header + (sizeof header - left), bytes, n);
+            else if (part == Part::Data && inData)
+                crc = crc32(crc, bytes, n);
+            bytes += n;
+            count -= n;
+            left -= n;
+            if (left == 0)
+                NextPart();
+        }
+    }
+
+    void NextPart() {
+        switch (part) {
+        case Part::Header:
+            inData = std::memcmp(header + 4, "IDAT", 4) == 0;
+            crc = crc32(crc32(0, nullptr, 0), header + 4, 4);
+            left = ImageHeaders::BigEndian32(header);
+            part = left > 0 ? Part::Data : Part::Crc;
+            if (part == Part::Crc)
+                left = 4;
+            break;
+        case Part::Data:
+            part = Part::Crc;
+            left = 4;
+            break;
+        case Part::Signature:
+        case Part::Crc:
+            part = Part::Header;
+            left = sizeof header;
+            break;
+        }
+    }
+
+    // Reads the rest of the data chunk being read, unseen by libpng, and
+    // its CRC: true when the chunk is whole. Reading costs what the file
+    // holds; inflating it all would cost what it claims.
+    bool FinishDataChunk() {
+        if (part != Part::Data || !inData)
+            return false;
+        std::uint8_t block[4096];
+        while (left > 0) {
+            const std::uint32_t n = std::min<std::uint32_t>(left, sizeof block);
+            if (!ImageHeaders::ReadBytes(stream, block, n))
+                return false;
+            crc = crc32(crc, block, n);
+            left -= n;
+        }
+        std::uint8_t stored[4];
+        return ImageHeaders::ReadBytes(stream, stored, sizeof stored) &&
+               ImageHeaders::BigEndian32(stored) == crc;
+    }
+};
+
+// libpng reports a failure by a long jump back into DecodeFrom: nothing on the
 // way holds anything to destroy.
 void ReadFromSource(png_structp png, png_bytep out, std::size_t count) {
-    auto* source = static_cast<SDL_RWops*>(png_get_io_ptr(png));
-    if (count != 0 && SDL_RWread(source, out, 1, count) != count)
+    auto& source = *static_cast<Source*>(png_get_io_ptr(png));
+    // Once every row is in, libpng asks only for the rest of the stream and
+    // the chunks after it. A chunk's CRC it checks itself; the rest of a
+    // data chunk is checked here without inflating it; the next chunk is
+    // not needed.
+    if (source.RowsIn() && source.part != Source::Part::Crc) {
+        source.whole = source.part == Source::Part::Header || source.FinishDataChunk();
+        png_error(png, "every row is in");
+    }
+    if (count != 0 && SDL_RWread(source.stream, out, 1, count) != count)
         png_error(png, "cut short");
+    source.Follow(out, count);
 }
 [[noreturn]] void Fail(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 void Ignore(png_structp, png_const_charp) {}
 
-SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header) {
+// source lives in the caller's frame: what the reading sets in it survives
+// the long jump.
+SDL_Surface* DecodeFrom(Source& source, const ImageHeader& header) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &Ignore);
     if (png == nullptr)
         return nullptr;
@@ -174,11 +278,30 @@ SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header) {
     // setjmp stands alone in its condition, where it may be called.
     if (setjmp(png_jmpbuf(png))) {
         SDL_free(rows);
-        SDL_FreeSurface(surface);
+        SDL_Surface* kept = source.whole ? surface : nullptr;
+        if (kept == nullptr)
+            SDL_FreeSurface(surface);
         png_destroy_read_struct(&png, &info, nullptr);
-        return nullptr;
+        return kept;
     }
-    png_set_read_fn(png, source, &ReadFromSource);
+    source.png = png;
+    source.height = static_cast<png_uint_32>(header.height);
+    png_set_read_fn(png, &source, &ReadFromSource);
+#ifdef PNG_HANDLE_AS_UNKNOWN_SUPPORTED
+    // Texts, profiles, palette suggestions, times and every chunk libpng
+    // does not know are skipped unread: only the header, the palette, its
+    // transparency and the data make texels (no gamma is applied). Kept,
+    // each compressed text or profile would be inflated and held until the
+    // end, up to 8 MB apiece from 8 KB of file. A skipped chunk is read in
+    // small pieces, never whole, so libpng's bound on a chunk's length
+    // (8,000,000 bytes) stays as it is: lower, it would refuse pictures
+    // that carry a large colour profile nobody reads.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+#endif
+#ifdef PNG_SET_USER_LIMITS_SUPPORTED
+    // And none kept, should a chunk ever get past the list (1: none).
+    png_set_chunk_cache_max(png, 1);
+#endif
 #ifdef PNG_IGNORE_ADLER32
     // Every byte of the compressed stream is already checked by its chunk's
     // CRC; the stream's own checksum over the inflated bytes, computed
@@ -188,12 +311,21 @@ SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header) {
 #endif
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
-    int depth = 0, colourType = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
+    int depth = 0, colourType = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
     // The size was checked against the caller's limit from these bytes.
     if (width != static_cast<png_uint_32>(header.width) ||
         height != static_cast<png_uint_32>(header.height))
         png_error(png, "header");
+    source.interlaced = interlace != PNG_INTERLACE_NONE;
+    // libpng reads compressed data in blocks of this size, and inflates
+    // what is left of the block the last row ended in (up to a thousand
+    // times its size) before it asks for more: no larger than the picture
+    // (8 KB, libpng's own, for any but a small one).
+    const std::uint64_t filtered =
+        static_cast<std::uint64_t>(png_get_rowbytes(png, info) + 1) * height;
+    png_set_compression_buffer_size(
+        png, static_cast<std::size_t>(std::clamp<std::uint64_t>(filtered, 1024, 8192)));
     png_set_strip_16(png);
     png_set_packing(png);
     png_set_expand(png);
@@ -218,6 +350,12 @@ SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header) {
     SDL_free(rows);
     png_destroy_read_struct(&png, &info, nullptr);
     return surface;
+}
+
+SDL_Surface* Decode(SDL_RWops* stream, const ImageHeader& header) {
+    Source source;
+    source.stream = stream;
+    return DecodeFrom(source, header);
 }
 
 } // namespace PngDecoding
@@ -276,23 +414,32 @@ struct Picture {
     SDL_Surface* surface = nullptr; // null once taken or when not decoded
 };
 
+struct Listed {
+    std::string path;
+    // Guarded by the shared lock: set once the thread is done with the file.
+    bool done = false;
+    Picture picture;
+};
+
 } // namespace ImagesAhead
 
 struct ImagesDecodedAhead::Shared {
     std::mutex lock;
-    std::condition_variable finished;
-    bool done = false;
-    std::vector<ImagesAhead::Picture> pictures;
+    // Notified whenever a listed file's decoding ends.
+    std::condition_variable decoded;
+    // Made before the thread starts, never resized: each path is read
+    // without the lock.
+    std::vector<ImagesAhead::Listed> listed;
     std::size_t taken = 0;
-    // The thread's work, and the thread: one of SDL's, whose per-thread
-    // error text SDL frees when it ends (a damaged file sets one).
-    std::vector<std::string> paths;
     std::uint64_t maxPixelBytes = 0;
+    std::function<void(std::size_t)> beforeEach;
+    // The thread: one of SDL's, whose per-thread error text SDL frees when
+    // it ends (a damaged file sets one).
     SDL_Thread* worker = nullptr;
 
     ~Shared() {
-        for (ImagesAhead::Picture& picture : pictures)
-            SDL_FreeSurface(picture.surface);
+        for (ImagesAhead::Listed& file : listed)
+            SDL_FreeSurface(file.picture.surface);
     }
 };
 
@@ -309,34 +456,47 @@ std::mutex& LivingLock() {
     return *lock;
 }
 
+Picture DecodeListed(const std::string& path, std::uint64_t maxPixelBytes) {
+    Picture picture;
+    std::FILE* stream = Core::OpenRegularFile(path.c_str());
+    if (stream == nullptr)
+        return picture;
+    SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+    if (source == nullptr) {
+        std::fclose(stream);
+        return picture;
+    }
+    if (IdentityOf(::fileno(stream), picture.identity))
+        picture.surface = DecodeHere(source, maxPixelBytes);
+    SDL_RWclose(source);
+    return picture;
+}
+
 int DecodeAll(void* data) {
     auto& shared = *static_cast<ImagesDecodedAhead::Shared*>(data);
-    std::vector<Picture> pictures;
-    for (const std::string& path : shared.paths) {
-        std::FILE* stream = Core::OpenRegularFile(path.c_str());
-        if (stream == nullptr)
-            continue;
-        Picture picture;
-        SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
-        if (source == nullptr) {
-            std::fclose(stream);
-            continue;
-        }
-        if (IdentityOf(::fileno(stream), picture.identity))
-            picture.surface = DecodeHere(source, shared.maxPixelBytes);
-        SDL_RWclose(source);
-        if (picture.surface != nullptr)
-            pictures.push_back(picture);
+    for (std::size_t i = 0; i < shared.listed.size(); ++i) {
+        if (shared.beforeEach)
+            shared.beforeEach(i);
+        Listed& file = shared.listed[i];
+        const Picture picture = DecodeListed(file.path, shared.maxPixelBytes);
+        const std::lock_guard hold(shared.lock);
+        file.picture = picture;
+        file.done = true;
+        shared.decoded.notify_all();
     }
-    const std::lock_guard hold(shared.lock);
-    shared.pictures = std::move(pictures);
-    shared.done = true;
-    shared.finished.notify_all();
     return 0;
 }
 
+// Whether path names the file identity was read from (device and inode).
+bool Names(const std::string& path, const FileIdentity& identity) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && status.st_dev == identity.device &&
+           status.st_ino == identity.inode;
+}
+
 // The surface decoded ahead from the file source reads, from its start,
-// within maxPixelBytes; null when there is none.
+// within maxPixelBytes; null when there is none. Waits for the thread only
+// when the file is on its list, and only until the thread is done with it.
 SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
     std::shared_ptr<ImagesDecodedAhead::Shared> shared;
     {
@@ -348,16 +508,18 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
     FileIdentity identity;
     if (!IdentityOf(::fileno(source->hidden.stdio.fp), identity))
         return nullptr;
-    std::unique_lock hold(shared->lock);
-    shared->finished.wait(hold, [&] { return shared->done; });
-    for (Picture& picture : shared->pictures) {
-        SDL_Surface* surface = picture.surface;
-        if (surface == nullptr || !(picture.identity == identity))
+    for (Listed& file : shared->listed) {
+        if (!Names(file.path, identity))
+            continue;
+        std::unique_lock hold(shared->lock);
+        shared->decoded.wait(hold, [&] { return file.done; });
+        SDL_Surface* surface = file.picture.surface;
+        if (surface == nullptr || !(file.picture.identity == identity))
             continue;
         if (static_cast<std::uint64_t>(surface->w) * static_cast<std::uint64_t>(surface->h) * 4 >
             maxPixelBytes)
             return nullptr;
-        picture.surface = nullptr;
+        file.picture.surface = nullptr;
         ++shared->taken;
         return surface;
     }
@@ -367,18 +529,23 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
 } // namespace ImagesAhead
 
 ImagesDecodedAhead::ImagesDecodedAhead(std::vector<std::string> nativePaths,
-                                       std::uint64_t maxPixelBytes) {
+                                       std::uint64_t maxPixelBytes,
+                                       std::function<void(std::size_t)> beforeEach) {
     const std::lock_guard hold(ImagesAhead::LivingLock());
     // A second one would decode what nobody takes.
     if (ImagesAhead::Living())
         return;
     shared = std::make_shared<Shared>();
-    shared->paths = std::move(nativePaths);
+    shared->listed.resize(nativePaths.size());
+    for (std::size_t i = 0; i < nativePaths.size(); ++i)
+        shared->listed[i].path = std::move(nativePaths[i]);
     shared->maxPixelBytes = maxPixelBytes;
+    shared->beforeEach = std::move(beforeEach);
     shared->worker = SDL_CreateThread(&ImagesAhead::DecodeAll, "decode ahead", shared.get());
     // Without a thread nothing is decoded ahead, and nobody waits.
     if (shared->worker == nullptr)
-        shared->done = true;
+        for (ImagesAhead::Listed& file : shared->listed)
+            file.done = true;
     ImagesAhead::Living() = shared;
 }
 

@@ -44,16 +44,21 @@ SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
 // Pictures decoded ahead on a thread of their own while the maker goes on
 // (the game's first pictures, while its window and OpenGL context are made:
-// the decoder needs no window). While one lives, DecodeImage given a file
-// stream at its start on one of these files, the very file the thread read
-// (same device, inode, size and modification time), hands on the surface
-// decoded there instead of decoding again: the same pixels. A picture the
-// thread could not decode, or one over the caller's limit, is decoded again
-// by DecodeImage, which refuses it as before. What nobody took goes with
-// the object. One at a time per process; made and destroyed on one thread.
+// the decoder needs no window), in the order listed. While one lives,
+// DecodeImage given a file stream at its start on one of these files, the
+// very file the thread read (same device, inode, size and modification
+// time), hands on the surface decoded there instead of decoding again: the
+// same pixels, once the thread is done with that file (not the whole list);
+// a file not on the list is decoded at once. A picture the thread could not
+// decode, or one over the caller's limit, is decoded again by DecodeImage,
+// which refuses it as before. What nobody took goes with the object. One at
+// a time per process; made and destroyed on one thread.
 class ImagesDecodedAhead {
 public:
-    ImagesDecodedAhead(std::vector<std::string> nativePaths, std::uint64_t maxPixelBytes);
+    // beforeEach, for tests: runs on the thread before it opens a listed
+    // file, with the file's index.
+    ImagesDecodedAhead(std::vector<std::string> nativePaths, std::uint64_t maxPixelBytes,
+                       std::function<void(std::size_t listed)> beforeEach = {});
     ~ImagesDecodedAhead();
     ImagesDecodedAhead(const ImagesDecodedAhead&) = delete;
     ImagesDecodedAhead& operator=(const ImagesDecodedAhead&) = delete;

@@ -333,6 +333,11 @@ void SoundBuffer::SetChunkSize(std::uint32_t bytes) {
 std::int32_t SoundBuffer::ReadSamples() {
     if (!IsStreamOpen())
         return NothingOpen;
+    if (dataSize > MaxWholeBytes) {
+        ClearVorbis();
+        ResetFormat();
+        return TooLong;
+    }
     if (fileKind == SoundFileKind::OggVorbis)
         return ReadAllVorbis();
 
@@ -349,32 +354,24 @@ std::int32_t SoundBuffer::ReadSamples() {
 }
 
 std::int32_t SoundBuffer::ReadAllVorbis() {
-    // In chunks of about 64 KiB, until a chunk comes back short. The length
-    // the header announced (its last page) chose a whole load; a file that
-    // holds more than that by over a chunk is a lying one, and only what was
-    // announced is kept. The chunk is fixed, not a second of sound (which a
-    // header of 255 channels at 384 kHz makes 196 MB), so memory follows
-    // the header and never what a small file can decode to.
+    // Up to the length the header announced (its last page), which
+    // ReadSamples held to MaxWholeBytes: a file that holds more is a lying
+    // one, and only what was announced is kept. Its room is taken once, up
+    // front; it is filled chunk by chunk, so that memory in use follows what
+    // the file really decodes to.
     const std::uint32_t frame = std::max<std::uint32_t>(blockAlign, 1);
+    const std::uint32_t announced = dataSize - dataSize % frame;
     const std::uint32_t chunk = 65536 - 65536 % frame;
-    const std::uint64_t announced = dataSize;
     pcmData.clear();
-    for (;;) {
+    pcmData.reserve(announced);
+    while (pcmData.size() < announced) {
         const std::size_t filled = pcmData.size();
-        if (filled + chunk > std::numeric_limits<std::uint32_t>::max()) {
-            ResetFormat();
-            ClearVorbis();
-            return Unreadable;
-        }
-        if (filled > announced + chunk) {
-            pcmData.resize(static_cast<std::size_t>(announced));
-            pcmData.shrink_to_fit();
-            break;
-        }
-        pcmData.resize(filled + chunk);
-        const std::uint32_t got = DecodeVorbis(pcmData.data() + filled, chunk);
+        const auto wanted =
+            static_cast<std::uint32_t>(std::min<std::size_t>(chunk, announced - filled));
+        pcmData.resize(filled + wanted);
+        const std::uint32_t got = DecodeVorbis(pcmData.data() + filled, wanted);
         pcmData.resize(filled + got);
-        if (got < chunk)
+        if (got < wanted)
             break;
     }
     dataSize = static_cast<std::uint32_t>(pcmData.size());

@@ -15,6 +15,7 @@
 //    0 success
 //   -1 name shorter than three characters, or the file cannot be opened
 //   -2 not a readable sound (kind, header, chunk, layout, decoder)
+//   -3 too long to load whole (more than MaxWholeBytes of samples): stream it
 //  -13 no file or decoder is open
 //  -16 Ogg Vorbis entry points not bound
 //
@@ -37,6 +38,7 @@ public:
     static constexpr std::int32_t Success = 0;
     static constexpr std::int32_t BadName = -1;
     static constexpr std::int32_t Unreadable = -2;
+    static constexpr std::int32_t TooLong = -3;
     static constexpr std::int32_t NothingOpen = -13;
     static constexpr std::int32_t VorbisUnbound = -16;
 
@@ -44,6 +46,13 @@ public:
     // second blocks and half-second chunks that a header's rate sizes; every
     // real sound file lies far below it.
     static constexpr std::uint32_t MaxSampleRate = 384000;
+
+    // Most bytes of samples a whole read decodes (ReadAll, ReadSamples):
+    // 64 MiB, six minutes of 16-bit stereo at 44.1 kHz, 256 times the
+    // engine's streaming threshold. A longer sound is refused whole and
+    // streams, in chunks of its own size; without the bound an Ogg Vorbis
+    // file of half a megabyte could honestly hold gigabytes of silence.
+    static constexpr std::uint32_t MaxWholeBytes = 64u << 20;
 
     SoundBuffer();
     ~SoundBuffer();
@@ -60,7 +69,9 @@ public:
     std::int32_t OpenStream(std::FILE* stream, SoundFileKind kind, std::string_view name);
     // Open, then every sample into pcmData, and the file closed.
     std::int32_t ReadAll(std::string_view name);
-    // Every sample of the open file into pcmData, then the file closed.
+    // Every sample of the open file into pcmData, then the file closed;
+    // TooLong, with everything closed and nothing decoded, when the file
+    // holds or announces more than MaxWholeBytes.
     std::int32_t ReadSamples();
     // Bytes per ReadChunk, rounded down to whole frames (at least one).
     void SetChunkSize(std::uint32_t bytes);

@@ -9,6 +9,8 @@
 #include <AL/alc.h>
 #include <AL/efx.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -37,24 +39,36 @@ Core::String TextOf(const ALchar* text) {
     return text != nullptr ? Core::String(text) : Core::String();
 }
 
-// While OpenAL Soft lists and opens devices, standard error goes to
-// /dev/null: without a sound device its log and ALSA's library print a dozen
-// lines each time, which say no more than our one line. Both write straight
-// to the process's standard error (OpenAL Soft reads its log level when it
-// loads, before any code of ours runs), so only the descriptor can hold them
-// back. A user who set ALSOFT_LOGLEVEL asked for those lines and gets them.
-// Probes on two threads take turns (overlapping, the second would save
-// /dev/null as the descriptor to put back), and so do our own lines on
-// standard error (Core::StandardErrorTurn), which would otherwise be lost
-// while a probe on another thread holds the descriptor; a line that waited
-// its bound goes to the real standard error beside the probe.
-class QuietDeviceLogs {
-public:
-    QuietDeviceLogs() : away(std::getenv("ALSOFT_LOGLEVEL") == nullptr) {}
+// Without a sound device OpenAL Soft's log and ALSA's library print a dozen
+// lines each, which say no more than our one line (NoDeviceNotice). Only
+// those libraries are quieted, never the process's standard error, where
+// SDL's, the GL driver's and the sanitizers' lines must stay: OpenAL Soft's
+// log level is set to none through ALSOFT_LOGLEVEL, which it reads at its
+// first call (so this runs first, on the maker's thread, before any thread
+// of the engine's starts), and ALSA's error handler is set to a silent one.
+// A user who set ALSOFT_LOGLEVEL above 0 asked for those lines and gets
+// them, ALSA's too; a process this one starts inherits the level 0 set
+// here, and is as quiet.
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-private:
-    Core::StandardErrorAway away;
-};
+void QuietSoundLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char* level = std::getenv("ALSOFT_LOGLEVEL");
+        if (level != nullptr && std::strtol(level, nullptr, 0) != 0)
+            return;
+        if (level == nullptr)
+            ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // ALSA's library is looked for, not linked: OpenAL Soft loads it
+        // when it uses it. Kept loaded, so that the handler stays set.
+        if (void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+                set(&SilentAlsaError);
+        }
+    });
+}
 
 // The engine's context. Every voice of an OpenAL Soft context carries the
 // mixing state of its auxiliary sends, for each of the 256 voices it makes up
@@ -96,12 +110,11 @@ void SoundEngine::ListDevices(Core::Vector<Core::String>& names, std::int32_t& d
 }
 
 SoundEngine::SoundEngine() {
+    SoundEngineDetail::QuietSoundLibraries();
     // OpenAL Soft probes its back ends at every listing; the one made at
     // start-up on the early open's thread serves the game's engine too.
-    if (!TakeEarlyListing()) {
-        const SoundEngineDetail::QuietDeviceLogs quiet;
+    if (!TakeEarlyListing())
         ListDevices(deviceNames, defaultDeviceIndex);
-    }
     BindVorbisEntryPoints();
 }
 
@@ -151,10 +164,8 @@ bool SoundEngine::Initialize(std::int32_t deviceIndex, std::int32_t periodMs) {
     else if (static_cast<std::size_t>(defaultDeviceIndex) < deviceNames.size())
         name = deviceNames[defaultDeviceIndex].c_str();
     const bool adopted = AdoptEarlyOpen(name);
-    if (!adopted) {
-        const SoundEngineDetail::QuietDeviceLogs quiet;
+    if (!adopted)
         device = alcOpenDevice(name);
-    }
     if (device == nullptr) {
         static std::once_flag told;
         std::call_once(told,
@@ -216,11 +227,12 @@ bool SoundEngine::AdoptEarlyOpen(const char* wanted) {
     return true;
 }
 
-SoundEngine::EarlyOpen::EarlyOpen(std::function<void()> whileQuiet)
-    : whileQuiet(std::move(whileQuiet)) {
+SoundEngine::EarlyOpen::EarlyOpen(std::function<void()> beforeOpen)
+    : beforeOpen(std::move(beforeOpen)) {
     // A second one would open a second device nobody asks for.
     if (SoundEngineDetail::earlyOpen != nullptr)
         return;
+    SoundEngineDetail::QuietSoundLibraries();
     // Published only once the thread runs: a thread that cannot start
     // leaves nothing behind for Initialize to wait on.
     worker = std::thread([this] { Open(); });
@@ -234,7 +246,6 @@ SoundEngine::EarlyOpen::~EarlyOpen() {
 }
 
 void SoundEngine::EarlyOpen::Open() {
-    const SoundEngineDetail::QuietDeviceLogs quiet;
     // The device Initialize(-1, ...) would choose, from the listing the
     // engine takes.
     ListDevices(names, defaultIndex);
@@ -242,8 +253,8 @@ void SoundEngine::EarlyOpen::Open() {
     if (named)
         name = names[static_cast<std::size_t>(defaultIndex)];
     listing.set_value();
-    if (whileQuiet)
-        whileQuiet();
+    if (beforeOpen)
+        beforeOpen();
     device = alcOpenDevice(named ? name.c_str() : nullptr);
     if (device != nullptr)
         context = SoundEngineDetail::CreateContext(device);
@@ -496,7 +507,7 @@ SoundBuffer* SoundEngine::LoadSoundBySize(std::string_view name, std::uint32_t t
         size = probe.dataSize;
         probe.Release();
     }
-    if (size < threshold)
+    if (size < threshold && size <= SoundBuffer::MaxWholeBytes)
         return LoadSound(name, 0.0f);
     return CreateStream(name, 0.5f, 2);
 }

@@ -67,9 +67,11 @@ public:
     // False, with nothing left behind, when already initialized or when any
     // step fails (no device, for example). A device that does not open is
     // told once per process on standard error, in one line of ours
-    // (NoDeviceNotice); what OpenAL Soft and ALSA would print about it while
-    // the devices are listed and opened is held back, unless the user asked
-    // for OpenAL Soft's log by setting ALSOFT_LOGLEVEL.
+    // (NoDeviceNotice); what OpenAL Soft and ALSA's library would print
+    // about it is held back (OpenAL Soft's log level is set to none for the
+    // process, ALSA's error handler to a silent one), unless the user asked
+    // for OpenAL Soft's log by setting ALSOFT_LOGLEVEL above 0. Standard
+    // error itself is never touched.
     static constexpr const char* NoDeviceNotice =
         "No sound device could be opened: the program runs silent.";
     bool Initialize(std::int32_t deviceIndex, std::int32_t updatePeriodMs);
@@ -88,9 +90,9 @@ public:
     class EarlyOpen {
     public:
         EarlyOpen() : EarlyOpen(nullptr) {}
-        // For tests: whileQuiet runs on the thread while it holds standard
-        // error away, before the device opens.
-        explicit EarlyOpen(std::function<void()> whileQuiet);
+        // For tests: beforeOpen runs on the thread once the devices are
+        // listed, before the device opens.
+        explicit EarlyOpen(std::function<void()> beforeOpen);
         ~EarlyOpen();
         EarlyOpen(const EarlyOpen&) = delete;
         EarlyOpen& operator=(const EarlyOpen&) = delete;
@@ -109,7 +111,7 @@ public:
         // Waits for the thread, then closes whatever is still held.
         void Release();
 
-        std::function<void()> whileQuiet;
+        std::function<void()> beforeOpen;
         std::thread worker;
         // The thread's listing, which the next engine made while this lives
         // takes instead of listing again; ready once `listed` is.
@@ -154,13 +156,15 @@ public:
     // A cached whole sound with exactly this name and split, or null.
     SoundBuffer* FindSound(std::string_view name, float splitFraction);
     // A whole sound; split in 0..1 (clamped) makes an intro of that share
-    // followed by a loop, 0 a single buffer. Cached.
+    // followed by a loop, 0 a single buffer. Cached. Null for a sound of
+    // more than SoundBuffer::MaxWholeBytes of samples, which only streams.
     SoundBuffer* LoadSound(std::string_view name, float splitFraction);
     // A stream of bufferCount (at least 2) buffers of `seconds` each.
     // Never cached, so never shared.
     SoundBuffer* CreateStream(std::string_view name, float seconds, std::uint32_t bufferCount);
-    // Whole below threshold bytes of sample data, else a stream of two
-    // half-second buffers.
+    // Whole below threshold bytes of sample data (and within
+    // SoundBuffer::MaxWholeBytes), else a stream of two half-second
+    // buffers.
     SoundBuffer* LoadSoundBySize(std::string_view name, std::uint32_t threshold);
 
     // Sources. A null, foreign or stale source or sound counts as none.
@@ -209,7 +213,7 @@ private:
 
     static void UpdateThread(PAL::Thread* thread);
     // The output devices' names and the default one's index (0 when none is
-    // named), as OpenAL Soft lists them; call with the device logs quiet.
+    // named), as OpenAL Soft lists them.
     static void ListDevices(Core::Vector<Core::String>& names, std::int32_t& defaultIndex);
     // Takes the living EarlyOpen's listing, waiting for it, while no engine
     // has taken its device; false when there is none to take.

@@ -66,11 +66,12 @@ void Sound::Init(const Core::String& file, std::int32_t soundMode, float soundIn
     sound = nullptr;
     if (SoundEngine* engine = GameSound::Engine()) {
         sound = engine->FindSound(file, split);
-        if (sound == nullptr) {
-            sound = split != 0.0f || preload
-                        ? engine->LoadSound(file, split)
-                        : engine->LoadSoundBySize(file, SoundEngine::StreamThreshold);
-        }
+        if (sound == nullptr && (split != 0.0f || preload))
+            sound = engine->LoadSound(file, split);
+        // A sound too long to load whole streams like any long one (an
+        // intro and its loop then play as one stream).
+        if (sound == nullptr)
+            sound = engine->LoadSoundBySize(file, SoundEngine::StreamThreshold);
     }
     fileName = sound != nullptr ? sound->GetFileName() : file;
     splitFraction = split;

@@ -43,7 +43,9 @@ public:
     // fileName: engine path. intensity: the reference distance in world
     // units (10 in the game's levels; larger is heard further). splitFraction
     // 0, or the intro share of an intro-and-loop sound. preload: load the
-    // whole sound even when it is long enough to stream.
+    // whole sound even when it is long enough to stream. Either streams a
+    // sound too long to load whole (SoundBuffer::MaxWholeBytes), as one
+    // stream.
     Sound(const Core::String& fileName, std::int32_t mode, float intensity, bool looping,
           float splitFraction, bool preload);
     ~Sound() override = default;

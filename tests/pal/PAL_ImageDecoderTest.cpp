@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -157,6 +158,84 @@ TEST_F(PalImagesDecodedAhead, OnlyOneLivesAndNothingIsHandedOnAfterItsEnd) {
     const PAL::ImagesDecodedAhead later({PathOf("picture.png")}, NoLimit);
     ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
     EXPECT_EQ(later.TakenCount(), 1u);
+}
+
+// Holds the decoding thread before it opens the listed file `at` until the
+// test opens the gate, or gives up after a long while (so that a decode
+// that waits for the whole list ends the test with a failure, not a hang).
+class Gate {
+public:
+    explicit Gate(std::size_t at) : at(at) {}
+
+    // The hook for ImagesDecodedAhead.
+    std::function<void(std::size_t)> Hook() {
+        return [this](std::size_t listed) {
+            if (listed != at)
+                return;
+            std::unique_lock hold(lock);
+            reached = true;
+            changed.notify_all();
+            if (!changed.wait_for(hold, std::chrono::seconds(10), [this] { return open; }))
+                gaveUp = true;
+        };
+    }
+    // Waits until the thread stands at the gate.
+    void WaitReached() {
+        std::unique_lock hold(lock);
+        changed.wait(hold, [this] { return reached; });
+    }
+    // Opens it; false when the thread had given up waiting.
+    bool Open() {
+        const std::lock_guard hold(lock);
+        open = true;
+        changed.notify_all();
+        return !gaveUp;
+    }
+
+private:
+    std::size_t at;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool reached = false;
+    bool open = false;
+    bool gaveUp = false;
+};
+
+TEST_F(PalImagesDecodedAhead, ADecodeWaitsOnlyForItsOwnFileNeverForTheRestOfTheList) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> listed;
+        std::size_t heldBefore; // the listed file the thread is held before
+        std::size_t taken;
+    };
+    const Case cases[] = {
+        {.what = "a picture not on the list is decoded at once",
+         .listed = {"big.png"},
+         .heldBefore = 0,
+         .taken = 0},
+        {.what = "a listed picture is handed on once the thread is done with it",
+         .listed = {"small.png", "big.png"},
+         .heldBefore = 1,
+         .taken = 1},
+    };
+    WriteFile(PathOf("big.png"), MakePng(64, 64, 6));
+    const Bytes small = MakePng(4, 4, 7);
+    WriteFile(PathOf("small.png"), small);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Gate gate(c.heldBefore);
+        std::vector<std::string> paths;
+        for (const char* name : c.listed)
+            paths.push_back(PathOf(name));
+        const PAL::ImagesDecodedAhead ahead(paths, NoLimit, gate.Hook());
+        gate.WaitReached();
+        const Surface decoded = DecodeFile(PathOf("small.png"));
+        // Decoded while the thread was still held.
+        EXPECT_TRUE(gate.Open());
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(Contents(decoded), Contents(DecodeBytes(small)));
+        EXPECT_EQ(ahead.TakenCount(), c.taken);
+    }
 }
 
 // --- Decoding on several threads at once.

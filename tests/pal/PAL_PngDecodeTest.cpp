@@ -3,10 +3,15 @@
 
 #include "PAL_TestSupport.h"
 
+#include "pal/PAL_ImageDecoder.h"
+#include "support/HeapInUse.h"
+#include "support/HostilePngs.h"
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -331,6 +336,130 @@ TEST_F(PalPngDamage, DamagedOrCutShortFilesAreRefused) {
     cases.push_back({"no data chunk", noData});
     for (const Case& c : cases)
         EXPECT_FALSE(DecodeBytes(c.bytes)) << c.name;
+}
+
+// --- What no texel needs
+
+// A file in memory as the decoder reads it, watched: how many bytes it
+// handed on, and the most the heap held above where it stood at the start,
+// sampled at every read (what the decoder keeps, it holds while it reads on).
+class WatchedSource {
+public:
+    explicit WatchedSource(const Bytes& bytes) : bytes(bytes), source(SDL_AllocRW()) {
+        source->type = SDL_RWOPS_UNKNOWN;
+        source->hidden.unknown.data1 = this;
+        source->size = [](SDL_RWops* self) { return static_cast<Sint64>(Of(self).bytes.size()); };
+        source->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+            WatchedSource& watched = Of(self);
+            const Sint64 base = whence == RW_SEEK_SET   ? 0
+                                : whence == RW_SEEK_CUR ? static_cast<Sint64>(watched.at)
+                                                        : static_cast<Sint64>(watched.bytes.size());
+            if (base + offset < 0 || base + offset > static_cast<Sint64>(watched.bytes.size()))
+                return -1;
+            watched.at = static_cast<std::size_t>(base + offset);
+            return base + offset;
+        };
+        source->read = [](SDL_RWops* self, void* out, std::size_t size, std::size_t count) {
+            WatchedSource& watched = Of(self);
+            watched.heap.Sample();
+            const std::size_t items =
+                size == 0 ? 0 : std::min(count, (watched.bytes.size() - watched.at) / size);
+            std::memcpy(out, watched.bytes.data() + watched.at, items * size);
+            watched.at += items * size;
+            watched.given += items * size;
+            return items;
+        };
+        source->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) {
+            return std::size_t{0};
+        };
+        source->close = [](SDL_RWops*) { return 0; };
+    }
+    ~WatchedSource() { SDL_FreeRW(source); }
+    WatchedSource(const WatchedSource&) = delete;
+    WatchedSource& operator=(const WatchedSource&) = delete;
+
+    Surface Decode() { return Surface(PAL::DecodeImage(source, PalTest::NoLimit)); }
+    std::size_t Given() const { return given; }
+    std::uint64_t HeapPeak() const { return heap.Bytes(); }
+
+private:
+    static WatchedSource& Of(SDL_RWops* self) {
+        return *static_cast<WatchedSource*>(self->hidden.unknown.data1);
+    }
+
+    const Bytes& bytes;
+    SDL_RWops* source;
+    std::size_t at = 0;
+    std::size_t given = 0;
+    OrvaneTest::HeapPeak heap;
+};
+
+TEST(PalPngDecodeHostile, ChunksThatMakeNoTexelAreNeitherInflatedNorKept) {
+    // Each case holds megabytes of text or palette suggestion, from 8 KB of
+    // file per compressed chunk; libpng alone would inflate every text and
+    // keep it until the end.
+    constexpr std::uint32_t Inflated = 7'900'000;
+    struct Case {
+        const char* type;
+        int count;
+        std::uint32_t bytes;
+    };
+    const Case cases[] = {
+        {.type = "zTXt", .count = 7, .bytes = Inflated},
+        {.type = "iTXt", .count = 7, .bytes = Inflated},
+        {.type = "tEXt", .count = 1, .bytes = 4'000'000},
+        {.type = "sPLT", .count = 1, .bytes = 4'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const OrvaneTest::HostilePng png =
+            OrvaneTest::PngWithAncillaryChunks(c.type, c.count, c.bytes);
+        WatchedSource source(png.file);
+        const Surface decoded = source.Decode();
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(SurfaceTexels(decoded), png.texels);
+        // A 1 x 1 picture: libpng's own structures and a read buffer.
+        EXPECT_LT(source.HeapPeak(), 1u << 20);
+    }
+}
+
+TEST(PalPngDecodeHostile, ReadingStopsOnceTheLastRowIsInAndItsChunkChecked) {
+    // 16 MB of zeros after the 1,040 bytes of rows, in the stream's chunks:
+    // libpng alone would inflate them all and read every chunk.
+    constexpr std::uint64_t Zeros = 16ull << 20;
+    const OrvaneTest::HostilePng inChunks = OrvaneTest::PngWithDataAfterRows(Zeros, 8192);
+    const OrvaneTest::HostilePng inOneChunk = OrvaneTest::PngWithDataAfterRows(Zeros, 1 << 30);
+    const std::vector<Chunk> chunks = ChunksOf(inChunks.file);
+    ASSERT_GT(chunks.size(), 4u);
+    ASSERT_EQ(chunks[1].type, "IDAT");
+    ASSERT_EQ(chunks[2].type, "IDAT");
+
+    // Chunks of 8 KB (libpng's own writer's): the chunk with the rows is
+    // read to its CRC, and the next one's header shows the picture whole;
+    // nothing of that next chunk's data is read.
+    WatchedSource split(inChunks.file);
+    Surface decoded = split.Decode();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(SurfaceTexels(decoded), inChunks.texels);
+    EXPECT_LT(split.Given(), chunks[2].offset + 8 + chunks[2].length);
+
+    // One chunk: read to its end for its CRC, never inflated past the rows.
+    WatchedSource whole(inOneChunk.file);
+    decoded = whole.Decode();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(SurfaceTexels(decoded), inOneChunk.texels);
+}
+
+TEST(PalPngDecodeHostile, ADamagedByteAfterTheRowsInTheirChunkIsStillCaught) {
+    for (const std::size_t chunkBytes : {std::size_t{8192}, std::size_t{1} << 30}) {
+        SCOPED_TRACE(chunkBytes);
+        Bytes file = OrvaneTest::PngWithDataAfterRows(1 << 20, chunkBytes).file;
+        const Chunk rowsChunk = ChunksOf(file)[1];
+        ASSERT_EQ(rowsChunk.type, "IDAT");
+        // The chunk's last data byte: beyond every row, under its CRC.
+        file[rowsChunk.offset + 8 + rowsChunk.length - 1] ^= 0x20;
+        EXPECT_FALSE(DecodeBytes(file));
+    }
 }
 
 } // namespace PalPngDecodeTests

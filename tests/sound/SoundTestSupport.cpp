@@ -238,6 +238,105 @@ bool WriteOgg(const std::string& path, int channels, long rate, std::uint32_t fr
     return std::fclose(out) == 0;
 }
 
+bool WriteLongSilence(const std::string& path, int channels, long rate, std::uint64_t frames) {
+    // A second of silence from the encoder gives the headers and the packet.
+    const std::string second = path + ".second";
+    const bool encoded = WriteOgg(second, channels, rate, static_cast<std::uint32_t>(rate),
+                                  [](int, std::uint32_t) { return 0.0f; });
+    std::vector<unsigned char> bytes;
+    {
+        std::ifstream in(second, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::remove(second.c_str());
+    if (!encoded || bytes.empty())
+        return false;
+
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    ogg_stream_state in{};
+    bool started = false;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    std::vector<std::vector<unsigned char>> headers;
+    std::vector<unsigned char> steady;
+    long steadyBlock = 0;
+    int audioPackets = 0;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (!started)
+            ogg_stream_init(&in, ogg_page_serialno(&page));
+        started = true;
+        ogg_stream_pagein(&in, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&in, &packet) == 1) {
+            const std::vector<unsigned char> body(packet.packet, packet.packet + packet.bytes);
+            if (headers.size() < 3) {
+                vorbis_synthesis_headerin(&info, &comment, &packet);
+                headers.push_back(body);
+            } else if (++audioPackets == 3) {
+                // Past the start: a long block among long blocks.
+                steady = body;
+                steadyBlock = vorbis_packet_blocksize(&info, &packet);
+            }
+        }
+    }
+    const bool steadyIsLong = steadyBlock > 0 && steadyBlock == vorbis_info_blocksize(&info, 1);
+    if (started)
+        ogg_stream_clear(&in);
+    ogg_sync_clear(&sync);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    if (headers.size() != 3 || !steadyIsLong)
+        return false;
+
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1234);
+    auto write = [&](bool flush) {
+        auto next = [&] {
+            return flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page);
+        };
+        while (next() != 0) {
+            std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), out);
+            std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), out);
+        }
+    };
+    ogg_int64_t number = 0;
+    for (std::vector<unsigned char>& header : headers) {
+        ogg_packet packet{};
+        packet.packet = header.data();
+        packet.bytes = static_cast<long>(header.size());
+        packet.b_o_s = number == 0;
+        packet.packetno = number++;
+        ogg_stream_packetin(&stream, &packet);
+    }
+    write(true);
+    // The first packet decodes to nothing, each later one to half a block.
+    const std::uint64_t half = static_cast<std::uint64_t>(steadyBlock) / 2;
+    const std::uint64_t count = frames / half + 1;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        ogg_packet packet{};
+        packet.packet = steady.data();
+        packet.bytes = static_cast<long>(steady.size());
+        packet.e_o_s = i + 1 == count;
+        packet.granulepos = static_cast<ogg_int64_t>(i * half);
+        packet.packetno = number++;
+        ogg_stream_packetin(&stream, &packet);
+        write(false);
+    }
+    write(true);
+    ogg_stream_clear(&stream);
+    return std::fclose(out) == 0;
+}
+
 int Recording::Peak(std::size_t frame) const {
     int peak = 0;
     for (int c = 0; c < channels; ++c)

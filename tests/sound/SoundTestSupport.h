@@ -73,6 +73,12 @@ private:
 bool WriteOgg(const std::string& path, int channels, long rate, std::uint32_t frames,
               const std::function<float(int channel, std::uint32_t frame)>& signal);
 
+// An Ogg Vorbis file of about `frames` frames of silence, small however
+// long: the encoder's steady packet of silence repeated, each page's granule
+// position true to what it decodes to (half a minute of six channels at
+// 192 kHz, 69 MB of samples, takes a few kilobytes).
+bool WriteLongSilence(const std::string& path, int channels, long rate, std::uint64_t frames);
+
 // Rewrites the granule position of the file's last page (its claimed length
 // in frames) and that page's checksum, so the file lies about its length.
 bool RewriteLastGranule(const std::string& path, std::int64_t granule);

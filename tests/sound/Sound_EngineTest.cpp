@@ -10,7 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +178,20 @@ TEST_F(SoundEngineTest, ALyingOggHeaderThatChoseAWholeLoadBoundsItsSamples) {
     EXPECT_FALSE(sound->IsStreamOpen());
     EXPECT_GT(BufferSize(sound->GetBufferIds()[0]), 0);
     EXPECT_LE(BufferSize(sound->GetBufferIds()[0]), static_cast<ALint>(rate / 10 * 2));
+}
+
+TEST_F(SoundEngineTest, ASoundTooLongToLoadWholeOnlyStreams) {
+    // Four hundred seconds of stereo at 44.1 kHz: 70 MB of samples.
+    const std::string path = folder.Path("long.ogg");
+    ASSERT_TRUE(SoundTest::WriteLongSilence(path, 2, 44100, 400 * 44100));
+    EXPECT_EQ(engine.LoadSound(path, 0.0f), nullptr);
+    EXPECT_EQ(engine.LoadSound(path, 0.5f), nullptr);
+    // Whatever the threshold asked for.
+    SoundBuffer* stream = engine.LoadSoundBySize(path, std::numeric_limits<std::uint32_t>::max());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->GetBufferCount(), 2u);
+    EXPECT_TRUE(stream->IsStreamOpen());
+    EXPECT_EQ(engine.GetCacheSize(), 0u);
 }
 
 struct SplitCase {
@@ -411,11 +428,10 @@ TEST(SoundEngineEarlyOpen, AnEngineAfterItsEndOpensItsOwnDevice) {
 
 // Runs in a child without a sound card: a device opened ahead fails as the
 // engine's own open would, and a line of ours written while the thread
-// holds standard error away waits for it instead of being lost.
+// lists and opens devices reaches standard error among no line of theirs.
 int EarlyOpenWithoutDeviceScenario(const char*) {
-    // The thread stays quiet until this thread is about to write its line,
-    // and a while after, so the line is written inside the quiet time
-    // unless it waits for its turn.
+    // The thread stays before its open until this thread is about to write
+    // its line, and a while after, so the line is written meanwhile.
     std::promise<void> quiet;
     std::atomic<bool> reporting{false};
     const SoundEngine::EarlyOpen early([&] {
@@ -446,11 +462,37 @@ TEST(SoundEngineEarlyOpen, WithoutADeviceTheResultAndTheLinesAreTheSame) {
                                 std::string(SoundEngine::NoDeviceNotice) + "\n");
 }
 
-// Runs in a child: the early open's thread holds standard error away and
-// does not come back (a device open that hangs) until a line of ours is
-// out. The line waits its bounded turn, then goes to the real standard
-// error, once; the thread gives up by itself after a long while, so a wait
-// without a bound ends the scenario with its own exit code, not a hang.
+// Runs in a child: while the early open's thread is about to open the
+// device, this thread writes a line straight to standard error, as SDL, a
+// GL driver or a sanitizer would.
+int EarlyOpenBesideOtherLinesScenario(const char*) {
+    std::promise<void> opening;
+    std::promise<void> written;
+    const SoundEngine::EarlyOpen early([&] {
+        opening.set_value();
+        written.get_future().wait();
+    });
+    opening.get_future().wait();
+    const char line[] = "a line from elsewhere\n";
+    const bool whole = ::write(STDERR_FILENO, line, sizeof line - 1) == sizeof line - 1;
+    written.set_value();
+    return whole ? 0 : 1;
+}
+SoundTest::ScenarioRegistration earlyOpenBesideOtherLines("early-beside-other-lines",
+                                                          EarlyOpenBesideOtherLinesScenario);
+
+TEST(SoundEngineEarlyOpen, WhatOthersWriteToStandardErrorMeanwhileIsKept) {
+    const SoundTest::ChildResult child =
+        SoundTest::RunScenario("early-beside-other-lines", "", {"ALSOFT_DRIVERS=null"});
+    EXPECT_EQ(child.exitCode, 0);
+    EXPECT_EQ(child.output, "a line from elsewhere\n");
+}
+
+// Runs in a child: the early open's thread does not come back (a device
+// open that hangs) until a line of ours is out, which goes out at once, and
+// once; the thread gives up by itself after a long while, so a line that
+// waited for the thread would end the scenario with its own exit code, not
+// a hang.
 int EarlyOpenThatHangsScenario(const char*) {
     std::promise<void> quiet;
     std::atomic<bool> written{false};

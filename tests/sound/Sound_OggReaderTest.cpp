@@ -2,6 +2,7 @@
 
 #include "sound/Sound_Buffer.h"
 #include "sound/Sound_VorbisEntryPoints.h"
+#include "support/AllocationCounter.h"
 #include "support/FifoGuard.h"
 
 #include <AL/al.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -126,6 +128,56 @@ TEST_F(SoundOggReader, ALyingLastPageKeepsOnlyWhatItAnnounced) {
     EXPECT_EQ(sound.GetDataSize(), announced);
     EXPECT_GT(Rms(sound.GetSamples(), 1, 0), 0.1);
     EXPECT_FALSE(sound.IsStreamOpen());
+}
+
+TEST_F(SoundOggReader, AWholeReadTakesRoomOnceForWhatWasAnnounced) {
+    // Ten seconds of stereo silence: 1.7 MB of samples, once.
+    constexpr long rate = 44100;
+    const std::string path = folder.Path("ten-seconds.ogg");
+    ASSERT_TRUE(SoundTest::WriteLongSilence(path, 2, rate, 10 * rate));
+    SoundBuffer sound;
+    ASSERT_EQ(sound.Open(path), SoundBuffer::Success);
+    const std::uint32_t announced = sound.GetDataSize();
+    ASSERT_GT(announced, 9u * rate * 4);
+    const OrvaneTest::PoolSpan span;
+    ASSERT_EQ(sound.ReadSamples(), SoundBuffer::Success);
+    EXPECT_EQ(span.Requests(), 1u);
+    EXPECT_EQ(sound.GetSamples().size(), announced);
+    EXPECT_EQ(Rms(sound.GetSamples(), 2, 0), 0.0);
+}
+
+TEST_F(SoundOggReader, ASoundTooLongToLoadWholeIsRefusedWholeBeforeAnythingIsDecoded) {
+    // Just over the bound, each: a WAV file of that much (its zeros a hole
+    // in the file), and half a minute of six channels at 192 kHz in an Ogg
+    // Vorbis file of a few kilobytes.
+    const std::uint32_t over = SoundBuffer::MaxWholeBytes + 4096;
+    SoundTest::WaveSpec spec;
+    spec.overrideDataSize = true;
+    spec.dataSizeClaim = over;
+    const std::string wave = folder.Write("long.wav", SoundTest::MakeWave(spec, {}));
+    std::filesystem::resize_file(wave, std::filesystem::file_size(wave) + over);
+    const std::string ogg = folder.Path("long.ogg");
+    ASSERT_TRUE(SoundTest::WriteLongSilence(ogg, 6, 192000, 30 * 192000));
+    ASSERT_LT(std::filesystem::file_size(ogg), 64u << 10);
+
+    for (const std::string& path : {wave, ogg}) {
+        SCOPED_TRACE(path);
+        SoundBuffer sound;
+        ASSERT_EQ(sound.Open(path), SoundBuffer::Success);
+        EXPECT_GT(sound.GetDataSize(), SoundBuffer::MaxWholeBytes);
+        const OrvaneTest::PoolSpan span;
+        EXPECT_EQ(sound.ReadSamples(), SoundBuffer::TooLong);
+        EXPECT_EQ(span.Requests(), 0u);
+        EXPECT_FALSE(sound.IsStreamOpen());
+        EXPECT_EQ(sound.ReadAll(path), SoundBuffer::TooLong);
+        EXPECT_TRUE(sound.GetSamples().empty());
+        // It streams.
+        ASSERT_EQ(sound.Open(path), SoundBuffer::Success);
+        sound.SetChunkSize(65536);
+        std::uint32_t bytes = 0;
+        EXPECT_EQ(sound.ReadChunk(bytes), SoundBuffer::Success);
+        EXPECT_EQ(bytes, 65536u - 65536u % sound.GetBlockAlign());
+    }
 }
 
 TEST_F(SoundOggReader, ASoundNamedByAFifoIsRefusedWithoutWaiting) {

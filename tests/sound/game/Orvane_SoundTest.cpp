@@ -53,6 +53,20 @@ TEST_F(SoundObjectTest, SmallSoundsShareOneBufferAndLargeOnesStreamEachTheirOwn)
     EXPECT_EQ(preloaded->GetSource()->GetKind(), SoundSourceKind::Static);
 }
 
+TEST_F(SoundObjectTest, APreloadedSoundTooLongToLoadWholeStreams) {
+    // Four hundred seconds of stereo at 44.1 kHz: 70 MB of samples.
+    const std::string path = scratch.Path("long.ogg");
+    ASSERT_TRUE(SoundTest::WriteLongSilence(path, 2, 44100, 400 * 44100));
+    const Core::String name = Core::ToEnginePath(path);
+    for (const float split : {0.0f, 0.5f}) {
+        SCOPED_TRACE(split);
+        Core::Ref<Sound> sound = new Sound(name, 0, 10.0f, true, split, true);
+        ASSERT_NE(sound->GetSound(), nullptr);
+        ASSERT_TRUE(sound->Play(false));
+        EXPECT_EQ(sound->GetSource()->GetKind(), SoundSourceKind::Streamed);
+    }
+}
+
 TEST_F(SoundObjectTest, AFileThatDoesNotLoadLeavesASilentObject) {
     Core::Ref<Sound> sound = new Sound("\\no\\such\\file.wav", 0, 10.0f, false, 0.0f, false);
     EXPECT_EQ(sound->GetSound(), nullptr);
