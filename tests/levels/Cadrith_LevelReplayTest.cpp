@@ -499,6 +499,13 @@ protected:
         auto& self = *static_cast<LevelReplay*>(data);
         MyGame& running = *self.game;
         switch (step) {
+        case Orvane::Game::UpdateStep::FileWork:
+            // The recording renderer keeps every draw it was handed; nothing
+            // here reads them, and two thousand updates of them fill
+            // gigabytes.
+            if (auto* renderer = dynamic_cast<Renderer::RecordingRenderer*>(running.GetRenderer().Get()))
+                renderer->ClearRecording();
+            break;
         case Orvane::Game::UpdateStep::ReplayPlayback:
             self.replayingThisUpdate = running.IsReplaying();
             break;
