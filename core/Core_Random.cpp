@@ -14,6 +14,10 @@ void SeedRandom(std::uint32_t seed) {
     state.store(seed, std::memory_order_relaxed);
 }
 
+std::uint32_t GetRandomState() {
+    return state.load(std::memory_order_relaxed);
+}
+
 int Random() {
     const std::uint32_t next = state.load(std::memory_order_relaxed) * 214013u + 2531011u;
     state.store(next, std::memory_order_relaxed);

@@ -15,5 +15,9 @@ constexpr int RandomMax = 32767;
 void SeedRandom(std::uint32_t seed);
 // A draw in [0, RandomMax].
 int Random();
+// The generator's state: SeedRandom(GetRandomState()) later draws the same
+// numbers again. A saved game keeps it, so that a loaded game (a replay's
+// start) draws what the saved one would have drawn.
+std::uint32_t GetRandomState();
 
 } // namespace Core

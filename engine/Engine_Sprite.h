@@ -110,6 +110,12 @@ public:
     const SpriteAnimationFrame& GetCurrentFrame() const;
     bool IsEndOfAnimation() const { return endOfAnimation; }
     float GetFrameClock() const { return frameClock; }
+    // The time in the current frame and the end mark as a saved sprite had
+    // them (its owner's load sets the frame first, which starts both over).
+    void RestoreFrameClock(float seconds, bool endReached) {
+        frameClock = seconds;
+        endOfAnimation = endReached;
+    }
 
     // --- Playing.
     // true: plays (from frame 0 when a stopped sprite had reached the end);

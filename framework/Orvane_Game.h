@@ -292,13 +292,15 @@ public:
     // bytes), the HUD's record, the window title, the camera that is the
     // sound listener (object reference), the object id counter (u32), whether
     // the contact generator and this game are the physics engine's callback
-    // and data (two u32), the physics engine (object reference). No scene
-    // node is written: every node is made again by the object that owns it.
+    // and data (two u32), the physics engine (object reference), the random
+    // generator's state (u32). No scene node is written: every node is made
+    // again by the object that owns it.
     Core::File& Save(Core::File& file) override;
     // Reads that record into a cleared world (see ClearWorld). Nothing is
-    // applied to the game's own fields, title, id counter or physics engine
-    // unless the whole record reads; the stream is marked failed otherwise,
-    // and what was read into the engines is left for the caller to clear.
+    // applied to the game's own fields, title, id counter, random generator
+    // or physics engine unless the whole record reads; the stream is marked
+    // failed otherwise, and what was read into the engines is left for the
+    // caller to clear.
     // After a whole read every body gets its callbacks again and the object
     // whose physics id names it as its data, and every collision object
     // that came back without an owner gets the object that names it.

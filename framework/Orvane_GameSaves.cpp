@@ -8,6 +8,7 @@
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_TileMap.h"
+#include "core/Core_Random.h"
 #include "core/Core_ReplacingFile.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_ContactGenerator.h"
@@ -163,6 +164,9 @@ Core::File& Game::Save(Core::File& file) {
     file << static_cast<std::uint32_t>(
         physicsEngine->GetContactListUpdateData() == static_cast<void*>(this) ? 1 : 0);
     file.WriteObject(physicsEngine.Get());
+    // Particles, water and leaves draw from the generator every update: a
+    // loaded game (a replay's start) draws on from where the saved one was.
+    file << Core::GetRandomState();
     return file;
 }
 
@@ -209,6 +213,8 @@ Core::File& Game::Load(Core::File& file) {
     if (file.Failed())
         return file;
     Core::Ref<Physics2D::PhysicsEngine> physics(file.ReadObjectAs<Physics2D::PhysicsEngine>());
+    std::uint32_t randomState = 0;
+    file >> randomState;
     // The frame duration becomes a dt: a value no clock gives is damage. So
     // is a level index the game could not have held (see SavedLevelIndexesHold).
     const bool sound = !file.Failed() && physics && std::isfinite(readFrameDuration) &&
@@ -231,6 +237,7 @@ Core::File& Game::Load(Core::File& file) {
     isRecording = flags[2];
     SetTitle(title);
     GameObject::nextObjectId = readNextObjectId;
+    Core::SeedRandom(randomState);
     physicsEngine = physics;
     if (contactGeneratorFlag == 1)
         physicsEngine->SetContactListUpdate(&GenerateContacts);

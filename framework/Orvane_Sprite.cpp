@@ -402,6 +402,8 @@ Core::File& Sprite::Save(Core::File& file) {
     SpriteDetail::WriteColor(file, collisionDataColor);
     SpriteDetail::WriteDisplayObjects(file, collisionCircleObjects);
     SpriteDetail::WriteDisplayObjects(file, collisionLineObjects);
+    file << (hasDrawable ? engineSprite->GetFrameClock() : 0.0f)
+         << Flag(hasDrawable && engineSprite->IsEndOfAnimation());
     return file;
 }
 
@@ -459,6 +461,11 @@ Core::File& Sprite::Load(Core::File& file) {
         return file;
     SpriteDetail::ReadDisplayObjects(file, collisionCircleObjects);
     SpriteDetail::ReadDisplayObjects(file, collisionLineObjects);
+    float frameClock = 0.0f;
+    std::uint8_t endOfAnimation = 0;
+    file >> frameClock >> endOfAnimation;
+    if (!file.Failed())
+        engineSprite->RestoreFrameClock(frameClock, endOfAnimation != 0);
     return file;
 }
 

@@ -25,7 +25,10 @@
 //     u32 shown line segments, u32 shown circles;
 //   collision data colour (4 floats: r, g, b, a);
 //   u32 circle display objects, each as an object reference;
-//   u32 line display objects, each as an object reference.
+//   u32 line display objects, each as an object reference;
+//   float frame clock, u8 end of animation: the drawable's time in its
+//     frame, so that a loaded sprite (a replay's start) turns its frames
+//     when the saved one would.
 // The rectangle colour and its edge lines are not saved. Load resolves the
 // sheets under the rendering application's resourceFolder, which it sets to
 // "<executable folder>\Resources\Animations".

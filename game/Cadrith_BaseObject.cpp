@@ -1,11 +1,13 @@
 #include "game/Cadrith_BaseObject.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
 #include "game/Cadrith_MyGame.h"
 #include "game/Cadrith_PausableLevel.h"
 #include "game/Cadrith_SeasonHandlers.h"
+#include "game/Cadrith_SelectionBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,106 @@ BaseObject::~BaseObject() = default;
 
 BaseObject* BaseObject::Clone() {
     return new (__FILE__, __LINE__) BaseObject(*this);
+}
+
+namespace BaseObjectDetail {
+// A tile grid: a u32 row count, then each row as a u32 count and its
+// entries' column and row bytes.
+void SaveTiles(Core::File& file, const Core::Vector<Core::Vector<Orvane::TileBankEntry>>& tiles) {
+    file << static_cast<std::uint32_t>(tiles.size());
+    for (const Core::Vector<Orvane::TileBankEntry>& line : tiles) {
+        file << static_cast<std::uint32_t>(line.size());
+        for (const Orvane::TileBankEntry& entry : line)
+            file << entry.Column << entry.Row;
+    }
+}
+
+// The grid must have exactly rows x columns entries: the season changes
+// index it by the map's cells.
+void LoadTiles(Core::File& file, Core::Vector<Core::Vector<Orvane::TileBankEntry>>& tiles,
+               std::int32_t rows, std::int32_t columns) {
+    const std::uint32_t readRows = Core::ReadCount(file, 4);
+    if (readRows != static_cast<std::uint32_t>(rows)) {
+        file.MarkFailed();
+        return;
+    }
+    tiles.assign(readRows, {});
+    for (Core::Vector<Orvane::TileBankEntry>& line : tiles) {
+        const std::uint32_t readColumns = Core::ReadCount(file, 2);
+        if (file.Failed() || readColumns != static_cast<std::uint32_t>(columns)) {
+            file.MarkFailed();
+            return;
+        }
+        line.assign(readColumns, Orvane::TileBankEntry());
+        for (Orvane::TileBankEntry& entry : line)
+            file >> entry.Column >> entry.Row;
+    }
+}
+} // namespace BaseObjectDetail
+
+Core::File& BaseObject::Save(Core::File& file) {
+    Orvane::TileMap::Save(file);
+    // Started: OnStart has filled the tables (it sets the tile size).
+    file << static_cast<std::uint8_t>(tileSize != 0 ? 1 : 0);
+    if (tileSize == 0)
+        return file;
+    file << static_cast<std::int32_t>(kind);
+    for (std::uint8_t allowed : seasonAllowed)
+        file << allowed;
+    file << rewriteTiles << mushroomSmall << leavesShown;
+    file.WriteObject(leavesEmitter.Get());
+    BaseObjectDetail::SaveTiles(file, initialTiles);
+    BaseObjectDetail::SaveTiles(file, currentTiles);
+    file << static_cast<std::uint32_t>(clones.size());
+    for (const CloneRecord& record : clones) {
+        file.WriteObject(record.object.Get());
+        file << record.x << record.y;
+    }
+    return file;
+}
+
+Core::File& BaseObject::Load(Core::File& file) {
+    Orvane::TileMap::Load(file);
+    std::uint8_t started = 0;
+    file >> started;
+    if (file.Failed() || started == 0)
+        return file;
+    // What OnStart derives from the map and the name is derived again; the
+    // kind the record holds must be the one the name gives.
+    FillSeasonHandlers(*this);
+    tileSize = TileSize;
+    rowsCount = static_cast<std::int32_t>(GetRowsCount());
+    columnsCount = static_cast<std::int32_t>(GetColumnsCount());
+    kind = SeasonObjectKind::None;
+    SetKindByName();
+    std::int32_t readKind = 0;
+    file >> readKind;
+    if (readKind != static_cast<std::int32_t>(kind)) {
+        file.MarkFailed();
+        return file;
+    }
+    for (std::uint8_t& allowed : seasonAllowed)
+        file >> allowed;
+    file >> rewriteTiles >> mushroomSmall >> leavesShown;
+    Core::ReadObjectRef(file, leavesEmitter);
+    BaseObjectDetail::LoadTiles(file, initialTiles, rowsCount, columnsCount);
+    BaseObjectDetail::LoadTiles(file, currentTiles, rowsCount, columnsCount);
+    // A record is at least its reference's present byte and two floats.
+    const std::uint32_t count = Core::ReadCount(file, 1 + 8);
+    clones.clear();
+    for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
+        CloneRecord record;
+        Core::ReadObjectRef(file, record.object);
+        file >> record.x >> record.y;
+        // The handlers place plain sprites. A season object or a selection
+        // box counts links of its own, which a damaged record could close
+        // into a ring that nothing ever frees: such a record is dropped.
+        Orvane::GameObject* clone = record.object.Get();
+        if (clone != nullptr && dynamic_cast<BaseObject*>(clone) == nullptr &&
+            dynamic_cast<SelectionBox*>(clone) == nullptr)
+            clones.push_back(std::move(record));
+    }
+    return file;
 }
 
 void BaseObject::OnStart() {

@@ -21,8 +21,15 @@
 // owns them as game objects. leavesEmitter is a plain link to an object of
 // the same layer.
 //
-// Nothing of the season state is saved: Save and Load are the tile map's,
-// and a loaded object gets its tables again from OnStart.
+// Record (Save/Load): the tile map's, then whether the object has started;
+// a started object then writes its kind, seasonAllowed, rewriteTiles,
+// mushroomSmall, leavesShown, leavesEmitter (an object reference), the
+// initial and current tile grids and its clone records, so that a loaded
+// season object (a replay's start) takes seasons as the saved one would. The
+// handler tables, the kind and the cell counts are derived again from the
+// map and the name; a record whose kind or grids do not fit them is refused,
+// and a clone record naming a season object or a selection box (which count
+// links of their own) is dropped.
 //
 // Main thread only.
 
@@ -107,6 +114,8 @@ public:
     BaseObject* Clone() override;
     const char* GetClassName() const override { return "BaseObject"; }
     std::uint32_t GetSize() const override { return sizeof(BaseObject); }
+    Core::File& Save(Core::File& file) override;
+    Core::File& Load(Core::File& file) override;
     // Fills the handler tables, records the tiles, takes the kind from the
     // name and runs the kind's start handler (which sets the accepted
     // seasons). No script hook runs.

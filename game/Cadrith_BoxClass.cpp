@@ -1,6 +1,7 @@
 #include "game/Cadrith_BoxClass.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_MyGame.h"
 #include "input/Input_Keyboard.h"
@@ -24,6 +25,18 @@ bool IsPressed(int key) {
 
 BoxClass* BoxClass::Clone() {
     return new (__FILE__, __LINE__) BoxClass(*this);
+}
+
+Core::File& BoxClass::Save(Core::File& file) {
+    Orvane::Sprite::Save(file);
+    file << isGrabbed;
+    return file;
+}
+
+Core::File& BoxClass::Load(Core::File& file) {
+    Orvane::Sprite::Load(file);
+    file >> isGrabbed;
+    return file;
 }
 
 void BoxClass::OnStart() {

@@ -15,7 +15,8 @@
 // character's velocity is set to 1 towards the box, its own walk force
 // then acts).
 //
-// Nothing of its own is saved (isGrabbed starts cleared). Registered as
+// Record, after the sprite's: isGrabbed (u8), so that a box held when a
+// game is saved (a replay's start) is held when it is loaded. Registered as
 // "BoxClass". Main thread only.
 
 #include "core/Core_Ref.h"
@@ -52,6 +53,8 @@ public:
     BoxClass* Clone() override;
     const char* GetClassName() const override { return "BoxClass"; }
     std::uint32_t GetSize() const override { return sizeof(BoxClass); }
+    Core::File& Save(Core::File& file) override;
+    Core::File& Load(Core::File& file) override;
 
     // Clears isGrabbed. No script hook runs.
     void OnStart() override;

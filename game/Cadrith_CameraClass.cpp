@@ -37,6 +37,26 @@ Core::Ref<CameraClass::Machine> CloneMachine(const Core::Ref<CameraClass::Machin
     return copy;
 }
 
+// Hands every field of the record after the machines to visit, in the
+// fields' order: Save writes and Load reads the one list. The arrows are
+// found again by name after a load (MyGame::RelinkLoadedObjects).
+template <typename Camera, typename Visit>
+void VisitSavedFields(Camera& c, Visit visit) {
+    visit(c.isPanning);
+    visit(c.followName);
+    visit(c.levelMaxX);
+    visit(c.levelMinY);
+    visit(c.levelMaxY);
+    visit(c.levelMinX);
+    visit(c.innerTop);
+    visit(c.outerTop);
+    visit(c.savedY);
+    visit(c.savedX);
+    visit(c.innerBottom);
+    visit(c.outerBottom);
+    visit(c.isReturning);
+}
+
 bool LeftControlTriggered() {
     const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
     return keyboard != nullptr && keyboard->IsTriggered(Input::KeyLeftControl);
@@ -78,6 +98,8 @@ Core::File& CameraClass::Save(Core::File& file) {
     Orvane::Camera::Save(file);
     changeCamSM->Save(file);
     deadZoneSM->Save(file);
+    CameraDetail::VisitSavedFields(*this, [&file](const auto& field) { file << field; });
+    file << hasLevelBounds;
     return file;
 }
 
@@ -87,6 +109,8 @@ Core::File& CameraClass::Load(Core::File& file) {
         changeCamSM->Load(file);
     if (!file.Failed())
         deadZoneSM->Load(file);
+    CameraDetail::VisitSavedFields(*this, [&file](auto& field) { file >> field; });
+    file >> hasLevelBounds;
     return file;
 }
 

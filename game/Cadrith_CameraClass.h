@@ -17,8 +17,11 @@
 // unit. Panning moves 6 units per update and the glide back closes 9 x dt
 // of the distance per update: both rest on the locked 60 frames a second.
 //
-// Record (Save/Load): the camera's, then ChangeCamSM, then DeadZoneSM. The
-// other fields are set by OnStart. Main thread only.
+// Record (Save/Load): the camera's, then ChangeCamSM, then DeadZoneSM, then
+// the fields below in their order but for the arrows, then whether the
+// level has bounds, so that a loaded camera (a replay's start) follows,
+// pans and clamps as the saved one would; the game finds the arrows again
+// once the whole game is read (LookUpArrows). Main thread only.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
@@ -105,6 +108,9 @@ public:
     Machine* GetChangeCamSM() const { return changeCamSM.Get(); }
     Machine* GetDeadZoneSM() const { return deadZoneSM.Get(); }
     bool HasLevelBounds() const { return hasLevelBounds; }
+    // The four arrow sprites by name ("arrowleft", "arrowright", "arrowup",
+    // "arrowdown"): at the start, and again after a load.
+    void LookUpArrows();
 
     // --- Fields, in the system's order.
     std::uint8_t isPanning = 0; // from the start of panning to the end of the glide back
@@ -132,7 +138,6 @@ protected:
 
 private:
     void BuildMachines();
-    void LookUpArrows();
     void SetArrowsVisible(bool visible);
     // The followed character's box; false without one.
     bool CharacterBox(float& top, float& bottom, float& centre) const;

@@ -52,6 +52,35 @@ bool IsSpringCellAt(Orvane::GameObject* map, const Math::Point2D& at) {
     return season != nullptr && season->IsSpringTile(season->GetCell(at.x, at.y));
 }
 
+// Hands every field of the record to visit, in the fields' order: Save
+// writes and Load reads the one list.
+template <typename Character, typename Visit>
+void VisitSavedFields(Character& c, Visit visit) {
+    visit(c.moveForceX);
+    visit(c.moveForceY);
+    visit(c.walkSpeed);
+    visit(c.gravityStrength);
+    visit(c.jumpStrength);
+    visit(c.isWalking);
+    visit(c.isFacingLeft);
+    visit(c.isAirborne);
+    visit(c.jumpRequested);
+    visit(c.isClimbing);
+    visit(c.canClimb);
+    visit(c.onMushroom);
+    visit(c.bounceStrength);
+    visit(c.isClimbingDown);
+    visit(c.maxFallHeight);
+    visit(c.isDead);
+    visit(c.isFalling);
+    visit(c.fallStartY);
+    visit(c.onLeaves);
+    visit(c.isPaused);
+    visit(c.savedVelocity);
+    visit(c.jumpLocked);
+    visit(c.airTime);
+}
+
 } // namespace CharacterDetail
 
 CharacterClass* FindCharacterByName(const Core::String& name) {
@@ -90,6 +119,7 @@ Core::File& CharacterClass::Save(Core::File& file) {
     movementSM->Save(file);
     animationSM->Save(file);
     deadSM->Save(file);
+    CharacterDetail::VisitSavedFields(*this, [&file](const auto& field) { file << field; });
     return file;
 }
 
@@ -102,6 +132,7 @@ Core::File& CharacterClass::Load(Core::File& file) {
         animationSM->Load(file);
     if (!file.Failed())
         deadSM->Load(file);
+    CharacterDetail::VisitSavedFields(*this, [&file](auto& field) { file >> field; });
     return file;
 }
 

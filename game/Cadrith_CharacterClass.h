@@ -26,8 +26,10 @@
 // conditions, the boxes and the collision-pair filter read them.
 //
 // Record (Save/Load): the sprite's, then movementSM, animationSM and deadSM,
-// each the machine's own record. The fields are not saved: OnStart sets
-// them. Main thread only.
+// each the machine's own record, then the fields below in their order (4
+// bytes for integers and floats, 1 for bytes, 8 for savedVelocity), so that
+// a loaded character (a replay's start) moves on as the saved one would.
+// Main thread only.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
@@ -75,7 +77,8 @@ public:
 
     // --- Replaced operations.
     CharacterClass* Clone() override;
-    // The sprite's record, then movementSM, animationSM, deadSM.
+    // The sprite's record, then movementSM, animationSM, deadSM, then the
+    // fields.
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override { return "CharacterClass"; }

@@ -24,6 +24,7 @@ Core::File& FadeClass::Save(Core::File& file) {
     Orvane::Sprite::Save(file);
     FloatCurve::Save(file, fadeIn);
     FloatCurve::Save(file, fadeOut);
+    file << isFadingIn << isFadingOut;
     return file;
 }
 
@@ -35,6 +36,7 @@ Core::File& FadeClass::Load(Core::File& file) {
     if (file.Failed())
         return file;
     FloatCurve::Load(file, fadeOut);
+    file >> isFadingIn >> isFadingOut;
     return file;
 }
 

@@ -20,7 +20,8 @@
 // (1 s, 0), fade-out (0 s, 0) to (1 s, 1).
 //
 // Record, after the sprite's: fadeIn, then fadeOut, each in the
-// interpolator's save form. The two flags are not saved.
+// interpolator's save form, then the two flags (a loaded fade goes on
+// fading as the saved one did).
 //
 // Registered as "FadeClass". Main thread only.
 

@@ -82,6 +82,8 @@ GameLevel_Class::~GameLevel_Class() = default;
 Core::File& GameLevel_Class::Save(Core::File& file) {
     Orvane::Level::Save(file);
     pauseTM->Save(file);
+    Core::WriteObjectRefVector(file, selectionBoxes);
+    file << selectionsUsed << selectionsAllowed << paused;
     return file;
 }
 
@@ -90,6 +92,10 @@ Core::File& GameLevel_Class::Load(Core::File& file) {
     if (file.Failed())
         return file;
     pauseTM->Load(file);
+    Core::ReadObjectRefVector(file, selectionBoxes);
+    // Only boxes count: a reference of another class reads as null.
+    std::erase_if(selectionBoxes, [](const Core::Ref<SelectionBox>& box) { return !box; });
+    file >> selectionsUsed >> selectionsAllowed >> paused;
     return file;
 }
 

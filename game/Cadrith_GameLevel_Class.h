@@ -35,8 +35,9 @@
 // is exactly 1.0 and 1.0 otherwise, so while paused its first click raises
 // the volume to 1.0.
 //
-// Record (Save/Load): the level's, then pauseTM's. The box list and the
-// counts are not saved.
+// Record (Save/Load): the level's, then pauseTM's, then the box list
+// (object references), selectionsUsed, selectionsAllowed and paused, so that
+// a loaded level (a replay's start) counts and pauses as the saved one did.
 //
 // Registered as "GameLevel_Class". Main thread only.
 

@@ -1,6 +1,7 @@
 #include "game/Cadrith_MouseSprite.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
 #include "framework/Orvane_Layer.h"
 #include "game/Cadrith_BaseObject.h"
 #include "input/Input_Mouse.h"
@@ -45,6 +46,25 @@ void MouseSprite::FindSeasonIcons() {
         if (icon != nullptr && icon->GetMountSupport() != this)
             Mount(icon);
     }
+}
+
+void MouseSprite::RelinkSeasonIcons() {
+    for (std::uint32_t index = 0; index < 4; ++index) {
+        Orvane::Sprite* icon = FindSpriteByName(IconNames[index]);
+        *Icons(index) = icon != nullptr && icon->GetMountSupport() == this ? icon : nullptr;
+    }
+}
+
+Core::File& MouseSprite::Save(Core::File& file) {
+    Orvane::Sprite::Save(file);
+    file << showSeasonIcons;
+    return file;
+}
+
+Core::File& MouseSprite::Load(Core::File& file) {
+    Orvane::Sprite::Load(file);
+    file >> showSeasonIcons;
+    return file;
 }
 
 void MouseSprite::SetSeasonIconsFrame(std::int32_t frame) {

@@ -10,9 +10,9 @@
 // "winterIcon", found and mounted on the cursor by FindSeasonIcons (so they
 // move with it); the pointers are plain links into the level, not counted.
 //
-// Nothing of its own is saved (the level classes set showSeasonIcons and
-// find the icons again when a level starts). Registered as "MouseSprite".
-// Main thread only.
+// Record, after the sprite's: showSeasonIcons (u8). The icon links are not
+// saved: after a load the game finds again those mounted on the cursor
+// (RelinkSeasonIcons). Registered as "MouseSprite". Main thread only.
 
 #include "core/Core_Ref.h"
 #include "framework/Orvane_Sprite.h"
@@ -38,6 +38,8 @@ public:
     MouseSprite* Clone() override;
     const char* GetClassName() const override { return "MouseSprite"; }
     std::uint32_t GetSize() const override { return sizeof(MouseSprite); }
+    Core::File& Save(Core::File& file) override;
+    Core::File& Load(Core::File& file) override;
 
     // Nothing to start. No script hook runs.
     void OnStart() override {}
@@ -50,6 +52,10 @@ public:
     // Looks the four icon sprites up by name (a missing one stays null) and
     // mounts each found one on the cursor.
     void FindSeasonIcons();
+    // After a load: each icon link is the sprite of that name when it is
+    // mounted on this cursor (FindSeasonIcons found it before the save),
+    // otherwise null.
+    void RelinkSeasonIcons();
     // Sets that frame, forced, on each icon found.
     void SetSeasonIconsFrame(std::int32_t frame);
     // Each icon's frame (forced) from the allowed seasons of the first

@@ -1,10 +1,14 @@
 #include "game/Cadrith_MyGame.h"
 
+#include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "core/Core_Report.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_Viewport.h"
+#include "game/Cadrith_CameraClass.h"
+#include "game/Cadrith_MouseSprite.h"
+#include "game/Cadrith_WaterState.h"
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "pal/PAL_FileSystem.h"
@@ -65,6 +69,42 @@ void MyGame::PreUpdate(float dt) {
     const Core::Ref<Input::Keyboard>& keyboard = GetKeyboard();
     if (keyboard && keyboard->IsPressed(QuitHeldKey) && keyboard->IsTriggered(QuitTriggerKey))
         Exit();
+}
+
+Core::File& MyGame::Save(Core::File& file) {
+    Orvane::Game::Save(file);
+    if (file.Failed())
+        return file;
+    file << gameTime;
+    SaveWaterState(file);
+    return file;
+}
+
+Core::File& MyGame::Load(Core::File& file) {
+    Orvane::Game::Load(file);
+    float readTime = gameTime;
+    file >> readTime;
+    LoadWaterState(file);
+    if (file.Failed())
+        return file;
+    gameTime = readTime;
+    RelinkLoadedObjects();
+    return file;
+}
+
+void MyGame::RelinkLoadedObjects() {
+    Orvane::Level* level = GetCurrentLevel();
+    for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i) {
+        const Orvane::Layer* layer = level->GetLayer(i);
+        if (layer == nullptr)
+            continue;
+        for (Orvane::GameObject* object : layer->ListedObjects()) {
+            if (auto* camera = dynamic_cast<CameraClass*>(object))
+                camera->LookUpArrows();
+            else if (auto* cursor = dynamic_cast<MouseSprite*>(object))
+                cursor->RelinkSeasonIcons();
+        }
+    }
 }
 
 Math::Point2D MyGame::GetMouseScreenPosition() const {

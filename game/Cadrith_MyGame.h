@@ -89,6 +89,18 @@ public:
     // application's keyboard.
     void PreUpdate(float dt) override;
 
+    // The saved game: the engine's record, then gameTime (f32) and the
+    // water state (SaveWaterState), which the rain runs on; a loaded game (a
+    // replay's start) rains as the saved one would. Once the whole record is
+    // read, the links the game's objects take by name are found again
+    // (RelinkLoadedObjects).
+    Core::File& Save(Core::File& file) override;
+    Core::File& Load(Core::File& file) override;
+    // The plain links of the loaded level's objects, found by name as their
+    // start found them: every CameraClass's arrows and every MouseSprite's
+    // season icons (the water state finds its "floatBar" as it loads).
+    void RelinkLoadedObjects();
+
     // The mouse relative to the centre of the screen: (mx - W/2, my - H/2)
     // with the integer halves of the start-up record's width and height,
     // y up. (0, 0) without a mouse.

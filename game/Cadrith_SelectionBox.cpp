@@ -52,6 +52,17 @@ SelectionBox* SelectionBox::Clone() {
 Core::File& SelectionBox::Save(Core::File& file) {
     Orvane::Sprite::Save(file);
     sm1->Save(file);
+    file << isActive << isDone << snapToGrid << lastSeason << gridSize << pressPoint << cornerA
+         << cornerB;
+    for (const Core::Ref<Orvane::Sprite>& corner : corners)
+        file.WriteObject(corner.Get());
+    for (const Core::Ref<Orvane::Sound>& sound : sounds)
+        file.WriteObject(sound.Get());
+    file << static_cast<std::uint32_t>(selection.size());
+    for (const SelectedObject& record : selection) {
+        file.WriteObject(record.object.Get());
+        file << record.name << record.minCell << record.maxCell;
+    }
     return file;
 }
 
@@ -60,6 +71,29 @@ Core::File& SelectionBox::Load(Core::File& file) {
     if (file.Failed())
         return file;
     sm1->Load(file);
+    file >> isActive >> isDone >> snapToGrid >> lastSeason >> gridSize >> pressPoint >> cornerA >>
+        cornerB;
+    for (Core::Ref<Orvane::Sprite>& corner : corners) {
+        Core::ReadObjectRef(file, corner);
+        // A corner is a plain sprite; a box as its own corner (a damaged
+        // record) would hold itself and never be freed.
+        if (dynamic_cast<SelectionBox*>(corner.Get()) != nullptr)
+            corner.Reset();
+    }
+    for (Core::Ref<Orvane::Sound>& sound : sounds)
+        Core::ReadObjectRef(file, sound);
+    // A record is at least its reference's present byte, the name's count
+    // and the two cells.
+    const std::uint32_t count = Core::ReadCount(file, 1 + 4 + 16);
+    selection.clear();
+    for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
+        SelectedObject record;
+        Core::ReadObjectRef(file, record.object);
+        file >> record.name >> record.minCell >> record.maxCell;
+        // A record without its season object selects nothing.
+        if (record.object)
+            selection.push_back(std::move(record));
+    }
     return file;
 }
 

@@ -25,8 +25,12 @@
 // the box counts the corners, its sounds and the objects it selected, so a
 // link never outlives its object. Its OnEnd destroys its four corners.
 //
-// Record (Save/Load): the sprite's, then sm1's. The own fields are not
-// saved: a loaded box gets them again from OnStart.
+// Record (Save/Load): the sprite's, then sm1's, then the own fields:
+// isActive, isDone, snapToGrid, lastSeason, gridSize, pressPoint, cornerA,
+// cornerB, the four corners and the seven sounds (object references), and
+// the selection (a u32 count; each record its season object as a reference,
+// its name and its two cells). A loaded box (a replay's start) goes on as
+// the saved one would.
 //
 // Registered as "SelectionBox". Main thread only.
 

@@ -1,6 +1,7 @@
 #include "game/Cadrith_SignClass.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "core/Core_File.h"
 #include "framework/Orvane_CollisionQuery.h"
 #include "game/Cadrith_FadeClass.h"
 #include "input/Input_Keyboard.h"
@@ -11,6 +12,18 @@ const Core::ClassRegistration registration("SignClass", &Core::CreateInstance<Si
 
 SignClass* SignClass::Clone() {
     return new (__FILE__, __LINE__) SignClass(*this);
+}
+
+Core::File& SignClass::Save(Core::File& file) {
+    Orvane::Sprite::Save(file);
+    file << isOpen << isNear;
+    return file;
+}
+
+Core::File& SignClass::Load(Core::File& file) {
+    Orvane::Sprite::Load(file);
+    file >> isOpen >> isNear;
+    return file;
 }
 
 void SignClass::OnStart() {

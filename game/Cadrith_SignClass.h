@@ -6,8 +6,9 @@
 // in), and hides the prompt. Once the character no longer touches the sign
 // the prompt is hidden and an open pop-up goes away (its fade-in).
 //
-// Nothing of its own is saved (both flags start cleared). Registered as
-// "SignClass". Main thread only.
+// Record, after the sprite's: isOpen and isNear (u8 each), so that a sign
+// open when a game is saved (a replay's start) is open when it is loaded.
+// Registered as "SignClass". Main thread only.
 
 #include "core/Core_Ref.h"
 #include "framework/Orvane_Sprite.h"
@@ -29,6 +30,8 @@ public:
     SignClass* Clone() override;
     const char* GetClassName() const override { return "SignClass"; }
     std::uint32_t GetSize() const override { return sizeof(SignClass); }
+    Core::File& Save(Core::File& file) override;
+    Core::File& Load(Core::File& file) override;
 
     // Clears both flags. No script hook runs.
     void OnStart() override;

@@ -1,5 +1,7 @@
 #include "game/Cadrith_WaterState.h"
 
+#include "core/Core_File.h"
+#include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_MyGame.h"
 
 namespace WaterStateDetail {
@@ -23,6 +25,28 @@ void WaterState::Reset() {
 WaterState& GetWaterState() {
     static WaterState state;
     return state;
+}
+
+void SaveWaterState(Core::File& file) {
+    const WaterState& state = GetWaterState();
+    file << state.isRaining << state.rainClouds << state.waterLevel << state.lastRiseTime
+         << state.riseInterval;
+}
+
+void LoadWaterState(Core::File& file) {
+    WaterState read = GetWaterState();
+    file >> read.isRaining >> read.rainClouds >> read.waterLevel >> read.lastRiseTime >>
+        read.riseInterval;
+    if (file.Failed())
+        return;
+    WaterState& state = GetWaterState();
+    state.isRaining = read.isRaining;
+    state.rainClouds = read.rainClouds;
+    state.waterLevel = read.waterLevel;
+    state.lastRiseTime = read.lastRiseTime;
+    state.riseInterval = read.riseInterval;
+    state.pendingTileChanges.clear();
+    state.floatBar = FindBasicSpriteByName("floatBar");
 }
 
 float GetRainClock() {

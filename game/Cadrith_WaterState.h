@@ -8,7 +8,7 @@
 // resets it, so it restarts with every level.
 //
 // Rows count from the water's position upwards; waterLevel is the row the
-// next rise fills.
+// next rise fills. A saved game carries the state (SaveWaterState).
 //
 // Main thread only, without a lock: the frame loop is its only user.
 
@@ -16,6 +16,9 @@
 #include <vector>
 
 class BasicSpriteClass;
+namespace Core {
+class File;
+}
 
 struct WaterState {
     // The most raining columns counted: the count is 8 bits wide, and one
@@ -61,6 +64,14 @@ struct WaterState {
 
 // The program's water state.
 WaterState& GetWaterState();
+
+// The water state in a saved game (MyGame's record): isRaining, rainClouds,
+// waterLevel, lastRiseTime and riseInterval. A load sets them when the
+// whole record reads, empties the pending changes (an update applies its
+// own) and finds the "floatBar" of the loaded level again, as a water's
+// start does.
+void SaveWaterState(Core::File& file);
+void LoadWaterState(Core::File& file);
 
 // The game time the rain runs on, in seconds (the game's clock; it runs on
 // while the pause menu is open).

@@ -554,6 +554,7 @@ Core::File& PhysicsEngine::Save(Core::File& file) {
     file << maximumKeptContacts << maximumKeptPerContact;
     file << world.plusInfinity << world.simulationStep << world.simulationInverseStep
          << world.maximumSimulationStep << world.scale << world.epsilon;
+    Core::WriteObjectRefVector(file, contacts);
     return file;
 }
 
@@ -583,6 +584,8 @@ Core::File& PhysicsEngine::Load(Core::File& file) {
     WorldValues values = world;
     file >> values.plusInfinity >> values.simulationStep >> values.simulationInverseStep >>
         values.maximumSimulationStep >> values.scale >> values.epsilon;
+    Core::Vector<Core::Ref<Contact>> readContacts;
+    Core::ReadObjectRefVector(file, readContacts);
     if (file.Failed())
         return file;
 
@@ -601,6 +604,8 @@ Core::File& PhysicsEngine::Load(Core::File& file) {
         sound = sound && body != readStatic;
     for (const Core::Ref<Joint>& joint : readJoints)
         sound = sound && joint && HasBodies(*joint);
+    for (const Core::Ref<Contact>& contact : readContacts)
+        sound = sound && contact && HasBodies(*contact);
     if (!sound) {
         file.MarkFailed();
         return file;
@@ -614,6 +619,8 @@ Core::File& PhysicsEngine::Load(Core::File& file) {
     // The joints keep their saved row data; Prepare is not run.
     for (Core::Ref<Joint>& joint : readJoints)
         joints.push_back(std::move(joint));
+    for (Core::Ref<Contact>& contact : readContacts)
+        contacts.push_back(std::move(contact));
     maximumKeptContacts = readKept;
     maximumKeptPerContact = readPerContact;
     world = values;

@@ -150,10 +150,16 @@ public:
 
     int PushToScript(lua_State* state) override;
     static const BindingTable scriptBindings;
+    // The record: the tag, the static body, the free ids, the bodies, the
+    // constrained bodies, the joints, the solver, the two contact limits, the
+    // class-wide values, then the contacts of the last position pass, which
+    // the next velocity pass solves (without them a loaded world's first
+    // step would let every resting body fall for a frame).
     Core::File& Save(Core::File& file) override;
     // Refuses (stream failed, engine unchanged) a record without a static
     // body, with a free id that names no empty element or appears twice, with
-    // the static body in the table, or with a joint that lacks a body.
+    // the static body in the table, or with a joint or contact that lacks a
+    // body.
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override { return sizeof(PhysicsEngine); }

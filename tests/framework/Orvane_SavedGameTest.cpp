@@ -9,6 +9,7 @@
 #include "GameTestSupport.h"
 #include "support/FakeDeviceSource.h"
 #include "support/GameScenes.h"
+#include "support/SaveFolder.h"
 #include "support/TestLevelFactory.h"
 
 #include "collision/Collision_DynamicObject.h"
@@ -34,14 +35,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,38 +46,9 @@ namespace SavedGameTests {
 
 namespace fs = std::filesystem;
 
-fs::path SavesFolder() {
-    return fs::path(std::string(Core::ToNativePath(PAL::GetExecutableDirectory()))) / "Saves";
-}
-
-// Names of this process and test in the shared folder; their files (with
-// the replay suffixes) go when the test ends. The folder itself stays: other
-// test processes may be using it.
-class SaveNames {
-public:
-    SaveNames() { fs::create_directories(SavesFolder()); }
-    ~SaveNames() {
-        std::error_code ignored;
-        for (const std::string& name : names)
-            for (const char* suffix : {"", "_gameSaved", "_replayData"})
-                fs::remove(SavesFolder() / (name + suffix), ignored);
-    }
-    std::string Make(const std::string& tag) {
-        const std::string name = "t" + std::to_string(::getpid()) + "_" + tag;
-        names.push_back(name);
-        return name;
-    }
-    static std::string Bytes(const std::string& file) {
-        std::ifstream in(SavesFolder() / file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void Write(const std::string& file, const std::string& bytes) {
-        std::ofstream(SavesFolder() / file, std::ios::binary) << bytes;
-    }
-
-private:
-    std::vector<std::string> names;
-};
+using OrvaneTest::ReplayLock;
+using OrvaneTest::SaveNames;
+using OrvaneTest::SavesFolder;
 
 // One object's pose, compared bit for bit.
 struct Pose {
@@ -151,32 +119,6 @@ public:
     std::vector<std::vector<Pose>> poses;
     std::vector<Pose> afterFileWork;
     std::string levelAfterFileWork;
-};
-
-// Replays of every test process go through the one "gameSaved_OnReplayStart"
-// of the shared folder: a test that replays holds this lock throughout.
-class ReplayLock {
-public:
-    ReplayLock() {
-        fs::create_directories(SavesFolder());
-        // Beside the folder, not in it: the listings' tests want it clean.
-        handle = ::open((SavesFolder().parent_path() / ".replay_tests.lock").c_str(),
-                        O_RDWR | O_CREAT, 0644);
-        if (handle >= 0)
-            ::flock(handle, LOCK_EX);
-    }
-    // The game's own start file goes too, while the lock is still held.
-    ~ReplayLock() {
-        std::error_code ignored;
-        fs::remove(SavesFolder() / "gameSaved_OnReplayStart", ignored);
-        if (handle >= 0)
-            ::close(handle);
-    }
-    ReplayLock(const ReplayLock&) = delete;
-    ReplayLock& operator=(const ReplayLock&) = delete;
-
-private:
-    int handle = -1;
 };
 
 // A crowd of falling boxes with bodies and collision objects, the

@@ -5,6 +5,7 @@
 
 #include "SeasonTestSupport.h"
 
+#include "core/Core_File.h"
 #include "framework/Orvane_ParticleSystem.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_SeasonHandlers.h"
@@ -486,6 +487,84 @@ TEST_F(TreeTest, EveryStartResetsTheSharedWaterState) {
     EXPECT_EQ(state.rainClouds, 0);
     EXPECT_EQ(state.waterLevel, 0);
     EXPECT_EQ(state.riseInterval, 0.0f);
+}
+
+// --- Records
+
+// The object read back from its own record, as a saved game's load reads
+// it; null when the record was refused.
+Core::Ref<BaseObject> ReadBack(BaseObject& object) {
+    Core::MemoryFile out;
+    out.WriteObject(&object);
+    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+    Core::Ref<BaseObject> read(in.ReadObjectAs<BaseObject>());
+    return in.Failed() ? Core::Ref<BaseObject>() : read;
+}
+
+TEST_F(TreeTest, ALoadedTreeKeepsItsSeasonStateItsPilesAndItsEmitter) {
+    StartTree();
+    tree->ApplySeason(Season::Fall, At(2, 0), At(5, 2));
+    ASSERT_FALSE(tree->GetClones().empty());
+    const Core::Ref<BaseObject> loaded = ReadBack(*tree);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetKind(), SeasonObjectKind::Tree);
+    EXPECT_TRUE(loaded->IsSeasonAllowed(Season::Spring));
+    EXPECT_FALSE(loaded->IsSeasonAllowed(Season::Summer));
+    EXPECT_EQ(loaded->currentTiles, tree->currentTiles);
+    EXPECT_EQ(loaded->initialTiles, tree->initialTiles);
+    EXPECT_EQ(loaded->leavesShown, 1);
+    ASSERT_TRUE(loaded->leavesEmitter);
+    EXPECT_TRUE(loaded->leavesEmitter->GetVisible());
+    ASSERT_EQ(loaded->GetClones().size(), tree->GetClones().size());
+    for (std::size_t i = 0; i < loaded->GetClones().size(); ++i) {
+        EXPECT_EQ(loaded->GetClones()[i].x, tree->GetClones()[i].x);
+        EXPECT_EQ(loaded->GetClones()[i].y, tree->GetClones()[i].y);
+        EXPECT_NE(loaded->GetClones()[i].object, nullptr);
+    }
+    // It takes seasons at once.
+    EXPECT_EQ(loaded->GetCell(TreePosition.x + 70.0f, TreePosition.y + 40.0f), At(2, 1));
+    EXPECT_EQ(loaded->GetTile(2, 1), TileBankEntry(2, 2));
+    loaded->ApplySeason(Season::Spring, At(2, 0), At(3, 2));
+    EXPECT_EQ(loaded->GetTile(2, 1), TileBankEntry(2, 0));
+}
+
+TEST_F(SeasonObjectTest, AnUnstartedObjectLoadsUnstarted) {
+    const Core::Ref<BaseObject> object(new BaseObject());
+    object->SetName("vine");
+    const Core::Ref<BaseObject> loaded = ReadBack(*object);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetKind(), SeasonObjectKind::None);
+    EXPECT_EQ(loaded->isSpringTile, nullptr);
+}
+
+TEST_F(SeasonObjectTest, ARecordWhoseKindOrGridsDoNotFitItsMapIsRefused) {
+    BaseObject* vine = nullptr;
+    BaseObject* water = nullptr;
+    BaseObject* other = nullptr;
+    StartLevel([&](CadrithTest::LevelBuilder& level) {
+        vine = AddSeasonObject(level, "vine", 1, 12, VineCells());
+        water = AddSeasonObject(level, "water", 4, 4, {});
+        other = AddSeasonObject(level, "vine", 1, 12, VineCells(), {100, 0});
+    });
+    ASSERT_TRUE(ReadBack(*vine));
+    // Started as a vine, named a tree since: the kind no longer fits.
+    vine->SetName("tree");
+    EXPECT_FALSE(ReadBack(*vine));
+    vine->SetName("vine");
+    vine->currentTiles.emplace_back(1, TileBankEntry());
+    EXPECT_FALSE(ReadBack(*vine));
+    vine->currentTiles.pop_back();
+    vine->initialTiles[3].emplace_back();
+    EXPECT_FALSE(ReadBack(*vine));
+    vine->initialTiles[3].pop_back();
+    ASSERT_TRUE(ReadBack(*vine));
+
+    // A clone record naming a season object is dropped.
+    water->AddClone(other, 32.0f, 64.0f);
+    ASSERT_EQ(water->GetClones().size(), 1u);
+    const Core::Ref<BaseObject> loaded = ReadBack(*water);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->GetClones().empty());
 }
 
 } // namespace SeasonObjectTest

@@ -636,9 +636,14 @@ Core::Ref<CharacterClass> AirborneDeadCharacter() {
     return made;
 }
 
-TEST_F(CharacterClassTest, SaveAndLoadKeepTheThreeMachines) {
+TEST_F(CharacterClassTest, SaveAndLoadKeepTheThreeMachinesAndTheFields) {
     StartLevel();
     const Core::Ref<CharacterClass> saved = AirborneDeadCharacter();
+    saved->isFacingLeft = 1;
+    saved->fallStartY = 412.5f;
+    saved->savedVelocity = Math::Vector2D(3.0f, -4.0f);
+    saved->airTime = 0.75f;
+    saved->jumpLocked = 0;
     ASSERT_STREQ(saved->GetMovementSM()->GetCurrentStateName().c_str(), "InTheAir");
     ASSERT_STREQ(saved->GetAnimationSM()->GetCurrentStateName().c_str(), "Jump");
     ASSERT_STREQ(saved->GetDeadSM()->GetCurrentStateName().c_str(), "Dead");
@@ -656,6 +661,15 @@ TEST_F(CharacterClassTest, SaveAndLoadKeepTheThreeMachines) {
     EXPECT_EQ(loaded->GetDeadSM()->timeInState, saved->GetDeadSM()->timeInState);
     EXPECT_EQ(loaded->GetMovementSM()->owner, loaded.Get());
     EXPECT_EQ(loaded->GetAnimationsCount(), 6u);
+    // The fields go on from where they were (a replay's start).
+    EXPECT_EQ(loaded->isDead, 1);
+    EXPECT_EQ(loaded->jumpRequested, 1);
+    EXPECT_EQ(loaded->isAirborne, saved->isAirborne);
+    EXPECT_EQ(loaded->isFacingLeft, 1);
+    EXPECT_EQ(loaded->fallStartY, 412.5f);
+    EXPECT_EQ(loaded->savedVelocity, Math::Vector2D(3.0f, -4.0f));
+    EXPECT_EQ(loaded->airTime, 0.75f);
+    EXPECT_EQ(loaded->jumpLocked, 0);
 }
 
 TEST_F(CharacterClassTest, ARecordCutInTheMachinesIsRefused) {
@@ -663,7 +677,10 @@ TEST_F(CharacterClassTest, ARecordCutInTheMachinesIsRefused) {
     const Core::Ref<CharacterClass> saved = AirborneDeadCharacter();
     Core::MemoryFile out;
     out.WriteObject(saved.Get());
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize() - 6);
+    // The fields after the machines take 57 bytes; the cut lands 6 bytes
+    // before them, in deadSM's record.
+    constexpr std::uint32_t fieldBytes = 57;
+    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize() - fieldBytes - 6);
     const Core::Ref<CharacterClass> loaded(in.ReadObjectAs<CharacterClass>());
     EXPECT_TRUE(in.Failed());
     if (loaded) {

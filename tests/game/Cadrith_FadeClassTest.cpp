@@ -125,7 +125,7 @@ TEST_F(FadeClassTest, ACloneSharesTheKeysButIsNotFading) {
     EXPECT_STREQ(copy->GetClassName(), "FadeClass");
 }
 
-TEST_F(FadeClassTest, ARecordRoundTripsTheCurvesButNotTheFlags) {
+TEST_F(FadeClassTest, ARecordRoundTripsTheCurvesAndTheFlags) {
     StartFadeLevel();
     popUp->StartFadeOut();
     Frames(20);
@@ -141,7 +141,9 @@ TEST_F(FadeClassTest, ARecordRoundTripsTheCurvesButNotTheFlags) {
     EXPECT_EQ(read->fadeOut.currentTime, popUp->fadeOut.currentTime);
     EXPECT_EQ(read->fadeIn.endTime, 1.0f);
     EXPECT_FALSE(read->fadeOut.isLooping);
-    EXPECT_FALSE(read->isFadingOut);
+    // Loaded mid-fade (a replay's start), it goes on fading.
+    EXPECT_TRUE(read->isFadingOut);
+    EXPECT_FALSE(read->isFadingIn);
     EXPECT_EQ(read->GetAnimationsCount(), 1u);
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -229,10 +231,11 @@ TEST_F(EngineTest, SavesAndLoadsItsBodiesFreeIdsJointsAndTheClassWideValues) {
 
 // An engine record written field by field through the file's own writer:
 // the static body, the free ids, a table of bodies (null where absent), no
-// constrained bodies and the given joints.
+// constrained bodies, one joint and one contact.
 std::vector<std::uint8_t> EngineRecord(bool withStaticBody, const std::vector<std::uint32_t>& free,
                                        const std::vector<bool>& bodies,
-                                       bool jointWithoutBody, bool staticInTable) {
+                                       bool jointWithoutBody, bool staticInTable,
+                                       bool contactWithoutBody) {
     Core::MemoryFile file;
     file << std::uint8_t(1) << "Physics2D::PhysicsEngine" << std::uint32_t(1000);
     file << PhysicsEngine::RecordTag;
@@ -257,11 +260,41 @@ std::vector<std::uint8_t> EngineRecord(bool withStaticBody, const std::vector<st
     file << std::uint32_t(500) << std::uint32_t(25);
     for (const float value : {3.4028235e38f, 0.0f, 0.0f, 0.02f, 1.0f, 1e-10f})
         file << value;
+    Ref<Contact> contact = new Contact({0, 0}, {0, 1}, {}, {}, 0.0f, 0.3f, 0.5f, false);
+    if (!contactWithoutBody)
+        contact->SetBodies(keep.empty() ? fixed.Get() : keep[0].Get(), fixed.Get());
+    file << std::uint32_t(1);
+    file.WriteObject(contact);
     const auto& buffer = file.GetBuffer();
     return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
 }
 
-TEST_F(EngineTest, LoadRefusesWhatWouldBreakItsIdsOrItsJoints) {
+TEST_F(EngineTest, ALoadedWorldSolvesTheContactsOfTheSavedOnesLastPositionPass) {
+    const std::uint32_t a = Add();
+    engine.GetRigidBody(a)->AddForce(new Physics2D::ConstantForce({0.0f, -10.0f}, 0.0f));
+    Generator generator{.id1 = a, .id2 = 0};
+    engine.SetContactListUpdate(&Generator::Run);
+    engine.SetContactListUpdateData(&generator);
+    for (int i = 0; i < 3; ++i) {
+        engine.Update(0.02f);
+        engine.PostCollisionUpdate(0.02f);
+    }
+    ASSERT_FALSE(engine.GetContacts().empty());
+    const auto bytes = PhysicsTest::SaveGraph(&engine);
+    bool failed = true;
+    Ref<PhysicsEngine> loaded = PhysicsTest::LoadGraph<PhysicsEngine>(bytes, &failed);
+    ASSERT_FALSE(failed);
+    ASSERT_EQ(loaded->GetContacts().size(), engine.GetContacts().size());
+    EXPECT_EQ(loaded->GetContacts().front()->GetBody1(), loaded->GetRigidBody(a));
+    // The next velocity pass holds the body up in both worlds alike.
+    loaded->Update(0.02f);
+    engine.Update(0.02f);
+    const Math::Vector2D saved = engine.GetRigidBody(a)->GetVelocity();
+    const Math::Vector2D read = loaded->GetRigidBody(a)->GetVelocity();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(saved));
+}
+
+TEST_F(EngineTest, LoadRefusesWhatWouldBreakItsIdsJointsOrContacts) {
     struct Case {
         const char* name;
         bool withStaticBody = true;
@@ -269,6 +302,7 @@ TEST_F(EngineTest, LoadRefusesWhatWouldBreakItsIdsOrItsJoints) {
         std::vector<bool> bodies = {true, false, true};
         bool jointWithoutBody = false;
         bool staticInTable = false;
+        bool contactWithoutBody = false;
         bool accepted = false;
     };
     const Case cases[] = {
@@ -280,12 +314,13 @@ TEST_F(EngineTest, LoadRefusesWhatWouldBreakItsIdsOrItsJoints) {
         {.name = "a free id twice", .free = {2, 2}},
         {.name = "a joint without bodies", .jointWithoutBody = true},
         {.name = "the static body in the table", .staticInTable = true},
+        {.name = "a contact without bodies", .contactWithoutBody = true},
     };
     for (const Case& c : cases) {
         bool failed = false;
         Ref<PhysicsEngine> loaded = PhysicsTest::LoadGraph<PhysicsEngine>(
             EngineRecord(c.withStaticBody, c.free, c.bodies, c.jointWithoutBody,
-                         c.staticInTable),
+                         c.staticInTable, c.contactWithoutBody),
             &failed);
         EXPECT_EQ(failed, !c.accepted) << c.name;
         if (c.accepted) {
