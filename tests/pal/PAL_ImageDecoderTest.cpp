@@ -113,14 +113,16 @@ TEST_F(PalImagesDecodedAhead, WhatIsNotTheFileItReadIsDecodedAsBefore) {
     // The same bytes from memory are no file: decoded there.
     ASSERT_TRUE(DecodeBytes(picture));
     EXPECT_EQ(ahead.TakenCount(), 0u);
-    // A file that was written again since gives its new pixels.
+    // A damaged file is refused as before. Asking for the last file on the
+    // list also waits until the thread is done with every file before it.
+    EXPECT_FALSE(DecodeFile(PathOf("damaged.png")));
+    EXPECT_EQ(ahead.TakenCount(), 0u);
+    // A file that was written again after it was decoded ahead gives its
+    // new pixels.
     WriteFile(PathOf("rewritten.png"), rewritten);
     const Surface fresh = DecodeFile(PathOf("rewritten.png"));
     ASSERT_TRUE(fresh);
     EXPECT_EQ(Contents(fresh), Contents(DecodeBytes(rewritten)));
-    EXPECT_EQ(ahead.TakenCount(), 0u);
-    // A damaged file is refused as before.
-    EXPECT_FALSE(DecodeFile(PathOf("damaged.png")));
     EXPECT_EQ(ahead.TakenCount(), 0u);
     // A stream part-way into the file (an icon's entry, say) is not the
     // picture: decoded there, it is none.
