@@ -21,6 +21,7 @@ using namespace Input;
 using OrvaneTest::DrainEvents;
 using OrvaneTest::PushButton;
 using OrvaneTest::PushClick;
+using OrvaneTest::PushCrossing;
 using OrvaneTest::PushKey;
 using OrvaneTest::PushMotion;
 using OrvaneTest::PushTap;
@@ -239,6 +240,41 @@ TEST_F(SDLDeviceSourceTest, TheCursorIsWhereMotionEventsPutItWhereverTheWindowSt
         EXPECT_EQ(CursorPosition(*mouse), place.expected);
         EXPECT_TRUE(mouse->IsInWindow());
     }
+}
+
+// No event tells where a pointer goes once it has left the window: the
+// crossing itself does.
+TEST_F(SDLDeviceSourceTest, APointerThatLeftTheWindowIsOutsideUntilItIsSeenOverItAgain) {
+    MakeDevices();
+    PushMotion(window, 799, 300);
+    Sample();
+    ASSERT_TRUE(mouse->IsInWindow());
+
+    PushCrossing(window, false);
+    Sample();
+    EXPECT_FALSE(mouse->IsInWindow());
+    // The dummy driver cannot say where the pointer went: the last place
+    // seen stands.
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(799, 299));
+
+    PushCrossing(window, true);
+    Sample();
+    EXPECT_TRUE(mouse->IsInWindow());
+
+    PushCrossing(window, false);
+    Sample();
+    PushMotion(window, 10, 20);
+    Sample();
+    EXPECT_TRUE(mouse->IsInWindow());
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(10, 579));
+
+    // Leaving another window of the program is no news about this one.
+    SDL_Window* other = SDL_CreateWindow("other", 0, 0, 100, 100, 0);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    PushCrossing(other, false);
+    Sample();
+    EXPECT_TRUE(mouse->IsInWindow());
+    SDL_DestroyWindow(other);
 }
 
 TEST_F(SDLDeviceSourceTest, AMotionEventMovesTheMouse) {
