@@ -239,11 +239,22 @@ protected:
     void SetUp() override {
         Desktop& desktop = Desktop::Get();
         ASSERT_TRUE(desktop.IsOpen()) << "needs an X server with the test extension (DISPLAY)";
+        // The program runs from a folder of its own for each desktop (the
+        // entries may run at once), beside the content written next to the
+        // test.
+        const std::filesystem::path content =
+            std::filesystem::canonical("/proc/self/exe").parent_path() / "Resources";
+        ASSERT_TRUE(std::filesystem::exists(content)) << "no content beside the test";
+        const char* manager = std::getenv("CADRITH_DESKTOP_WINDOW_MANAGER");
         const std::filesystem::path folder =
-            std::filesystem::canonical("/proc/self/exe").parent_path();
-        ASSERT_TRUE(std::filesystem::exists(folder / "Resources")) << "no content beside the test";
-        program = folder / "cadrith";
+            content.parent_path() /
+            ("game_" + std::string(manager != nullptr && *manager != '\0' ? manager : "bare"));
         std::error_code error;
+        std::filesystem::create_directories(folder / "Saves", error);
+        if (!std::filesystem::exists(folder / "Resources"))
+            std::filesystem::create_directory_symlink(content, folder / "Resources", error);
+        ASSERT_FALSE(error) << folder << ": " << error.message();
+        program = folder / "cadrith";
         std::filesystem::copy_file(CADRITH_PROGRAM, program,
                                    std::filesystem::copy_options::overwrite_existing, error);
         ASSERT_FALSE(error) << "cannot copy " << CADRITH_PROGRAM << ": " << error.message();
