@@ -53,6 +53,15 @@ Math::Letterbox MouseImp::PlacePicture(const ClientArea& area) const {
                                 sized ? pictureHeight : area.height, area.width, area.height);
 }
 
+MouseImp::PicturePixel MouseImp::CursorOnPicture(const ClientArea& area) const {
+    PicturePixel pixel;
+    pixel.picture = PlacePicture(area);
+    pixel.shown = pixel.picture.ToPicture(ClampToInt(static_cast<long long>(cursorX) - area.x),
+                                          ClampToInt(static_cast<long long>(cursorY) - area.y),
+                                          pixel.column, pixel.row);
+    return pixel;
+}
+
 void MouseImp::SampleCursor(int& x, int& y) {
     source->GetCursorPosition(window, x, y);
     pointerOverWindow = source->IsPointerOverWindow(window);
@@ -137,15 +146,13 @@ void MouseImp::GetPosition(int& x, int& y) const {
     ClientArea area;
     if (!GetClientArea(area))
         return;
-    const Math::Letterbox picture = PlacePicture(area);
+    const PicturePixel pixel = CursorOnPicture(area);
+    const Math::Letterbox& picture = pixel.picture;
     if (picture.width <= 0)
         return;
-    int column = 0;
-    int row = 0;
-    picture.ToPicture(ClampToInt(static_cast<long long>(cursorX) - area.x),
-                      ClampToInt(static_cast<long long>(cursorY) - area.y), column, row);
-    x = ClampToSize(column, picture.pictureWidth);
-    y = ClampToSize(static_cast<long long>(picture.pictureHeight) - 1 - row, picture.pictureHeight);
+    x = ClampToSize(pixel.column, picture.pictureWidth);
+    y = ClampToSize(static_cast<long long>(picture.pictureHeight) - 1 - pixel.row,
+                    picture.pictureHeight);
 }
 
 int MouseImp::GetPositionX() const {
@@ -166,13 +173,7 @@ bool MouseImp::IsInWindow() const {
     if (mode == Remote)
         return stateBlock.inWindow != 0;
     ClientArea area;
-    if (!pointerOverWindow || !GetClientArea(area))
-        return false;
-    int column = 0;
-    int row = 0;
-    return PlacePicture(area).ToPicture(ClampToInt(static_cast<long long>(cursorX) - area.x),
-                                        ClampToInt(static_cast<long long>(cursorY) - area.y),
-                                        column, row);
+    return pointerOverWindow && GetClientArea(area) && CursorOnPicture(area).shown;
 }
 
 bool MouseImp::IsPressed(int button) const {

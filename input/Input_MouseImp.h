@@ -61,6 +61,15 @@ private:
     bool GetClientArea(ClientArea& area) const;
     // Where the picture shows in a client area of that size.
     Math::Letterbox PlacePicture(const ClientArea& area) const;
+    // The picture pixel under the cursor (past the picture's edges when the
+    // cursor is beside it), and whether the picture shows there.
+    struct PicturePixel {
+        Math::Letterbox picture;
+        int column = 0;
+        int row = 0; // y down
+        bool shown = false;
+    };
+    PicturePixel CursorOnPicture(const ClientArea& area) const;
     // Takes the cursor position and whether the pointer is over the window
     // from the source.
     void SampleCursor(int& x, int& y);

@@ -5,7 +5,7 @@
 
 namespace Math {
 
-namespace {
+namespace LetterboxDetail {
 
 // numerator / denominator rounded toward minus infinity; denominator > 0.
 long long FloorDivide(long long numerator, long long denominator) {
@@ -34,10 +34,11 @@ std::int32_t MapCentre(long long index, long long from, long long to) {
     return ToInt32(FloorDivide((2 * index + 1) * to, 2 * from));
 }
 
-} // namespace
+} // namespace LetterboxDetail
 
 Letterbox Letterbox::Fit(std::int32_t pictureWidth, std::int32_t pictureHeight,
                          std::int32_t areaWidth, std::int32_t areaHeight) {
+    using namespace LetterboxDetail;
     Letterbox box;
     box.pictureWidth = pictureWidth;
     box.pictureHeight = pictureHeight;
@@ -65,6 +66,7 @@ Letterbox Letterbox::Fit(std::int32_t pictureWidth, std::int32_t pictureHeight,
 
 bool Letterbox::ToPicture(std::int32_t areaX, std::int32_t areaY, std::int32_t& pictureX,
                           std::int32_t& pictureY) const {
+    using namespace LetterboxDetail;
     if (width <= 0 || height <= 0) {
         pictureX = 0;
         pictureY = 0;
@@ -79,6 +81,7 @@ bool Letterbox::ToPicture(std::int32_t areaX, std::int32_t areaY, std::int32_t& 
 
 void Letterbox::ToArea(std::int32_t pictureX, std::int32_t pictureY, std::int32_t& areaX,
                        std::int32_t& areaY) const {
+    using namespace LetterboxDetail;
     if (width <= 0 || height <= 0 || pictureWidth <= 0 || pictureHeight <= 0) {
         areaX = x;
         areaY = y;

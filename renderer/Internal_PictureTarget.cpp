@@ -4,7 +4,7 @@
 
 namespace Renderer {
 
-namespace {
+namespace PictureTargetDetail {
 
 const ExtensionEntryPoints& Calls() {
     return GetExtensionEntryPoints();
@@ -44,9 +44,10 @@ bool Complete() {
     return Calls().glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-} // namespace
+} // namespace PictureTargetDetail
 
 bool PictureTarget::Make(std::int32_t pictureWidth, std::int32_t pictureHeight) {
+    using namespace PictureTargetDetail;
     if (Exists() && width == pictureWidth && height == pictureHeight)
         return true;
     Release();
@@ -97,6 +98,7 @@ bool PictureTarget::Make(std::int32_t pictureWidth, std::int32_t pictureHeight) 
 }
 
 void PictureTarget::Release() {
+    using namespace PictureTargetDetail;
     if (!Supported())
         return;
     const ExtensionEntryPoints& gl = Calls();
@@ -115,12 +117,14 @@ void PictureTarget::Release() {
 }
 
 void PictureTarget::Bind() const {
+    using namespace PictureTargetDetail;
     Calls().glBindFramebuffer(GL_FRAMEBUFFER, target);
     // What is drawn from here on is in the target only.
     copiedFromWindow = false;
 }
 
 void PictureTarget::CopyFromWindow() const {
+    using namespace PictureTargetDetail;
     // A multisampled target cannot be copied into; its single-sampled
     // picture can (a multisampled window resolves as it is copied).
     CopyWhole(0, samples > 0 ? resolved : target, width, height);
@@ -128,6 +132,7 @@ void PictureTarget::CopyFromWindow() const {
 }
 
 GLuint PictureTarget::Resolve() const {
+    using namespace PictureTargetDetail;
     if (samples <= 0)
         return target;
     if (!copiedFromWindow) {
@@ -142,6 +147,7 @@ GLuint PictureTarget::Resolve() const {
 }
 
 void PictureTarget::BindForReading() const {
+    using namespace PictureTargetDetail;
     const GLuint source = Resolve();
     Calls().glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     Calls().glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
@@ -149,6 +155,7 @@ void PictureTarget::BindForReading() const {
 }
 
 void PictureTarget::Show(const Math::Letterbox& placement) const {
+    using namespace PictureTargetDetail;
     const ExtensionEntryPoints& gl = Calls();
     const GLuint source = Resolve();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -169,6 +176,7 @@ void PictureTarget::Show(const Math::Letterbox& placement) const {
 }
 
 void PictureTarget::DrawResolved(const Math::Letterbox& placement) const {
+    using namespace PictureTargetDetail;
     if (placement.width <= 0 || placement.height <= 0)
         return;
     const ExtensionEntryPoints& gl = Calls();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace {
+namespace LetterboxTests {
 
 using Math::Letterbox;
 
@@ -116,4 +116,4 @@ TEST(MathLetterbox, FarAwayPixelsAndHugeSizesStayInRange) {
     EXPECT_FALSE(huge.ToPicture(INT32_MAX, 0, x, y));
 }
 
-} // namespace
+} // namespace LetterboxTests

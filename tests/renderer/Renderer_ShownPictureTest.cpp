@@ -15,7 +15,7 @@
 
 #include <vector>
 
-namespace {
+namespace ShownPictureTests {
 
 using namespace Renderer;
 using RendererTest::PaddedRowBytes;
@@ -199,4 +199,4 @@ TEST_F(ShownPicture, AMultisampledPictureIsResolvedBeforeItIsShownOrRead) {
     EXPECT_EQ(shown[95 * 100 + 50], Black);
 }
 
-} // namespace
+} // namespace ShownPictureTests
