@@ -43,6 +43,24 @@ void Settle() {
 
 class RendererUnderX11 : public ::testing::Test {
 public:
+    // Out of full screen: a bordered window of the client size at the place.
+    static void ExpectWindowedAt(const OGLRenderer& renderer, const PAL::Window& window,
+                                 SDL_Rect place) {
+        EXPECT_FALSE(renderer.GetSettings().fullScreen);
+        EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
+        const Uint32 flags = SDL_GetWindowFlags(window.GetHandle());
+        EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN, 0u);
+        EXPECT_EQ(flags & SDL_WINDOW_BORDERLESS, 0u);
+        EXPECT_TRUE(window.HasBorder());
+        int width = 0, height = 0;
+        window.GetClientSize(width, height);
+        EXPECT_EQ(width, place.w);
+        EXPECT_EQ(height, place.h);
+        int x = 0, y = 0;
+        window.GetPosition(x, y);
+        EXPECT_EQ(x, place.x);
+        EXPECT_EQ(y, place.y);
+    }
     // The screen the test's entry gives.
     static SDL_Rect ScreenBounds() {
         SDL_Rect bounds{0, 0, 0, 0};
@@ -98,18 +116,7 @@ TEST_F(RendererUnderX11, FullScreenToggledTwiceRestoresPositionAndBorder) {
 
     renderer->ToggleFullScreen();
     Settle();
-    EXPECT_FALSE(renderer->GetSettings().fullScreen);
-    EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
-    EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_FULLSCREEN, 0u);
-    EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_BORDERLESS, 0u);
-    EXPECT_TRUE(window.HasBorder());
-    window.GetClientSize(width, height);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480);
-    int afterX = 0, afterY = 0;
-    window.GetPosition(afterX, afterY);
-    EXPECT_EQ(afterX, x);
-    EXPECT_EQ(afterY, y);
+    ExpectWindowedAt(*renderer, window, {x, y, 640, 480});
 }
 
 TEST_F(RendererUnderX11, StartsInFullScreenWhenAsked) {
@@ -193,17 +200,7 @@ TEST_F(RendererOnALargerScreen, FullScreenTakesTheDesktopAndShowsThePictureScale
     renderer->ToggleFullScreen();
     renderer->Present();
     Settle();
-    EXPECT_FALSE(renderer->GetSettings().fullScreen);
-    EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
-    EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_FULLSCREEN, 0u);
-    EXPECT_TRUE(window.HasBorder());
-    window.GetClientSize(width, height);
-    EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 600);
-    int afterX = 0, afterY = 0;
-    window.GetPosition(afterX, afterY);
-    EXPECT_EQ(afterX, x);
-    EXPECT_EQ(afterY, y);
+    ExpectWindowedAt(*renderer, window, {x, y, 800, 600});
     EXPECT_FALSE(renderer->IsDrawingOffWindow());
 }
 
