@@ -315,21 +315,63 @@ protected:
     std::optional<Desktop::Placement> GamePlacement() const {
         return Desktop::Get().PlacementOf(window);
     }
-    bool WaitForWindow(Rect rect) const {
-        return WaitFor(ReactSeconds, [&] {
+    // Waits until the game's client area has rect's size and stands within
+    // slack pixels of its place (a window manager's frame may push it).
+    bool WaitForWindow(Rect rect, int slack = 0, double seconds = ReactSeconds) const {
+        return WaitFor(seconds, [&] {
             const auto placement = GamePlacement();
             return placement && placement->viewable && placement->rect.width == rect.width &&
                    placement->rect.height == rect.height &&
-                   (rect.x < 0 || (placement->rect.x == rect.x && placement->rect.y == rect.y));
+                   std::abs(placement->rect.x - rect.x) <= slack &&
+                   std::abs(placement->rect.y - rect.y) <= slack;
         });
+    }
+
+    // Clicks the options' full-screen tick at where until the window has
+    // rect's place and size. A click may fall into the one frame in which
+    // a page just shown ignores the mouse: another follows when nothing
+    // changed for far longer than a frame takes.
+    bool ClickTheTickFor(Point where, Rect rect, int slack) const {
+        Desktop& desktop = Desktop::Get();
+        desktop.GlidePointer(where);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            desktop.Click();
+            if (WaitForWindow(rect, slack, 10.0))
+                return true;
+        }
+        return false;
+    }
+
+    static std::string Describe(const std::optional<Desktop::Placement>& placement) {
+        if (!placement)
+            return "no window";
+        const Rect& r = placement->rect;
+        return std::to_string(r.width) + " x " + std::to_string(r.height) + " at (" +
+               std::to_string(r.x) + ", " + std::to_string(r.y) + ")" +
+               (placement->viewable ? "" : ", not shown");
     }
 
     // Every row of the picture's place is lit, and the bars beside it are
     // black.
-    void ExpectTheWholePicture(const Desktop::Shot& shot) const {
+    // Every row of the picture's place is lit, and the bars above it are
+    // black: waits for it, then reports the rows that are not as they
+    // should be.
+    void ExpectTheWholePicture() const {
         const Rect picture = Picture();
-        for (int y : {picture.y, picture.y + 8, picture.y + picture.height / 2,
-                      picture.y + picture.height - 1})
+        const std::vector<int> rows = {picture.y, picture.y + 8, picture.y + picture.height / 2,
+                                       picture.y + picture.height - 1};
+        const auto whole = [&](const Desktop::Shot& shot) {
+            bool ok = true;
+            for (int y : rows)
+                ok = ok && LitShare(shot, y) > 0.9;
+            for (int y = 0; y < picture.y; y += 4)
+                ok = ok && LitShare(shot, y) == 0.0;
+            return ok;
+        };
+        if (WaitFor(ReactSeconds, [&] { return whole(Desktop::Get().GrabScreen()); }))
+            return;
+        const Desktop::Shot shot = Desktop::Get().GrabScreen();
+        for (int y : rows)
             EXPECT_GT(LitShare(shot, y), 0.9) << "row " << y << " of the picture is dark";
         for (int y = 0; y < picture.y; y += 4)
             EXPECT_EQ(LitShare(shot, y), 0.0) << "row " << y << " above the picture is lit";
@@ -348,7 +390,7 @@ TEST_F(CadrithOnTheDesktop, TheFullScreenPictureFillsTheScreensHeight) {
     EXPECT_EQ(placement->rect.y, 0);
     EXPECT_EQ(placement->rect.width, Desktop::Get().Width());
     EXPECT_EQ(placement->rect.height, Desktop::Get().Height());
-    ExpectTheWholePicture(Desktop::Get().GrabScreen());
+    ExpectTheWholePicture();
 }
 
 TEST_F(CadrithOnTheDesktop, ThePointerOverAButtonLightsItWithoutAClick) {
@@ -376,15 +418,13 @@ TEST_F(CadrithOnTheDesktop, TheCursorIsOnThePointerInsideTheWindowAndGoneOutside
     ASSERT_TRUE(WaitForButton("options", ButtonLook::Hover));
     desktop.Click();
     ASSERT_TRUE(WaitForButton("back", ButtonLook::Normal)) << "the options page never showed";
-    desktop.GlidePointer(Menu("fullscrbox"));
-    Pause(200);
-    desktop.Click();
-    ASSERT_TRUE(WaitForWindow({-1, -1, PictureWidth, PictureHeight}))
-        << "the window did not go back to 800 x 600";
+    // Back where the window stood before the first frame took it full
+    // screen: centred, give or take a window manager's frame.
+    const Rect centred{(desktop.Width() - PictureWidth) / 2, (desktop.Height() - PictureHeight) / 2,
+                       PictureWidth, PictureHeight};
+    ASSERT_TRUE(ClickTheTickFor(Menu("fullscrbox"), centred, 40))
+        << "the window did not go back to where it stood: " << Describe(GamePlacement());
     const Rect client = GamePlacement()->rect;
-    // Inside the screen, with room around it.
-    ASSERT_GE(client.x, 100);
-    ASSERT_LT(client.x + client.width, desktop.Width());
 
     // The cursor shows where the pointer is: near the window's left edge,
     // then away from it.
@@ -415,13 +455,9 @@ TEST_F(CadrithOnTheDesktop, TheCursorIsOnThePointerInsideTheWindowAndGoneOutside
 
     // Back in, and full screen again.
     const Point tick = {client.x + MenuPoint("fullscrbox").x, client.y + MenuPoint("fullscrbox").y};
-    desktop.GlidePointer(tick);
-    Pause(300);
-    desktop.Click();
-    ASSERT_TRUE(WaitForWindow({0, 0, desktop.Width(), desktop.Height()}))
-        << "full screen did not come back";
-    Pause(500);
-    ExpectTheWholePicture(desktop.GrabScreen());
+    ASSERT_TRUE(ClickTheTickFor(tick, {0, 0, desktop.Width(), desktop.Height()}, 0))
+        << "full screen did not come back: " << Describe(GamePlacement());
+    ExpectTheWholePicture();
 }
 
 // Another program takes the focus from the full-screen game; the player
@@ -442,7 +478,7 @@ TEST_F(CadrithOnTheDesktop, AFullScreenGameThatLostTheFocusComesBackWhole) {
     desktop.CloseWindow(another);
     desktop.GlidePointer(Menu("start"));
     EXPECT_TRUE(WaitForButton("start", ButtonLook::Hover)) << "the game does not answer the mouse";
-    ExpectTheWholePicture(desktop.GrabScreen());
+    ExpectTheWholePicture();
 }
 
 } // namespace
