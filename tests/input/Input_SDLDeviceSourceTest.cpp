@@ -443,3 +443,10 @@ TEST(SDLDeviceSource, IsSafeWithoutVideo) {
 }
 
 } // namespace
+
+// Under the X server, SDL starts D-Bus (input methods, screen saver), whose
+// library keeps a buffer it never frees. Only the address sanitizer reads
+// this.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
