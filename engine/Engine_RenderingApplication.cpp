@@ -61,6 +61,9 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings,
 
     mouse = Input::Mouse::Create();
     mouse->SetWindow(window.GetHandle());
+    // The renderer's picture: the mouse speaks its pixels however large the
+    // window shows it.
+    mouse->SetPictureSize(settings.width, settings.height);
     keyboard = Input::Keyboard::Create();
 
     Renderer::RendererSettings rendererSettings(settings.width, settings.height);

@@ -55,8 +55,9 @@ public:
     // In this order: the display adapter; the window of the settings' size
     // (borderless, at (0, 0) and top-most when fullScreen is set), not
     // resizable, without maximize box, shown, its close ending the frame
-    // loop; the mouse (on the window) and the keyboard; the renderer, whose
-    // creation record takes the refresh rate, multisampling, full screen and
+    // loop; the mouse (on the window, speaking the pixels of a picture of
+    // the settings' size) and the keyboard; the renderer, whose creation
+    // record takes the refresh rate, multisampling, full screen and
     // vertical sync from the settings. The frame rate is not locked; the
     // desired rate is 1000 frames a second.
     explicit RenderingApplication(const ApplicationSettings& settings,

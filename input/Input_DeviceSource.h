@@ -32,12 +32,6 @@ struct ClientArea {
     int y = 0;
     int width = 0;
     int height = 0;
-
-    bool Contains(int screenX, int screenY) const {
-        const long long column = static_cast<long long>(screenX) - x;
-        const long long row = static_cast<long long>(screenY) - y;
-        return column >= 0 && row >= 0 && column < width && row < height;
-    }
 };
 
 // Bits of DeviceSource::ReadMouseButtons.
@@ -77,6 +71,11 @@ public:
     virtual std::uint32_t ReadMouseButtons() = 0;
     // The window's client area on the screen; false when there is no window.
     virtual bool GetClientArea(WindowHandle window, ClientArea& area) = 0;
+    // Whether the pointer is over window as far as the platform tells it
+    // apart from the position (it saw the pointer leave, say); true when it
+    // cannot tell. The position decides the rest: a pointer outside the
+    // client area is outside the window whatever this answers.
+    virtual bool IsPointerOverWindow(WindowHandle /*window*/) { return true; }
     // Moves the cursor to a screen point; window is the asking mouse's window.
     virtual void SetCursorPosition(WindowHandle window, int x, int y) = 0;
     // Shows or hides the system cursor; both are absolute, not counted.

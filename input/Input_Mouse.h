@@ -12,6 +12,12 @@
 // Inside, the cursor is kept in screen coordinates (y down), as the system
 // gives it; replays store those values as they are, negative ones included.
 //
+// A window may show the picture the game draws at another size than the
+// picture's own (a full screen larger than the picture: see
+// Math_Letterbox.h). Given the picture's size, the mouse speaks the
+// picture's pixels: the client area is then the picture as it is shown,
+// and a pointer over a bar beside it is outside the window.
+//
 // Main thread only.
 
 #include "core/Core_Allocator.h"
@@ -115,6 +121,11 @@ public:
     // different lengths are walked to the shorter length.
     virtual void ApplyChanges(const MouseBlock& block, std::span<const std::uint8_t> indices,
                               std::span<const KeyState> states) = 0;
+    // Local mice: the size of the picture the window shows, in the
+    // picture's own pixels (the renderer's width and height); positions are
+    // that picture's pixels wherever and however large the window shows it.
+    // A size that is not positive (the start) takes the client area's own.
+    virtual void SetPictureSize(int width, int height) = 0;
 
     // Makes the local mouse on the process-wide device source and keeps it
     // as the process-wide mouse, until it is destroyed.

@@ -29,7 +29,7 @@ int ClampToSize(long long value, int size) {
 MouseImp::MouseImp(DeviceSource& source, Mode mode) : mode(mode), source(&source) {
     if (mode == Local) {
         source.Connect();
-        source.GetCursorPosition(window, sampledX, sampledY);
+        SampleCursor(sampledX, sampledY);
         cursorX = sampledX;
         cursorY = sampledY;
     }
@@ -47,6 +47,33 @@ bool MouseImp::GetClientArea(ClientArea& area) const {
     return window != nullptr && source->GetClientArea(window, area);
 }
 
+Math::Letterbox MouseImp::PlacePicture(const ClientArea& area) const {
+    const bool sized = pictureWidth > 0 && pictureHeight > 0;
+    return Math::Letterbox::Fit(sized ? pictureWidth : area.width,
+                                sized ? pictureHeight : area.height, area.width, area.height);
+}
+
+MouseImp::PicturePixel MouseImp::CursorOnPicture(const ClientArea& area) const {
+    PicturePixel pixel;
+    pixel.picture = PlacePicture(area);
+    pixel.shown = pixel.picture.ToPicture(ClampToInt(static_cast<long long>(cursorX) - area.x),
+                                          ClampToInt(static_cast<long long>(cursorY) - area.y),
+                                          pixel.column, pixel.row);
+    return pixel;
+}
+
+void MouseImp::SampleCursor(int& x, int& y) {
+    source->GetCursorPosition(window, x, y);
+    pointerOverWindow = source->IsPointerOverWindow(window);
+}
+
+void MouseImp::SetPictureSize(int width, int height) {
+    if (mode != Local)
+        return;
+    pictureWidth = std::max(width, 0);
+    pictureHeight = std::max(height, 0);
+}
+
 void MouseImp::ClearButtons() {
     std::fill(std::begin(buttons), std::end(buttons), KeyState{});
 }
@@ -56,7 +83,7 @@ void MouseImp::Update() {
         return;
     int x = 0;
     int y = 0;
-    source->GetCursorPosition(window, x, y);
+    SampleCursor(x, y);
     const std::uint32_t held = source->ReadMouseButtons();
 
     if (waitForRelease) {
@@ -89,8 +116,13 @@ void MouseImp::SetPosition(int x, int y) {
     ClientArea area;
     if (!GetClientArea(area))
         return;
-    const int screenX = ClampToInt(static_cast<long long>(area.x) + x);
-    const int screenY = ClampToInt(static_cast<long long>(area.y) + area.height - 1 - y);
+    const Math::Letterbox picture = PlacePicture(area);
+    int column = 0;
+    int row = 0;
+    picture.ToArea(x, ClampToInt(static_cast<long long>(picture.pictureHeight) - 1 - y), column,
+                   row);
+    const int screenX = ClampToInt(static_cast<long long>(area.x) + column);
+    const int screenY = ClampToInt(static_cast<long long>(area.y) + row);
     source->SetCursorPosition(window, screenX, screenY);
     cursorX = screenX;
     cursorY = screenY;
@@ -109,16 +141,18 @@ void MouseImp::GetPosition(int& x, int& y) const {
         y = stateBlock.y;
         return;
     }
+    x = 0;
+    y = 0;
     ClientArea area;
-    if (!GetClientArea(area)) {
-        x = 0;
-        y = 0;
+    if (!GetClientArea(area))
         return;
-    }
-    const long long column = static_cast<long long>(cursorX) - area.x;
-    const long long row = static_cast<long long>(cursorY) - area.y;
-    x = ClampToSize(column, area.width);
-    y = ClampToSize(static_cast<long long>(area.height) - 1 - row, area.height);
+    const PicturePixel pixel = CursorOnPicture(area);
+    const Math::Letterbox& picture = pixel.picture;
+    if (picture.width <= 0)
+        return;
+    x = ClampToSize(pixel.column, picture.pictureWidth);
+    y = ClampToSize(static_cast<long long>(picture.pictureHeight) - 1 - pixel.row,
+                    picture.pictureHeight);
 }
 
 int MouseImp::GetPositionX() const {
@@ -139,7 +173,7 @@ bool MouseImp::IsInWindow() const {
     if (mode == Remote)
         return stateBlock.inWindow != 0;
     ClientArea area;
-    return GetClientArea(area) && area.Contains(cursorX, cursorY);
+    return pointerOverWindow && GetClientArea(area) && CursorOnPicture(area).shown;
 }
 
 bool MouseImp::IsPressed(int button) const {
@@ -178,7 +212,7 @@ void MouseImp::Clear() {
     if (mode != Local)
         return;
     isMoved = false;
-    source->GetCursorPosition(window, cursorX, cursorY);
+    SampleCursor(cursorX, cursorY);
     sampledX = cursorX;
     sampledY = cursorY;
     ClearButtons();
@@ -230,6 +264,9 @@ void MouseImp::ApplyChanges(const MouseBlock& block, std::span<const std::uint8_
                             std::span<const KeyState> states) {
     cursorX = block.cursorX;
     cursorY = block.cursorY;
+    // A replayed cursor is where the record puts it; only that position
+    // tells whether it is in the window.
+    pointerOverWindow = true;
     isMoved = cursorX != sampledX || cursorY != sampledY;
     sampledX = cursorX;
     sampledY = cursorY;

@@ -4,6 +4,7 @@
 
 #include "input/Input_InputChanges.h"
 #include "input/Input_Mouse.h"
+#include "math/Math_Letterbox.h"
 
 struct BindingTable;
 
@@ -44,6 +45,7 @@ public:
                     Core::Vector<KeyState>& states) const override;
     void ApplyChanges(const MouseBlock& block, std::span<const std::uint8_t> indices,
                       std::span<const KeyState> states) override;
+    void SetPictureSize(int width, int height) override;
 
     Mode GetMode() const { return mode; }
     bool IsWaitingForRelease() const { return waitForRelease; }
@@ -57,6 +59,20 @@ private:
     // The button's record; an empty one for an index other than 0 to 2.
     const KeyState& StateOf(int button) const;
     bool GetClientArea(ClientArea& area) const;
+    // Where the picture shows in a client area of that size.
+    Math::Letterbox PlacePicture(const ClientArea& area) const;
+    // The picture pixel under the cursor (past the picture's edges when the
+    // cursor is beside it), and whether the picture shows there.
+    struct PicturePixel {
+        Math::Letterbox picture;
+        int column = 0;
+        int row = 0; // y down
+        bool shown = false;
+    };
+    PicturePixel CursorOnPicture(const ClientArea& area) const;
+    // Takes the cursor position and whether the pointer is over the window
+    // from the source.
+    void SampleCursor(int& x, int& y);
     void ClearButtons();
 
     MouseStateBlock stateBlock;
@@ -71,6 +87,12 @@ private:
     InputChanges changes;
     WindowHandle window = nullptr;
     DeviceSource* source;
+    // The picture's own size; 0 takes the client area's.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    // The source's word at the last sample: the pointer has not left the
+    // window (the position still decides).
+    bool pointerOverWindow = true;
 };
 
 } // namespace Input

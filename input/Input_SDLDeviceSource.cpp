@@ -30,6 +30,19 @@ int Offset(int value, long long offset) {
     return static_cast<int>(std::clamp<long long>(value + offset, INT_MIN, INT_MAX));
 }
 
+// Whether SDL_GetGlobalMouseState answers with the pointer's place on the
+// desktop: the drivers without it answer with the position in the window
+// that last had the pointer.
+bool HasGlobalPointer() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return false;
+    for (const char* name : {"x11", "windows", "cocoa"})
+        if (std::strcmp(driver, name) == 0)
+            return true;
+    return false;
+}
+
 int WatchEvent(void* source, SDL_Event* event) {
     static_cast<SDLDeviceSource*>(source)->TakeEvent(*event);
     return 0; // the return value of a watch is ignored
@@ -69,6 +82,7 @@ void SDLDeviceSource::Connect() {
     pointerWindowId = 0;
     pointerX = 0;
     pointerY = 0;
+    pointerOver = false;
     watching = false;
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return;
@@ -84,8 +98,10 @@ void SDLDeviceSource::Connect() {
     const Uint32 buttons = SDL_GetMouseState(&pointerX, &pointerY);
     for (int button = 0; button < ButtonCount; ++button)
         heldButtons[button] = (buttons & SDL_BUTTON(button + SDL_BUTTON_LEFT)) != 0;
-    if (SDL_Window* focus = SDL_GetMouseFocus())
+    if (SDL_Window* focus = SDL_GetMouseFocus()) {
         pointerWindowId = SDL_GetWindowID(focus);
+        pointerOver = true;
+    }
 }
 
 bool SDLDeviceSource::EnsureWatching() {
@@ -133,12 +149,25 @@ void SDLDeviceSource::TakeEvent(const SDL_Event& event) {
         pointerWindowId = event.button.windowID;
         pointerX = event.button.x;
         pointerY = event.button.y;
+        pointerOver = true;
         return;
     }
     case SDL_MOUSEMOTION:
+        // Motion comes only over a window, or, while a button is held,
+        // from wherever a drag has taken the pointer: its position tells.
         pointerWindowId = event.motion.windowID;
         pointerX = event.motion.x;
         pointerY = event.motion.y;
+        pointerOver = true;
+        return;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_ENTER) {
+            pointerWindowId = event.window.windowID;
+            pointerOver = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_LEAVE &&
+                   event.window.windowID == pointerWindowId) {
+            pointerOver = false;
+        }
         return;
     default:
         return;
@@ -179,6 +208,10 @@ void SDLDeviceSource::GetCursorPosition(WindowHandle window, int& x, int& y) {
     y = 0;
     if (!EnsureWatching())
         return;
+    if (!pointerOver && HasGlobalPointer()) {
+        SDL_GetGlobalMouseState(&x, &y);
+        return;
+    }
     // The window the pointer moved in, or (none known) the asking mouse's.
     SDL_Window* reference = pointerWindowId != 0 ? SDL_GetWindowFromID(pointerWindowId) : nullptr;
     if (reference == nullptr)
@@ -195,6 +228,13 @@ std::uint32_t SDLDeviceSource::ReadMouseButtons() {
     if (!EnsureWatching())
         return 0;
     return SampleButtons(buttonLatches);
+}
+
+bool SDLDeviceSource::IsPointerOverWindow(WindowHandle window) {
+    if (!EnsureWatching() || !pointerOver)
+        return false;
+    // Over another of the program's windows is not over this one.
+    return window == nullptr || pointerWindowId == 0 || SDL_GetWindowID(window) == pointerWindowId;
 }
 
 bool SDLDeviceSource::GetClientArea(WindowHandle window, ClientArea& area) {
@@ -221,6 +261,7 @@ void SDLDeviceSource::SetCursorPosition(WindowHandle window, int x, int y) {
     pointerWindowId = SDL_GetWindowID(window);
     pointerX = clientX;
     pointerY = clientY;
+    pointerOver = true;
 }
 
 void SDLDeviceSource::ShowCursor(bool show) {

@@ -16,7 +16,13 @@
 //   desktop is seen like any other, and the position is exact wherever the
 //   window stands. The devices' screen coordinates are that position plus
 //   the window's position, and the client area is the window at that same
-//   position, so the window's place cancels out of every client position.
+//   position, so the window's place cancels out of every client position;
+// - whether the pointer is over the window, from the window's enter and
+//   leave events: no event tells where a pointer outside the window goes,
+//   so without them a pointer that left would read as resting on the
+//   window's edge. Outside, the position is the pointer's on the desktop
+//   where the video driver can say (X11, Windows, macOS), and otherwise the
+//   last one seen in the window.
 // Events pushed by a program (SDL_PushEvent) count like the system's.
 //
 // The keyboard and the mouse read the source once per update, after the
@@ -53,12 +59,14 @@ public:
     void GetCursorPosition(WindowHandle window, int& x, int& y) override;
     std::uint32_t ReadMouseButtons() override;
     bool GetClientArea(WindowHandle window, ClientArea& area) override;
+    bool IsPointerOverWindow(WindowHandle window) override;
     void SetCursorPosition(WindowHandle window, int x, int y) override;
     void ShowCursor(bool show) override;
     bool IsCursorVisible() override;
 
-    // One event into the kept state; events other than keys, mouse buttons
-    // and pointer motion are ignored. The event watch calls it.
+    // One event into the kept state; events other than keys, mouse buttons,
+    // pointer motion and the pointer entering or leaving a window are
+    // ignored. The event watch calls it.
     void TakeEvent(const SDL_Event& event);
 
 private:
@@ -102,6 +110,9 @@ private:
     std::uint32_t pointerWindowId = 0;
     int pointerX = 0;
     int pointerY = 0;
+    // False from the pointer leaving that window until it is seen over a
+    // window again.
+    bool pointerOver = false;
     bool watching = false;
 };
 

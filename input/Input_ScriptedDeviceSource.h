@@ -37,6 +37,7 @@ public:
         area = clientArea;
         return true;
     }
+    bool IsPointerOverWindow(WindowHandle) override { return pointerOverWindow; }
     void SetCursorPosition(WindowHandle window, int x, int y) override {
         cursorX = x;
         cursorY = y;
@@ -88,6 +89,8 @@ public:
     int cursorY = 0;
     std::uint32_t buttons = 0;
     ClientArea clientArea;
+    // False: the platform saw the pointer leave the window.
+    bool pointerOverWindow = true;
     bool cursorVisible = true;
     WindowHandle warpedWindow = nullptr;
     int warps = 0;

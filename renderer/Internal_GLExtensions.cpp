@@ -99,6 +99,20 @@ void LoadExtensionEntryPoints() {
     Take(entryPoints.glGenBuffersARB, "glGenBuffersARB", buffers);
     Take(entryPoints.glMapBufferARB, "glMapBufferARB", buffers);
     Take(entryPoints.glUnmapBufferARB, "glUnmapBufferARB", buffers);
+    const bool framebuffers =
+        HasVersion(3, 0) || HasExtensionName(extensions, "GL_ARB_framebuffer_object");
+    Take(entryPoints.glGenFramebuffers, "glGenFramebuffers", framebuffers);
+    Take(entryPoints.glDeleteFramebuffers, "glDeleteFramebuffers", framebuffers);
+    Take(entryPoints.glBindFramebuffer, "glBindFramebuffer", framebuffers);
+    Take(entryPoints.glCheckFramebufferStatus, "glCheckFramebufferStatus", framebuffers);
+    Take(entryPoints.glFramebufferRenderbuffer, "glFramebufferRenderbuffer", framebuffers);
+    Take(entryPoints.glFramebufferTexture2D, "glFramebufferTexture2D", framebuffers);
+    Take(entryPoints.glGenRenderbuffers, "glGenRenderbuffers", framebuffers);
+    Take(entryPoints.glDeleteRenderbuffers, "glDeleteRenderbuffers", framebuffers);
+    Take(entryPoints.glBindRenderbuffer, "glBindRenderbuffer", framebuffers);
+    Take(entryPoints.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample",
+         framebuffers);
+    Take(entryPoints.glBlitFramebuffer, "glBlitFramebuffer", framebuffers);
     entryPoints.swapInterval = swapIntervalFunction;
 }
 

@@ -54,6 +54,19 @@ struct ExtensionEntryPoints {
     PFNGLGENBUFFERSARBPROC glGenBuffersARB = nullptr;
     PFNGLMAPBUFFERARBPROC glMapBufferARB = nullptr;
     PFNGLUNMAPBUFFERARBPROC glUnmapBufferARB = nullptr;
+    // GL_ARB_framebuffer_object (OpenGL 3.0): the picture drawn off the
+    // window when the window shows it at another size.
+    PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D = nullptr;
+    PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC glRenderbufferStorageMultisample = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
     // The window system's swap interval: 0 on success, negative when the
     // driver refuses (SDL_GL_SetSwapInterval). Tests may put their own here.
     int (*swapInterval)(int interval) = nullptr;

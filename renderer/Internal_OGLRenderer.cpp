@@ -112,8 +112,8 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
             {settings.width, settings.height, settings.colorBits, settings.refreshRate});
         if (adapter->TestWantedMode())
             adapter->SetFullScreen(true, window);
-        else
-            settings.fullScreen = false;
+        // Full screen is on only when the display took it.
+        settings.fullScreen = adapter->IsFullScreenActive();
     }
 
     PixelFormat request;
@@ -165,6 +165,7 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
     // identity matrices and the whole viewport among them: from here on a
     // value equal to the kept one is never sent again.
     ResendKeptState();
+    ChooseFrameTarget();
 
     textureRegistry = std::make_unique<TextureRegistry>();
 }
@@ -176,6 +177,8 @@ OGLRenderer::~OGLRenderer() {
     PAL::Window* window = context ? context->GetWindow() : settings.window;
     // Textures still referenced after this leave OpenGL alone.
     textureRegistry.reset();
+    if (pictureTarget.Exists())
+        pictureTarget.Release();
     context.Reset();
     if (settings.fullScreen)
         adapter->SetFullScreen(false, window);
@@ -1139,12 +1142,59 @@ void OGLRenderer::RunRasterPass() {
 
 void OGLRenderer::SendPresent() {
     RunRasterPass();
-    PAL::Window* window =
-        GetRenderingContext() != nullptr ? GetRenderingContext()->GetWindow() : nullptr;
-    if (window != nullptr && window->GetHandle() != nullptr)
+    PAL::Window* window = GetWindow();
+    if (window != nullptr && window->GetHandle() != nullptr) {
+        ShowPicture();
         SDL_GL_SwapWindow(window->GetHandle());
+    }
     // What the buffers hold after a swap is the window system's business.
     depthPristine = false;
+    ChooseFrameTarget();
+}
+
+PAL::Window* OGLRenderer::GetWindow() const {
+    return context ? context->GetWindow() : settings.window;
+}
+
+Math::Letterbox OGLRenderer::PlacePicture() const {
+    int width = settings.width;
+    int height = settings.height;
+    const PAL::Window* window = GetWindow();
+    if (window != nullptr && window->GetHandle() != nullptr)
+        SDL_GL_GetDrawableSize(window->GetHandle(), &width, &height);
+    return Math::Letterbox::Fit(settings.width, settings.height, width, height);
+}
+
+void OGLRenderer::ChooseFrameTarget() {
+    const bool offWindow =
+        !PlacePicture().IsIdentity() && pictureTarget.Make(settings.width, settings.height);
+    if (offWindow)
+        pictureTarget.Bind();
+    else if (pictureTarget.Exists())
+        pictureTarget.Release();
+    drawingOffWindow = offWindow;
+}
+
+void OGLRenderer::ShowPicture() {
+    const Math::Letterbox placement = PlacePicture();
+    if (!drawingOffWindow) {
+        // The window had the picture's size as the frame began. Should it
+        // have changed since (a window manager carrying out full screen), the
+        // frame is taken from where it was drawn.
+        if (placement.IsIdentity() || !pictureTarget.Make(settings.width, settings.height))
+            return;
+        pictureTarget.CopyFromWindow();
+    }
+    // The bars are cleared and the picture copied whole, whatever the kept
+    // scissor and colour mask.
+    const RenderStates& states = GetStates();
+    const ColorMaskState& mask = states.colorMask;
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    pictureTarget.Show(placement);
+    Enable(GL_SCISSOR_TEST, states.scissor.isEnabled);
+    glColorMask(mask.writeRed ? GL_TRUE : GL_FALSE, mask.writeGreen ? GL_TRUE : GL_FALSE,
+                mask.writeBlue ? GL_TRUE : GL_FALSE, mask.writeAlpha ? GL_TRUE : GL_FALSE);
 }
 
 void OGLRenderer::SendViewport() {
@@ -1248,6 +1298,12 @@ void OGLRenderer::ReadBackPixels(std::uint8_t* out) const {
     // drawing them changes nothing the renderer's users can observe.
     const_cast<OGLRenderer*>(this)->DrawHeld();
     // Rows padded to 4 bytes: the pack alignment is never changed.
+    if (drawingOffWindow) {
+        pictureTarget.BindForReading();
+        glReadPixels(0, 0, settings.width, settings.height, GL_RGB, GL_UNSIGNED_BYTE, out);
+        pictureTarget.Bind();
+        return;
+    }
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, settings.width, settings.height, GL_RGB, GL_UNSIGNED_BYTE, out);
 }
@@ -1265,7 +1321,7 @@ void OGLRenderer::SendVSync() {
 
 void OGLRenderer::SwitchFullScreen() {
     DrawHeld();
-    PAL::Window* window = context ? context->GetWindow() : settings.window;
+    PAL::Window* window = GetWindow();
     if (!settings.fullScreen) {
         adapter->SetWantedMode(
             {settings.width, settings.height, settings.colorBits, settings.refreshRate});
@@ -1276,35 +1332,52 @@ void OGLRenderer::SwitchFullScreen() {
         glFinish();
         int x = 0, y = 0;
         window->GetPosition(x, y);
+        // A display switching its mode does so out of sight; the desktop
+        // kind of full screen needs the window shown (Adapter::SetFullScreen).
+        if (adapter->HasWantedSize())
+            window->SetVisible(false);
+        adapter->SetFullScreen(true, window);
+        if (!adapter->IsFullScreenActive()) {
+            // Nothing switched: the window stays as it stood, and so does
+            // the full-screen flag.
+            RestoreWindow(*window, x, y);
+            SendVSync();
+            return;
+        }
         savedWindowX = x;
         savedWindowY = y;
-        window->SetVisible(false);
-        adapter->SetFullScreen(true, window);
         window->SetBorder(false);
-        window->SetPosition(0, 0);
-        window->SetClientSize(settings.width, settings.height);
+        if (!adapter->IsFullScreenOnDesktop()) {
+            window->SetPosition(0, 0);
+            window->SetClientSize(settings.width, settings.height);
+        }
         window->SetVisible(true);
         window->SetTopMost(true);
         settings.fullScreen = true;
     } else {
         glFinish();
         adapter->SetFullScreen(false, window);
-        if (window != nullptr) {
-            window->SetBorder(true);
-            window->SetClientSize(settings.width, settings.height);
-            window->SetPosition(savedWindowX, savedWindowY);
-            window->SetVisible(true);
-            window->SetTopMost(false);
-        }
+        if (window != nullptr)
+            RestoreWindow(*window, savedWindowX, savedWindowY);
         settings.fullScreen = false;
     }
     // The context survives the switch; should a driver have dropped any of
-    // its state, the kept state puts it back, so it never lies.
+    // its state, the kept state puts it back, so it never lies. The frame
+    // under way stays where it is drawn: Present shows it at the window's
+    // new size.
     matrixMode = 0;
     clientTextureUnit = -1;
     ResendKeptState();
     depthPristine = false;
     SendVSync();
+}
+
+void OGLRenderer::RestoreWindow(PAL::Window& window, std::int32_t x, std::int32_t y) {
+    window.SetBorder(true);
+    window.SetClientSize(settings.width, settings.height);
+    window.SetPosition(x, y);
+    window.SetVisible(true);
+    window.SetTopMost(false);
 }
 
 } // namespace Renderer

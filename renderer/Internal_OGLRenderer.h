@@ -20,11 +20,19 @@
 // are switched only with "GL_ARB_multitexture"; without it every unit's
 // state and texture land on unit 0. Surface copies (DrawSurface) queue until
 // Present, which draws them over a pixel projection and then swaps.
+//
+// The picture has the settings' width and height, whatever the window's
+// size: a window that shows it at another size (full screen on a display
+// without that mode) gets it scaled to fit, with black bars
+// (Internal_PictureTarget.h); viewports, scissors and read-back keep the
+// picture's pixels.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
+#include "math/Math_Letterbox.h"
 #include "renderer/Internal_FragmentWork.h"
+#include "renderer/Internal_PictureTarget.h"
 #include "renderer/Internal_RasterCommand.h"
 #include "renderer/Renderer_AdapterInformation.h"
 #include "renderer/Renderer_RenderStates.h"
@@ -106,6 +114,11 @@ public:
     bool IsMultitextureSupported() const { return multitextureSupported; }
     bool IsSwapControlSupported() const { return swapControlSupported; }
     RenderingContext* GetRenderingContext() const { return context.Get(); }
+    // Where the picture shows in the window's drawable now, in drawable
+    // pixels (y down): the whole drawable while it has the picture's size.
+    Math::Letterbox PlacePicture() const;
+    // Whether this frame is drawn off the window, to be shown scaled.
+    bool IsDrawingOffWindow() const { return drawingOffWindow; }
     std::size_t GetQueuedRasterCommandCount() const { return rasterCommands.size(); }
 
     // Whether a draw may switch off the depth test, the alpha test or
@@ -187,6 +200,15 @@ protected:
     explicit OGLRenderer(const RendererSettings& settings);
 
 private:
+    PAL::Window* GetWindow() const;
+    // Where the next frame is drawn: into the window while it has the
+    // picture's size, otherwise into the picture target.
+    void ChooseFrameTarget();
+    // Before the swap: a picture drawn off the window, or one drawn into a
+    // window that changed its size since, is shown scaled to fit.
+    void ShowPicture();
+    // Bordered, not top-most, of the picture's size, at (x, y).
+    void RestoreWindow(PAL::Window& window, std::int32_t x, std::int32_t y);
     void FillExtensionLists();
     void WriteInformationFile() const;
     void ApplyVSync();
@@ -290,6 +312,8 @@ private:
     Core::Ref<RenderingContext> context;
     OpenGLErrorLog errorLog;
     std::unique_ptr<TextureRegistry> textureRegistry;
+    PictureTarget pictureTarget;
+    bool drawingOffWindow = false;
 
     // An opaque first draw held back (see SendDraw): its own copy of the
     // vertices and of the state it was drawn with that later draws may

@@ -100,24 +100,62 @@ bool Adapter::TestWantedMode() const {
     return best.width > 0 && best.height > 0;
 }
 
+bool Adapter::HasWantedSize() const {
+    const DisplayMode best = GetBestMode();
+    return best.width == wantedMode.width && best.height == wantedMode.height;
+}
+
+namespace {
+
+// The display's switch to the best mode; false when SDL refuses it.
+bool SwitchToMode(SDL_Window* handle, const DisplayMode& best) {
+    // Format 0 lets SDL take the display's own format for that size.
+    const SDL_DisplayMode mode{0, best.width, best.height, best.frequency, nullptr};
+    return SDL_SetWindowDisplayMode(handle, &mode) == 0 &&
+           SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+// Full screen on the desktop as it is.
+bool CoverDisplay(SDL_Window* handle) {
+    const int display = SDL_GetWindowDisplayIndex(handle);
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 ||
+        bounds.h <= 0)
+        return false;
+    // SDL takes the full-screen request as carried out at once, window
+    // manager or not: the window is made to be where SDL then believes it,
+    // shown (some X window managers forget a hidden window's frame, and
+    // moving it then fails).
+    SDL_ShowWindow(handle);
+    SDL_SetWindowBordered(handle, SDL_FALSE);
+    SDL_SetWindowPosition(handle, bounds.x, bounds.y);
+    SDL_SetWindowSize(handle, bounds.w, bounds.h);
+    return SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+} // namespace
+
 void Adapter::SetFullScreen(bool on, PAL::Window* window) {
+    SDL_Window* handle = window != nullptr ? window->GetHandle() : nullptr;
     if (on && !fullScreenActive) {
-        SDL_Window* handle = window != nullptr ? window->GetHandle() : nullptr;
         if (handle == nullptr || !TestWantedMode())
             return;
-        const DisplayMode best = GetBestMode();
-        // Format 0 lets SDL take the display's own format for that size.
-        const SDL_DisplayMode mode{0, best.width, best.height, best.frequency, nullptr};
-        if (SDL_SetWindowDisplayMode(handle, &mode) != 0 ||
-            SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN) != 0)
-            return;
+        if (HasWantedSize() && SwitchToMode(handle, GetBestMode())) {
+            onDesktop = false;
+        } else {
+            // A refused switch may have left the window half switched.
+            SDL_SetWindowFullscreen(handle, 0);
+            if (!CoverDisplay(handle))
+                return;
+            onDesktop = true;
+        }
         fullScreenActive = true;
     } else if (!on && fullScreenActive) {
         // A window that is gone took its full screen with it.
-        SDL_Window* handle = window != nullptr ? window->GetHandle() : nullptr;
         if (handle != nullptr && SDL_SetWindowFullscreen(handle, 0) != 0)
             return;
         fullScreenActive = false;
+        onDesktop = false;
     }
 }
 

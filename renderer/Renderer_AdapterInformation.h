@@ -98,14 +98,27 @@ public:
     // display that reports no mode, or only a 0 x 0 one (SDL's offscreen
     // driver), has no full screen.
     bool TestWantedMode() const;
+    // Whether the display can switch to the wanted size itself: the best
+    // mode has the wanted width and height.
+    bool HasWantedSize() const;
 
-    // On: when no window is in full screen, switches window to full screen
-    // in the best mode; IsFullScreenActive tells whether that succeeded. Off:
-    // when full screen is active, takes window (the one in full screen) back
-    // to a window. Other
-    // combinations do nothing; failures leave everything as it was and are
-    // never reported.
+    // On: when no window is in full screen, switches window to full screen;
+    // IsFullScreenActive tells whether that succeeded. Where the display
+    // has the wanted size (HasWantedSize), it switches to the best mode, as
+    // a game of that size expects. Where it has not (a virtual or remote
+    // display offers only its own size), or the switch fails, the window
+    // takes the whole display as it is, and whoever draws a picture of
+    // another size into it scales it to fit (Math_Letterbox.h): the desktop
+    // kind of full screen (IsFullScreenOnDesktop). The window is then given
+    // the display's place and size and no border first, so that it covers
+    // the display even where no window manager carries out the full-screen
+    // request; it is shown for that. Off: when full screen is active, takes
+    // window (the one in full screen) back to a window; its border, size
+    // and place are the caller's to give back. Other combinations do
+    // nothing; failures leave full screen as it was and are never reported.
     void SetFullScreen(bool on, PAL::Window* window);
+    // The active full screen keeps the desktop's mode and size.
+    bool IsFullScreenOnDesktop() const { return fullScreenActive && onDesktop; }
 
     // The index of the pixel format that fits request: the driver's format
     // (1), fixed when the window was made; 0 when the driver gave none.
@@ -128,6 +141,7 @@ private:
 
     bool swapControlAvailable = false;
     bool fullScreenActive = false;
+    bool onDesktop = false;
     bool multisampleAvailable = false;
     DisplayModes displayModes;
     DisplayMode wantedMode{100, 100, 16, 60};

@@ -7,6 +7,21 @@
 
 namespace CadrithArt {
 
+CadrithPaint::Colour ButtonFill(ButtonLook look) {
+    using CadrithPaint::Colour;
+    switch (look) {
+    case ButtonLook::Normal:
+        return Colour{62, 104, 168, 255};
+    case ButtonLook::Hover:
+        return Colour{250, 196, 64, 255};
+    case ButtonLook::Pressed:
+        return Colour{36, 62, 110, 255};
+    case ButtonLook::Disabled:
+        break;
+    }
+    return Colour{128, 128, 128, 255};
+}
+
 namespace SheetArtDetail {
 
 using CadrithPaint::Canvas;
@@ -101,20 +116,6 @@ std::string_view PopUpText(std::string_view file) {
 
 bool IsButton(std::string_view file) {
     return ButtonTexts().contains(file);
-}
-
-Colour ButtonFill(ButtonLook look) {
-    switch (look) {
-    case ButtonLook::Normal:
-        return Colour{62, 104, 168, 255};
-    case ButtonLook::Hover:
-        return Colour{250, 196, 64, 255};
-    case ButtonLook::Pressed:
-        return Colour{36, 62, 110, 255};
-    case ButtonLook::Disabled:
-        break;
-    }
-    return Colour{128, 128, 128, 255};
 }
 
 Colour ButtonInk(ButtonLook look) {

@@ -35,6 +35,9 @@ Words FrameWords(const CadrithContent::SheetPlan& sheet, int frame);
 
 // The looks of a button's frames, in the order the game shows them.
 enum class ButtonLook { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
+// The colour a button of that look is filled with: blue, yellow under the
+// pointer, dark blue pressed in.
+CadrithPaint::Colour ButtonFill(ButtonLook look);
 
 } // namespace CadrithArt
 

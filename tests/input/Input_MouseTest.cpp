@@ -89,6 +89,141 @@ TEST_F(MouseTest, SetPositionWarpsToTheClientPoint) {
     EXPECT_EQ(PositionOf(mouse), std::make_pair(799, 599));
 }
 
+// The 800 x 600 picture in windows of three sizes, each at two places on
+// the screen: full screen on a 4:3, a 5:4 and a 16:9 display, and windows of
+// those sizes elsewhere. The window shows the picture scaled by one factor,
+// centred, with bars beside it.
+class MouseOnAShownPicture : public ::testing::Test {
+protected:
+    struct Window {
+        int width, height; // client area
+        int left, top;     // where the picture starts in it
+        double scale;      // window pixels a picture pixel
+    };
+    static constexpr Window windows[] = {
+        {.width = 800, .height = 600, .left = 0, .top = 0, .scale = 1.0},
+        {.width = 1280, .height = 1024, .left = 0, .top = 32, .scale = 1.6},
+        {.width = 1920, .height = 1080, .left = 240, .top = 0, .scale = 1.8},
+    };
+    struct Place {
+        int x, y;
+    };
+    static constexpr Place places[] = {{0, 0}, {100, 50}};
+
+    MouseOnAShownPicture() : mouse(source, MouseImp::Local) {
+        mouse.SetWindow(FakeWindow());
+        mouse.SetPictureSize(800, 600);
+        mouse.Update();
+    }
+    void Show(const Window& window, const Place& place) {
+        shown = window;
+        at = place;
+        source.clientArea = {place.x, place.y, window.width, window.height};
+    }
+    // The screen pixel under the centre of picture pixel (x, y), y up.
+    std::pair<int, int> ScreenOf(int x, int y) const {
+        const int row = 599 - y;
+        return {at.x + shown.left + static_cast<int>((x + 0.5) * shown.scale),
+                at.y + shown.top + static_cast<int>((row + 0.5) * shown.scale)};
+    }
+    void MoveTo(std::pair<int, int> screen) {
+        source.cursorX = screen.first;
+        source.cursorY = screen.second;
+        mouse.Update();
+    }
+
+    FakeDeviceSource source;
+    MouseImp mouse;
+    Window shown{};
+    Place at{};
+};
+
+TEST_F(MouseOnAShownPicture, ThePointerReadsThePicturePixelItIsOn) {
+    const std::pair<int, int> pixels[] = {
+        {0, 599},   // top-left
+        {799, 0},   // bottom-right
+        {400, 299}, // the middle
+        {601, 248}, // the main menu's "Start"
+        {17, 583},
+    };
+    for (const Window& window : windows)
+        for (const Place& place : places) {
+            Show(window, place);
+            for (const auto& pixel : pixels) {
+                MoveTo(ScreenOf(pixel.first, pixel.second));
+                EXPECT_EQ(PositionOf(mouse), pixel)
+                    << window.width << " x " << window.height << " at " << place.x;
+                EXPECT_TRUE(mouse.IsInWindow());
+            }
+            // The window's own centre shows the picture's.
+            MoveTo({place.x + window.width / 2, place.y + window.height / 2});
+            EXPECT_EQ(PositionOf(mouse), std::make_pair(400, 299)) << window.width;
+        }
+}
+
+TEST_F(MouseOnAShownPicture, BarsAndBeyondAreOutsideAndClampToTheEdge) {
+    for (const Window& window : windows)
+        for (const Place& place : places) {
+            Show(window, place);
+            const auto [middleX, middleY] = ScreenOf(400, 299);
+            // Just left of the picture: a bar, or beyond the window.
+            MoveTo({place.x + window.left - 1, middleY});
+            EXPECT_EQ(PositionOf(mouse), std::make_pair(0, 299)) << window.width;
+            EXPECT_FALSE(mouse.IsInWindow()) << window.width;
+            // Just above it.
+            MoveTo({middleX, place.y + window.top - 1});
+            EXPECT_EQ(PositionOf(mouse), std::make_pair(400, 599)) << window.width;
+            EXPECT_FALSE(mouse.IsInWindow()) << window.width;
+            // Just below and right of it.
+            MoveTo({place.x + window.width,
+                    place.y + window.top + static_cast<int>(600 * window.scale)});
+            EXPECT_EQ(PositionOf(mouse), std::make_pair(799, 0)) << window.width;
+            EXPECT_FALSE(mouse.IsInWindow()) << window.width;
+        }
+}
+
+TEST_F(MouseOnAShownPicture, SetPositionPutsThePointerOnThePicturePixel) {
+    for (const Window& window : windows)
+        for (const Place& place : places) {
+            Show(window, place);
+            for (const std::pair<int, int>& pixel :
+                 {std::make_pair(601, 248), std::make_pair(0, 0), std::make_pair(799, 599)}) {
+                mouse.SetPosition(pixel.first, pixel.second);
+                EXPECT_EQ(std::make_pair(source.cursorX, source.cursorY),
+                          ScreenOf(pixel.first, pixel.second))
+                    << window.width;
+                mouse.Update();
+                EXPECT_EQ(PositionOf(mouse), pixel) << window.width;
+            }
+        }
+}
+
+TEST_F(MouseOnAShownPicture, WithoutAPictureSizeTheClientAreaIsThePicture) {
+    mouse.SetPictureSize(0, 0);
+    Show(windows[1], places[1]);
+    MoveTo({100 + 1279, 50});
+    EXPECT_EQ(PositionOf(mouse), std::make_pair(1279, 1023));
+    EXPECT_TRUE(mouse.IsInWindow());
+}
+
+TEST_F(MouseTest, APointerThePlatformSawLeaveIsOutsideWhereverItWasLastSeen) {
+    MoveTo(500, 350);
+    ASSERT_TRUE(mouse.IsInWindow());
+    source.pointerOverWindow = false;
+    mouse.Update();
+    EXPECT_FALSE(mouse.IsInWindow());
+    const MouseStateBlock* block = nullptr;
+    std::uint32_t size = 0;
+    mouse.GetStateBlock(block, size);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->inWindow, 0);
+    EXPECT_EQ(PositionOf(mouse), std::make_pair(400, 299));
+
+    source.pointerOverWindow = true;
+    mouse.Update();
+    EXPECT_TRUE(mouse.IsInWindow());
+}
+
 TEST(MouseWithoutWindow, ReadsOriginAndIgnoresSetPosition) {
     FakeDeviceSource source;
     source.cursorX = 300;

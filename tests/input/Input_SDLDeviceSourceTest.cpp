@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace {
@@ -21,6 +23,7 @@ using namespace Input;
 using OrvaneTest::DrainEvents;
 using OrvaneTest::PushButton;
 using OrvaneTest::PushClick;
+using OrvaneTest::PushCrossing;
 using OrvaneTest::PushKey;
 using OrvaneTest::PushMotion;
 using OrvaneTest::PushTap;
@@ -241,6 +244,41 @@ TEST_F(SDLDeviceSourceTest, TheCursorIsWhereMotionEventsPutItWhereverTheWindowSt
     }
 }
 
+// No event tells where a pointer goes once it has left the window: the
+// crossing itself does.
+TEST_F(SDLDeviceSourceTest, APointerThatLeftTheWindowIsOutsideUntilItIsSeenOverItAgain) {
+    MakeDevices();
+    PushMotion(window, 799, 300);
+    Sample();
+    ASSERT_TRUE(mouse->IsInWindow());
+
+    PushCrossing(window, false);
+    Sample();
+    EXPECT_FALSE(mouse->IsInWindow());
+    // The dummy driver cannot say where the pointer went: the last place
+    // seen stands.
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(799, 299));
+
+    PushCrossing(window, true);
+    Sample();
+    EXPECT_TRUE(mouse->IsInWindow());
+
+    PushCrossing(window, false);
+    Sample();
+    PushMotion(window, 10, 20);
+    Sample();
+    EXPECT_TRUE(mouse->IsInWindow());
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(10, 579));
+
+    // Leaving another window of the program is no news about this one.
+    SDL_Window* other = SDL_CreateWindow("other", 0, 0, 100, 100, 0);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    PushCrossing(other, false);
+    Sample();
+    EXPECT_TRUE(mouse->IsInWindow());
+    SDL_DestroyWindow(other);
+}
+
 TEST_F(SDLDeviceSourceTest, AMotionEventMovesTheMouse) {
     MakeDevices();
     PushMotion(window, 10, 10);
@@ -322,6 +360,73 @@ TEST_F(SDLDeviceSourceTest, ANewSessionStartsWithNothingHeld) {
     EXPECT_TRUE(keyboard->IsTriggered(KeyD)); // and events are seen again
 }
 
+// The pointer on a real X server (the CTest entry SDLDeviceSourceUnderX11.
+// UnderXvfb, where these must not be skipped): a pointer that leaves the
+// window is outside, and where the driver tells the pointer's place on the
+// desktop, the position follows it out there (clamped to the window) where
+// no event comes.
+class SDLDeviceSourceUnderX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || std::string(driver) != "x11") {
+            const char* required = std::getenv("INPUT_TEST_REQUIRE_X11");
+            if (required != nullptr && std::string(required) == "1")
+                FAIL() << "SDL runs on " << (driver != nullptr ? driver : "nothing");
+            GTEST_SKIP() << "needs an X server (the UnderXvfb entry runs it)";
+        }
+        window = SDL_CreateWindow("input", 100, 100, 200, 200, SDL_WINDOW_SHOWN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        // Mapped, and placed where the X server (or its window manager)
+        // put it.
+        for (int i = 0; i < 50; ++i) {
+            DrainEvents();
+            SDL_Delay(10);
+        }
+        SDL_GetWindowPosition(window, &left, &top);
+        mouse = Mouse::Create();
+        mouse->SetWindow(window);
+    }
+    void TearDown() override {
+        mouse.Reset();
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    // Moves the real pointer to (x, y) from the window's top-left corner
+    // and samples until the mouse reads expected (the X server answers in
+    // its own time), or gives up after 5 s.
+    bool MoveUntil(int x, int y, std::pair<int, int> expected, bool inWindow) {
+        SDL_WarpMouseGlobal(left + x, top + y);
+        for (int tries = 0; tries < 500; ++tries) {
+            DrainEvents();
+            mouse->Update();
+            if (CursorPosition(*mouse) == expected && mouse->IsInWindow() == inWindow)
+                return true;
+            SDL_Delay(10);
+        }
+        return false;
+    }
+
+    SDL_Window* window = nullptr;
+    int left = 0;
+    int top = 0;
+    Core::Ref<Mouse> mouse;
+};
+
+TEST_F(SDLDeviceSourceUnderX11, APointerOutsideTheWindowIsOutsideAndReadsWhereItIs) {
+    // The window is 200 x 200.
+    ASSERT_TRUE(MoveUntil(50, 50, {50, 149}, true));
+    // Out across the right edge, then on below the window: no event tells
+    // of the second move.
+    EXPECT_TRUE(MoveUntil(500, 50, {199, 149}, false));
+    EXPECT_TRUE(MoveUntil(500, 400, {199, 0}, false))
+        << "reads " << CursorPosition(*mouse).first << ", " << CursorPosition(*mouse).second
+        << (mouse->IsInWindow() ? ", in the window" : "");
+    EXPECT_TRUE(MoveUntil(10, 190, {10, 9}, true));
+}
+
 TEST(SDLDeviceSource, IsSafeWithoutVideo) {
     SDLDeviceSource& source = SDLDeviceSource::GetInstance();
     std::uint8_t held[VirtualKey::Count];
@@ -338,3 +443,10 @@ TEST(SDLDeviceSource, IsSafeWithoutVideo) {
 }
 
 } // namespace
+
+// Under the X server, SDL starts D-Bus (input methods, screen saver), whose
+// library keeps a buffer it never frees. Only the address sanitizer reads
+// this.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

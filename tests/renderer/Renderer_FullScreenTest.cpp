@@ -1,7 +1,10 @@
 // Full screen on a real window system. These tests run once more under an X
-// server of their own (the CTest entry RendererUnderX11.UnderXvfb, with an
-// 800 x 600 screen), where they must not be skipped; SDL's offscreen driver
-// has no full screen, so there they are skipped.
+// server of their own, where they must not be skipped: RendererUnderX11 on
+// an 800 x 600 screen (the CTest entry RendererUnderX11.UnderXvfb), the
+// picture's own size, and RendererOnALargerScreen on a 1280 x 1024 one
+// without that mode (RendererOnALargerScreen.UnderXvfb), as most players'
+// desktops are. SDL's offscreen driver has no full screen, so there they are
+// skipped.
 
 #include "OGLTestSupport.h"
 
@@ -10,8 +13,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,32 @@ void Settle() {
 }
 
 class RendererUnderX11 : public ::testing::Test {
+public:
+    // Out of full screen: a bordered window of the client size at the place.
+    static void ExpectWindowedAt(const OGLRenderer& renderer, const PAL::Window& window,
+                                 SDL_Rect place) {
+        EXPECT_FALSE(renderer.GetSettings().fullScreen);
+        EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
+        const Uint32 flags = SDL_GetWindowFlags(window.GetHandle());
+        EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN, 0u);
+        EXPECT_EQ(flags & SDL_WINDOW_BORDERLESS, 0u);
+        EXPECT_TRUE(window.HasBorder());
+        int width = 0, height = 0;
+        window.GetClientSize(width, height);
+        EXPECT_EQ(width, place.w);
+        EXPECT_EQ(height, place.h);
+        int x = 0, y = 0;
+        window.GetPosition(x, y);
+        EXPECT_EQ(x, place.x);
+        EXPECT_EQ(y, place.y);
+    }
+    // The screen the test's entry gives.
+    static SDL_Rect ScreenBounds() {
+        SDL_Rect bounds{0, 0, 0, 0};
+        SDL_GetDisplayBounds(0, &bounds);
+        return bounds;
+    }
+
 protected:
     void SetUp() override {
         OrvaneTest::KeepDisplayAdapter();
@@ -85,18 +116,7 @@ TEST_F(RendererUnderX11, FullScreenToggledTwiceRestoresPositionAndBorder) {
 
     renderer->ToggleFullScreen();
     Settle();
-    EXPECT_FALSE(renderer->GetSettings().fullScreen);
-    EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
-    EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_FULLSCREEN, 0u);
-    EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_BORDERLESS, 0u);
-    EXPECT_TRUE(window.HasBorder());
-    window.GetClientSize(width, height);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480);
-    int afterX = 0, afterY = 0;
-    window.GetPosition(afterX, afterY);
-    EXPECT_EQ(afterX, x);
-    EXPECT_EQ(afterY, y);
+    ExpectWindowedAt(*renderer, window, {x, y, 640, 480});
 }
 
 TEST_F(RendererUnderX11, StartsInFullScreenWhenAsked) {
@@ -117,6 +137,88 @@ TEST_F(RendererUnderX11, StartsInFullScreenWhenAsked) {
     // The renderer leaves full screen as it goes.
     EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
     EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+class RendererOnALargerScreen : public RendererUnderX11 {
+protected:
+    void SetUp() override {
+        RendererUnderX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const SDL_Rect screen = ScreenBounds();
+        if (screen.w <= 800 || screen.h <= 600) {
+            if (X11Required())
+                FAIL() << "the screen is " << screen.w << " x " << screen.h;
+            GTEST_SKIP() << "needs a screen larger than 800 x 600";
+        }
+    }
+};
+
+TEST_F(RendererOnALargerScreen, FullScreenTakesTheDesktopAndShowsThePictureScaled) {
+    PAL::Window window(800, 600);
+    ASSERT_NE(window.GetHandle(), nullptr);
+    window.SetResizable(false);
+    window.SetVisible(true);
+    Settle();
+    RendererSettings settings(800, 600);
+    settings.refreshRate = 85;
+    settings.window = &window;
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    EXPECT_FALSE(renderer->IsDrawingOffWindow());
+    int x = 0, y = 0;
+    window.GetPosition(x, y);
+
+    // The frame under way when the switch comes is drawn into the window;
+    // it is shown scaled, and the next one is drawn off the window.
+    renderer->ClearColorBuffer({1.0f, 0.0f, 0.0f, 1.0f});
+    renderer->ToggleFullScreen();
+    EXPECT_TRUE(renderer->GetSettings().fullScreen);
+    EXPECT_TRUE(GetAdapter()->IsFullScreenOnDesktop());
+    EXPECT_FALSE(GetAdapter()->HasWantedSize());
+    renderer->Present();
+    Settle();
+    const SDL_Rect screen = ScreenBounds();
+    const Uint32 flags = SDL_GetWindowFlags(window.GetHandle());
+    EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.GetHandle(), &width, &height);
+    EXPECT_EQ(width, screen.w);
+    EXPECT_EQ(height, screen.h);
+    EXPECT_TRUE(renderer->IsDrawingOffWindow());
+    const Math::Letterbox placement = renderer->PlacePicture();
+    EXPECT_EQ(placement.width * 600, placement.height * 800); // the aspect kept
+    EXPECT_TRUE(placement.width == screen.w || placement.height == screen.h);
+    // The picture keeps its size for everything above the renderer.
+    EXPECT_EQ(renderer->GetViewport(), (ViewportRect{0, 0, 800, 600, 0.0f, 1.0f}));
+    renderer->ClearColorBuffer({0.0f, 0.0f, 1.0f, 1.0f});
+    std::vector<std::uint8_t> pixels(RendererTest::PaddedRowBytes(800) * 600);
+    renderer->ReadPixels(pixels.data());
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_EQ(pixels[2], 255);
+    renderer->Present();
+
+    renderer->ToggleFullScreen();
+    renderer->Present();
+    Settle();
+    ExpectWindowedAt(*renderer, window, {x, y, 800, 600});
+    EXPECT_FALSE(renderer->IsDrawingOffWindow());
+}
+
+TEST_F(RendererOnALargerScreen, StartingInFullScreenTakesTheDesktopToo) {
+    PAL::Window window(800, 600);
+    window.SetVisible(true);
+    Settle();
+    RendererSettings settings(800, 600);
+    settings.fullScreen = true;
+    settings.window = &window;
+    {
+        const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+        Settle();
+        EXPECT_TRUE(renderer->GetSettings().fullScreen);
+        EXPECT_TRUE(GetAdapter()->IsFullScreenOnDesktop());
+        EXPECT_TRUE(renderer->IsDrawingOffWindow());
+    }
+    EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
 }
 
 } // namespace

@@ -42,6 +42,16 @@ inline void PushMotion(SDL_Window* window, int x, int y) {
     EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
+// The pointer entering (or leaving) the window, as SDL reports the
+// system's crossing.
+inline void PushCrossing(SDL_Window* window, bool enter) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = enter ? SDL_WINDOWEVENT_ENTER : SDL_WINDOWEVENT_LEAVE;
+    EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
 // button: SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, ...
 inline void PushButton(SDL_Window* window, std::uint8_t button, bool down, int x, int y) {
     SDL_Event event{};

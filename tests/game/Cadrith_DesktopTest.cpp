@@ -1,0 +1,484 @@
+// The real cadrith program on a player's desktop: an X screen of 1280 x 1024
+// (Xvfb: no 800 x 600 mode, as on most desktops, remote ones and virtual
+// machines), bare or under the window manager that
+// CADRITH_DESKTOP_WINDOW_MANAGER names (openbox), driven through the X test
+// extension as a player's mouse drives it, and judged by what the screen
+// shows. Each test starts the program afresh, with the generated content
+// beside it, and clicks the splash away.
+//
+// CTest runs this program under an X server of its own (xvfb-run); outside
+// one every test fails. The pointer and the screen are the X server's, so
+// the tests wait on what the screen shows, with generous time-outs, rather
+// than for fixed times: the program may be slow (sanitizers, a busy
+// machine) but never wrong.
+
+#include "XDesktop.h"
+
+#include "game/generated/Cadrith_SpriteRow.h"
+#include "tools/Cadrith_SheetArt.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using CadrithArt::ButtonFill;
+using CadrithArt::ButtonLook;
+
+// How long the program may take to show what a step asks for: minutes
+// under the sanitizers on two busy cores, a second or two otherwise.
+constexpr double StartSeconds = 120.0;
+constexpr double ReactSeconds = 30.0;
+
+// The game's picture: 800 x 600 pixels, whatever the screen shows it at.
+constexpr int PictureWidth = 800;
+constexpr int PictureHeight = 600;
+
+void Pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Polls condition until it holds or seconds have passed; true when it held.
+template <typename Condition>
+bool WaitFor(double seconds, Condition condition) {
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(seconds));
+    while (true) {
+        if (condition())
+            return true;
+        if (Clock::now() >= end)
+            return false;
+        Pause(50);
+    }
+}
+
+using CadrithTest::Point;
+using CadrithTest::Rect;
+using CadrithTest::Rgb;
+using CadrithTest::WindowId;
+using Desktop = CadrithTest::XDesktop;
+
+bool IsBlack(const Rgb& pixel) {
+    return pixel.r < 24 && pixel.g < 24 && pixel.b < 24;
+}
+
+bool IsNear(const Rgb& pixel, const CadrithPaint::Colour& colour, int tolerance) {
+    return std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance &&
+           std::abs(pixel.b - colour.b) <= tolerance;
+}
+
+// --- Processes of our own
+
+class Process {
+public:
+    Process() = default;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process() { Stop(SIGKILL, 5.0); }
+
+    bool Start(const std::string& program, const std::vector<std::string>& extraEnvironment) {
+        std::vector<std::string> environment = extraEnvironment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            environment.emplace_back(*variable);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::string name = program;
+        char* argv[] = {name.data(), nullptr};
+        return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0;
+    }
+    bool IsRunning() {
+        if (pid <= 0)
+            return false;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exitStatus = status;
+            pid = 0;
+            return false;
+        }
+        return true;
+    }
+    // Sends signal and waits for the end; a process that outlasts seconds
+    // is killed. The wait status, or -1 when it had to be killed.
+    int Stop(int signal, double seconds) {
+        if (!IsRunning())
+            return exitStatus;
+        kill(pid, signal);
+        if (WaitFor(seconds, [&] { return !IsRunning(); }))
+            return exitStatus;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = 0;
+        exitStatus = -1;
+        return exitStatus;
+    }
+
+private:
+    pid_t pid = 0;
+    int exitStatus = -1;
+};
+
+// The window manager the entry asks for, for the whole run.
+class WindowManagerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* name = std::getenv("CADRITH_DESKTOP_WINDOW_MANAGER");
+        if (name == nullptr || *name == '\0' || !Desktop::Get().IsOpen())
+            return;
+        const std::string path = std::string("/usr/bin/") + name;
+        ASSERT_TRUE(manager.Start(path, {})) << "cannot start " << path;
+        ASSERT_TRUE(WaitFor(StartSeconds, [] { return Desktop::Get().HasWindowManager(); }))
+            << name << " did not take the screen";
+    }
+    void TearDown() override { manager.Stop(SIGTERM, 10.0); }
+
+private:
+    Process manager;
+};
+
+[[maybe_unused]] ::testing::Environment* const windowManager =
+    ::testing::AddGlobalTestEnvironment(new WindowManagerEnvironment);
+
+// --- Where the game's things show
+
+// Where the picture shows on a screen of width x height in full screen: as
+// large as fits with its aspect kept, centred.
+Rect FullScreenPicture(int width, int height) {
+    const double scale = std::min(static_cast<double>(width) / PictureWidth,
+                                  static_cast<double>(height) / PictureHeight);
+    const int shownWidth = static_cast<int>(std::lround(PictureWidth * scale));
+    const int shownHeight = static_cast<int>(std::lround(PictureHeight * scale));
+    return {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight};
+}
+
+// The screen pixel that shows picture pixel p (y down) when the picture
+// shows in rect.
+Point OnScreen(const Rect& picture, Point p) {
+    const double scaleX = static_cast<double>(picture.width) / PictureWidth;
+    const double scaleY = static_cast<double>(picture.height) / PictureHeight;
+    return {picture.x + static_cast<int>((p.x + 0.5) * scaleX),
+            picture.y + static_cast<int>((p.y + 0.5) * scaleY)};
+}
+
+// The picture pixel (y down) at the centre of the main menu's sprite named
+// name: the menu's camera stands at the origin, so world (x, y) shows at
+// (400 + x, 299 - y).
+Point MenuPoint(const char* name) {
+    for (const LevelContent::SpriteRow& row : LevelContent::SpriteTable_1_1.rows)
+        if (std::strcmp(row.name, name) == 0)
+            return {PictureWidth / 2 + static_cast<int>(row.position.x),
+                    PictureHeight / 2 - 1 - static_cast<int>(row.position.y)};
+    ADD_FAILURE() << "the main menu has no " << name;
+    return {};
+}
+
+// Whether the button whose centre shows at screen point centre has look:
+// its fill colour on a good part of a box around the centre, the words
+// left aside.
+bool ButtonLooks(const Desktop::Shot& shot, Point centre, double scale, ButtonLook look) {
+    const int halfWidth = static_cast<int>(36 * scale);
+    const int halfHeight = static_cast<int>(12 * scale);
+    int matching = 0;
+    int all = 0;
+    for (int y = centre.y - halfHeight; y <= centre.y + halfHeight; ++y)
+        for (int x = centre.x - halfWidth; x <= centre.x + halfWidth; ++x) {
+            ++all;
+            if (IsNear(shot.At({x, y}), ButtonFill(look), 24))
+                ++matching;
+        }
+    return matching * 3 >= all;
+}
+
+// Share of pixels in row y of shot that are not black.
+double LitShare(const Desktop::Shot& shot, int y) {
+    int lit = 0;
+    for (int x = shot.Area().x; x < shot.Area().x + shot.Area().width; ++x)
+        if (!IsBlack(shot.At({x, y})))
+            ++lit;
+    return static_cast<double>(lit) / std::max(shot.Area().width, 1);
+}
+
+// Pixels of rect that differ clearly between two shots.
+int Differences(const Desktop::Shot& a, const Desktop::Shot& b, const Rect& rect) {
+    int count = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            const Rgb p = a.At({x, y});
+            const Rgb q = b.At({x, y});
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 48)
+                ++count;
+        }
+    return count;
+}
+
+// --- The fixture: the game started and at its main menu
+
+class CadrithOnTheDesktop : public ::testing::Test {
+protected:
+    static constexpr const char* Title = "Cadrith";
+
+    void SetUp() override {
+        Desktop& desktop = Desktop::Get();
+        ASSERT_TRUE(desktop.IsOpen()) << "needs an X server with the test extension (DISPLAY)";
+        // The program runs from a folder of its own for each desktop (the
+        // entries may run at once), beside the content written next to the
+        // test.
+        const std::filesystem::path content =
+            std::filesystem::canonical("/proc/self/exe").parent_path() / "Resources";
+        ASSERT_TRUE(std::filesystem::exists(content)) << "no content beside the test";
+        const char* manager = std::getenv("CADRITH_DESKTOP_WINDOW_MANAGER");
+        const std::filesystem::path folder =
+            content.parent_path() /
+            ("game_" + std::string(manager != nullptr && *manager != '\0' ? manager : "bare"));
+        std::error_code error;
+        std::filesystem::create_directories(folder / "Saves", error);
+        if (!std::filesystem::exists(folder / "Resources"))
+            std::filesystem::create_directory_symlink(content, folder / "Resources", error);
+        ASSERT_FALSE(error) << folder << ": " << error.message();
+        program = folder / "cadrith";
+        std::filesystem::copy_file(CADRITH_PROGRAM, program,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << "cannot copy " << CADRITH_PROGRAM << ": " << error.message();
+        // The pointer rests away from where the game will stand.
+        desktop.MovePointer({5, 5});
+        started = game.Start(program.string(), {"ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=x11"});
+        ASSERT_TRUE(started) << "cannot start " << program;
+        ASSERT_TRUE(WaitFor(StartSeconds, [&] {
+            window = desktop.FindWindow(Title);
+            const auto placement = desktop.PlacementOf(window);
+            return placement && placement->viewable;
+        })) << "the game's window never showed";
+        // Clicks on the tree skip the splash; the main menu is up when its
+        // buttons show anywhere on the screen.
+        const Point tree{100, 100};
+        ASSERT_TRUE(WaitFor(StartSeconds, [&] {
+            if (!game.IsRunning())
+                return false;
+            const Rect screen{0, 0, desktop.Width(), desktop.Height()};
+            desktop.MovePointer(OnScreen(FullScreenPicture(screen.width, screen.height), tree));
+            desktop.Click();
+            Pause(300);
+            return ShowsAnywhere(desktop.GrabScreen(), ButtonFill(ButtonLook::Normal), 5000);
+        })) << "the main menu never showed";
+    }
+
+    void TearDown() override {
+        if (!started)
+            return;
+        // The quit message ends the game cleanly.
+        const int status = game.Stop(SIGINT, 30.0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+
+    static bool ShowsAnywhere(const Desktop::Shot& shot, const CadrithPaint::Colour& colour,
+                              int atLeast) {
+        int count = 0;
+        for (int y = 0; y < shot.Area().height; y += 2)
+            for (int x = 0; x < shot.Area().width; x += 2)
+                if (IsNear(shot.At({x, y}), colour, 8) && ++count * 4 >= atLeast)
+                    return true;
+        return false;
+    }
+
+    Rect Picture() const {
+        return FullScreenPicture(Desktop::Get().Width(), Desktop::Get().Height());
+    }
+    double Scale() const { return static_cast<double>(Picture().width) / PictureWidth; }
+    Point Menu(const char* name) const { return OnScreen(Picture(), MenuPoint(name)); }
+
+    // Waits until the menu button named name shows with look where full
+    // screen puts it.
+    bool WaitForButton(const char* name, ButtonLook look) const {
+        return WaitFor(ReactSeconds, [&] {
+            return ButtonLooks(Desktop::Get().GrabScreen(), Menu(name), Scale(), look);
+        });
+    }
+    std::optional<Desktop::Placement> GamePlacement() const {
+        return Desktop::Get().PlacementOf(window);
+    }
+    // Waits until the game's client area has rect's size and stands within
+    // slack pixels of its place (a window manager's frame may push it).
+    bool WaitForWindow(Rect rect, int slack = 0, double seconds = ReactSeconds) const {
+        return WaitFor(seconds, [&] {
+            const auto placement = GamePlacement();
+            return placement && placement->viewable && placement->rect.width == rect.width &&
+                   placement->rect.height == rect.height &&
+                   std::abs(placement->rect.x - rect.x) <= slack &&
+                   std::abs(placement->rect.y - rect.y) <= slack;
+        });
+    }
+
+    // Clicks the options' full-screen tick at where until the window has
+    // rect's place and size. A click may fall into the one frame in which
+    // a page just shown ignores the mouse: another follows when nothing
+    // changed for far longer than a frame takes.
+    bool ClickTheTickFor(Point where, Rect rect, int slack) const {
+        Desktop& desktop = Desktop::Get();
+        desktop.GlidePointer(where);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            desktop.Click();
+            if (WaitForWindow(rect, slack, 10.0))
+                return true;
+        }
+        return false;
+    }
+
+    static std::string Describe(const std::optional<Desktop::Placement>& placement) {
+        if (!placement)
+            return "no window";
+        const Rect& r = placement->rect;
+        return std::to_string(r.width) + " x " + std::to_string(r.height) + " at (" +
+               std::to_string(r.x) + ", " + std::to_string(r.y) + ")" +
+               (placement->viewable ? "" : ", not shown");
+    }
+
+    // Every row of the picture's place is lit, and the bars beside it are
+    // black.
+    // Every row of the picture's place is lit, and the bars above it are
+    // black: waits for it, then reports the rows that are not as they
+    // should be.
+    void ExpectTheWholePicture() const {
+        const Rect picture = Picture();
+        const std::vector<int> rows = {picture.y, picture.y + 8, picture.y + picture.height / 2,
+                                       picture.y + picture.height - 1};
+        const auto whole = [&](const Desktop::Shot& shot) {
+            bool ok = true;
+            for (int y : rows)
+                ok = ok && LitShare(shot, y) > 0.9;
+            for (int y = 0; y < picture.y; y += 4)
+                ok = ok && LitShare(shot, y) == 0.0;
+            return ok;
+        };
+        if (WaitFor(ReactSeconds, [&] { return whole(Desktop::Get().GrabScreen()); }))
+            return;
+        const Desktop::Shot shot = Desktop::Get().GrabScreen();
+        for (int y : rows)
+            EXPECT_GT(LitShare(shot, y), 0.9) << "row " << y << " of the picture is dark";
+        for (int y = 0; y < picture.y; y += 4)
+            EXPECT_EQ(LitShare(shot, y), 0.0) << "row " << y << " above the picture is lit";
+    }
+
+    std::filesystem::path program;
+    Process game;
+    bool started = false;
+    WindowId window = 0;
+};
+
+TEST_F(CadrithOnTheDesktop, TheFullScreenPictureFillsTheScreensHeight) {
+    const auto placement = GamePlacement();
+    ASSERT_TRUE(placement);
+    EXPECT_EQ(placement->rect.x, 0);
+    EXPECT_EQ(placement->rect.y, 0);
+    EXPECT_EQ(placement->rect.width, Desktop::Get().Width());
+    EXPECT_EQ(placement->rect.height, Desktop::Get().Height());
+    ExpectTheWholePicture();
+}
+
+TEST_F(CadrithOnTheDesktop, ThePointerOverAButtonLightsItWithoutAClick) {
+    ASSERT_TRUE(WaitForButton("start", ButtonLook::Normal)) << "Start is not where it belongs";
+    Desktop::Get().GlidePointer(Menu("start"));
+    EXPECT_TRUE(WaitForButton("start", ButtonLook::Hover)) << "Start did not light up";
+    // The pointer alone, away again, puts it out.
+    Desktop::Get().GlidePointer(OnScreen(Picture(), {100, 100}));
+    EXPECT_TRUE(WaitForButton("start", ButtonLook::Normal)) << "Start stayed lit";
+}
+
+TEST_F(CadrithOnTheDesktop, AClickChoosesTheButtonUnderThePointer) {
+    Desktop::Get().GlidePointer(Menu("start"));
+    ASSERT_TRUE(WaitForButton("start", ButtonLook::Hover));
+    Desktop::Get().Click();
+    // The level page: its first button stands where the main page has none.
+    EXPECT_TRUE(WaitForButton("tutorial", ButtonLook::Normal)) << "the level page never showed";
+}
+
+// Full screen off and on by the options' tick, and the cursor sprite in the
+// window between: on the pointer inside, gone outside.
+TEST_F(CadrithOnTheDesktop, TheCursorIsOnThePointerInsideTheWindowAndGoneOutside) {
+    Desktop& desktop = Desktop::Get();
+    desktop.GlidePointer(Menu("options"));
+    ASSERT_TRUE(WaitForButton("options", ButtonLook::Hover));
+    desktop.Click();
+    ASSERT_TRUE(WaitForButton("back", ButtonLook::Normal)) << "the options page never showed";
+    // Back where the window stood before the first frame took it full
+    // screen: centred, give or take a window manager's frame.
+    const Rect centred{(desktop.Width() - PictureWidth) / 2, (desktop.Height() - PictureHeight) / 2,
+                       PictureWidth, PictureHeight};
+    ASSERT_TRUE(ClickTheTickFor(Menu("fullscrbox"), centred, 40))
+        << "the window did not go back to where it stood: " << Describe(GamePlacement());
+    const Rect client = GamePlacement()->rect;
+
+    // The cursor shows where the pointer is: near the window's left edge,
+    // then away from it.
+    const Rect edge{client.x, client.y + 250, 60, 100};
+    desktop.GlidePointer({client.x + 20, client.y + 300});
+    Pause(500);
+    Desktop::Shot atTheEdge;
+    Desktop::Shot away;
+    ASSERT_TRUE(WaitFor(ReactSeconds, [&] {
+        desktop.GlidePointer({client.x + 20, client.y + 300});
+        Pause(300);
+        atTheEdge = desktop.Grab(client);
+        desktop.GlidePointer({client.x + 400, client.y + 100});
+        Pause(300);
+        away = desktop.Grab(client);
+        return Differences(atTheEdge, away, edge) > 100;
+    })) << "no cursor sprite showed at the pointer";
+
+    // Out of the window to the left: the sprite is nowhere in the window,
+    // not left standing at its edge.
+    desktop.GlidePointer({client.x - 80, client.y + 300});
+    Pause(300);
+    EXPECT_TRUE(WaitFor(ReactSeconds, [&] {
+        const Desktop::Shot outside = desktop.Grab(client);
+        return Differences(outside, away, edge) < 20 &&
+               Differences(outside, away, {client.x + 340, client.y + 40, 120, 120}) > 100;
+    })) << "the cursor sprite stayed in the window";
+
+    // Back in, and full screen again.
+    const Point tick = {client.x + MenuPoint("fullscrbox").x, client.y + MenuPoint("fullscrbox").y};
+    ASSERT_TRUE(ClickTheTickFor(tick, {0, 0, desktop.Width(), desktop.Height()}, 0))
+        << "full screen did not come back: " << Describe(GamePlacement());
+    ExpectTheWholePicture();
+}
+
+// Another program takes the focus from the full-screen game; the player
+// brings the game back and finds it whole, answering the mouse.
+TEST_F(CadrithOnTheDesktop, AFullScreenGameThatLostTheFocusComesBackWhole) {
+    Desktop& desktop = Desktop::Get();
+    const Rect other{100, 100, 300, 120};
+    const WindowId another = desktop.OpenWindow(other);
+    Pause(500);
+    desktop.Activate(another);
+    Pause(1500);
+    const auto placement = GamePlacement();
+    ASSERT_TRUE(placement);
+    EXPECT_TRUE(placement->viewable) << "the game's window went away";
+    EXPECT_FALSE(placement->iconic) << "the game was minimised";
+
+    desktop.Activate(window);
+    desktop.CloseWindow(another);
+    desktop.GlidePointer(Menu("start"));
+    EXPECT_TRUE(WaitForButton("start", ButtonLook::Hover)) << "the game does not answer the mouse";
+    ExpectTheWholePicture();
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "XDesktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace CadrithTest {
+
+namespace {
+
+Display* AsDisplay(void* display) {
+    return static_cast<Display*>(display);
+}
+
+// Windows may go away while they are looked at: such errors are expected.
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+void Pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The first 32-bit value of a window's property, if it has one.
+std::optional<long> FirstValue(Display* display, Window window, Atom property, Atom type) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> value;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format,
+                           &count, &left, &data) == Success &&
+        data != nullptr && count >= 1 && format == 32)
+        value = reinterpret_cast<long*>(data)[0];
+    if (data != nullptr)
+        XFree(data);
+    return value;
+}
+
+} // namespace
+
+XDesktop& XDesktop::Get() {
+    static XDesktop desktop;
+    return desktop;
+}
+
+XDesktop::XDesktop() {
+    Display* opened = XOpenDisplay(nullptr);
+    if (opened == nullptr)
+        return;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(opened, &event, &error, &major, &minor)) {
+        XCloseDisplay(opened);
+        return;
+    }
+    XSetErrorHandler(&IgnoreErrors);
+    display = opened;
+    root = DefaultRootWindow(opened);
+    width = DisplayWidth(opened, DefaultScreen(opened));
+    height = DisplayHeight(opened, DefaultScreen(opened));
+}
+
+WindowId XDesktop::FindWindow(const char* name) const {
+    return FindBelow(root, name);
+}
+
+WindowId XDesktop::FindBelow(WindowId parent, const char* name) const {
+    Display* x = AsDisplay(display);
+    Window rootReturn = 0, parentReturn = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, parent, &rootReturn, &parentReturn, &children, &count) == 0)
+        return 0;
+    WindowId found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* title = nullptr;
+        if (XFetchName(x, children[i], &title) != 0 && title != nullptr) {
+            if (std::strcmp(title, name) == 0)
+                found = children[i];
+            XFree(title);
+        }
+        if (found == 0)
+            found = FindBelow(children[i], name);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+std::optional<XDesktop::Placement> XDesktop::PlacementOf(WindowId window) const {
+    Display* x = AsDisplay(display);
+    XSync(x, False);
+    XWindowAttributes attributes;
+    if (window == 0 || XGetWindowAttributes(x, window, &attributes) == 0)
+        return std::nullopt;
+    Placement placement;
+    Window child = 0;
+    XTranslateCoordinates(x, window, root, 0, 0, &placement.rect.x, &placement.rect.y, &child);
+    placement.rect.width = attributes.width;
+    placement.rect.height = attributes.height;
+    placement.viewable = attributes.map_state == IsViewable;
+    const Atom state = XInternAtom(x, "WM_STATE", False);
+    placement.iconic = FirstValue(x, window, state, state) == IconicState;
+    return placement;
+}
+
+void XDesktop::MovePointer(Point to) {
+    XTestFakeMotionEvent(AsDisplay(display), -1, to.x, to.y, CurrentTime);
+    XSync(AsDisplay(display), False);
+}
+
+void XDesktop::GlidePointer(Point to) {
+    const Point from = PointerPosition();
+    for (int step = 1; step <= 4; ++step) {
+        MovePointer({from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+        Pause(20);
+    }
+}
+
+void XDesktop::Click() {
+    XTestFakeButtonEvent(AsDisplay(display), 1, True, CurrentTime);
+    XSync(AsDisplay(display), False);
+    Pause(80);
+    XTestFakeButtonEvent(AsDisplay(display), 1, False, CurrentTime);
+    XSync(AsDisplay(display), False);
+}
+
+Point XDesktop::PointerPosition() const {
+    Window rootReturn = 0, child = 0;
+    Point at;
+    int x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(AsDisplay(display), root, &rootReturn, &child, &at.x, &at.y, &x, &y, &mask);
+    return at;
+}
+
+XDesktop::Shot XDesktop::Grab(Rect rect) const {
+    Shot shot;
+    const int x0 = std::clamp(rect.x, 0, width);
+    const int y0 = std::clamp(rect.y, 0, height);
+    const int x1 = std::clamp(rect.x + rect.width, 0, width);
+    const int y1 = std::clamp(rect.y + rect.height, 0, height);
+    shot.area = {x0, y0, x1 - x0, y1 - y0};
+    if (shot.area.width <= 0 || shot.area.height <= 0)
+        return shot;
+    Display* x = AsDisplay(display);
+    XSync(x, False);
+    XImage* image = XGetImage(x, root, x0, y0, static_cast<unsigned>(shot.area.width),
+                              static_cast<unsigned>(shot.area.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        shot.area = {};
+        return shot;
+    }
+    // Each channel's mask, shifted down to its eight bits.
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (mask == 0)
+            return 0;
+        while ((mask & 1) == 0) {
+            mask >>= 1;
+            pixel >>= 1;
+        }
+        return static_cast<int>(pixel & mask);
+    };
+    shot.pixels.reserve(static_cast<std::size_t>(shot.area.width) * shot.area.height);
+    for (int row = 0; row < shot.area.height; ++row)
+        for (int column = 0; column < shot.area.width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            shot.pixels.push_back({channel(pixel, image->red_mask),
+                                   channel(pixel, image->green_mask),
+                                   channel(pixel, image->blue_mask)});
+        }
+    XDestroyImage(image);
+    return shot;
+}
+
+WindowId XDesktop::OpenWindow(Rect rect) {
+    Display* x = AsDisplay(display);
+    const int screen = DefaultScreen(x);
+    const Window window = XCreateSimpleWindow(
+        x, root, rect.x, rect.y, static_cast<unsigned>(rect.width),
+        static_cast<unsigned>(rect.height), 0, BlackPixel(x, screen), WhitePixel(x, screen));
+    XStoreName(x, window, "another program");
+    XMapRaised(x, window);
+    XSync(x, False);
+    return window;
+}
+
+void XDesktop::CloseWindow(WindowId window) {
+    XDestroyWindow(AsDisplay(display), window);
+    XSync(AsDisplay(display), False);
+}
+
+void XDesktop::Activate(WindowId window) {
+    Display* x = AsDisplay(display);
+    if (HasWindowManager()) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2; // asked for by the user, through a task bar
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else {
+        XRaiseWindow(x, window);
+        XSetInputFocus(x, window, RevertToPointerRoot, CurrentTime);
+    }
+    XSync(x, False);
+}
+
+bool XDesktop::HasWindowManager() const {
+    Display* x = AsDisplay(display);
+    return FirstValue(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW)
+        .has_value();
+}
+
+} // namespace CadrithTest

@@ -1,0 +1,100 @@
+#pragma once
+
+// CadrithTest::XDesktop: the X server a desktop test plays on, as a player
+// meets it: the pointer and the buttons through the X test extension, what
+// the screen shows, the top-level windows and the window manager. Xlib's
+// macros (None, Bool, Status, ...) stay inside XDesktop.cpp.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace CadrithTest {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Contains(Point p) const {
+        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
+};
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// An X window's id.
+using WindowId = unsigned long;
+
+class XDesktop {
+public:
+    // The display DISPLAY names, opened once; IsOpen is false without one
+    // or without the X test extension.
+    static XDesktop& Get();
+    bool IsOpen() const { return display != nullptr; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+    // The window titled name (a window manager's frame around it is not
+    // it), or 0.
+    WindowId FindWindow(const char* name) const;
+    struct Placement {
+        Rect rect; // the client area on the screen
+        bool viewable = false;
+        bool iconic = false; // minimised by the window manager
+    };
+    std::optional<Placement> PlacementOf(WindowId window) const;
+
+    void MovePointer(Point to);
+    // The way a hand moves a mouse: a few steps from where it is.
+    void GlidePointer(Point to);
+    // The left button pressed and, a moment later, released.
+    void Click();
+    Point PointerPosition() const;
+
+    // What the screen shows in a rectangle (clipped to the screen).
+    class Shot {
+    public:
+        // Black outside the shot.
+        Rgb At(Point p) const {
+            if (!area.Contains(p))
+                return {};
+            return pixels[static_cast<std::size_t>(p.y - area.y) * area.width + (p.x - area.x)];
+        }
+        const Rect& Area() const { return area; }
+
+    private:
+        friend class XDesktop;
+        Rect area;
+        std::vector<Rgb> pixels;
+    };
+    Shot Grab(Rect rect) const;
+    Shot GrabScreen() const { return Grab({0, 0, width, height}); }
+
+    // A plain window of our own, mapped and raised.
+    WindowId OpenWindow(Rect rect);
+    void CloseWindow(WindowId window);
+    // Gives window the focus as the desktop gives it: the window manager
+    // activates it (as a task bar asks), or, without one, it is raised and
+    // takes the input focus.
+    void Activate(WindowId window);
+
+    // A window manager runs (it announces itself on the root window).
+    bool HasWindowManager() const;
+
+private:
+    XDesktop();
+    WindowId FindBelow(WindowId parent, const char* name) const;
+
+    void* display = nullptr; // Display*
+    WindowId root = 0;
+    int width = 0;
+    int height = 0;
+};
+
+} // namespace CadrithTest
