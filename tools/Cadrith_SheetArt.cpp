@@ -478,6 +478,19 @@ void PaintIce(Canvas& canvas, const Box& b) {
 }
 
 // A floating bar: a log raft.
+// The floating bar of level_Tutorial4 and level2 is 800 units long, the
+// width of each level's basin, and rises with the water. The logs lie over
+// its right 480 units, the water it floats on: in level2 the basin's left
+// 320 units hold the pillar, drawn over the bar, and in level_Tutorial4
+// they lie under the start floor, whose overhang ends where the logs begin.
+// They stop 4 short of the right end, which reaches 2 into level_Tutorial4's
+// bank.
+Box FloatBarLogs(const Box& b) {
+    const int underPillar = b.w * 2 / 5;
+    const int clearOfBank = 4;
+    return {b.x + underPillar, b.y, b.w - underPillar - clearOfBank, b.h};
+}
+
 void PaintRaft(Canvas& canvas, const Box& b) {
     const int logs = std::max(1, b.h / 16);
     for (int i = 0; i < logs; ++i) {
@@ -676,7 +689,9 @@ CadrithPaint::Canvas PaintFrame(const CadrithContent::SheetPlan& sheet, int fram
         PaintCorner(canvas, box);
     } else if (file.starts_with("C") && file.size() >= 2 && file.size() <= 7 && file[1] >= '0' && file[1] <= '9') {
         PaintIce(canvas, box);
-    } else if (file == "float.png" || file == "float_long.png") {
+    } else if (file == "float.png") {
+        PaintRaft(canvas, FloatBarLogs(box));
+    } else if (file == "float_long.png") {
         PaintRaft(canvas, box);
     } else if (file == "leaves.png") {
         PaintLeafPile(canvas, box);

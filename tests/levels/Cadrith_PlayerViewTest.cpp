@@ -3,15 +3,18 @@
 // against the camera, its turn and mirror, the picture the generator
 // painted for its frame; tools/Cadrith_ScreenChecks.h), and read against
 // the others: an arrow points the way it says, a flag is not hidden, a tick
-// stays off its label, a button sits on a plain part of its page, and a
-// sign's note opens whole inside the view with nothing drawn over it.
+// stays off its label, a button sits on a plain part of its page, a raft
+// rises clear of the earth, a tree's trunk stands on it, and a sign's note
+// opens whole inside the view with nothing drawn over it.
 
 #include "LevelRun.h"
 
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Level.h"
 #include "framework/Orvane_Sprite.h"
+#include "framework/Orvane_TileMap.h"
 #include "framework/Orvane_Viewport.h"
+#include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_FadeClass.h"
 #include "game/Cadrith_SignClass.h"
@@ -222,6 +225,101 @@ TEST_F(PlayerView, TheCreditsBackButtonSitsOnAPlainPartOfThePage) {
     }
     EXPECT_EQ(under.size(), 1u) << "the button lies over " << under.size()
                                 << " colours of the page";
+}
+
+// Whether the world point (x, y) lies on a shown cell of one of the
+// level's plain "ground" maps: the drawn earth (level2's pillar is one).
+bool OnEarth(const std::vector<Orvane::TileMap*>& grounds, float x, float y) {
+    constexpr float Cell = 32.0f;
+    for (const Orvane::TileMap* map : grounds) {
+        const float column = std::floor((x - map->GetPosition().x) / Cell);
+        const float row = std::floor((y - map->GetPosition().y) / Cell);
+        if (column >= 0.0f && row >= 0.0f &&
+            column < static_cast<float>(map->GetColumnsCount()) &&
+            row < static_cast<float>(map->GetRowsCount()) &&
+            map->GetVisibleTile(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)))
+            return true;
+    }
+    return false;
+}
+
+// The levels' plain ground maps (the season objects are BaseObjects).
+std::vector<Orvane::TileMap*> GroundMaps() {
+    std::vector<Orvane::TileMap*> grounds;
+    for (Orvane::TileMap* map : CadrithLevel::ObjectsOf<Orvane::TileMap>("ground"))
+        if (dynamic_cast<BaseObject*>(map) == nullptr)
+            grounds.push_back(map);
+    return grounds;
+}
+
+// A floating bar rises with its level's water, from its first row to its
+// top: at no height on the way are its logs drawn across the earth. (At
+// rest the bar's middle lies at the water's foot, where level2's pool floor
+// holds the lower half of its frame. level3's long bar rises through the
+// east box shelf, whose box it lifts: that level is left out.)
+TEST_F(PlayerView, TheRaftRisesThroughWaterAndAirNeverAcrossTheEarth) {
+    int rafts = 0;
+    for (int level = FirstPlayLevel; level < LastPlayLevel; ++level) {
+        Start(static_cast<std::uint32_t>(level));
+        const std::vector<BaseObject*> waters = ObjectsOf<BaseObject>("water");
+        const std::vector<Orvane::Sprite*> bars = ObjectsOf<Orvane::Sprite>("floatBar");
+        if (waters.empty() || bars.empty())
+            continue;
+        SCOPED_TRACE("level " + std::to_string(level));
+        ++rafts;
+        const BaseObject& water = *waters.front();
+        const CadrithShots::SpriteView view = View(*bars.front());
+        const std::vector<Orvane::TileMap*> grounds = GroundMaps();
+        ASSERT_FALSE(grounds.empty());
+        const float x = bars.front()->GetPosition().x;
+        const float firstRow = water.GetPosition().y + 32.0f;
+        const float top = water.GetPosition().y + 32.0f * static_cast<float>(water.GetRowsCount());
+        for (float y = firstRow; y <= top; y += 8.0f) {
+            int across = 0;
+            std::string first;
+            for (int row = 0; row < view.cell.height; ++row)
+                for (int column = 0; column < view.cell.width; ++column) {
+                    const float px = x - view.cell.width / 2.0f + column + 0.5f;
+                    const float py = y + view.cell.height / 2.0f - row - 0.5f;
+                    if (!IsOpaque(view, column, row) || !OnEarth(grounds, px, py))
+                        continue;
+                    if (across++ == 0)
+                        first = "(" + std::to_string(px) + ", " + std::to_string(py) + ")";
+                }
+            EXPECT_EQ(across, 0) << "at height " << y << " " << across
+                                 << " pixels of the raft's logs lie across the earth, the first at "
+                                 << first;
+            if (across > 0)
+                break;
+        }
+    }
+    EXPECT_EQ(rafts, 2); // level_Tutorial4's and level2's
+}
+
+// Every tree's trunk stands on the earth: the cells under the trunk's foot
+// (the shown cells of the tree's bottom row) are drawn ground.
+TEST_F(PlayerView, EveryTreesTrunkStandsOnTheEarth) {
+    int trees = 0;
+    for (int level = FirstPlayLevel; level <= LastPlayLevel; ++level) {
+        Start(static_cast<std::uint32_t>(level));
+        const std::vector<Orvane::TileMap*> grounds = GroundMaps();
+        for (const BaseObject* tree : ObjectsOf<BaseObject>("tree")) {
+            SCOPED_TRACE("the tree at (" + std::to_string(tree->GetPosition().x) + ", " +
+                         std::to_string(tree->GetPosition().y) + ") in level " + std::to_string(level));
+            ++trees;
+            int foot = 0;
+            for (std::uint32_t column = 0; column < tree->GetColumnsCount(); ++column) {
+                if (!tree->GetVisibleTile(column, 0))
+                    continue;
+                ++foot;
+                const float x = tree->GetPosition().x + 32.0f * static_cast<float>(column) + 16.0f;
+                EXPECT_TRUE(OnEarth(grounds, x, tree->GetPosition().y - 16.0f))
+                    << "the trunk's cell " << column << " stands on no ground";
+            }
+            EXPECT_GT(foot, 0);
+        }
+    }
+    EXPECT_GT(trees, 0);
 }
 
 // Every sign's note, opened by E as the character stands at the sign,
