@@ -6,6 +6,8 @@
 #include "engine/Engine_SceneGraph.h"
 #include "renderer/Renderer_PresetEffects.h"
 
+#include <utility>
+
 namespace Engine {
 
 namespace {
@@ -168,21 +170,20 @@ void TileMap::CellTexCoords(const TileMapCell& cell, float corners[4][2]) const 
     const std::uint8_t shown = ShownTile(cell.tile);
     const auto column = static_cast<float>(shown >> 4);
     const auto row = static_cast<float>(shown & 15);
-    // The half-texel inset keeps a tile's own texels on one side of each
-    // axis only, and on the same corners whichever way the tile is flipped:
-    // the u of P0 and P3 and the v of P2 and P3.
+    // Every side is inset by half a texel, so that a pixel centre lying on
+    // a cell's edge (a camera at a half pixel, a magnified view) samples
+    // the tile's own border texels, never its neighbour's in the bank.
+    // Drawn one texel a pixel, each pixel still shows its own texel: the
+    // tile's texels span one texel less than its pixels, less than a pixel
+    // centre's step from a texel edge.
     float u03 = column * TileStep + halfTexel;
-    float u12 = (column + 1.0f) * TileStep;
-    if (cell.IsFlippedHorizontally()) {
-        u03 = (column + 1.0f) * TileStep - halfTexel;
-        u12 = column * TileStep;
-    }
-    float v01 = row * TileStep;
+    float u12 = (column + 1.0f) * TileStep - halfTexel;
+    if (cell.IsFlippedHorizontally())
+        std::swap(u03, u12);
+    float v01 = row * TileStep + halfTexel;
     float v23 = (row + 1.0f) * TileStep - halfTexel;
-    if (cell.IsFlippedVertically()) {
-        v01 = (row + 1.0f) * TileStep;
-        v23 = row * TileStep + halfTexel;
-    }
+    if (cell.IsFlippedVertically())
+        std::swap(v01, v23);
     corners[0][0] = u03;
     corners[0][1] = v01;
     corners[1][0] = u12;

@@ -59,7 +59,7 @@ bool SDLDeviceSource::Latch::Sample(bool held) {
     // Up at some moment since the last sample: let go since, or already up
     // then (a tap told as held).
     const bool wentUp = released || !heldAtSample;
-    bool report = held || pressed;
+    bool report = held || pressed || heldAtOtherPress;
     if (reported && pressed && wentUp) {
         // A new press after a press already told: the release first; the
         // press stays for the next sample.
@@ -68,6 +68,7 @@ bool SDLDeviceSource::Latch::Sample(bool held) {
         pressed = false;
     }
     released = false;
+    heldAtOtherPress = false;
     heldAtSample = held;
     reported = report;
     return report;
@@ -124,6 +125,13 @@ void SDLDeviceSource::TakeEvent(const SDL_Event& event) {
         if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= ScancodeCount)
             return;
         const bool down = event.type == SDL_KEYDOWN;
+        // A new press (not the system's repeat of a held key) keeps every
+        // key held with it held for the sample that tells it: the modifier
+        // of a quick chord may be let go before that sample.
+        if (down && event.key.repeat == 0)
+            for (int key = 0; key < ScancodeCount; ++key)
+                if (heldKeys[key] && key != scancode)
+                    keyLatches[key].heldAtOtherPress = true;
         heldKeys[scancode] = down;
         if (down)
             keyLatches[scancode].pressed = true;

@@ -11,6 +11,11 @@
 //   that one sample (a quick tap, Left Alt + F4 typed as one chord) and as
 //   released on the next; a key let go and pressed again between two
 //   samples reads released, then held, so that every press goes down once;
+// - the keys held at the moment another key went down, which read held at
+//   the sample that tells that press even when let go before it: a chord
+//   keeps its order however the samples cut it (Left Alt down, a sample,
+//   then F4 down and both up before the next sample still reads Alt held
+//   with F4 going down);
 // - the pointer in the coordinates of the window it moves in, as the motion
 //   and button events give it: motion from the X test extension or a remote
 //   desktop is seen like any other, and the position is exact wherever the
@@ -81,8 +86,10 @@ private:
         bool released = false;     // came up since then
         bool reported = false;     // held, as the last sample told it
         bool heldAtSample = false; // held in fact at the last sample
+        bool heldAtOtherPress = false; // held when another key went down since
         // What this sample tells, with the key held now or not: a press
-        // seen since the last sample reads held even when already released;
+        // seen since the last sample, or a hold another key's press saw,
+        // reads held even when already released;
         // a new press of a key told as held that has been up since reads
         // released now and held at the next sample, so that each press goes
         // down once.

@@ -81,6 +81,28 @@ const std::map<std::string_view, std::string_view>& LabelTexts() {
     return texts;
 }
 
+// The card a label is painted on. The full-screen label's frame reaches
+// over its check box and tick (27 units on the main menu's options page, 17
+// on the pause menu's, from the frame's left edge): its card starts clear
+// of them, 30 in.
+Box LabelCard(std::string_view file, const Box& box) {
+    constexpr int clearOfCheckBox = 30;
+    if (file == "FULLSCREEN.png")
+        return {box.x + clearOfCheckBox, box.y, box.w - clearOfCheckBox, box.h};
+    return box;
+}
+
+// The credits page covers the whole screen and its "creditsback" button
+// stands in its bottom-right corner (from 239 units below the middle to
+// the screen's edge): the page is a backdrop with a card inset on it that
+// ends well above the button, which sits on the backdrop.
+Box CreditsCard(const Box& box) {
+    constexpr int side = 24;
+    constexpr int top = 18;
+    constexpr int buttonStrip = 84;
+    return {box.x + side, box.y + top, box.w - 2 * side, box.h - top - buttonStrip};
+}
+
 // The titles of the pages of the two menu panels, by frame.
 std::string_view PageTitle(std::string_view file, int frame) {
     static constexpr std::string_view main[] = {"Main menu", "Choose a level", "Options"};
@@ -94,15 +116,16 @@ std::string_view PageTitle(std::string_view file, int frame) {
 }
 
 // The tutorial pop-ups: what each sign teaches, read off the game's keys
-// (the character: A and D walk, Space jumps, W and S climb a vine, A or D
-// with Space jump off it; a box: E grabs, Space lets go; a selection: the
-// left mouse button drags it, 1 to 4 give its season, a right click inside
-// takes it away; the camera: Left Ctrl looks around with W A S D; Escape
-// pauses).
+// (the character: A and D walk, Space jumps, W and S climb the vines that
+// level_Tutorial2 has further on; a box: E grabs, Space lets go;
+// a selection: the left mouse button drags it, 1 to 4 give its season; the
+// camera: Left Ctrl looks around with W A S D) and off the level the sign
+// stands in (level_Tutorial3's plateau ends in a drop that only a pile of
+// autumn leaves makes safe).
 std::string_view PopUpText(std::string_view file) {
     static const std::map<std::string_view, std::string_view> texts = {
-        {"pit.png", "Walk with A and D.\nJump with Space.\nSpikes hurt:\njump the pit!"},
-        {"high.png", "Jump with Space.\nClimb a vine\nwith W and S.\nA or D + Space\njumps off it."},
+        {"pit.png", "Walk with A and D,\njump with Space.\nSpikes hurt: jump\nthe pit! Further on,\nW and S climb vines."},
+        {"high.png", "Too far to fall!\nAutumn (key 3) on\nthe tree drops its\nleaves below: they\nsoften the fall."},
         {"move_box.png", "Boxes: E grabs.\nA and D push\nor pull it.\nSpace lets go."},
         {"selection.png", "Seasons: drag a box\nwith the left mouse\nbutton, then press\n1 spring 2 summer\n"
                           "3 autumn 4 winter"},
@@ -200,9 +223,24 @@ Words InkWords(std::string_view text, const Box& box, int margin, int footMargin
 }
 
 
+// The paper of a tutorial pop-up inside its 300 x 300 frame. Every pop-up
+// hangs 117 or 118 units above its sign and is drawn behind the character
+// (its z 0 against the character's 0.3), who stands beside the sign with
+// the top of its figure 26 units above the sign's middle. The camera keeps
+// that figure inside its dead zone (up to 150 units above the camera's
+// middle and 180 below) or re-centres on it, so the top of the view is at
+// least 176 units above the sign. The paper keeps to the band between:
+// from 94 units below the frame's top (inside the view wherever the camera
+// stands) to 70 above its foot (8 clear of the figure's head).
+Box NotePaper(const Box& frame) {
+    constexpr int top = 94;
+    constexpr int foot = 70;
+    return {frame.x + 12, frame.y + top, frame.w - 24, frame.h - top - foot};
+}
+
 Words PopUpWords(const Box& box, std::string_view text) {
-    // The lower third keeps the little scene.
-    return InkWords(text, box, 14, box.h / 3, 3);
+    // The strip at the paper's foot keeps the little scene.
+    return InkWords(text, NotePaper(box), 10, 24, 3);
 }
 
 void DrawWords(Canvas& canvas, const Words& words) {
@@ -346,6 +384,16 @@ void PaintKey(Canvas& canvas, const Box& b, std::string_view letter) {
     CadrithPaint::DrawCentred(canvas, b.x + 2, b.y + 2, b.w - 4, b.h - 6, letter, 6, Ink);
 }
 
+// The walk keys stand left and right of the start flag, their frames
+// overlapping it: each cap keeps to the outer side of its frame (A's to the
+// left, D's to the right), so that the flag and the character between them
+// show.
+void PaintWalkKey(Canvas& canvas, const Box& b, std::string_view letter) {
+    const int side = b.w * 9 / 16;
+    const Box cap{letter == "A" ? b.x : b.x + b.w - side, b.y + (b.h - side) / 2, side, side};
+    PaintKey(canvas, cap, letter);
+}
+
 // The four season icons of the cursor: frame 0 greyed, frame 1 in colour,
 // each with the key that gives its season.
 void PaintSeasonIcon(Canvas& canvas, const Box& b, int season, bool lit) {
@@ -397,15 +445,19 @@ void PaintPointer(Canvas& canvas, const Box& b) {
     canvas.Line(b.x + size / 4, b.y + size / 2, b.x + size / 2, b.y + size - 2, 3, Ink);
 }
 
-// A big arrow pointing down, for the free look's edge hints.
-void PaintDownArrow(Canvas& canvas, const Box& b) {
+// A big arrow pointing left, for the free look's edge hints: the level's
+// "arrowleft" shows it as it is, "arrowright" mirrored, and "arrowdown" and
+// "arrowup" turned a quarter (the latter mirrored first), so that each
+// points out toward its edge of the screen. The head is the heavier end.
+void PaintLeftArrow(Canvas& canvas, const Box& b) {
     const Colour fill{250, 220, 80, 230};
-    canvas.Fill(b.x + b.w / 3, b.y + 2, b.w / 3, b.h / 2, Ink);
-    canvas.Fill(b.x + b.w / 3 + 3, b.y + 5, b.w / 3 - 6, b.h / 2 - 3, fill);
-    canvas.Triangle(b.x + 2, b.y + b.h / 2, b.x + b.w - 3, b.y + b.h / 2, b.x + b.w / 2,
-                    b.y + b.h - 2, Ink);
-    canvas.Triangle(b.x + 9, b.y + b.h / 2 + 3, b.x + b.w - 10, b.y + b.h / 2 + 3, b.x + b.w / 2,
-                    b.y + b.h - 10, fill);
+    const int middle = b.y + b.h / 2;
+    const int neck = b.x + b.w / 2;
+    canvas.Fill(neck - 3, middle - b.h / 6, b.x + b.w - 2 - (neck - 3), 2 * (b.h / 6), Ink);
+    canvas.Fill(neck - 3, middle - b.h / 6 + 3, b.x + b.w - 5 - (neck - 3), 2 * (b.h / 6) - 6,
+                fill);
+    canvas.Triangle(neck, b.y + 2, neck, b.y + b.h - 2, b.x + 2, middle, Ink);
+    canvas.Triangle(neck - 3, b.y + 9, neck - 3, b.y + b.h - 10, b.x + 10, middle, fill);
 }
 
 // The selection's corners: a bright bracket in the top-left corner; the
@@ -427,6 +479,19 @@ void PaintIce(Canvas& canvas, const Box& b) {
 }
 
 // A floating bar: a log raft.
+// The floating bar of level_Tutorial4 and level2 is 800 units long, the
+// width of each level's basin, and rises with the water. The logs lie over
+// its right 480 units, the water it floats on: in level2 the basin's left
+// 320 units hold the pillar, drawn over the bar, and in level_Tutorial4
+// they lie under the start floor, whose overhang ends where the logs begin.
+// They stop 4 short of the right end, which reaches 2 into level_Tutorial4's
+// bank.
+Box FloatBarLogs(const Box& b) {
+    const int underPillar = b.w * 2 / 5;
+    const int clearOfBank = 4;
+    return {b.x + underPillar, b.y, b.w - underPillar - clearOfBank, b.h};
+}
+
 void PaintRaft(Canvas& canvas, const Box& b) {
     const int logs = std::max(1, b.h / 16);
     for (int i = 0; i < logs; ++i) {
@@ -494,7 +559,12 @@ void PaintCheckBox(Canvas& canvas, const Box& b) {
     canvas.Fill(b.x + 4, b.y + 4, b.w - 8, 3, Colour{210, 210, 205, 255});
 }
 
-void PaintTick(Canvas& canvas, const Box& b) {
+// The tick's frame stands 10 units right of and above its check box's
+// middle and reaches 23 past the box's right edge, where the box's label
+// begins: the tick keeps to the part of the frame over the box (its left
+// two thirds) and juts out above it.
+void PaintTick(Canvas& canvas, const Box& frame) {
+    const Box b{frame.x, frame.y, frame.w * 2 / 3, frame.h};
     const Colour green{40, 170, 60, 255};
     const int t = std::max(3, b.h / 6);
     canvas.Line(b.x + t, b.y + b.h / 2, b.x + b.w / 3, b.y + b.h - t - 1, t + 2, Ink);
@@ -505,18 +575,20 @@ void PaintTick(Canvas& canvas, const Box& b) {
 
 // A small illustration under a pop-up's words: the character's head and a
 // ball that moves along from frame to frame, so the pop-up's frames differ.
-void PaintPopUpMotion(Canvas& canvas, const Box& b, int frame, int frames) {
-    const int groundY = b.y + b.h - 16;
-    canvas.Fill(b.x + 14, groundY, b.w - 28, 4, Colour{96, 140, 70, 255});
-    const int x = b.x + 30 + (b.w - 60) * frame / std::max(1, frames - 1);
-    const int hop = (frame % 2) * 14;
-    canvas.Disc(x, groundY - 12 - hop, 9, Colour{206, 62, 50, 255});
-    canvas.Disc(x, groundY - 26 - hop, 6, Colour{240, 196, 150, 255});
+void PaintPopUpMotion(Canvas& canvas, const Box& frame, int index, int frames) {
+    const Box b = NotePaper(frame);
+    const int groundY = b.y + b.h - 9;
+    canvas.Fill(b.x + 12, groundY, b.w - 24, 3, Colour{96, 140, 70, 255});
+    const int x = b.x + 24 + (b.w - 48) * index / std::max(1, frames - 1);
+    const int hop = (index % 2) * 4;
+    canvas.Disc(x, groundY - 6 - hop, 5, Colour{206, 62, 50, 255});
+    canvas.Disc(x, groundY - 14 - hop, 3, Colour{240, 196, 150, 255});
 }
 
-void PaintPopUp(Canvas& canvas, const Box& b) {
-    canvas.RoundRect(b.x + 2, b.y + 2, b.w - 4, b.h - 4, 16, PaperEdge);
-    canvas.RoundRect(b.x + 6, b.y + 6, b.w - 12, b.h - 12, 12, Paper);
+void PaintPopUp(Canvas& canvas, const Box& frame) {
+    const Box b = NotePaper(frame);
+    canvas.RoundRect(b.x, b.y, b.w, b.h, 14, PaperEdge);
+    canvas.RoundRect(b.x + 4, b.y + 4, b.w - 8, b.h - 8, 10, Paper);
 }
 
 // A framed patch of the name's own colour: a sheet no picture is drawn
@@ -556,7 +628,7 @@ Words FrameWords(const CadrithContent::SheetPlan& sheet, int frame) {
     if (const auto button = ButtonTexts().find(file); button != ButtonTexts().end())
         return ButtonWords(box, button->second, static_cast<ButtonLook>(std::clamp(frame, 0, 3)));
     if (const auto label = LabelTexts().find(file); label != LabelTexts().end())
-        return InkWords(label->second, box, 4, 4, 4);
+        return InkWords(label->second, LabelCard(file, box), 4, 4, 4);
     if (const std::string_view title = PageTitle(file, frame); !title.empty())
         return TitleWords(box, title);
     if (const std::string_view text = PopUpText(file); !text.empty())
@@ -564,7 +636,7 @@ Words FrameWords(const CadrithContent::SheetPlan& sheet, int frame) {
     if (file == "CREDITPAGE.png")
         return InkWords("Credits\n\nCadrith, a puzzle platformer\nof seasons.\nMade with the "
                         "Orvane engine.\nPictures, words and sounds\nare drawn by code.",
-                        box, 40, 100, 3);
+                        CreditsCard(box), 30, 40, 3);
     return {};
 }
 
@@ -579,11 +651,15 @@ CadrithPaint::Canvas PaintFrame(const CadrithContent::SheetPlan& sheet, int fram
         PaintButton(canvas, box, static_cast<ButtonLook>(std::clamp(frame, 0, 3)));
     } else if (LabelTexts().contains(file)) {
         // A card with a darker rim, so it reads as a card on any ground.
-        const int radius = std::min(box.h / 4, 12);
-        canvas.RoundRect(box.x, box.y, box.w, box.h, radius, Colour{150, 128, 92, 235});
-        canvas.RoundRect(box.x + 2, box.y + 2, box.w - 4, box.h - 4, std::max(radius - 2, 0),
+        const Box card = LabelCard(file, box);
+        const int radius = std::min(card.h / 4, 12);
+        canvas.RoundRect(card.x, card.y, card.w, card.h, radius, Colour{150, 128, 92, 235});
+        canvas.RoundRect(card.x + 2, card.y + 2, card.w - 4, card.h - 4, std::max(radius - 2, 0),
                          Colour{238, 226, 196, 235});
-    } else if (!PageTitle(file, frame).empty() || file == "CREDITPAGE.png") {
+    } else if (file == "CREDITPAGE.png") {
+        canvas.Fill(box.x, box.y, box.w, box.h, Colour{54, 82, 64, 255});
+        PaintPanel(canvas, CreditsCard(box));
+    } else if (!PageTitle(file, frame).empty()) {
         PaintPanel(canvas, box);
     } else if (!PopUpText(file).empty()) {
         PaintPopUp(canvas, box);
@@ -598,7 +674,9 @@ CadrithPaint::Canvas PaintFrame(const CadrithContent::SheetPlan& sheet, int fram
         PaintPortal(canvas, box);
     } else if (file == "START_END.png") {
         PaintFlag(canvas, box);
-    } else if (file == "W.png" || file == "A.png" || file == "D.png") {
+    } else if (file == "A.png" || file == "D.png") {
+        PaintWalkKey(canvas, box, file.substr(0, 1));
+    } else if (file == "W.png") {
         PaintKey(canvas, box, file.substr(0, 1));
     } else if (file == "eButton.png" || file == "small E.png") {
         PaintKey(canvas, box, "E");
@@ -607,12 +685,14 @@ CadrithPaint::Canvas PaintFrame(const CadrithContent::SheetPlan& sheet, int fram
     } else if (file == "base.png") {
         PaintPointer(canvas, box);
     } else if (file == "Arrow.png") {
-        PaintDownArrow(canvas, box);
+        PaintLeftArrow(canvas, box);
     } else if (file == "frame.png") {
         PaintCorner(canvas, box);
     } else if (file.starts_with("C") && file.size() >= 2 && file.size() <= 7 && file[1] >= '0' && file[1] <= '9') {
         PaintIce(canvas, box);
-    } else if (file == "float.png" || file == "float_long.png") {
+    } else if (file == "float.png") {
+        PaintRaft(canvas, FloatBarLogs(box));
+    } else if (file == "float_long.png") {
         PaintRaft(canvas, box);
     } else if (file == "leaves.png") {
         PaintLeafPile(canvas, box);

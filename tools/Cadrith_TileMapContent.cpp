@@ -13,6 +13,7 @@
 #include "tools/Cadrith_SheetArt.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <fstream>
@@ -47,10 +48,43 @@ constexpr Tile Cloud{0, 0};
 constexpr Tile WaterSurface{0, 0};
 constexpr Tile WaterBelow{2, 0};
 
+int MapLevel(const LevelContent::TileMapRow& row) {
+    return row.file != nullptr ? row.file->level : -1;
+}
+
+// The column right of a tree's trunk (the trunk takes it and the one before
+// it): the middle of the cells of the tree's foot that stand on a floor of
+// its level's world layer (the floor's top at the map's bottom edge), so
+// that the trunk stands on the ground rather than on water or air (level2's
+// tree stands on a pillar narrower than its crown); the map's middle when
+// the whole foot, or none of it, stands on a floor.
+int TrunkColumn(const LevelContent::TileMapRow& row, int columns) {
+    int first = 0;
+    int end = 0;
+    for (const LayerTerrain& layer : TerrainOf(MapLevel(row)).layers) {
+        if (layer.layer != 1)
+            continue;
+        for (const FloorSpan& floor : layer.floors) {
+            if (floor.y != row.position.y || floor.deadly)
+                continue;
+            const auto cell = [&row](float x) { return (x - row.position.x) / CellSize; };
+            const int from = std::max(0, static_cast<int>(std::ceil(cell(std::min(floor.x1, floor.x2)))));
+            const int to = std::min(columns, static_cast<int>(std::floor(cell(std::max(floor.x1, floor.x2)))));
+            if (to - from > end - first) {
+                first = from;
+                end = to;
+            }
+        }
+    }
+    if (end - first < 2)
+        return columns / 2;
+    return (first + end) / 2;
+}
+
 } // namespace TileMapContentDetail
 
 int TileMapLevel(const LevelContent::TileMapRow& row) {
-    return row.file != nullptr ? row.file->level : -1;
+    return TileMapContentDetail::MapLevel(row);
 }
 
 TileMapCells PlanTileMap(const LevelContent::TileMapRow& row) {
@@ -97,10 +131,10 @@ TileMapCells PlanTileMap(const LevelContent::TileMapRow& row) {
         add(0, 0, Tile{0, 1});
         add(1, 0, Tile{1, 1});
     } else if (name == "tree") {
-        // A trunk two cells wide in the middle of the lower third, the
+        // A trunk two cells wide on the ground under the lower third, the
         // crown above it in spring.
         const int trunkHeight = std::max(1, rows / 3);
-        const int middle = columns / 2;
+        const int middle = TrunkColumn(row, columns);
         for (int r = 0; r < trunkHeight; ++r) {
             add(middle - 1, r, Trunk);
             add(middle, r, Trunk);

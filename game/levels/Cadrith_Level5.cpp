@@ -203,17 +203,25 @@ constexpr SpriteTable SpriteTable_5_1{&Content_5_1::file, Content_5_1::sprites};
 // pool floor at 0 under the water (768 to 1024), too wide to jump, and the
 // bank beyond it at the height of the frozen water with the portal
 // (1168, 353): winter freezes the pool and the character walks across.
+// The floating bar (626, 800 long) lies across the basin from 226 to 1026
+// and rises with the water to 320: the start floor's last 224 units are an
+// overhang one cell thick, with the basin under it, where the bar's logs
+// rise clear of the earth; a wall under the overhang's edge keeps the
+// character in the pool when the water is gone.
 namespace CadrithTerrain {
 namespace Level5Ground {
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start floor", .x1 = 0, .x2 = 768, .y = 384, .bottom = 0},
-    {.name = "pool floor", .x1 = 768, .x2 = 1024, .y = 0, .bottom = 0},
+    {.name = "start floor", .x1 = 0, .x2 = 544, .y = 384, .bottom = 0},
+    {.name = "overhang", .x1 = 544, .x2 = 768, .y = 384, .bottom = 352},
+    {.name = "pool floor", .x1 = 544, .x2 = 1024, .y = 0, .bottom = 0},
     {.name = "bank", .x1 = 1024, .x2 = 4800, .y = 320, .bottom = 0, .touchesEnd = true},
 };
+// The pool's side under the overhang, facing the pool.
+constexpr Wall walls[] = {{.x1 = 768, .y1 = 352, .x2 = 768, .y2 = 0}};
 constexpr Waypoint route[] = {{204, 417}, {1168, 356}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 4800}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .walls = walls, .right = 4800}};
 } // namespace Level5Ground
 
 constexpr LevelTerrain GroundOfLevel5{.level = 5,

@@ -64,8 +64,9 @@ struct SeasonLink {
 struct LayerTerrain {
     int layer = 1;
     std::span<const FloorSpan> floors{};
-    // Extra walls written as they stand (none of the levels needs one: the
-    // writer makes every wall and ceiling from the floors).
+    // Extra walls written as they stand, beside the walls and ceilings the
+    // writer makes from the floors: a side of open space the character
+    // must not enter (level_Tutorial4's basin under its overhang).
     std::span<const Wall> walls{};
     float right = 3200.0f; // the world's right edge
     float top = 1600.0f;   // how high the world's side walls reach

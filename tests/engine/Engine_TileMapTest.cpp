@@ -158,8 +158,8 @@ TEST(EngineTileMap, AChunkGetsItsMeshWhenACellIsFirstShown) {
         ASSERT_TRUE(map->GetChunk(1, 0).mesh);
         EXPECT_FALSE(map->GetChunk(0, 0).mesh);
         EXPECT_EQ(CellPositions(*map, 17, 3), Quad(17, 3));
-        const std::pair<float, float> p0{4 * s - h, 6 * s}, p1{3 * s, 6 * s},
-            p2{3 * s, 5 * s + h}, p3{4 * s - h, 5 * s + h};
+        const std::pair<float, float> p0{4 * s - h, 6 * s - h}, p1{3 * s + h, 6 * s - h},
+            p2{3 * s + h, 5 * s + h}, p3{4 * s - h, 5 * s + h};
         EXPECT_EQ(CellTexCoords(*map, 17, 3),
                   (std::vector<std::pair<float, float>>{p0, p1, p2, p2, p3, p0}));
         // The hidden cell set before holds its tile, on its corner.
@@ -184,18 +184,20 @@ TEST(EngineTileMap, TexCoordsOfATileByteWithItsFlips) {
     const Core::Ref<TileMap> map = Map(2, 2, Bank(512));
     const float s = 1.0f / 16.0f;
     const float h = 1.0f / 1024.0f; // half a texel of the 512-texel bank
-    // Tile byte 0x35: column 3, row 5. The inset stays on the u of P0 and P3
-    // and the v of P2 and P3 whichever way the tile is flipped.
+    // Tile byte 0x35: column 3, row 5, half a texel inside the tile on every
+    // side; a flip swaps the sides.
     struct Case {
         std::uint8_t flags;
         float u03, u12, v01, v23;
     };
     const Case cases[] = {
-        {TileMapCell::Visible, 3 * s + h, 4 * s, 5 * s, 6 * s - h},
-        {TileMapCell::Visible | TileMapCell::FlipHorizontal, 4 * s - h, 3 * s, 5 * s, 6 * s - h},
-        {TileMapCell::Visible | TileMapCell::FlipVertical, 3 * s + h, 4 * s, 6 * s, 5 * s + h},
+        {TileMapCell::Visible, 3 * s + h, 4 * s - h, 5 * s + h, 6 * s - h},
+        {TileMapCell::Visible | TileMapCell::FlipHorizontal, 4 * s - h, 3 * s + h, 5 * s + h,
+         6 * s - h},
+        {TileMapCell::Visible | TileMapCell::FlipVertical, 3 * s + h, 4 * s - h, 6 * s - h,
+         5 * s + h},
         {TileMapCell::Visible | TileMapCell::FlipHorizontal | TileMapCell::FlipVertical, 4 * s - h,
-         3 * s, 6 * s, 5 * s + h},
+         3 * s + h, 6 * s - h, 5 * s + h},
     };
     for (const Case& c : cases) {
         map->SetCell(1, 1, TileMapCell(c.flags, 0x35));
@@ -264,8 +266,9 @@ TEST(EngineTileMap, AnimatedTilesSwitchOnTheRightUpdatesWithClocksPerMap) {
     const Core::Ref<TileMap> map = Map(2, 2, bank);
     const Core::Ref<TileMap> other = Map(2, 2, bank);
     map->SetCell(0, 0, TileMapCell(0x00));
+    const float h = 1.0f / 512.0f; // half a texel of the 256-texel bank
     // The cell shows its animation's current frame, tile 0x01, at once.
-    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[1].second, 1.0f / 16.0f); // v of P1: row 1
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[1].second, 1.0f / 16.0f + h); // v of P1: row 1
 
     // Clocks 0.3, 0.6 (> 0.5: frame 1, clock 0), 0.3, 0.6 (back to frame 0).
     const std::uint32_t expected[] = {0, 1, 1, 0, 0, 1};
@@ -281,7 +284,7 @@ TEST(EngineTileMap, AnimatedTilesSwitchOnTheRightUpdatesWithClocksPerMap) {
     EngineTest::SceneSetup scene;
     scene.Add(map);
     scene.RenderFrame();
-    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, 2.0f / 16.0f); // v of P0: row 2
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, 2.0f / 16.0f + h); // v of P0: row 2
 }
 
 TEST(EngineTileMap, AnAnimationIndexPastAShortenedListCountsAsTheFirstFrame) {
@@ -296,7 +299,8 @@ TEST(EngineTileMap, AnAnimationIndexPastAShortenedListCountsAsTheFirstFrame) {
     // Replaced by two frames: index 2 counts as 0 (tile 0x04).
     bank->SetAnimation(0x00, {{0x04, 1.0f}, {0x05, 1.0f}});
     map->SetCell(0, 0, TileMapCell(0x00));
-    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, 4.0f / 16.0f);
+    const float h = 1.0f / 512.0f; // half a texel of the 256-texel bank
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, 4.0f / 16.0f + h);
     map->Update(0.5f);
     EXPECT_EQ(map->GetAnimationFrame(0x00), 0u);
     map->Update(0.6f);
@@ -305,7 +309,7 @@ TEST(EngineTileMap, AnAnimationIndexPastAShortenedListCountsAsTheFirstFrame) {
     // Removing the animation shows the tile itself again.
     bank->SetAnimation(0x00, {});
     map->SetCell(0, 0, TileMapCell(0x00));
-    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, 0.0f);
+    EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, h);
     EXPECT_EQ(bank->GetAnimatedTileCount(), 0);
 }
 

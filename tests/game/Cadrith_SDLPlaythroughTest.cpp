@@ -237,4 +237,17 @@ TEST_F(SDLPlaythroughTest, LeftAltAndF4TypedAsOneQuickChordQuit) {
     EXPECT_TRUE(quitReceived);
 }
 
+// The same chord with a frame between Alt going down and F4 going down, and
+// both let go before the next frame: Alt was held as F4 went down.
+TEST_F(SDLPlaythroughTest, LeftAltAndF4ChordCutByAFrameQuit) {
+    PlayToTutorial();
+    PushKey(window, SDL_SCANCODE_LALT, true);
+    Step();
+    PushTap(window, SDL_SCANCODE_F4);
+    PushKey(window, SDL_SCANCODE_LALT, false);
+    Step(); // the chord seen: the quit message posted
+    Step(); // and received by the pump
+    EXPECT_TRUE(quitReceived);
+}
+
 } // namespace SDLPlaythroughTest

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -195,6 +196,55 @@ TEST_F(SDLDeviceSourceTest, LeftAltAndF4TypedAsOneQuickChordReadAsTheChord) {
     Sample();
     EXPECT_FALSE(keyboard->IsPressed(KeyLeftAlt));
     EXPECT_FALSE(keyboard->IsPressed(KeyF4));
+}
+
+// A chord typed faster than a frame can be cut by a sample anywhere: before
+// its first event, or after any of them. Wherever the cut falls, exactly
+// one sample reads Left Alt held with F4 going down when Alt was held as F4
+// went down, and none does when it was not. Alt down, a sample, then F4
+// down and both up before the next sample is the cut that lost the quit.
+TEST_F(SDLDeviceSourceTest, AQuickChordReadsAsTheChordWhereverASampleCutsIt) {
+    struct KeyEvent {
+        SDL_Scancode scancode;
+        bool down;
+    };
+    constexpr KeyEvent altDown{SDL_SCANCODE_LALT, true}, altUp{SDL_SCANCODE_LALT, false};
+    constexpr KeyEvent f4Down{SDL_SCANCODE_F4, true}, f4Up{SDL_SCANCODE_F4, false};
+    const struct {
+        const char* what;
+        std::vector<KeyEvent> events;
+        int cut; // the sample falls after this many events
+        int chords;
+    } cases[] = {
+        {.what = "Alt let go first, no cut", .events = {altDown, f4Down, altUp, f4Up}, .cut = 0, .chords = 1},
+        {.what = "Alt let go first, cut after Alt", .events = {altDown, f4Down, altUp, f4Up}, .cut = 1, .chords = 1},
+        {.what = "Alt let go first, cut after F4", .events = {altDown, f4Down, altUp, f4Up}, .cut = 2, .chords = 1},
+        {.what = "Alt let go first, cut after Alt up", .events = {altDown, f4Down, altUp, f4Up}, .cut = 3, .chords = 1},
+        {.what = "F4 let go first, cut after Alt", .events = {altDown, f4Down, f4Up, altUp}, .cut = 1, .chords = 1},
+        {.what = "F4 let go first, cut after F4 up", .events = {altDown, f4Down, f4Up, altUp}, .cut = 3, .chords = 1},
+        {.what = "F4 first, cut after F4", .events = {f4Down, altDown, f4Up, altUp}, .cut = 1, .chords = 0},
+        {.what = "Alt let go before F4, cut after Alt", .events = {altDown, altUp, f4Down, f4Up}, .cut = 1, .chords = 0},
+    };
+    MakeDevices();
+    for (const auto& chord : cases) {
+        SCOPED_TRACE(chord.what);
+        int chords = 0;
+        const auto sampleAndCount = [&] {
+            Sample();
+            if (keyboard->IsPressed(KeyLeftAlt) && keyboard->IsTriggered(KeyF4))
+                ++chords;
+        };
+        for (int event = 0; event < static_cast<int>(chord.events.size()); ++event) {
+            if (event == chord.cut && event > 0)
+                sampleAndCount();
+            Key(chord.events[event].scancode, chord.events[event].down);
+        }
+        for (int sample = 0; sample < 3; ++sample)
+            sampleAndCount();
+        EXPECT_EQ(chords, chord.chords);
+        EXPECT_FALSE(keyboard->IsPressed(KeyLeftAlt));
+        EXPECT_FALSE(keyboard->IsPressed(KeyF4));
+    }
 }
 
 // A key held over several samples goes down once, however the samples fall.

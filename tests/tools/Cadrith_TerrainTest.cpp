@@ -350,7 +350,9 @@ TEST(Terrain, EveryShapeLiesOnTheTileEdgesOfTheGroundMapThatDrawsIt) {
 // The collision engine stops a body on the left-normal side of a static
 // segment only, so every segment written must have its solid behind it
 // and open space in front, and every side of a solid that meets open
-// space must be covered: otherwise the character walks into the block.
+// space must be covered: otherwise the character walks into the block. A
+// layer's extra walls stand in open space (a barrier before a place the
+// character must not enter): they need only open space in front.
 TEST(Terrain, EverySegmentFacesOutOfItsSolidAndEverySideOfASolidIsClosed) {
     for (int level = 2; level <= 8; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -366,7 +368,11 @@ TEST(Terrain, EverySegmentFacesOutOfItsSolidAndEverySideOfASolidIsClosed) {
                 ASSERT_GT(length, 0.0f);
                 const float nx = -dy / length, ny = dx / length;
                 const float mx = (segment.start.x + segment.end.x) / 2, my = (segment.start.y + segment.end.y) / 2;
-                EXPECT_TRUE(CadrithTerrain::InsideSolid(layer, mx - 2 * nx, my - 2 * ny) &&
+                const bool extraWall = std::any_of(layer.walls.begin(), layer.walls.end(), [&](const auto& wall) {
+                    return wall.x1 == segment.start.x && wall.y1 == segment.start.y && wall.x2 == segment.end.x &&
+                           wall.y2 == segment.end.y;
+                });
+                EXPECT_TRUE((extraWall || CadrithTerrain::InsideSolid(layer, mx - 2 * nx, my - 2 * ny)) &&
                             !CadrithTerrain::InsideSolid(layer, mx + 2 * nx, my + 2 * ny))
                     << "the segment " << segment.start.x << ", " << segment.start.y << " to " << segment.end.x
                     << ", " << segment.end.y << " faces into its solid";

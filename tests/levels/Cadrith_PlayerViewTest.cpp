@@ -1,0 +1,422 @@
+// Where the pictures stand as a player sees them: each sprite of a built
+// level placed in the 800 x 600 window as the game places it (its position
+// against the camera, its turn and mirror, the picture the generator
+// painted for its frame; tools/Cadrith_ScreenChecks.h), and read against
+// the others: an arrow points the way it says, a flag is not hidden, a tick
+// stays off its label, a button sits on a plain part of its page, a raft
+// rises clear of the earth, a tree's trunk stands on it, and a sign's note
+// opens whole inside the view with nothing drawn over it.
+
+#include "LevelRun.h"
+
+#include "framework/Orvane_Camera.h"
+#include "framework/Orvane_Level.h"
+#include "framework/Orvane_Sprite.h"
+#include "framework/Orvane_TileMap.h"
+#include "framework/Orvane_Viewport.h"
+#include "game/Cadrith_BaseObject.h"
+#include "game/Cadrith_CameraClass.h"
+#include "game/Cadrith_FadeClass.h"
+#include "game/Cadrith_SignClass.h"
+#include "tools/Cadrith_LevelObjects.h"
+#include "tools/Cadrith_ScreenChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace PlayerViewTest {
+
+constexpr int Width = 800;
+constexpr int Height = 600;
+constexpr int FirstPlayLevel = 2;
+constexpr int LastPlayLevel = 8;
+
+using Pixel = std::pair<int, int>; // window pixel, x from the left, y from the top
+
+CadrithShots::SpriteView View(const Orvane::Sprite& sprite) {
+    CadrithShots::SpriteView view;
+    EXPECT_TRUE(CadrithShots::ViewSprite(sprite, Width, Height, view))
+        << "\"" << sprite.GetName().c_str() << "\" has no readable sheet";
+    return view;
+}
+
+bool IsOpaque(const CadrithShots::SpriteView& view, int column, int row) {
+    return view.cell.rgba[(static_cast<std::size_t>(row) * view.cell.width + column) * 4 + 3] >= 128;
+}
+
+// The window pixels a plain sprite's picture covers (its texels of alpha
+// at least a half), wherever they fall, in or out of the window.
+std::set<Pixel> OpaquePixels(const CadrithShots::SpriteView& view) {
+    std::set<Pixel> pixels;
+    for (int row = 0; row < view.cell.height; ++row)
+        for (int column = 0; column < view.cell.width; ++column)
+            if (IsOpaque(view, column, row))
+                pixels.insert({view.left + (view.flipHorizontal ? view.cell.width - 1 - column
+                                                                : column),
+                               view.top + row});
+    return pixels;
+}
+
+std::size_t CountCommon(const std::set<Pixel>& a, const std::set<Pixel>& b) {
+    std::size_t common = 0;
+    for (const Pixel& pixel : a)
+        common += b.contains(pixel) ? 1 : 0;
+    return common;
+}
+
+std::string Name(const Orvane::GameObject& object) {
+    return std::string("\"") + object.GetName().c_str() + "\"";
+}
+
+class PlayerView : public LevelTests::LevelRun {
+protected:
+    Orvane::Sprite* SpriteNamed(const char* name) {
+        const std::vector<Orvane::Sprite*> found = ObjectsOf<Orvane::Sprite>(name);
+        EXPECT_FALSE(found.empty()) << "no sprite \"" << name << "\"";
+        return found.empty() ? nullptr : found.front();
+    }
+    CameraClass* Camera() {
+        const std::vector<CameraClass*> found = ObjectsOf<CameraClass>("camera0");
+        return found.empty() ? nullptr : found.front();
+    }
+};
+
+// Each of the four arrows of the free look points out toward its edge of
+// the screen: once the sprite's own turn and mirror carry its picture into
+// the world, its pointed end (narrow across the way out, against the
+// other end's broad tail) lies toward that edge.
+TEST_F(PlayerView, TheFreeLookArrowsPointOutTowardTheirEdges) {
+    const struct {
+        const char* name;
+        float x, y; // the way out, y up
+    } arrows[] = {
+        {.name = "arrowleft", .x = -1.0f, .y = 0.0f},
+        {.name = "arrowright", .x = 1.0f, .y = 0.0f},
+        {.name = "arrowup", .x = 0.0f, .y = 1.0f},
+        {.name = "arrowdown", .x = 0.0f, .y = -1.0f},
+    };
+    for (int level = FirstPlayLevel; level <= LastPlayLevel; ++level) {
+        Start(static_cast<std::uint32_t>(level));
+        for (const auto& arrow : arrows) {
+            SCOPED_TRACE(std::string(arrow.name) + " in level " + std::to_string(level));
+            const Orvane::Sprite* sprite = SpriteNamed(arrow.name);
+            ASSERT_NE(sprite, nullptr);
+            const CadrithShots::SpriteView view = View(*sprite);
+            // Each opaque texel's place in the world from the sprite's
+            // middle, along the way out and across it.
+            const Math::Matrix4& place = sprite->GetNode()->GetTransform();
+            const Math::Vector3D middle = place * Math::Vector3D(0.0f, 0.0f, 0.0f);
+            std::vector<std::pair<double, double>> texels;
+            for (int row = 0; row < view.cell.height; ++row)
+                for (int column = 0; column < view.cell.width; ++column) {
+                    if (!IsOpaque(view, column, row))
+                        continue;
+                    const Math::Vector3D at = place * Math::Vector3D(
+                        static_cast<float>(column + 0.5 - view.cell.width / 2.0),
+                        static_cast<float>(view.cell.height / 2.0 - (row + 0.5)), 0.0f);
+                    const double dx = at.x - middle.x, dy = at.y - middle.y;
+                    texels.emplace_back(dx * arrow.x + dy * arrow.y, dx * arrow.y - dy * arrow.x);
+                }
+            ASSERT_FALSE(texels.empty());
+            const auto [nearest, farthest] = std::minmax_element(
+                texels.begin(), texels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            // The breadth across the way out of the texels near each end.
+            const auto breadthNear = [&texels](double end) {
+                double low = 1e9, high = -1e9;
+                for (const auto& [along, across] : texels)
+                    if (std::abs(along - end) <= 4.0) {
+                        low = std::min(low, across);
+                        high = std::max(high, across);
+                    }
+                return high - low;
+            };
+            const double tip = breadthNear(farthest->first), tail = breadthNear(nearest->first);
+            EXPECT_LT(2.0 * tip, tail) << "the end toward the edge is " << tip
+                                       << " across, the other end " << tail;
+        }
+    }
+}
+
+// The red flag the character starts at shows: at least three quarters of
+// its picture are not under the pictures shown over it (the character
+// aside, who stands on it; a closed note shows nothing): a greater z, or
+// the same z and made later.
+TEST_F(PlayerView, TheStartFlagIsNotHiddenBehindThePicturesAroundIt) {
+    for (int level = FirstPlayLevel; level <= LastPlayLevel; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Start(static_cast<std::uint32_t>(level));
+        const std::vector<Orvane::Sprite*> sprites = CadrithLevel::ObjectsOf<Orvane::Sprite>();
+        const auto flag = std::find_if(sprites.begin(), sprites.end(), [](Orvane::Sprite* sprite) {
+            return sprite->GetName() == "start";
+        });
+        ASSERT_NE(flag, sprites.end());
+        const std::set<Pixel> flagPixels = OpaquePixels(View(**flag));
+        ASSERT_FALSE(flagPixels.empty());
+        std::set<Pixel> covered;
+        std::string over;
+        for (auto other = sprites.begin(); other != sprites.end(); ++other) {
+            Orvane::Sprite* sprite = *other;
+            const bool drawnOver = sprite->GetZOrder() > (*flag)->GetZOrder() ||
+                                   (sprite->GetZOrder() == (*flag)->GetZOrder() && other > flag);
+            if (other == flag || !drawnOver || sprite->GetName() == "character" ||
+                !sprite->GetVisible() || sprite->GetOpacity() <= 0.0f ||
+                sprite->GetLayer() != (*flag)->GetLayer())
+                continue;
+            const CadrithShots::SpriteView view = View(*sprite);
+            if (!view.plain)
+                continue;
+            const std::set<Pixel> pixels = OpaquePixels(view);
+            if (CountCommon(flagPixels, pixels) > 0)
+                over += " " + Name(*sprite);
+            covered.insert(pixels.begin(), pixels.end());
+        }
+        const std::size_t hidden = CountCommon(flagPixels, covered);
+        EXPECT_LE(hidden * 4, flagPixels.size())
+            << hidden << " of the flag's " << flagPixels.size() << " pixels lie under" << over;
+    }
+}
+
+// On the options pages (the main menu's and the pause menu's), a check box
+// and its tick cover nothing of the label beside them.
+TEST_F(PlayerView, TheOptionsTicksAndBoxesStayOffTheirLabels) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"fullscrtick", "fullscreen"}, {"fullscrbox", "fullscreen"},
+        {"mutetick", "mute"},          {"mutebox", "mute"},
+    };
+    for (const int level : {1, FirstPlayLevel}) {
+        Start(static_cast<std::uint32_t>(level));
+        for (const auto& [mark, label] : pairs) {
+            SCOPED_TRACE(std::string(mark) + " and " + label + " in level " + std::to_string(level));
+            const Orvane::Sprite* markSprite = SpriteNamed(mark);
+            const Orvane::Sprite* labelSprite = SpriteNamed(label);
+            ASSERT_TRUE(markSprite != nullptr && labelSprite != nullptr);
+            EXPECT_EQ(CountCommon(OpaquePixels(View(*markSprite)), OpaquePixels(View(*labelSprite))),
+                      0u);
+        }
+    }
+}
+
+// The credits page's Back button sits on one plain colour of the page, not
+// across the drawing of its panel (its rim, its paper, its words).
+TEST_F(PlayerView, TheCreditsBackButtonSitsOnAPlainPartOfThePage) {
+    Start(1);
+    const Orvane::Sprite* button = SpriteNamed("creditsback");
+    const Orvane::Sprite* page = SpriteNamed("creditspage");
+    ASSERT_TRUE(button != nullptr && page != nullptr);
+    const CadrithShots::SpriteView pageView = View(*page);
+    std::set<std::uint32_t> under;
+    for (const auto& [x, y] : OpaquePixels(View(*button))) {
+        const int column = x - pageView.left;
+        const int row = y - pageView.top;
+        ASSERT_TRUE(column >= 0 && row >= 0 && column < pageView.cell.width &&
+                    row < pageView.cell.height)
+            << "the button reaches off the page at (" << x << ", " << y << ")";
+        const std::uint8_t* texel =
+            &pageView.cell.rgba[(static_cast<std::size_t>(row) * pageView.cell.width + column) * 4];
+        under.insert(static_cast<std::uint32_t>(texel[0]) << 24 | texel[1] << 16 | texel[2] << 8 |
+                     texel[3]);
+    }
+    EXPECT_EQ(under.size(), 1u) << "the button lies over " << under.size()
+                                << " colours of the page";
+}
+
+// Whether the world point (x, y) lies on a shown cell of one of the
+// level's plain "ground" maps: the drawn earth (level2's pillar is one).
+bool OnEarth(const std::vector<Orvane::TileMap*>& grounds, float x, float y) {
+    constexpr float Cell = 32.0f;
+    for (const Orvane::TileMap* map : grounds) {
+        const float column = std::floor((x - map->GetPosition().x) / Cell);
+        const float row = std::floor((y - map->GetPosition().y) / Cell);
+        if (column >= 0.0f && row >= 0.0f &&
+            column < static_cast<float>(map->GetColumnsCount()) &&
+            row < static_cast<float>(map->GetRowsCount()) &&
+            map->GetVisibleTile(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)))
+            return true;
+    }
+    return false;
+}
+
+// The levels' plain ground maps (the season objects are BaseObjects).
+std::vector<Orvane::TileMap*> GroundMaps() {
+    std::vector<Orvane::TileMap*> grounds;
+    for (Orvane::TileMap* map : CadrithLevel::ObjectsOf<Orvane::TileMap>("ground"))
+        if (dynamic_cast<BaseObject*>(map) == nullptr)
+            grounds.push_back(map);
+    return grounds;
+}
+
+// A floating bar rises with its level's water, from its first row to its
+// top: at no height on the way are its logs drawn across the earth. (At
+// rest the bar's middle lies at the water's foot, where level2's pool floor
+// holds the lower half of its frame. level3's long bar rises through the
+// east box shelf, whose box it lifts: that level is left out.)
+TEST_F(PlayerView, TheRaftRisesThroughWaterAndAirNeverAcrossTheEarth) {
+    int rafts = 0;
+    for (int level = FirstPlayLevel; level < LastPlayLevel; ++level) {
+        Start(static_cast<std::uint32_t>(level));
+        const std::vector<BaseObject*> waters = ObjectsOf<BaseObject>("water");
+        const std::vector<Orvane::Sprite*> bars = ObjectsOf<Orvane::Sprite>("floatBar");
+        if (waters.empty() || bars.empty())
+            continue;
+        SCOPED_TRACE("level " + std::to_string(level));
+        ++rafts;
+        const BaseObject& water = *waters.front();
+        const CadrithShots::SpriteView view = View(*bars.front());
+        const std::vector<Orvane::TileMap*> grounds = GroundMaps();
+        ASSERT_FALSE(grounds.empty());
+        const float x = bars.front()->GetPosition().x;
+        const float firstRow = water.GetPosition().y + 32.0f;
+        const float top = water.GetPosition().y + 32.0f * static_cast<float>(water.GetRowsCount());
+        for (float y = firstRow; y <= top; y += 8.0f) {
+            int across = 0;
+            std::string first;
+            for (int row = 0; row < view.cell.height; ++row)
+                for (int column = 0; column < view.cell.width; ++column) {
+                    const float px = x - view.cell.width / 2.0f + column + 0.5f;
+                    const float py = y + view.cell.height / 2.0f - row - 0.5f;
+                    if (!IsOpaque(view, column, row) || !OnEarth(grounds, px, py))
+                        continue;
+                    if (across++ == 0)
+                        first = "(" + std::to_string(px) + ", " + std::to_string(py) + ")";
+                }
+            EXPECT_EQ(across, 0) << "at height " << y << " " << across
+                                 << " pixels of the raft's logs lie across the earth, the first at "
+                                 << first;
+            if (across > 0)
+                break;
+        }
+    }
+    EXPECT_EQ(rafts, 2); // level_Tutorial4's and level2's
+}
+
+// Every tree's trunk stands on the earth: the cells under the trunk's foot
+// (the shown cells of the tree's bottom row) are drawn ground.
+TEST_F(PlayerView, EveryTreesTrunkStandsOnTheEarth) {
+    int trees = 0;
+    for (int level = FirstPlayLevel; level <= LastPlayLevel; ++level) {
+        Start(static_cast<std::uint32_t>(level));
+        const std::vector<Orvane::TileMap*> grounds = GroundMaps();
+        for (const BaseObject* tree : ObjectsOf<BaseObject>("tree")) {
+            SCOPED_TRACE("the tree at (" + std::to_string(tree->GetPosition().x) + ", " +
+                         std::to_string(tree->GetPosition().y) + ") in level " + std::to_string(level));
+            ++trees;
+            int foot = 0;
+            for (std::uint32_t column = 0; column < tree->GetColumnsCount(); ++column) {
+                if (!tree->GetVisibleTile(column, 0))
+                    continue;
+                ++foot;
+                const float x = tree->GetPosition().x + 32.0f * static_cast<float>(column) + 16.0f;
+                EXPECT_TRUE(OnEarth(grounds, x, tree->GetPosition().y - 16.0f))
+                    << "the trunk's cell " << column << " stands on no ground";
+            }
+            EXPECT_GT(foot, 0);
+        }
+    }
+    EXPECT_GT(trees, 0);
+}
+
+// Every sign's note, opened by E as the character stands at the sign,
+// lies whole inside the view wherever the camera stands then (as the game
+// left it after the walk to the sign, and at either end of the dead zone
+// that keeps the character in view without moving), and no picture of the
+// character is drawn over it.
+class SignNotes : public PlayerView {
+protected:
+    // The note of sign fully open.
+    FadeClass* OpenNote(SignClass& sign) {
+        FadeClass* note = FindFadeByName(sign.GetName());
+        EXPECT_NE(note, nullptr) << "no note " << Name(sign);
+        if (note == nullptr)
+            return nullptr;
+        Hold(Input::KeyE);
+        Frame();
+        Release(Input::KeyE);
+        for (int i = 0; i < 180 && note->GetOpacity() < 1.0f; ++i)
+            Frame();
+        EXPECT_EQ(sign.isOpen, 1) << Name(sign) << " did not open";
+        EXPECT_GE(note->GetOpacity(), 1.0f) << "the note of " << Name(sign) << " is not fully open";
+        return note;
+    }
+
+    // The note inside the window, nothing of the character drawn over it.
+    void ExpectNoteSeen(const FadeClass& note, const std::string& camera) {
+        SCOPED_TRACE("the camera " + camera);
+        const std::set<Pixel> notePixels = OpaquePixels(View(note));
+        int outside = 0;
+        for (const auto& [x, y] : notePixels)
+            outside += x < 0 || y < 0 || x >= Width || y >= Height ? 1 : 0;
+        EXPECT_EQ(outside, 0) << "of the note's " << notePixels.size()
+                              << " pixels lie outside the view";
+        CharacterClass* character = Character();
+        if (character->GetZOrder() >= note.GetZOrder()) {
+            EXPECT_EQ(CountCommon(notePixels, OpaquePixels(View(*character))), 0u)
+                << "pixels of the note lie under the character";
+        }
+    }
+
+    // The camera moved to height y and one frame run: where the game lets
+    // it stand (inside the level, the dead zone holding still).
+    void PutCameraAt(float y) {
+        CameraClass* camera = Camera();
+        camera->SetPosition(Math::Point2D(camera->GetPosition().x, y));
+        Frame();
+    }
+};
+
+TEST_F(SignNotes, EveryNoteOpensWholeInsideTheViewWithNothingDrawnOverIt) {
+    int notes = 0;
+    for (int level = FirstPlayLevel; level <= LastPlayLevel; ++level) {
+        Start(static_cast<std::uint32_t>(level));
+        const std::vector<SignClass*> signs = ObjectsOf<SignClass>();
+        for (SignClass* sign : signs) {
+            SCOPED_TRACE(Name(*sign) + " in level " + std::to_string(level));
+            // The character lands beside the sign, the camera settles, and
+            // a short walk takes it to the sign, as a player comes.
+            const Math::Point2D at = sign->GetPosition();
+            float beside = 0.0f;
+            for (const float side : {-60.0f, 60.0f})
+                for (const CadrithTerrain::FloorSpan& floor : LevelTests::WorldLayer(level).floors)
+                    if (beside == 0.0f && !floor.deadly && floor.x1 <= at.x + side &&
+                        at.x + side <= floor.x2 && std::abs(floor.y - at.y) < 64.0f)
+                        beside = at.x + side;
+            ASSERT_NE(beside, 0.0f) << "no floor beside the sign at its height";
+            ASSERT_TRUE(PlaceAndLand(beside, at.y + 16.0f));
+            Frames(120);
+            const int key = Character()->GetPosition().x < at.x ? Input::KeyD : Input::KeyA;
+            Hold(key);
+            for (int i = 0; i < 60 && sign->isNear == 0; ++i)
+                Frame();
+            Release(key);
+            Frames(20);
+            ASSERT_EQ(sign->isNear, 1) << "the character did not reach the sign; it stands at (" << Character()->GetPosition().x << ", " << Character()->GetPosition().y << ")";
+            FadeClass* note = OpenNote(*sign);
+            ASSERT_NE(note, nullptr);
+            ++notes;
+            ExpectNoteSeen(*note, "after the walk");
+
+            // The ends of the inner dead zone, in which the camera holds
+            // still: the character's figure may reach innerTop above the
+            // camera's middle (the camera at its lowest) or innerBottom
+            // below it (at its highest).
+            CameraClass* camera = Camera();
+            ASSERT_NE(camera, nullptr);
+            const float half = static_cast<float>(View(*Character()).cell.height) / 2.0f;
+            const float y = Character()->GetPosition().y;
+            PutCameraAt(y + half - static_cast<float>(camera->innerTop));
+            ExpectNoteSeen(*note, "at its lowest");
+            PutCameraAt(y - half + static_cast<float>(camera->innerBottom));
+            ExpectNoteSeen(*note, "at its highest");
+            ASSERT_EQ(sign->isOpen, 1);
+        }
+    }
+    EXPECT_EQ(notes, 7);
+}
+
+} // namespace PlayerViewTest
