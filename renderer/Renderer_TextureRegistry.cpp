@@ -3,6 +3,7 @@
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_SharedTexture.h"
 
 #include "pal/PAL_ImageDecoder.h"
