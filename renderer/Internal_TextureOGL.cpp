@@ -156,23 +156,10 @@ void TextureOGL::LoadOtherThanImage(bool mipmaps) {
 void TextureOGL::PrepareLoading() {
     if (!preparable || prepared)
         return;
-    // Nothing escapes to the worker that runs this. Without memory the load
-    // is left to FinishLoading, which loads the file itself and fails on
-    // the context's thread as a load there does.
-    try {
-        auto levelZero = std::make_unique<PreparedLevelZero>();
-        if (levelZero->Prepare(fileName, preparedNpot, preparedMaxSize, mipmapsRequested) &&
-            chainAhead) {
-            // Without memory for them the chain waits for a draw, as usual.
-            try {
-                levelZero->PrepareLevelsBelow();
-            } catch (const std::bad_alloc&) {
-                levelZero->below.clear();
-            }
-        }
-        prepared = std::move(levelZero);
-    } catch (const std::bad_alloc&) {
-    }
+    // Without memory the load is left to FinishLoading, which loads the file
+    // itself and fails on the context's thread as a load there does.
+    prepared =
+        PrepareLevelZeroAhead(fileName, preparedNpot, preparedMaxSize, mipmapsRequested, chainAhead);
 }
 
 std::uint64_t TextureOGL::GetPreparedBytes() const {
