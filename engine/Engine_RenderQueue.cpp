@@ -483,8 +483,8 @@ void RenderQueue::DrawQuadBatch(Renderer::IRenderer& r, const Core::Vector<Rende
     r.SetColorArray(batchColors.data());
     r.SetSecondaryColorArray(nullptr);
     r.SetTexCoordArray(0, batchTexCoords.data());
-    r.SetWorldMatrix(identity);
-    r.SetTextureMatrix(0, identity);
+    r.SetWorldMatrix(identityMatrix);
+    r.SetTextureMatrix(0, identityMatrix);
     r.Draw(static_cast<std::int32_t>(vertices));
     quad.ClearArrays(r);
     if (technique)

@@ -1,5 +1,6 @@
 #include "math/Math_Matrix4.h"
 
+#include "core/Core_File.h"
 #include "math/Math_Epsilon.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "renderer/Internal_TextureOGL.h"
 
 #include "renderer/Renderer_IRenderer.h"
+#include "renderer/Renderer_SharedTexture.h"
 #include "renderer/Renderer_TextureRegistry.h"
 #include "renderer/Renderer_TextureSize.h"
 
@@ -111,7 +112,8 @@ Core::Ref<TextureOGL> TextureOGL::Create(const Core::String& fileName, bool mipm
     return Core::Ref<TextureOGL>(new (__FILE__, __LINE__) TextureOGL(fileName, mipmaps));
 }
 
-TextureOGL::TextureOGL(const Core::String& fileName, bool mipmaps) : fileName(fileName) {
+TextureOGL::TextureOGL(const Core::String& fileName, bool mipmaps)
+    : fileName(fileName), registryGeneration(TextureRegistry::Generation()) {
     mipmapsRequested = mipmaps;
     // Put off, the texture answers its size from the header until its
     // pixels are loaded, exactly as they would be now.
@@ -131,10 +133,9 @@ TextureOGL::TextureOGL(const Core::String& fileName, bool mipmaps) : fileName(fi
 }
 
 TextureOGL::~TextureOGL() {
-    // A texture that outlived its registry outlived the rendering context
-    // too: there is no entry to erase and no texture name left to delete.
-    if (TextureRegistry::Forget(fileName, this))
-        DeleteHandle();
+    // No sharer is left: each holds a counted reference.
+    TextureRegistry::Forget(fileName, this);
+    DeleteHandle();
 }
 
 void TextureOGL::Load(bool mipmaps) {
@@ -155,23 +156,10 @@ void TextureOGL::LoadOtherThanImage(bool mipmaps) {
 void TextureOGL::PrepareLoading() {
     if (!preparable || prepared)
         return;
-    // Nothing escapes to the worker that runs this. Without memory the load
-    // is left to FinishLoading, which loads the file itself and fails on
-    // the context's thread as a load there does.
-    try {
-        auto levelZero = std::make_unique<PreparedLevelZero>();
-        if (levelZero->Prepare(fileName, preparedNpot, preparedMaxSize, mipmapsRequested) &&
-            chainAhead) {
-            // Without memory for them the chain waits for a draw, as usual.
-            try {
-                levelZero->PrepareLevelsBelow();
-            } catch (const std::bad_alloc&) {
-                levelZero->below.clear();
-            }
-        }
-        prepared = std::move(levelZero);
-    } catch (const std::bad_alloc&) {
-    }
+    // Without memory the load is left to FinishLoading, which loads the file
+    // itself and fails on the context's thread as a load there does.
+    prepared =
+        PrepareLevelZeroAhead(fileName, preparedNpot, preparedMaxSize, mipmapsRequested, chainAhead);
 }
 
 std::uint64_t TextureOGL::GetPreparedBytes() const {
@@ -221,17 +209,66 @@ void TextureOGL::UploadPrepared(PreparedLevelZero& levelZero, bool mipmaps) {
 }
 
 void TextureOGL::Reload() {
-    // The old texture name goes first; loading makes a fresh one.
+    // The old texture name goes first, unless names sharing the picture
+    // still show it: they keep it. Loading makes a fresh one.
+    if (!sharers.empty())
+        HandOverToSharers();
     loadPending = false;
     prepared.reset();
     DeleteHandle();
+    holdsOwnName = true;
     Load(mipmapsRequested);
 }
 
 void TextureOGL::Release() {
+    holdsOwnName = false;
+    DeleteHandleIfUnheld();
+}
+
+void TextureOGL::AddSharer(SharedTexture& sharer) {
+    sharers.push_back(&sharer);
+}
+
+void TextureOGL::RemoveSharer(SharedTexture& sharer) {
+    sharers.erase(std::remove(sharers.begin(), sharers.end(), &sharer), sharers.end());
+    DeleteHandleIfUnheld();
+}
+
+void TextureOGL::DeleteHandleIfUnheld() {
+    if (IsPictureHeld())
+        return;
     loadPending = false;
     prepared.reset();
     DeleteHandle();
+}
+
+void TextureOGL::HandOverToSharers() {
+    // The sharers' references to this texture go below; the caller's may be
+    // the only one left.
+    const Core::Ref<TextureOGL> self(this);
+    SettleLoad();
+    const Core::Ref<TextureOGL> keeper(new (__FILE__, __LINE__) TextureOGL());
+    TextureOGL& k = *keeper;
+    k.width = width;
+    k.height = height;
+    k.handle = handle;
+    k.format = format;
+    k.fileName = fileName;
+    k.mipmapsRequested = mipmapsRequested;
+    k.hasMipmaps = hasMipmaps;
+    k.opaque = opaque;
+    k.levelZeroWidth = levelZeroWidth;
+    k.levelZeroHeight = levelZeroHeight;
+    k.ownsHandle = std::exchange(ownsHandle, false);
+    k.registryGeneration = registryGeneration;
+    k.chainPending = std::exchange(chainPending, false);
+    k.levelZeroBleed = std::move(levelZeroBleed);
+    // Held by the sharers alone.
+    k.holdsOwnName = false;
+    k.sharers = std::move(sharers);
+    sharers.clear();
+    for (SharedTexture* sharer : k.sharers)
+        sharer->ShowPicture(keeper);
 }
 
 void TextureOGL::DeleteHandle() {
@@ -241,9 +278,13 @@ void TextureOGL::DeleteHandle() {
     levelZeroBleed = BleedUndo();
     if (!ownsHandle)
         return;
+    ownsHandle = false;
+    // A texture that outlived its registry outlived the rendering context
+    // too: there is no texture name left to delete.
+    if (registryGeneration == 0 || registryGeneration != TextureRegistry::Generation())
+        return;
     const GLuint name = handle;
     glDeleteTextures(1, &name);
-    ownsHandle = false;
 }
 
 void TextureOGL::GenerateAndBind() {

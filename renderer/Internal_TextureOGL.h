@@ -25,7 +25,15 @@
 // first question for its handle or opacity, or at the stretch's end.
 // Filtering and wrapping are not set here: the
 // texture-unit state applied after binding sets them.
+//
+// Names of other files with the same bytes show this texture's picture
+// (SharedTexture, the registry's sharers). The texture name lives while a
+// name showing it holds it: this texture until its Release or Reload, each
+// sharer until its own. So a Release or Reload through one name never takes
+// the picture from the others: a Reload with sharers hands the picture on to
+// a texture of their own (no registry name) and loads the file afresh here.
 
+#include "core/Core_Allocator.h"
 #include "core/Core_String.h"
 #include "renderer/Renderer_ITexture.h"
 #include "renderer/Renderer_Surface.h"
@@ -36,6 +44,8 @@
 #include <string_view>
 
 namespace Renderer {
+
+class SharedTexture;
 
 class TextureOGL : public ITexture {
 public:
@@ -54,10 +64,12 @@ public:
         SettleLoad();
         return handle;
     }
-    // Deletes the current texture name, then loads the file again with the
-    // mipmap wish it was made with.
+    // Lets go of the current texture name (deleted unless sharers hold
+    // it; they keep it), then loads the file again with the mipmap wish it
+    // was made with.
     void Reload() override;
-    // Deletes the texture name; GetHandle keeps answering it.
+    // Lets go of the texture name, deleted once no sharer holds it either;
+    // GetHandle keeps answering it.
     void Release() override;
     bool HasMipmaps() const override { return hasMipmaps; }
     const Core::String& GetFileName() const override { return fileName; }
@@ -93,6 +105,15 @@ public:
     // Whether the load of the pixels is put off still.
     bool IsLoadPending() const { return loadPending; }
 
+    // A name showing this texture's picture starts or stops holding its
+    // texture name (SharedTexture does both). When the last holder lets go,
+    // the texture name is deleted.
+    void AddSharer(SharedTexture& sharer);
+    void RemoveSharer(SharedTexture& sharer);
+    // Whether a name still holds the picture: its texture name is alive (or
+    // its load put off), so that another name may share it.
+    bool IsPictureHeld() const { return holdsOwnName || !sharers.empty(); }
+
     // The decoder path: decodes an image file and uploads level 0 from the
     // decoder's buffer (with mipmaps and no level ranges, every level made
     // at once). False when the name is no image or the file cannot be
@@ -116,6 +137,8 @@ public:
 
 private:
     TextureOGL(const Core::String& fileName, bool mipmaps);
+    // A texture of no registry name, to be given a picture (HandOverToSharers).
+    TextureOGL() = default;
     // Not a record reader: the file's pixels into a new texture name (the
     // object-graph Load stays the one of Core::Object).
     using ITexture::Load;
@@ -137,7 +160,16 @@ private:
             const_cast<TextureOGL*>(this)->FinishLoading();
     }
     void GenerateAndBind();
+    // Deletes the texture name this object made, while its rendering
+    // context is there (the registry that made the texture still is).
     void DeleteHandle();
+    // Deletes the texture name (and drops a load put off) once no name
+    // holds the picture.
+    void DeleteHandleIfUnheld();
+    // Moves the picture (its texture name and what is known of it, loaded
+    // first if put off) into a new texture that the sharers show and hold
+    // from now on; this texture is left without a picture.
+    void HandOverToSharers();
     // Makes the levels below level 0 from its pixels as uploaded (bled,
     // bottom-up; changed meanwhile, given back as they were) and uploads
     // them into the bound texture. True when they went up.
@@ -155,6 +187,13 @@ private:
     std::int32_t levelZeroHeight = 0;
     // The handle names a texture this object still has to delete.
     bool ownsHandle = false;
+    // The registry that made the texture (TextureRegistry::Generation):
+    // while it is the process's, so is the rendering context of the handle.
+    std::uint64_t registryGeneration = 0;
+    // This texture's own name holds the picture: from a load to a Release.
+    bool holdsOwnName = true;
+    // The names of other files that show and hold the picture.
+    Core::Vector<SharedTexture*> sharers;
     // Made while the registry puts loads off: the size is the header's and
     // the pixels are not loaded yet.
     bool loadPending = false;

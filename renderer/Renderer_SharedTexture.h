@@ -1,15 +1,17 @@
 #pragma once
 
-// Renderer::SharedTexture: a texture of one file name showing the pixels of
-// another name's texture, for files with the same bytes.
+// Renderer::SharedTexture: a texture of one file name showing the picture
+// of another name's texture, for files with the same bytes.
 //
 // Content often holds the same picture under several names (a tile bank
 // copied beside each tile map that uses it). The texture registry answers
 // such a name with one of these over the texture already loaded, so the
-// picture is decoded, uploaded and stored once. Everything but the file
-// name is the source's: size, handle, mipmaps; a reload or release acts on
-// the source, and with it on every name that shares it. The source lives as
-// long as a texture sharing it does.
+// picture is decoded, uploaded and stored once. Size, handle and mipmaps are
+// the picture's; the file name is this one's. Each name still answers for
+// itself: a sharer holds the picture's texture name from its making to its
+// Release (or Reload, or end), the texture it shares holds it until its own
+// Release, and the texture name goes when the last holder lets go. A Reload
+// loads this name's own file into a texture of its own.
 
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
@@ -19,33 +21,46 @@
 
 namespace Renderer {
 
+class TextureOGL;
+
 class SharedTexture : public ITexture {
 public:
     static Core::Ref<SharedTexture> Create(const Core::String& fileName,
-                                           const Core::Ref<ITexture>& source);
+                                           const Core::Ref<TextureOGL>& picture);
 
-    // Leaves the registry when one holds it.
+    // Lets go of the picture and leaves the registry when one holds it.
     ~SharedTexture() override;
     SharedTexture(const SharedTexture&) = delete;
     SharedTexture& operator=(const SharedTexture&) = delete;
 
-    std::int32_t GetWidth() const override { return source->GetWidth(); }
-    std::int32_t GetHeight() const override { return source->GetHeight(); }
-    std::int32_t GetFormat() const override { return source->GetFormat(); }
-    std::int32_t GetType() const override { return source->GetType(); }
-    std::uint32_t GetHandle() const override { return source->GetHandle(); }
-    void Reload() override { source->Reload(); }
-    void Release() override { source->Release(); }
-    bool HasMipmaps() const override { return source->HasMipmaps(); }
-    void FinishLoading() override { source->FinishLoading(); }
-    const ITexture* GetPixelSource() const override { return source->GetPixelSource(); }
+    std::int32_t GetWidth() const override;
+    std::int32_t GetHeight() const override;
+    std::int32_t GetFormat() const override;
+    std::int32_t GetType() const override;
+    std::uint32_t GetHandle() const override;
+    // Lets go of the shared picture, then loads this name's file into a
+    // texture that this name alone holds.
+    void Reload() override;
+    // Lets go of the picture: its texture name is deleted once no other name
+    // holds it. GetHandle keeps answering it.
+    void Release() override;
+    bool HasMipmaps() const override;
+    void FinishLoading() override;
+    const ITexture* GetPixelSource() const override;
     const Core::String& GetFileName() const override { return fileName; }
 
 private:
-    SharedTexture(const Core::String& fileName, const Core::Ref<ITexture>& source);
+    friend class TextureOGL;
+    SharedTexture(const Core::String& fileName, const Core::Ref<TextureOGL>& picture);
+    // The texture sharing it now shows the picture (TextureOGL hands it on
+    // when it loads its own file again); the hold goes with it.
+    void ShowPicture(const Core::Ref<TextureOGL>& keeper);
+    void LetGo();
 
     Core::String fileName;
-    Core::Ref<ITexture> source;
+    Core::Ref<TextureOGL> picture;
+    // This name holds the picture's texture name (it is among its sharers).
+    bool holding = false;
 };
 
 } // namespace Renderer

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace Renderer {
 
@@ -711,6 +712,26 @@ void PreparedLevelZero::Use(const LevelZeroUse& use) {
     // Dropped whatever use does.
     const std::unique_ptr<Source> level = std::move(source);
     use(level->pixels, level->size.width, level->size.height);
+}
+
+std::unique_ptr<PreparedLevelZero> PrepareLevelZeroAhead(std::string_view fileName, bool npot,
+                                                         std::int32_t maxSize, bool mipmapped,
+                                                         bool levelsBelow) noexcept {
+    // Nothing escapes to the worker that runs this.
+    try {
+        auto levelZero = std::make_unique<PreparedLevelZero>();
+        if (levelZero->Prepare(fileName, npot, maxSize, mipmapped) && levelsBelow) {
+            // Without memory for them the chain waits for a draw, as usual.
+            try {
+                levelZero->PrepareLevelsBelow();
+            } catch (const std::bad_alloc&) {
+                levelZero->below.clear();
+            }
+        }
+        return levelZero;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t maxSize,

@@ -152,6 +152,17 @@ bool DecodeImageLevelZero(std::string_view fileName, bool npot, std::int32_t max
                           Core::Ref<Surface>& levelZero, BleedUndo& undo, std::int32_t& width,
                           std::int32_t& height);
 
+// What a texture load put off prepares on a worker thread (see
+// TextureOGL::PrepareLoading): level 0 of fileName as
+// PreparedLevelZero::Prepare makes it, its bleed's record noted when
+// mipmapped, and with levelsBelow the levels below it too where they can be
+// made. A file that does not decode gives an object that is not ready.
+// Null without memory for it: the load is then done whole where it is
+// finished. Never throws; any thread.
+std::unique_ptr<PreparedLevelZero> PrepareLevelZeroAhead(std::string_view fileName, bool npot,
+                                                         std::int32_t maxSize, bool mipmapped,
+                                                         bool levelsBelow) noexcept;
+
 // Levels 1 and below (down to 1 x 1) of a texture whose level 0 is the
 // bled, bottom-up levelZero of width x height (4 bytes a texel) and undo
 // its bleed's record: the same bytes DecodeImageLevels makes for them.

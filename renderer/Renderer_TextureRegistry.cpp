@@ -3,6 +3,7 @@
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
 #include "renderer/Internal_TextureOGL.h"
+#include "renderer/Renderer_IRenderer.h"
 #include "renderer/Renderer_SharedTexture.h"
 
 #include "pal/PAL_ImageDecoder.h"
@@ -20,6 +21,8 @@ namespace Renderer {
 namespace {
 
 TextureRegistry* registryInstance = nullptr;
+// The generation of the last registry made.
+std::uint64_t lastGeneration = 0;
 
 Core::Ref<ITexture> MakeOpenGLTexture(const Core::String& fileName, bool mipmaps) {
     return TextureOGL::Create(fileName, mipmaps);
@@ -146,7 +149,8 @@ void FinishLoadsInOrder(const Core::Vector<Core::Ref<ITexture>>& textures) {
 
 TextureRegistry::TextureRegistry(Factory factory, bool shareEqualFiles)
     : shareEqualFiles(shareEqualFiles && !factory),
-      factory(factory ? std::move(factory) : Factory(&MakeOpenGLTexture)) {
+      factory(factory ? std::move(factory) : Factory(&MakeOpenGLTexture)),
+      generation(++lastGeneration) {
     registryInstance = this;
 }
 
@@ -209,6 +213,10 @@ TextureRegistry* TextureRegistry::GetInstance() {
     return registryInstance;
 }
 
+std::uint64_t TextureRegistry::Generation() {
+    return registryInstance != nullptr ? registryInstance->generation : 0;
+}
+
 Core::Ref<ITexture> TextureRegistry::GetTexture(std::string_view fileName, bool mipmaps) {
     if (registryInstance == nullptr)
         return {};
@@ -218,8 +226,8 @@ Core::Ref<ITexture> TextureRegistry::GetTexture(std::string_view fileName, bool 
     TextureRegistry& registry = *registryInstance;
     const Core::String name(fileName);
     FileContent content;
-    if (ITexture* equal = registry.FindEqualFile(fileName, mipmaps, content)) {
-        Core::Ref<ITexture> shared(SharedTexture::Create(name, Core::Ref<ITexture>(equal)));
+    if (TextureOGL* equal = registry.FindEqualFile(fileName, mipmaps, content)) {
+        Core::Ref<ITexture> shared(SharedTexture::Create(name, Core::Ref<TextureOGL>(equal)));
         registry.textures[name] = shared.Get();
         return shared;
     }
@@ -228,14 +236,16 @@ Core::Ref<ITexture> TextureRegistry::GetTexture(std::string_view fileName, bool 
         return texture;
     registry.textures[name] = texture.Get();
     if (content.size != 0) {
-        content.texture = texture.Get();
+        // Sizes are taken only where equal files are shared, which the
+        // registry of OpenGL textures does.
+        content.texture = static_cast<TextureOGL*>(texture.Get());
         registry.contents.push_back(content);
     }
     return texture;
 }
 
-ITexture* TextureRegistry::FindEqualFile(std::string_view fileName, bool mipmaps,
-                                         FileContent& content) const {
+TextureOGL* TextureRegistry::FindEqualFile(std::string_view fileName, bool mipmaps,
+                                           FileContent& content) const {
     if (!shareEqualFiles)
         return nullptr;
     // Only a file of a living texture's file's size can be equal: most names
@@ -247,8 +257,9 @@ ITexture* TextureRegistry::FindEqualFile(std::string_view fileName, bool mipmaps
                              (IsExtensionSupported(NonPowerOfTwoExtension) ? 1 : 0);
     std::string bytes;
     for (const FileContent& known : contents) {
+        // A picture every name has let go of has no texture name to share.
         if (known.size != content.size || known.uploadSettings != content.uploadSettings ||
-            known.texture->HasMipmaps() != mipmaps ||
+            known.texture->HasMipmaps() != mipmaps || !known.texture->IsPictureHeld() ||
             !SameExtension(fileName, known.texture->GetFileName().c_str()))
             continue;
         // Both files as they are now, byte for byte.

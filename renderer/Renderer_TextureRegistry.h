@@ -17,6 +17,9 @@
 // file, asked for with the same mipmaps wish, gets a SharedTexture over that
 // texture instead of a second copy of the same picture. The name keeps its
 // own file name; pixels, size and handle are the same as a load would give.
+// Each name still answers for itself: its Release or Reload leaves the
+// other names' picture alone, and the shared texture name goes when the
+// last name holding it lets go.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
@@ -30,6 +33,8 @@
 #include <utility>
 
 namespace Renderer {
+
+class TextureOGL;
 
 class TextureRegistry {
 public:
@@ -48,6 +53,10 @@ public:
 
     // The process's registry, or null.
     static TextureRegistry* GetInstance();
+    // A number told apart from every other registry's of the process, for
+    // the one living now; 0 when none lives. A texture made while it is
+    // this number may use the rendering context its registry was made in.
+    static std::uint64_t Generation();
 
     // The living texture of fileName, or a new one from the factory entered
     // under that name. A texture found is returned as it is, whatever mipmaps
@@ -124,15 +133,18 @@ private:
         // What the upload depended on besides the bytes: any-size support
         // and the largest texture, as the context answered then.
         std::int64_t uploadSettings = 0;
-        ITexture* texture = nullptr;
+        TextureOGL* texture = nullptr;
     };
     // The living texture whose file has the bytes of fileName's, wanted with
-    // the same mipmaps wish, or null; content receives what fileName holds.
-    ITexture* FindEqualFile(std::string_view fileName, bool mipmaps, FileContent& content) const;
+    // the same mipmaps wish, with its picture held, or null; content
+    // receives what fileName holds.
+    TextureOGL* FindEqualFile(std::string_view fileName, bool mipmaps,
+                              FileContent& content) const;
 
     // Before the factory: set from whether one was given, before it moves.
     bool shareEqualFiles = false;
     Factory factory;
+    std::uint64_t generation = 0;
     bool deferring = false;
     Core::Vector<FileContent> contents;
     Core::Map<Core::String, ITexture*, std::less<>> textures;

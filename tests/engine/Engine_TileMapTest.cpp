@@ -468,7 +468,7 @@ std::vector<std::uint8_t> BankRecord(const char* path) {
     file << path;
     for (int i = 0; i < TileBank::TileCount; ++i)
         file << std::uint32_t(0);
-    return Bytes(file);
+    return SavedBytes(file);
 }
 
 TEST(EngineTileBank, APathWithoutTileMapsRoundTripsByteForByte) {
@@ -484,7 +484,7 @@ TEST(EngineTileBank, APathWithoutTileMapsRoundTripsByteForByte) {
             ASSERT_FALSE(reader.Failed());
             Core::MemoryFile writer;
             bank.Save(writer);
-            EXPECT_EQ(Bytes(writer), bytes);
+            EXPECT_EQ(SavedBytes(writer), bytes);
         }
     }
 }

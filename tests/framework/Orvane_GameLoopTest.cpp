@@ -65,7 +65,7 @@ class TracingSource : public OrvaneTest::FakeDeviceSource {
 public:
     void ReadKeys(std::uint8_t (&held)[Input::VirtualKey::Count]) override {
         Trace("input.ReadKeys");
-        FakeDeviceSource::ReadKeys(held);
+        OrvaneTest::FakeDeviceSource::ReadKeys(held);
     }
 };
 

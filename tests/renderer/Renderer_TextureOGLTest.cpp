@@ -526,6 +526,101 @@ TEST_F(RendererTextureOGL, FilesOfEqualBytesShareOnePictureUnderTheirOwnNames) {
     EXPECT_TRUE(glIsTexture(again->GetHandle()));
 }
 
+// Each name answers for itself: the Release of one lets go of its own hold
+// on the picture, and the texture name goes with the last name holding it,
+// whichever that is.
+TEST_F(RendererTextureOGL, AReleaseThroughOneNameLeavesThePictureToTheOthers) {
+    for (const bool sharerFirst : {false, true}) {
+        SCOPED_TRACE(sharerFirst ? "the sharer lets go first" : "the loaded name lets go first");
+        for (const char* name : {"a.png", "b.png"})
+            RendererTest::WritePng(folder.Path(name), Picture(24, 12));
+        Core::Ref<ITexture> a = TextureRegistry::GetTexture(folder.Path("a.png"), false);
+        Core::Ref<ITexture> b = TextureRegistry::GetTexture(folder.Path("b.png"), false);
+        ASSERT_EQ(b->GetPixelSource(), a.Get());
+        const GLuint name = a->GetHandle();
+        const std::vector<RendererTest::Bytes> pixels = Levels(a);
+        const Core::Ref<ITexture>& first = sharerFirst ? b : a;
+        const Core::Ref<ITexture>& last = sharerFirst ? a : b;
+
+        first->Release();
+        EXPECT_EQ(first->GetHandle(), name);
+        ASSERT_TRUE(glIsTexture(name));
+        EXPECT_EQ(last->GetHandle(), name);
+        EXPECT_EQ(Levels(last), pixels);
+        // Released twice, a name still lets go of one hold only.
+        first->Release();
+        EXPECT_TRUE(glIsTexture(name));
+
+        last->Release();
+        EXPECT_FALSE(glIsTexture(name));
+        EXPECT_EQ(last->GetHandle(), name);
+        {
+            // Let go of by every name, the picture is no longer shared.
+            RendererTest::WritePng(folder.Path("c.png"), Picture(24, 12));
+            const Core::Ref<ITexture> c = TextureRegistry::GetTexture(folder.Path("c.png"), false);
+            EXPECT_EQ(c->GetPixelSource(), c.Get());
+            EXPECT_TRUE(glIsTexture(c->GetHandle()));
+        }
+        a.Reset();
+        b.Reset();
+        EXPECT_EQ(registry->GetCount(), 0u);
+    }
+}
+
+TEST_F(RendererTextureOGL, AReloadThroughOneNameLoadsThatNameAlone) {
+    const Image picture = Picture(24, 12);
+    Image changed = picture;
+    changed.Set(5, 5, 1, 2, 3, 255);
+    RendererTest::WritePng(folder.Path("changed.png"), changed);
+    const Core::Ref<ITexture> expected = TextureRegistry::GetTexture(folder.Path("changed.png"), false);
+    const std::vector<RendererTest::Bytes> changedPixels = Levels(expected);
+    for (const bool sharerReloads : {false, true}) {
+        SCOPED_TRACE(sharerReloads ? "the sharer reloads" : "the loaded name reloads");
+        for (const char* name : {"a.png", "b.png"})
+            RendererTest::WritePng(folder.Path(name), picture);
+        Core::Ref<ITexture> a = TextureRegistry::GetTexture(folder.Path("a.png"), false);
+        Core::Ref<ITexture> b = TextureRegistry::GetTexture(folder.Path("b.png"), false);
+        ASSERT_EQ(b->GetPixelSource(), a.Get());
+        const GLuint name = a->GetHandle();
+        const std::vector<RendererTest::Bytes> pixels = Levels(a);
+        Core::Ref<ITexture>& reloaded = sharerReloads ? b : a;
+        Core::Ref<ITexture>& kept = sharerReloads ? a : b;
+
+        // The reloaded name's file changed; the other's did not.
+        RendererTest::WritePng(folder.Path(sharerReloads ? "b.png" : "a.png"), changed);
+        reloaded->Reload();
+        const GLuint fresh = reloaded->GetHandle();
+        EXPECT_NE(fresh, name);
+        EXPECT_EQ(Levels(reloaded), changedPixels);
+        EXPECT_EQ(kept->GetHandle(), name);
+        EXPECT_EQ(Levels(kept), pixels);
+        EXPECT_NE(kept->GetPixelSource(), reloaded->GetPixelSource());
+
+        // Each texture name goes with the last name holding it.
+        kept.Reset();
+        EXPECT_FALSE(glIsTexture(name));
+        EXPECT_TRUE(glIsTexture(fresh));
+        reloaded.Reset();
+        EXPECT_FALSE(glIsTexture(fresh));
+        EXPECT_EQ(registry->GetCount(), 1u);
+    }
+}
+
+TEST_F(RendererTextureOGL, AReleaseOfAWaitingTextureLeavesTheLoadToItsSharer) {
+    for (const char* name : {"a.png", "b.png"})
+        RendererTest::WritePng(folder.Path(name), Picture(16, 8));
+    Core::Ref<ITexture> a, b;
+    {
+        const TextureRegistry::DeferredLoads loads;
+        a = TextureRegistry::GetTexture(folder.Path("a.png"), true);
+        b = TextureRegistry::GetTexture(folder.Path("b.png"), true);
+        ASSERT_EQ(b->GetPixelSource(), a.Get());
+        a->Release();
+    }
+    EXPECT_TRUE(glIsTexture(b->GetHandle()));
+    EXPECT_EQ(LevelSize(b, 0), (TextureSize{16, 8}));
+}
+
 TEST_F(RendererTextureOGL, ReloadOrReleaseOfAWaitingTextureSettlesIt) {
     RendererTest::WritePng(folder.Path("reloaded.png"), Picture(16, 16));
     RendererTest::WritePng(folder.Path("released.png"), Picture(8, 16));

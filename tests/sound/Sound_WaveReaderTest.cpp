@@ -10,6 +10,8 @@
 
 namespace {
 
+using SoundTest::ScratchFolder;
+
 TEST(SoundWaveReaderReport, ASoundThatCannotBeReadIsToldOnceWithItsPath) {
     ScratchFolder folder;
     const std::string broken = folder.Write("broken.wav", std::vector<std::uint8_t>(64, 0x21));
