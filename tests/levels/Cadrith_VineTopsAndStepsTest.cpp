@@ -71,15 +71,7 @@ protected:
         c->SetOldPosition(at);
         c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
         Hold(Input::KeyW);
-        float highest = -1e9f;
-        int still = 0;
-        for (int i = 0; i < 300 && still < 30; ++i) {
-            Frame();
-            const float y = c->GetPosition().y;
-            still = y > highest + 0.5f ? 0 : still + 1;
-            highest = std::max(highest, y);
-        }
-        ASSERT_GT(highest, VineTop()) << "the character never reached the vine's top";
+        ASSERT_GT(RiseUntilStill(30, 300), VineTop()) << "the character never reached the vine's top";
     }
     // Frames until the character stands or dies (90 at most); whether it
     // stands on the ledge, alive (or on the box that level1's box ledge
