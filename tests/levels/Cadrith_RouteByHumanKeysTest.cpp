@@ -13,8 +13,14 @@
 
 namespace RouteByHumanKeysTest {
 
-// Walks per level; each starts the level afresh.
+// Walks per level; each starts the level afresh. The build sets how many
+// (tests/levels/CMakeLists.txt: 20, the first 2 of them under the
+// sanitizers).
+#ifdef CADRITH_HUMAN_WALKS
+constexpr int WalksPerLevel = CADRITH_HUMAN_WALKS;
+#else
 constexpr int WalksPerLevel = 20;
+#endif
 
 class RouteByHumanKeys : public LevelTests::RouteWalk,
                          public ::testing::WithParamInterface<LevelRoutes::Route> {};
