@@ -35,8 +35,8 @@ struct Step {
     Goal goal = Goal::Standing;
     float value = 0.0f;
     int within = 600;            // frames
-    bool jump = false;           // Space pressed in the step's first frame
-    bool jumpAtSteps = false;    // Space pressed whenever the walk stands still
+    bool jump = false;           // Space tapped as the step starts
+    bool jumpAtSteps = false;    // Space tapped whenever the walk stands still on the ground
     // Goal::Season: the cell's world point and the season (0 spring to 3
     // winter, keys 1 to 4); the free look brings it on screen first.
     float x = 0.0f, y = 0.0f;
