@@ -141,7 +141,7 @@ endfunction()
 # XVFB_ONLY: tests that run only in their orvane_xvfb_test entry, left out of
 # the ordinary entries instead of showing there as skipped.
 function(orvane_test folder)
-  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;LIBRARIES;ENVIRONMENT;XVFB_ONLY" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;LIBRARIES;ENVIRONMENT;XVFB_ONLY;APART" ${ARGN})
   set(target test_${folder})
   add_executable(${target} ${ARG_SOURCES})
   orvane_warnings(${target})
@@ -181,13 +181,33 @@ function(orvane_test folder)
   # threads of their own are labelled "threaded" too (ctest -L threaded),
   # for the thread sanitizer and the run on a busy machine; the
   # thread-sanitizer flavour builds only those.
+  #
+  # APART names pairs of an entry name and a gtest filter: those tests leave
+  # the whole suite and run as the entry test_<folder>.<name> of their own
+  # (labelled like it), so that ctest runs a long group beside the rest of
+  # the suite instead of after it.
   if(ARG_THREADED OR NOT "thread" IN_LIST ORVANE_SANITIZE)
     set(labels ci)
     if(ARG_THREADED)
       list(APPEND labels threaded)
     endif()
+    set(whole ${filter})
+    set(apart ${ARG_APART})
+    while(apart)
+      list(POP_FRONT apart name group)
+      if(whole STREQUAL "*")
+        set(whole "-${group}")
+      else()
+        string(APPEND whole ":${group}")
+      endif()
+      add_test(NAME ${target}.${name}
+        COMMAND ${target} --gtest_filter=${group}
+        WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin)
+      set_tests_properties(${target}.${name} PROPERTIES
+        LABELS "${labels}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 1200)
+    endwhile()
     add_test(NAME ${target}.WholeSuite
-      COMMAND ${target} --gtest_filter=${filter}
+      COMMAND ${target} --gtest_filter=${whole}
       WORKING_DIRECTORY ${ORVANE_BINARY_DIR}/bin)
     set_tests_properties(${target}.WholeSuite PROPERTIES
       LABELS "${labels}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 1200)

@@ -40,7 +40,7 @@ void AddSeasonObjects(LevelGraph& graph, int level) {
         if (name == "vine")
             graph.vines.push_back({.x = x, .bottom = y, .top = y + height});
         else if (name == "mushroom")
-            graph.mushrooms.push_back({.x = x + width / 2, .y = y + height});
+            graph.mushrooms.push_back({.x = x + width / 2, .y = y + height, .bottom = y});
         else if (name == "water") {
             graph.water.push_back({.x0 = x, .x1 = x + width, .top = y + height});
             graph.floors.push_back({.name = "ice",

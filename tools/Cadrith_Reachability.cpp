@@ -101,7 +101,8 @@ std::optional<Move> MoveBetween(const LevelGraph& graph, const Floor& a, const F
     std::vector<bool> held(graph.vines.size(), false);
     for (size_t i = 0; i < graph.vines.size(); ++i) {
         const Vine& vine = graph.vines[i];
-        held[i] = near(vine.x, a) && vine.bottom <= a.y + limits.jumpApex && vine.top >= a.y;
+        held[i] = near(vine.x, a) && vine.bottom <= a.y + limits.jumpApex + limits.grabReach &&
+                  vine.top >= a.y;
     }
     for (bool grown = true; grown;) {
         grown = false;
@@ -131,6 +132,15 @@ std::optional<Move> MoveBetween(const LevelGraph& graph, const Floor& a, const F
             mushroom.y <= a.y + limits.jumpApex &&
             near(mushroom.x, b) && b.y <= mushroom.y + limits.bounceApex &&
             mushroom.y + limits.bounceApex - b.y <= limits.maxFall)
+            return Move::Bounce;
+        // Or jump into it from a floor beside or below: the bounce starts
+        // where the rectangle first meets the map, the feet grabReach below.
+        const float touch = mushroom.bottom - limits.grabReach;
+        if (mushroom.bottom < 0 || mushroom.y <= a.y + tol || touch > a.y + limits.jumpApex ||
+            !near(mushroom.x, a))
+            continue;
+        if (near(mushroom.x, b) && b.y <= touch + limits.bounceApex &&
+            touch + limits.bounceApex - b.y <= limits.maxFall)
             return Move::Bounce;
     }
     return std::nullopt;

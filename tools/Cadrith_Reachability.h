@@ -34,6 +34,10 @@ struct MovementLimits {
     float maxFall = 600;     // a longer drop kills unless it lands on leaves, px
     float bounceApex = 260;  // rise from a grown mushroom's cap, px
     float stepTolerance = 4; // floors closer than this in height walk into each other, px
+    // How far above a jump's rise the character's rectangle reaches, px (32
+    // above its centre, which stands 26 above the floor): it catches a vine
+    // and sets off a mushroom as soon as the rectangle meets the map.
+    float grabReach = 58;
 };
 
 // A floor span: the character stands on [x0, x1] at height y.
@@ -67,6 +71,9 @@ struct Vine {
 struct Mushroom {
     float x = 0;
     float y = 0;
+    // The map's lower edge: a jump from beside or below touches it there;
+    // below 0, only the cap counts.
+    float bottom = -1;
 };
 
 // Water the character cannot sink through: a floor under its surface is

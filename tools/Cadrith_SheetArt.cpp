@@ -117,16 +117,17 @@ std::string_view PageTitle(std::string_view file, int frame) {
 
 // The tutorial pop-ups: what each sign teaches, read off the game's keys
 // (the character: A and D walk, Space jumps, W and S climb the vines that
-// level_Tutorial2 has further on; a box: E grabs, Space lets go;
-// a selection: the left mouse button drags it, 1 to 4 give its season; the
-// camera: Left Ctrl looks around with W A S D) and off the level the sign
-// stands in (level_Tutorial3's plateau ends in a drop that only a pile of
-// autumn leaves makes safe).
+// level_Tutorial2 has further on, A or D with Space jump off one; a box: E
+// pressed while walking into it grabs it, walking on pushes it, Space lets
+// go; a selection: the left mouse button drags it, 1 to 4 give its season;
+// the camera: Left Ctrl looks around with W A S D) and off the level the
+// sign stands in (level_Tutorial3's plateau ends in a drop that only a pile
+// of autumn leaves makes safe).
 std::string_view PopUpText(std::string_view file) {
     static const std::map<std::string_view, std::string_view> texts = {
         {"pit.png", "Walk with A and D,\njump with Space.\nSpikes hurt: jump\nthe pit! Further on,\nW and S climb vines."},
         {"high.png", "Too far to fall!\nAutumn (key 3) on\nthe tree drops its\nleaves below: they\nsoften the fall."},
-        {"move_box.png", "Boxes: E grabs.\nA and D push\nor pull it.\nSpace lets go."},
+        {"move_box.png", "Boxes: walk into\none and press E,\nthen keep walking\nto push it.\nSpace lets go."},
         {"selection.png", "Seasons: drag a box\nwith the left mouse\nbutton, then press\n1 spring 2 summer\n"
                           "3 autumn 4 winter"},
         {"camera.png", "Left Ctrl:\nlook around\nwith W A S D.\nLeft Ctrl again\ncomes back."},
@@ -667,7 +668,12 @@ CadrithPaint::Canvas PaintFrame(const CadrithContent::SheetPlan& sheet, int fram
     } else if (IsCharacterSheet(file)) {
         PaintCharacter(canvas, box, file, frame);
     } else if (file == "BOX.png") {
-        PaintBox(canvas, box);
+        // Across the frame's whole width, past the box's shapes (40 from
+        // its centre): a box holds the character 60 from its centre, and
+        // the character's figure reaches 8 to 13 in front of its own, so a
+        // box drawn 50 wide each way meets the figure that stands or
+        // walks against it.
+        PaintBox(canvas, Box{0, box.y, sheet.frameWidth, box.h});
     } else if (file == "sign.png") {
         PaintSign(canvas, box);
     } else if (file == "PORTAL.png") {

@@ -151,16 +151,36 @@ std::vector<Wall> SolidSides(const LayerTerrain& layer) {
     return out;
 }
 
+std::vector<SidePiece> SidePieces(const LayerTerrain& layer) {
+    std::vector<SidePiece> pieces;
+    for (const Wall& side : SolidSides(layer)) {
+        const float top = std::max(side.y1, side.y2);
+        const float height = top - std::min(side.y1, side.y2);
+        // A vertical side that ends at the end of a floor, no taller than a
+        // jump: the face of a step or of a ledge a jump climbs.
+        bool stepFace = false;
+        for (const FloorSpan& floor : layer.floors)
+            stepFace =
+                stepFace || (side.x1 == side.x2 && floor.y == top && height <= StepFaceHeight &&
+                             (floor.x1 == side.x1 || floor.x2 == side.x1));
+        pieces.push_back({.wall = side, .userId = stepFace ? FloorUserId : WallUserId});
+    }
+    return pieces;
+}
+
 std::string LayerCollisionText(const LayerTerrain& layer) {
-    const std::vector<Wall> sides = SolidSides(layer);
-    std::string out = "Segments " + std::to_string(layer.floors.size() + layer.walls.size() + sides.size()) + "\n";
+    const std::vector<SidePiece> pieces = SidePieces(layer);
+    std::string out = "Segments " +
+                      std::to_string(layer.floors.size() + layer.walls.size() + pieces.size()) +
+                      "\n";
     for (const FloorSpan& floor : layer.floors)
         TerrainDetail::AppendSegment(out, std::min(floor.x1, floor.x2), floor.y,
                                      std::max(floor.x1, floor.x2), floor.y, FloorUserId);
     for (const Wall& wall : layer.walls)
         TerrainDetail::AppendSegment(out, wall.x1, wall.y1, wall.x2, wall.y2, WallUserId);
-    for (const Wall& wall : sides)
-        TerrainDetail::AppendSegment(out, wall.x1, wall.y1, wall.x2, wall.y2, WallUserId);
+    for (const SidePiece& piece : pieces)
+        TerrainDetail::AppendSegment(out, piece.wall.x1, piece.wall.y1, piece.wall.x2,
+                                     piece.wall.y2, piece.userId);
     out += "Circles 0\n";
     return out;
 }

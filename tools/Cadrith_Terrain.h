@@ -66,9 +66,37 @@ std::vector<Wall> SolidSides(const LayerTerrain& layer);
 // outside): the blocks of its floor spans, x < 0, x > right and y < 0.
 bool InsideSolid(const LayerTerrain& layer, float x, float y);
 
+// The tallest face under a floor's end that is written with the floors'
+// user id (world units): a step or a ledge the character's jump climbs.
+//
+// The character, pressed against such a face as it comes down beside the
+// edge above it (D held after stepping off backwards, or a jump that ends
+// just short of the top), catches the edge with its round body: a first
+// contact there counts as ground, and the physics keeps that contact as
+// long as the character pushes into the face below, so it hangs at the
+// edge. A face of the wall id lets the character leave the ground 0.1 s
+// later although it hangs there, and locks the jump 0.1 s after that: a
+// Space pressed at the step does nothing. With the face counted as ground
+// (touching it is not "off ground"; its normal is level, so it never lands
+// the character), the hanging character stays on the ground and Space
+// jumps. The face is one segment: a seam in it would stop a circle sliding
+// up along it. Taller faces (pits, cliffs) stay walls, so pressing into one
+// after stepping off does not hold the character on the ground.
+inline constexpr float StepFaceHeight = 160.0f;
+
+// A solid's side and the user id it is written with.
+struct SidePiece {
+    Wall wall;
+    std::uint32_t userId = WallUserId;
+};
+
+// SolidSides, in the same order and unchanged, each with its user id: the
+// floors' id for a vertical side that ends at the end of a floor and is no
+// taller than StepFaceHeight, the walls' id for every other.
+std::vector<SidePiece> SidePieces(const LayerTerrain& layer);
+
 // The text of a layer collision file: segments (floors, the layer's own
-// walls, then SolidSides), no
-// circles. Numbers in the C locale.
+// walls, then SidePieces), no circles. Numbers in the C locale.
 std::string LayerCollisionText(const LayerTerrain& layer);
 // An empty layer collision file ("Segments 0", "Circles 0").
 std::string EmptyLayerCollisionText();

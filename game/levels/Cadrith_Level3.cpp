@@ -158,9 +158,10 @@ constexpr SpriteTable SpriteTable_3_1{&Content_3_1::file, Content_3_1::sprites};
 // 384 (the "pit" sign at 1183), the spikes pit from 1696 to 1920, 384
 // beyond it (the "box" sign and the box), the vines up to the ledge under
 // the portal (2191, 929). The ledge stands low enough that letting go of
-// the top of either vine is a fall the character survives; it reaches to
-// within 11 of the vine at 2603, whose top rises above it, so a jump off
-// that vine to the left lands on it.
+// the top of the vine at 2745 is a fall the character survives; it reaches
+// across the vine at 2603, whose top rises 33 above it, so the character
+// that lets go of that vine's top, or drops out of it at the top of its
+// bob, stands on the ledge, and a jump off it to the left lands there.
 namespace CadrithTerrain {
 namespace Level3Ground {
 // clang-format off
@@ -170,7 +171,7 @@ constexpr FloorSpan floors[] = {
     {.name = "pit sign floor", .x1 = 800, .x2 = 1696, .y = 384, .bottom = 0},
     {.name = "spikes pit", .x1 = 1696, .x2 = 1920, .y = 32, .bottom = 0, .deadly = true},
     {.name = "box floor", .x1 = 1920, .x2 = 3200, .y = 384, .bottom = 0},
-    {.name = "portal ledge", .x1 = 2048, .x2 = 2592, .y = 896, .bottom = 832, .touchesEnd = true},
+    {.name = "portal ledge", .x1 = 2048, .x2 = 2624, .y = 896, .bottom = 832, .touchesEnd = true},
 };
 constexpr Waypoint route[] = {{77, 161}, {640, 294}, {1183, 420}, {2100, 420}, {2191, 932}};
 // clang-format on

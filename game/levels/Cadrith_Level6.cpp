@@ -221,14 +221,26 @@ constexpr SpriteTable SpriteTable_6_1{&Content_6_1::file, Content_6_1::sprites};
 // The ground: the start ledge under (262, 1121) with the sign, the two
 // valleys with the trees at (480, 224) and (2560, 384), the box ledge under
 // (1236, 624) with the vine at 1335 climbing to it from the west valley,
-// the trough, the east shelf (the vine at 2262 climbs from the trough past
-// it, so its top is a step off onto the shelf), the box shelf under
-// (1818, 1222), the foot of the vine at 1710, the mushroom's static ledge
-// under (1199, 1664) (above the float bar, which the character never
-// touches), the high road level with the top of the vine at 1710 and the
-// portal's floor under (3054, 1729). Floors raised above lower ones are
-// ledges two cells thick, so the ground map leaves the space under them
-// open.
+// the trough, the east shelf (the vine at 2262 climbs from the trough to
+// it), the box shelf under the box at (1818, 1222), which settles 32 down
+// onto it, the foot of the vine at 1710, the mushroom's static ledge under
+// (1199, 1664) (above the float bar, which the character never touches),
+// the high road at the top of the vine at 1710 and the portal's floor under
+// (3054, 1729). Floors raised above lower ones are ledges two cells thick,
+// so the ground map leaves the space under them open.
+//
+// A vine's top is where the climb ends: W held there bobs the character
+// out of the vine and back in, and in most frames of that bob it holds
+// nothing. So the ledge a vine leads to lies under the vine's top, level
+// with it, and reaches across the whole vine (the box ledge, the east shelf
+// and the high road all do): whenever the character lets go of the vine or
+// drops out of it at the top it stands on the ledge, and A or D with Space
+// at any moment takes it onto the ledge. The climb passes through the
+// ledge's rock, as every climb passes through the ground. The rises of the
+// way up (east shelf, box shelf, vine foot) are 128, well below a jump, so
+// a jump started a little early or late still makes them; a running jump
+// over the box lands on the vine's foot, which reaches out above the box
+// shelf's end.
 namespace CadrithTerrain {
 namespace Level6Ground {
 constexpr float ledge = 2 * 32.0f;
@@ -236,18 +248,18 @@ constexpr float ledge = 2 * 32.0f;
 constexpr FloorSpan floors[] = {
     {.name = "start ledge", .x1 = 0, .x2 = 960, .y = 1088, .bottom = 1088 - ledge},
     {.name = "west valley", .x1 = 0, .x2 = 1376, .y = 224, .bottom = 0},
-    {.name = "box ledge", .x1 = 1152, .x2 = 1312, .y = 576, .bottom = 576 - ledge},
+    {.name = "box ledge", .x1 = 1152, .x2 = 1376, .y = 576, .bottom = 576 - ledge},
     {.name = "trough", .x1 = 1376, .x2 = 2304, .y = 448, .bottom = 0},
     {.name = "east valley", .x1 = 2304, .x2 = 3104, .y = 384, .bottom = 0},
-    {.name = "east shelf", .x1 = 2304, .x2 = 2688, .y = 1024, .bottom = 1024 - ledge},
-    {.name = "box shelf", .x1 = 1728, .x2 = 2240, .y = 1184, .bottom = 1184 - ledge},
-    {.name = "vine foot", .x1 = 1440, .x2 = 1696, .y = 1312, .bottom = 1312 - ledge},
+    {.name = "east shelf", .x1 = 2272, .x2 = 2688, .y = 1024, .bottom = 1024 - ledge},
+    {.name = "box shelf", .x1 = 1728, .x2 = 2240, .y = 1152, .bottom = 1152 - ledge},
+    {.name = "vine foot", .x1 = 1440, .x2 = 1760, .y = 1280, .bottom = 1280 - ledge},
     {.name = "mushroom ledge", .x1 = 1088, .x2 = 1312, .y = 1664, .bottom = 1664 - ledge},
-    {.name = "high road", .x1 = 1760, .x2 = 2912, .y = 1888, .bottom = 1888 - ledge},
+    {.name = "high road", .x1 = 1696, .x2 = 2912, .y = 1888, .bottom = 1888 - ledge},
     {.name = "portal floor", .x1 = 2912, .x2 = 3104, .y = 1696, .bottom = 1696 - ledge, .touchesEnd = true},
 };
-constexpr Waypoint route[] = {{262, 1121}, {1236, 609}, {1800, 481},   {2100, 1217},
-                              {1570, 1345}, {2300, 1921}, {3054, 1729}};
+constexpr Waypoint route[] = {{262, 1121}, {1236, 609}, {1800, 481},   {2100, 1185},
+                              {1570, 1313}, {2300, 1921}, {3054, 1729}};
 // clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3104, .top = 3200}};
 } // namespace Level6Ground

@@ -217,6 +217,11 @@ constexpr SpriteTable SpriteTable_7_1{&Content_7_1::file, Content_7_1::sprites};
 // (2365, 358), the terraces up to the mushroom steps (x 2497 at 928 and
 // 1248, x 2339 at 1056), whose bounces reach the portal's floor under
 // (1711, 1537). Floors raised above lower ones are ledges two cells thick.
+// The climb from the terrace rises 128 at each step (mid shelf, upper
+// terrace), well below a jump, so a jump started a little early or late
+// still makes it; the first mushroom's step ends under the mushroom's
+// right edge, so a jump from the upper terrace meets the mushroom from the
+// side and bounces instead of having to clear the step.
 namespace CadrithTerrain {
 namespace Level7Ground {
 constexpr float ledge = 2 * 32.0f;
@@ -229,18 +234,18 @@ constexpr FloorSpan floors[] = {
     {.name = "rise", .x1 = 2144, .x2 = 2304, .y = 256, .bottom = 0},
     {.name = "box step", .x1 = 2304, .x2 = 2464, .y = 320, .bottom = 0},
     {.name = "terrace", .x1 = 2464, .x2 = 3200, .y = 480, .bottom = 0},
-    {.name = "mid shelf", .x1 = 2016, .x2 = 2432, .y = 640, .bottom = 640 - ledge},
-    {.name = "upper terrace", .x1 = 2624, .x2 = 2816, .y = 768, .bottom = 768 - ledge},
+    {.name = "mid shelf", .x1 = 2016, .x2 = 2464, .y = 608, .bottom = 608 - ledge},
+    {.name = "upper terrace", .x1 = 2592, .x2 = 2816, .y = 736, .bottom = 736 - ledge},
     // The first mushroom's step overhangs the jump from the mid shelf to the
     // upper terrace: its underside stands higher than the character's head
-    // at the top of that jump, and the step is one jump above the terrace.
-    {.name = "mushroom step 1", .x1 = 2464, .x2 = 2592, .y = 928, .bottom = 928 - ledge},
+    // at the top of that jump; its mushroom is one jump above the terrace.
+    {.name = "mushroom step 1", .x1 = 2464, .x2 = 2560, .y = 928, .bottom = 928 - ledge},
     {.name = "mushroom step 2", .x1 = 2240, .x2 = 2432, .y = 1056, .bottom = 1056 - ledge},
     {.name = "mushroom step 3", .x1 = 2464, .x2 = 2656, .y = 1248, .bottom = 1248 - ledge},
     {.name = "portal floor", .x1 = 1536, .x2 = 2432, .y = 1504, .bottom = 1504 - ledge, .touchesEnd = true},
 };
 constexpr Waypoint route[] = {{320, 129},  {1600, 161}, {2220, 289},  {2420, 353},  {2700, 513},
-                              {2100, 673}, {2700, 801}, {2500, 961}, {2600, 1281}, {1711, 1537}};
+                              {2100, 641}, {2700, 769}, {2500, 961}, {2600, 1281}, {1711, 1537}};
 // clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200, .top = 3200}};
 } // namespace Level7Ground

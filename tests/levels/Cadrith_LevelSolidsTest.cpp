@@ -144,20 +144,12 @@ protected:
     // The character on the box floor under the vine at x, then a jump and
     // W held until it stops rising: it hangs at the vine's top.
     void ClimbToTheTop(float vineX) {
-        CharacterClass* c = Character();
         ASSERT_TRUE(PlaceAndLand(vineX + 16.0f, boxFloorY + 40.0f));
         Hold(Input::KeySpace);
         Frame();
         Release(Input::KeySpace);
         Hold(Input::KeyW);
-        float highest = -1e9f;
-        int still = 0;
-        for (int i = 0; i < 600 && still < 60; ++i) {
-            Frame();
-            const float y = c->GetPosition().y;
-            still = y > highest + 0.5f ? 0 : still + 1;
-            highest = std::max(highest, y);
-        }
+        const float highest = RiseUntilStill(60, 600);
         Release(Input::KeyW);
         ASSERT_GT(highest, boxFloorY + 200.0f) << "the character never climbed the vine at " << vineX;
     }

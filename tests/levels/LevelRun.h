@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +90,20 @@ protected:
     bool OnGround() const {
         CharacterClass* c = Character();
         return c != nullptr && c->GetMovementSM()->GetCurrentStateName() == "OnGround";
+    }
+    // Frames until the character has climbed no higher for still frames in
+    // a row (limit frames at most); the highest y it reached. The keys it
+    // climbs with are the caller's.
+    float RiseUntilStill(int still, int limit) {
+        float highest = -1e9f;
+        int unchanged = 0;
+        for (int i = 0; i < limit && unchanged < still; ++i) {
+            Frame();
+            const float y = Character()->GetPosition().y;
+            unchanged = y > highest + 0.5f ? 0 : unchanged + 1;
+            highest = std::max(highest, y);
+        }
+        return highest;
     }
     // Puts the character at (x, y), still, and lets it land.
     bool PlaceAndLand(float x, float y, int frames = 60) {

@@ -157,3 +157,52 @@ TEST(ContentArt, EveryFrameOfTheCharacterDiffersFromItsNeighbours) {
 }
 
 } // namespace ContentArtTest
+
+namespace ContentArtTest {
+
+// The columns of a frame that hold an opaque pixel, as (first, last) from
+// the frame's left; (-1, -1) when none.
+std::pair<int, int> OpaqueColumns(const CadrithContent::SheetPlan& sheet, int k) {
+    const std::vector<std::uint8_t> frame = DecodedFrame(sheet, k);
+    int first = -1, last = -1;
+    for (int x = 0; x < sheet.frameWidth; ++x)
+        for (int y = 0; y < sheet.frameHeight; ++y)
+            if (frame[(static_cast<std::size_t>(y) * sheet.frameWidth + x) * 4 + 3] == 255) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// A box keeps the character 60 from its centre (it puts a character that
+// walks into it there, and its grab lets go at 60): standing or walking
+// against the box, the character's figure and the box's picture meet,
+// within 3 pixels either way, on both sides (the character's sheets face
+// right; the game mirrors them to face left).
+TEST(ContentArt, TheBoxAndTheFigureItHoldsAwayMeetOnTheScreen) {
+    constexpr float held = 60.0f; // BoxClass::GrabReach
+    const CadrithContent::ContentPlan plan = CadrithContent::PlanContent();
+    const CadrithContent::SheetPlan& box = plan.sheets.at("BOX.png");
+    const auto [boxFirst, boxLast] = OpaqueColumns(box, 0);
+    ASSERT_GE(boxFirst, 0);
+    const float centre = box.frameWidth / 2.0f;
+    // How far the box's picture reaches from its centre to each side.
+    const float boxLeft = centre - static_cast<float>(boxFirst);
+    const float boxRight = static_cast<float>(boxLast) + 1.0f - centre;
+    for (const char* file : {"STAND.png", "WALK.png"}) {
+        const CadrithContent::SheetPlan& sheet = plan.sheets.at(file);
+        for (int k = 0; k < sheet.frames; ++k) {
+            const auto [first, last] = OpaqueColumns(sheet, k);
+            ASSERT_GE(first, 0) << file << " frame " << k;
+            // The figure's front: how far it reaches ahead of its centre.
+            const float front = static_cast<float>(last) + 1.0f - sheet.frameWidth / 2.0f;
+            // The character on the box's left faces right; on its right it
+            // faces left, its front mirrored.
+            EXPECT_NEAR(held - front - boxLeft, 0.0f, 3.0f) << file << " frame " << k << ", left of the box";
+            EXPECT_NEAR(held - front - boxRight, 0.0f, 3.0f) << file << " frame " << k << ", right of the box";
+        }
+    }
+}
+
+} // namespace ContentArtTest

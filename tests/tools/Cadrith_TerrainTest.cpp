@@ -183,7 +183,10 @@ TEST(LayerCollisions, EveryLayerFileReadsWholeAndOnlyTheWorldLayersOfThePlayLeve
         }
 }
 
+// Floors first, then walls; of the walls only the faces of steps and ledges
+// a jump climbs carry the floors' id.
 TEST(LayerCollisions, FloorsRunLeftToRightWithIdZeroAndWallsCarryTheirOwnIdAboveTheParkedTools) {
+    std::size_t faces = 0;
     for (int level = 2; level <= 8; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const ReadLayer read = ReadLayerFile(level, 1);
@@ -191,7 +194,7 @@ TEST(LayerCollisions, FloorsRunLeftToRightWithIdZeroAndWallsCarryTheirOwnIdAbove
         std::size_t floors = 0, walls = 0;
         for (const auto& layer : terrain.layers) {
             floors += layer.floors.size();
-            walls += layer.walls.size() + CadrithTerrain::SolidSides(layer).size();
+            walls += layer.walls.size() + CadrithTerrain::SidePieces(layer).size();
         }
         ASSERT_EQ(read.segments.size(), floors + walls);
         for (std::size_t i = 0; i < read.segments.size(); ++i) {
@@ -201,11 +204,17 @@ TEST(LayerCollisions, FloorsRunLeftToRightWithIdZeroAndWallsCarryTheirOwnIdAbove
                 EXPECT_EQ(s.userId, CadrithTerrain::FloorUserId);
                 EXPECT_LT(s.start.x, s.end.x);
                 EXPECT_EQ(s.start.y, s.end.y);
+            } else if (s.userId == CadrithTerrain::FloorUserId) {
+                ++faces;
+                EXPECT_EQ(s.start.x, s.end.x)
+                    << "a step's face at " << s.start.x << ", " << s.start.y;
+                EXPECT_LE(std::abs(s.end.y - s.start.y), CadrithTerrain::StepFaceHeight);
             } else {
                 EXPECT_EQ(s.userId, CadrithTerrain::WallUserId);
             }
         }
     }
+    EXPECT_GT(faces, 0u) << "the play levels have steps and ledges";
 }
 
 // The highest floor under x at or below y, or -1 when none.
@@ -444,6 +453,43 @@ TEST(Terrain, SolidSidesOfALedgeRunUpOnTheLeftDownOnTheRightAndLeftwardUnderneat
     }
     // A layer without floors (the HUD, the menu) holds nothing.
     EXPECT_TRUE(CadrithTerrain::SolidSides({.layer = 1}).empty());
+}
+
+// A step up from a floor, a ledge above it and a cliff down from the step:
+// the faces under the step's and the ledge's edges carry the floors' id;
+// the cliff, the world's edges and the ledge's underside stay walls.
+TEST(Terrain, TheFacesOfStepsAndLedgesAJumpClimbsCarryTheFloorsId) {
+    constexpr CadrithTerrain::FloorSpan floors[] = {{.x1 = 0, .x2 = 128, .y = 64, .bottom = 0},
+                                                    {.x1 = 128, .x2 = 256, .y = 192, .bottom = 0},
+                                                    {.x1 = 256, .x2 = 512, .y = 0, .bottom = 0},
+                                                    {.x1 = 64, .x2 = 96, .y = 384, .bottom = 320}};
+    const CadrithTerrain::LayerTerrain layer{
+        .layer = 1, .floors = floors, .right = 512, .top = 512};
+    struct Expected {
+        float x1, y1, x2, y2;
+        std::uint32_t userId;
+    };
+    constexpr auto floorId = CadrithTerrain::FloorUserId, wallId = CadrithTerrain::WallUserId;
+    const Expected expected[] = {
+        {128, 64, 128, 192, floorId}, // the step's face, 128 tall
+        {64, 320, 64, 384, floorId},  // the ledge's left face
+        {96, 384, 96, 320, floorId},  // the ledge's right face, down
+        {256, 192, 256, 0, wallId},   // the cliff down from the step, 192 tall
+        {512, 0, 512, 512, wallId},   // the world's right edge
+        {0, 512, 0, 64, wallId},      // the world's left edge
+        {96, 320, 64, 320, wallId},   // the ledge's underside
+    };
+    const auto pieces = CadrithTerrain::SidePieces(layer);
+    ASSERT_EQ(pieces.size(), std::size(expected));
+    for (const Expected& e : expected) {
+        EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(),
+                                [&](const CadrithTerrain::SidePiece& p) {
+                                    return p.wall.x1 == e.x1 && p.wall.y1 == e.y1 &&
+                                           p.wall.x2 == e.x2 && p.wall.y2 == e.y2 &&
+                                           p.userId == e.userId;
+                                }))
+            << e.x1 << ", " << e.y1 << " to " << e.x2 << ", " << e.y2 << " id " << e.userId;
+    }
 }
 
 TEST(Terrain, EveryStepOfTheTutorialsIsLowerThanTheMeasuredJump) {
