@@ -181,7 +181,7 @@ private:
     };
 
     // The packets of the session's running play: groups, objects, texts,
-    // data, input, level names, world states (Orvane_NetworkGamePackets.cpp).
+    // data, input, level names, world states (Orvane_NetworkGamePlayPackets.cpp).
     void HandleHostPacket(Network::SessionEvent& event);
     void HandleClientPacket(Network::SessionEvent& event);
     // The join handshake's two ends.

@@ -1,7 +1,7 @@
 // The packets of a session's running play, by side: groups, networked
 // objects, texts and data (with the host's relays), input, level names and
 // world states. The session-level packets (joins, announcements, pings,
-// player records) are handled in Orvane_NetworkGameHandlers.cpp.
+// player records) are handled in Orvane_NetworkGameSessionPackets.cpp.
 //
 // Everything here comes from a peer. A payload that does not hold its
 // fields is ignored whole. Who sent a packet is never taken from the
