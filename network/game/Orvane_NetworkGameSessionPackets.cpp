@@ -1,6 +1,8 @@
-// The session's two event handlers: what every side does with closings, the
-// join handshake, announcements, pings and player records. Every other
-// packet goes on to HandleHostPacket / HandleClientPacket.
+// The session's own packets, which come before or around a session: the
+// join handshake's two ends, the announcement a client hears while it looks
+// for sessions, the player records a client mirrors, and the pings with
+// the host's measurement of them. Each handler checks the socket and the
+// state it needs (the packet table lets these through ungated).
 
 #include "network/game/Orvane_NetworkGame.h"
 
@@ -9,147 +11,23 @@
 
 namespace Orvane {
 
-namespace NetworkGameHandlersDetail {
+namespace NetworkGameSessionPacketsDetail {
 
-// A message whose header claimed less than itself has no payload.
-std::uint32_t PayloadSize(const Network::SessionEvent& event) {
-    return event.payload != nullptr && event.payloadSize > 0
-               ? static_cast<std::uint32_t>(event.payloadSize)
-               : 0;
+// The player a record from the host names (a new ZelPlayer), or null when
+// the record did not come on the connection to the host or does not read.
+Core::Ref<ZelPlayer> RecordFromHost(int key, const std::uint8_t* payload, std::uint32_t size) {
+    if (key != NetProtocol::ClientStreamKey)
+        return {};
+    Core::Ref<ZelPlayer> player(new ZelPlayer());
+    if (!player->ReadRecord(payload, size))
+        return {};
+    return player;
 }
 
-} // namespace NetworkGameHandlersDetail
+} // namespace NetworkGameSessionPacketsDetail
 
-bool NetworkGame::HostPacketHandler(Network::SessionEvent* event) {
-    NetworkGame* net = GetRunning();
-    if (net == nullptr) {
-        // The engine leaves a message to a handler that answers false: it
-        // is freed here, as nobody else would.
-        if (event != nullptr && event->kind == Network::MessageReceived)
-            event->FreeData();
-        return false;
-    }
-    if (event == nullptr)
-        return true;
-    switch (event->kind) {
-    case Network::ConnectionClosed:
-        if (ZelPlayer* player = net->allPlayers->FindPlayer(event->address);
-            player != nullptr && !player->IsLocal())
-            net->RemovePlayer(player);
-        break;
-    case Network::SocketClosed:
-        if (event->key == Network::Zel_Session::ListenKey && net->localPlayer)
-            net->RemovePlayer(net->localPlayer.Get());
-        break;
-    case Network::MessageReceived:
-        switch (static_cast<NetPacketType>(event->type)) {
-        case NetPacketType::JoinRequest:
-            net->HandleJoinRequest(*event);
-            break;
-        case NetPacketType::PingReply: {
-            std::uint32_t id = 0;
-            // Only a player's own reply, from where that player is.
-            const ZelPlayer* sender = net->allPlayers->FindPlayer(event->address);
-            if (NetProtocol::ReadId(event->payload, NetworkGameHandlersDetail::PayloadSize(*event), id) &&
-                sender != nullptr && sender->GetID() == id)
-                net->UpdatePingTime(id, Core::GetTime());
-            break;
-        }
-        default:
-            net->HandleHostPacket(*event);
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-    return true;
-}
-
-bool NetworkGame::ClientPacketHandler(Network::SessionEvent* event) {
-    NetworkGame* net = GetRunning();
-    if (net == nullptr) {
-        // The engine leaves a message to a handler that answers false: it
-        // is freed here, as nobody else would.
-        if (event != nullptr && event->kind == Network::MessageReceived)
-            event->FreeData();
-        return false;
-    }
-    if (event == nullptr)
-        return true;
-    switch (event->kind) {
-    case Network::SocketClosed:
-        if (event->key == NetProtocol::ClientStreamKey && net->localPlayer)
-            net->RemovePlayer(net->localPlayer.Get());
-        break;
-    case Network::MessageReceived: {
-        const auto size = NetworkGameHandlersDetail::PayloadSize(*event);
-        // Datagrams reach the game's socket from anyone: only the host's
-        // count once joined (announcements come on the discovery socket).
-        if (event->key == NetProtocol::ClientDatagramKey &&
-            (!net->connected || event->address != net->hostAddress))
-            break;
-        switch (static_cast<NetPacketType>(event->type)) {
-        case NetPacketType::Announcement:
-            // Announcements are broadcast datagrams: only the discovery
-            // socket hears them.
-            if (!net->connected && event->key == Network::Zel_Session::DiscoveryKey)
-                net->HandleAnnouncement(*event);
-            break;
-        case NetPacketType::JoinReply:
-            net->HandleJoinReply(*event);
-            break;
-        case NetPacketType::PlayerJoined: {
-            if (event->key != NetProtocol::ClientStreamKey)
-                break;
-            Core::Ref<ZelPlayer> player(new ZelPlayer());
-            if (player->ReadRecord(event->payload, size))
-                net->AddPlayer(player.Get());
-            break;
-        }
-        case NetPacketType::PlayerLeft: {
-            if (event->key != NetProtocol::ClientStreamKey)
-                break;
-            Core::Ref<ZelPlayer> player(new ZelPlayer());
-            if (player->ReadRecord(event->payload, size))
-                net->RemovePlayer(player.Get());
-            break;
-        }
-        case NetPacketType::Ping:
-            // The host's pings only: the discovery socket hears anyone.
-            if (net->connected && event->key != Network::Zel_Session::DiscoveryKey)
-                net->SendPingReply();
-            break;
-        default:
-            net->HandleClientPacket(*event);
-            break;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return true;
-}
-
-void NetworkGame::HandleAnnouncement(Network::SessionEvent& event) {
-    ZelBroadcast record;
-    if (NetProtocol::ReadAnnouncement(event.payload, NetworkGameHandlersDetail::PayloadSize(event),
-                                      record))
-        AddOrUpdateSession(record);
-}
-
-void NetworkGame::ReplyToJoin(Network::SessionEvent& event, std::int32_t code) {
-    std::uint8_t bytes[4];
-    Network::MessageHeader::WriteInt32(bytes, code);
-    session->Send(event.key, ToWire(NetPacketType::JoinReply), bytes, sizeof(bytes), event.address,
-                  nullptr);
-    // A refused connection is closed, so refusals cannot pile up.
-    if (code < 0)
-        session->CloseConnection(event.key, event.address, false);
-}
-
-void NetworkGame::HandleJoinRequest(Network::SessionEvent& event) {
+void NetworkGame::HostJoinRequest(const Packet& packet) {
+    Network::SessionEvent& event = packet.event;
     // Joins come on the listening socket's connections only, once per
     // connection: a datagram or a repeated request would make a ghost
     // member.
@@ -164,8 +42,7 @@ void NetworkGame::HandleJoinRequest(Network::SessionEvent& event) {
     bool accepted = false;
     {
         Core::String password;
-        if (!NetProtocol::ReadJoinRequest(event.payload, NetworkGameHandlersDetail::PayloadSize(event),
-                                          password, *player)) {
+        if (!NetProtocol::ReadJoinRequest(packet.payload, packet.size, password, *player)) {
             session->CloseConnection(event.key, event.address, false);
             return;
         }
@@ -194,18 +71,78 @@ void NetworkGame::HandleJoinRequest(Network::SessionEvent& event) {
     AddPlayer(player.Get());
 }
 
-void NetworkGame::HandleJoinReply(Network::SessionEvent& event) {
+void NetworkGame::ReplyToJoin(Network::SessionEvent& event, std::int32_t code) {
+    std::uint8_t bytes[4];
+    Network::MessageHeader::WriteInt32(bytes, code);
+    session->Send(event.key, ToWire(NetPacketType::JoinReply), bytes, sizeof(bytes), event.address,
+                  nullptr);
+    // A refused connection is closed, so refusals cannot pile up.
+    if (code < 0)
+        session->CloseConnection(event.key, event.address, false);
+}
+
+void NetworkGame::ClientJoinReply(const Packet& packet) {
     // Only the connection being joined answers, once.
-    if (event.key != NetProtocol::ClientStreamKey || connected || !localPlayer ||
-        event.payloadSize < 4 || event.payload == nullptr)
+    if (packet.event.key != NetProtocol::ClientStreamKey || connected || !localPlayer ||
+        packet.size < 4)
         return;
-    const std::int32_t code = Network::MessageHeader::ReadInt32(event.payload);
-    Tell(new NetDataMessage(JoinResult, 0, 0, event.payload, nullptr));
+    const std::int32_t code = Network::MessageHeader::ReadInt32(packet.payload);
+    Tell(new NetDataMessage(JoinResult, 0, 0, packet.payload, nullptr));
     if (code < 0 || !localPlayer)
         return;
     connected = true;
     session->CloseDiscoverySocket(false);
     localPlayer->SetID(static_cast<std::uint32_t>(code));
+}
+
+void NetworkGame::ClientAnnouncement(const Packet& packet) {
+    // Announcements are broadcast datagrams: only the discovery socket hears
+    // them, and only while this side looks for a session.
+    if (connected || packet.event.key != Network::Zel_Session::DiscoveryKey)
+        return;
+    ZelBroadcast record;
+    if (NetProtocol::ReadAnnouncement(packet.payload, packet.size, record))
+        AddOrUpdateSession(record);
+}
+
+void NetworkGame::ClientPlayerJoined(const Packet& packet) {
+    if (Core::Ref<ZelPlayer> player = NetworkGameSessionPacketsDetail::RecordFromHost(
+            packet.event.key, packet.payload, packet.size))
+        AddPlayer(player.Get());
+}
+
+void NetworkGame::ClientPlayerLeft(const Packet& packet) {
+    if (Core::Ref<ZelPlayer> player = NetworkGameSessionPacketsDetail::RecordFromHost(
+            packet.event.key, packet.payload, packet.size))
+        RemovePlayer(player.Get());
+}
+
+void NetworkGame::ClientPing(const Packet& packet) {
+    // The host's pings only: the discovery socket hears anyone.
+    if (connected && packet.event.key != Network::Zel_Session::DiscoveryKey)
+        SendPingReply();
+}
+
+void NetworkGame::HostPingReply(const Packet& packet) {
+    std::uint32_t id = 0;
+    // Only a player's own reply, from where that player is.
+    const ZelPlayer* sender = allPlayers->FindPlayer(packet.event.address);
+    if (NetProtocol::ReadId(packet.payload, packet.size, id) && sender != nullptr &&
+        sender->GetID() == id)
+        UpdatePingTime(id, Core::GetTime());
+}
+
+void NetworkGame::UpdatePingTime(std::uint32_t playerId, double now) {
+    ZelPlayer* player = allPlayers->FindPlayer(playerId);
+    if (player == nullptr)
+        return;
+    for (const PingRecord& record : pingRecords) {
+        if (record.playerId == playerId) {
+            player->SetPingTime(now - record.sendTime);
+            return;
+        }
+    }
+    player->SetPingTime(0.0);
 }
 
 } // namespace Orvane
