@@ -88,7 +88,8 @@ void NetworkGame::SendTick() {
     }
     if (!localPlayer || !connected || game == nullptr)
         return;
-    if (Input::Keyboard* keyboard = game->GetKeyboard(); keyboard != nullptr && keyboard->AnyKey()) {
+    if (Input::Keyboard* keyboard = game->GetKeyboard();
+        keyboard != nullptr && keyboard->AnyKey()) {
         const Input::KeyChange* records = nullptr;
         std::uint32_t bytes = 0;
         keyboard->GetKeyRecords(records, bytes);
