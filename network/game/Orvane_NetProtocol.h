@@ -52,6 +52,10 @@ enum class NetPacketType : std::int32_t {
     WorldStateRequest = 16, // client -> host, stream: id
     Ping = 17,             // host -> remote players every frame, host key 4: host's id
     PingReply = 18,        // client -> host, client key 5: the client's id
+    // Not a packet: the number of types. A new type goes before it, and the
+    // packet table (Orvane_NetworkGamePacketTable.cpp) does not build until
+    // the type has its row there.
+    Count,
 };
 
 constexpr std::int32_t ToWire(NetPacketType type) {

@@ -3,12 +3,6 @@
 
 #include "network/game/Orvane_NetworkGame.h"
 
-#include "core/Core_Time.h"
-#include "framework/Orvane_Game.h"
-#include "framework/Orvane_GameObject.h"
-#include "framework/Orvane_Level.h"
-#include "input/Input_Keyboard.h"
-#include "input/Input_Mouse.h"
 #include "network/Network_Sockets.h"
 
 #include <algorithm>
@@ -277,71 +271,28 @@ void NetworkGame::Update(float dt) {
         return;
     tickTime += dt;
     AgeSessions(dt);
-    int processed = 0;
-    int remaining = 0;
     if (isHost) {
         SendPings();
         UpdateAnnouncement();
-        ++dispatchDepth;
-        session->ProcessEvents(static_cast<std::uint32_t>(std::max(eventTimeBudget, 0)),
-                               static_cast<std::uint32_t>(std::max(eventIdleTime, 0)), processed,
-                               remaining);
-        --dispatchDepth;
-        FinishDeferredStop();
+        ProcessEvents();
         if (IsRunning() && TakeTick(dt))
             SendTick();
         return;
     }
     if (TakeTick(dt))
         SendTick();
+    ProcessEvents();
+}
+
+void NetworkGame::ProcessEvents() {
+    int processed = 0;
+    int remaining = 0;
     ++dispatchDepth;
     session->ProcessEvents(static_cast<std::uint32_t>(std::max(eventTimeBudget, 0)),
                            static_cast<std::uint32_t>(std::max(eventIdleTime, 0)), processed,
                            remaining);
     --dispatchDepth;
     FinishDeferredStop();
-}
-
-void NetworkGame::SendTick() {
-    Game* game = Game::GetInstance();
-    if (isHost) {
-        if (!hostingOpen)
-            return;
-        if (game != nullptr && game->GetCurrentLevel() != nullptr) {
-            const Core::String& level = game->GetCurrentLevel()->GetName();
-            SendToGroup(ToWire(NetPacketType::LevelName), level.c_str(),
-                        static_cast<std::uint32_t>(level.size()) + 1, nullptr, false);
-        }
-        SendObjectUpdates();
-        return;
-    }
-    if (!localPlayer || !connected || game == nullptr)
-        return;
-    const std::uint32_t id = localPlayer->GetID();
-    if (Input::Keyboard* keyboard = game->GetKeyboard(); keyboard != nullptr && keyboard->AnyKey()) {
-        const Input::KeyChange* records = nullptr;
-        std::uint32_t bytes = 0;
-        keyboard->GetKeyRecords(records, bytes);
-        if (bytes != 0 && records != nullptr) {
-            sendBuffer.Clear();
-            sendBuffer.U32(id);
-            sendBuffer.Bytes(records, bytes);
-            SendToGroup(ToWire(NetPacketType::KeyboardInput), sendBuffer.Data(), sendBuffer.Size(),
-                        nullptr, false);
-        }
-    }
-    if (Input::Mouse* mouse = game->GetMouse(); mouse != nullptr) {
-        const Input::MouseStateBlock* block = nullptr;
-        std::uint32_t bytes = 0;
-        mouse->GetStateBlock(block, bytes);
-        if (bytes != 0 && block != nullptr) {
-            sendBuffer.Clear();
-            sendBuffer.U32(id);
-            sendBuffer.Bytes(block, bytes);
-            SendToGroup(ToWire(NetPacketType::MouseInput), sendBuffer.Data(), sendBuffer.Size(),
-                        nullptr, false);
-        }
-    }
 }
 
 // --- Discovered sessions

@@ -165,12 +165,15 @@ public:
     // The tick that Update takes when due; true when one was taken.
     bool TakeTick(float dt);
 
-    // The session's event handlers: the session events every side handles
-    // (closings, the join handshake, announcements, pings, player records)
-    // and, for every other packet, HandleHostPacket / HandleClientPacket.
-    // False only when no network game runs.
+    // The session's event handlers: the closings, and every received packet
+    // through the packet table (below). False only when no network game
+    // runs.
     static bool HostPacketHandler(Network::SessionEvent* event);
     static bool ClientPacketHandler(Network::SessionEvent* event);
+    // Whether one side (the host's when host is set, else a client's) takes
+    // packets of this type at all: the type's row has a handler for that
+    // side. The side refuses every other packet unread.
+    static bool Accepts(NetPacketType type, bool host);
 
     static const BindingTable scriptBindings;
 
@@ -180,15 +183,84 @@ private:
         double sendTime; // milliseconds, Core::GetTime
     };
 
-    // The packets of the session's running play: groups, objects, texts,
-    // data, input, level names, world states (Orvane_NetworkGamePackets.cpp).
-    void HandleHostPacket(Network::SessionEvent& event);
-    void HandleClientPacket(Network::SessionEvent& event);
-    // The join handshake's two ends.
-    void HandleJoinRequest(Network::SessionEvent& event);
-    void HandleJoinReply(Network::SessionEvent& event);
-    void HandleAnnouncement(Network::SessionEvent& event);
+    // --- Received packets. The packet table
+    // (Orvane_NetworkGamePacketTable.cpp) holds one row per NetPacketType:
+    // the gate the packet passes before its handler runs, the host's
+    // handler and a client's, null where that side refuses the packet. The
+    // handlers of the session's own packets are in
+    // Orvane_NetworkGameSessionPackets.cpp, those of the running play in
+    // Orvane_NetworkGamePlayPackets.cpp.
+
+    // A received packet as its handler gets it.
+    struct Packet {
+        // The socket key it came on and the sender's address.
+        Network::SessionEvent& event;
+        // The payload as received: size is 0 when there is none, and nothing
+        // past size is read.
+        const std::uint8_t* payload;
+        std::uint32_t size;
+        // Play packets, held for the call (a callback may end the session):
+        // on the host the remote member the packet came from, found by its
+        // address; on a client this side's local player. Otherwise null.
+        ZelPlayer* sender;
+        ZelPlayer* local;
+    };
+    using PacketHandler = void (NetworkGame::*)(const Packet&);
+
+    enum class PacketGate : std::uint8_t {
+        // The session's own packets (joins, announcements, player records,
+        // pings) come before or around a session: each handler checks the
+        // socket and the state it needs.
+        Session,
+        // The running play's packets: taken only while this side's session
+        // is open with a local player, on its stream or its datagram socket,
+        // and on the host only from a remote member.
+        Play,
+        // The same, on the stream only.
+        PlayOnStream,
+    };
+
+    struct PacketRow {
+        NetPacketType type;
+        PacketGate gate;
+        PacketHandler host;   // null: the host refuses the packet
+        PacketHandler client; // null: a client refuses it
+    };
+    // The row of a received type; null for a type past the table.
+    static const PacketRow* FindPacketRow(std::int32_t type);
+    // Both sides' event handler: the closings, and each received packet
+    // through HandlePacket.
+    static bool HandleEvent(Network::SessionEvent* event, bool host);
+    // A received packet through its row's gate to this side's handler.
+    void HandlePacket(Network::SessionEvent& event, bool host);
+
+    // The session's own packets: the join handshake's two ends, the
+    // announcement, the player records, the pings.
+    void HostJoinRequest(const Packet& packet);
+    void HostPingReply(const Packet& packet);
+    void ClientAnnouncement(const Packet& packet);
+    void ClientJoinReply(const Packet& packet);
+    void ClientPlayerJoined(const Packet& packet);
+    void ClientPlayerLeft(const Packet& packet);
+    void ClientPing(const Packet& packet);
     void ReplyToJoin(Network::SessionEvent& event, std::int32_t code);
+    // The running play's packets: groups, objects, texts and data (with the
+    // host's relays), input, world states and level names.
+    void HostGroupCreated(const Packet& packet);
+    void HostGroupDestroyed(const Packet& packet);
+    void HostObjectDestroyed(const Packet& packet);
+    void HostText(const Packet& packet);
+    void HostData(const Packet& packet);
+    // KeyboardInput and MouseInput: the sender's remote keyboard or mouse.
+    void HostInput(const Packet& packet);
+    void HostWorldStateRequest(const Packet& packet);
+    void ClientObjectCreated(const Packet& packet);
+    void ClientObjectDestroyed(const Packet& packet);
+    void ClientObjectUpdate(const Packet& packet);
+    void ClientText(const Packet& packet);
+    void ClientData(const Packet& packet);
+    void ClientLevelName(const Packet& packet);
+    void ClientWorldState(const Packet& packet);
     // The session ends on this side: connected cleared, keys 3 and 5
     // closed, SessionLost, "All_Players" emptied.
     void LoseClientSession();
@@ -197,10 +269,21 @@ private:
     bool BuildAnnouncement(std::uint32_t players, NetProtocol::PacketWriter& out) const;
     // The process-wide player id counter: incremented, then returned.
     static std::uint32_t NextPlayerID();
+    // Dispatches the session's pending events (the handlers run inside,
+    // within the event time budget), then runs a stop they asked for.
+    void ProcessEvents();
     // Runs a stop that was asked for during dispatch.
     void FinishDeferredStop();
     bool StopNow();
     void SendTick();
+    // Client: its local player's id and a device's block (key records or
+    // the mouse state), unreliably to the host; nothing for an empty block.
+    void SendInput(NetPacketType type, const void* block, std::uint32_t bytes);
+    // The local player's text to target (a group's or a player's id):
+    // through SendToPlayer when a player is given, else SendToGroup (a null
+    // group meaning all players); echoed to the application when sent.
+    bool SendText(bool reliable, const Core::String& text, std::uint32_t target, ZelGroup* group,
+                  ZelPlayer* player, bool echo);
     // Host: hostingOpen; client: connected.
     bool IsSessionOpen() const { return isHost ? hostingOpen : connected; }
 

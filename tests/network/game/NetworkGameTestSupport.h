@@ -11,6 +11,8 @@
 #include "framework/Orvane_NetMessage.h"
 #include "network/game/Orvane_NetworkGame.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,20 @@ inline std::size_t CountOf(std::int32_t kind) {
     return count;
 }
 
+// A packet one side takes, as the project's writers make it. payload builds
+// it, first putting in place what the packet acts on.
+struct PacketSample {
+    const char* name;
+    Orvane::NetPacketType type;
+    int key; // the socket key it arrives on
+    std::function<std::string()> payload;
+    // From an address that names no member (a join request).
+    bool fromStranger = false;
+    // False where the side only answers with a send, which a test in one
+    // process does not see.
+    bool seen = true;
+};
+
 // A game with the levels "arena" and "second" (the standard shape: a HUD
 // layer, "layer1", "layer2"), its first level running.
 class NetworkGameFixture : public ::testing::Test {
@@ -101,6 +117,44 @@ protected:
         event.payload = bytes.empty() ? nullptr : bytes.data();
         event.payloadSize = payloadSize;
         return handler(&event);
+    }
+
+    // Every packet type that one side takes has a sample here, and no other
+    // type has; each sample, without its last byte (which cuts its last
+    // field) or empty, leaves what view() shows as it was, and whole changes
+    // it. The samples arrive in their order, from peer.
+    template <typename View>
+    static void ExpectEachTakenWholeAndNotCutShort(bool host,
+                                                   const std::vector<PacketSample>& samples,
+                                                   const Network::Address& peer, View view) {
+        for (std::int32_t type = 0; type < Orvane::ToWire(Orvane::NetPacketType::Count); ++type) {
+            const bool sampled =
+                std::any_of(samples.begin(), samples.end(), [type](const PacketSample& sample) {
+                    return Orvane::ToWire(sample.type) == type;
+                });
+            EXPECT_EQ(sampled,
+                      Orvane::NetworkGame::Accepts(static_cast<Orvane::NetPacketType>(type), host))
+                << "packet type " << type;
+        }
+        const Network::EventHandler handler = host ? &Orvane::NetworkGame::HostPacketHandler
+                                                   : &Orvane::NetworkGame::ClientPacketHandler;
+        for (const PacketSample& sample : samples) {
+            const std::string payload = sample.payload();
+            ASSERT_FALSE(payload.empty()) << sample.name;
+            const Network::Address from = sample.fromStranger ? NetworkTest::Loopback(41999) : peer;
+            for (const std::size_t size : {payload.size() - 1, std::size_t{0}}) {
+                const auto before = view();
+                Deliver(handler, sample.key, from, sample.type, payload.substr(0, size),
+                        static_cast<std::int32_t>(size));
+                EXPECT_TRUE(view() == before) << sample.name << " cut to " << size << " bytes";
+            }
+            const auto before = view();
+            Deliver(handler, sample.key, from, sample.type, payload,
+                    static_cast<std::int32_t>(payload.size()));
+            if (sample.seen) {
+                EXPECT_FALSE(view() == before) << sample.name << " whole";
+            }
+        }
     }
 
     Core::Ref<GameTest::TestGame> game;

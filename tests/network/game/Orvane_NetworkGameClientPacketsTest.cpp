@@ -11,6 +11,7 @@
 #include "framework/Orvane_NetObjectID.h"
 #include "network/Network_MessageHeader.h"
 #include "network/game/Orvane_NetObjectList.h"
+#include "network/game/Orvane_NetProtocol.h"
 #include "network/game/Orvane_NetworkFile.h"
 
 namespace NetworkGameClientPacketsTest {
@@ -250,6 +251,106 @@ TEST_F(ClientPackets, MalformedAndForgedPacketsOfEveryKindChangeNothing) {
             << c.name;
         EXPECT_TRUE(net->GetNetObjects().empty()) << c.name;
     }
+}
+
+// What a client holds that a packet from its host can change.
+struct ClientView {
+    std::size_t heard, players, sessions;
+    std::vector<float> targetXs; // of the networked objects, in list order
+    bool synchronised, switching;
+    bool operator==(const ClientView&) const = default;
+};
+
+TEST_F(ClientPackets, EveryPacketAClientTakesIsTakenWholeAndChangesNothingCutShort) {
+    // The object packets act on a synchronised client with an empty list.
+    const auto synchronise = [&] { FromHost(NetPacketType::WorldState, Payload({0})); };
+    const std::vector<PacketSample> samples = {
+        {.name = "player joined", .type = NetPacketType::PlayerJoined, .key = 3,
+         .payload = [&] { return PlayerRecord(40, false, NetworkTest::Loopback(2), "ghost"); }},
+        {.name = "player left", .type = NetPacketType::PlayerLeft, .key = 3,
+         .payload = [&] {
+             const std::string record = PlayerRecord(41, false, NetworkTest::Loopback(3), "gone");
+             FromHost(NetPacketType::PlayerJoined, record);
+             return record;
+         }},
+        {.name = "text", .type = NetPacketType::Text, .key = 5,
+         .payload = [&] { return Payload({HostId, 1}, Terminated("hello")); }},
+        {.name = "data", .type = NetPacketType::Data, .key = 3,
+         .payload = [&] { return Payload({HostId, 1, 5, 2}, "ab"); }},
+        {.name = "level name", .type = NetPacketType::LevelName, .key = 5,
+         .payload = [&] { return Terminated("second"); }},
+        {.name = "world state", .type = NetPacketType::WorldState, .key = 3,
+         .payload = [&] {
+             synchronise();
+             return WorldState({HostObject("listed", 1.0f).Get()});
+         }},
+        {.name = "object created", .type = NetPacketType::ObjectCreated, .key = 3,
+         .payload = [&] {
+             synchronise();
+             return Created(*HostObject("created", 2.0f));
+         }},
+        {.name = "object update", .type = NetPacketType::ObjectUpdate, .key = 5,
+         .payload = [&] {
+             synchronise();
+             Core::Ref<GameObject> object = HostObject("moved", 3.0f);
+             FromHost(NetPacketType::ObjectCreated, Created(*object));
+             object->SetPosition(120.0f, 0.0f);
+             return Update(*object);
+         }},
+        {.name = "object destroyed", .type = NetPacketType::ObjectDestroyed, .key = 3,
+         .payload = [&] {
+             synchronise();
+             Core::Ref<GameObject> object = HostObject("gone", 4.0f);
+             FromHost(NetPacketType::ObjectCreated, Created(*object));
+             const auto& id = object->GetNetObjectId();
+             return Payload({id->GetOwnerID(), id->GetSerial()});
+         }},
+        // Answered with a ping reply, sent to the host.
+        {.name = "ping", .type = NetPacketType::Ping, .key = 5,
+         .payload = [&] { return Payload({HostId}); }, .seen = false},
+        // Taken only inside JoinSession, while the client waits for it.
+        {.name = "join reply", .type = NetPacketType::JoinReply, .key = 3,
+         .payload = [&] { return Payload({3}); }, .seen = false},
+        // Heard only before joining: the client starts again, unjoined.
+        {.name = "announcement", .type = NetPacketType::Announcement,
+         .key = Network::Zel_Session::DiscoveryKey,
+         .payload = [&] {
+             net->Stop();
+             EXPECT_TRUE(net->Start(false, &RecordMessage, "", "", 5, 3, 60,
+                                    static_cast<std::uint16_t>(NetworkTest::FreeUdpPort()), 0));
+             Orvane::NetProtocol::AnnouncementInfo info;
+             info.address = hostAddress;
+             info.maxPlayers = 4;
+             info.players = 1;
+             info.hostName = "alpha";
+             info.networkId = "cadrith";
+             Orvane::NetProtocol::PacketWriter writer;
+             Orvane::NetProtocol::WriteAnnouncement(info, writer);
+             return std::string(reinterpret_cast<const char*>(writer.Data()), writer.Size());
+         }},
+    };
+    ExpectEachTakenWholeAndNotCutShort(false, samples, hostAddress, [&] {
+        ClientView view{.heard = Messages().size(),
+                        .players = net->GetPlayers().size(),
+                        .sessions = net->GetSessions().size(),
+                        .targetXs = {},
+                        .synchronised = net->GetLocalPlayer() != nullptr &&
+                                        net->GetLocalPlayer()->IsSynchronised(),
+                        .switching = game->IsLevelSwitchPending()};
+        for (std::size_t i = 0; i < net->GetNetObjects().size(); ++i)
+            view.targetXs.push_back(TargetX(i));
+        return view;
+    });
+}
+
+TEST_F(ClientPackets, ATypeOutsideThePacketTableIsRefusedOnEverySocket) {
+    const std::string text = Payload({HostId, 1}, Terminated("hi"));
+    for (const std::int32_t type : {-1, Orvane::ToWire(NetPacketType::Count), 0x7FFFFFFF,
+                                    static_cast<std::int32_t>(0x80000000u)})
+        for (const int key : {3, 5}) {
+            EXPECT_TRUE(FromHost(static_cast<NetPacketType>(type), text, key)) << type;
+            EXPECT_TRUE(Messages().empty()) << type;
+        }
 }
 
 } // namespace NetworkGameClientPacketsTest

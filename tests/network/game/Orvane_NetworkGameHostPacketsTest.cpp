@@ -10,6 +10,7 @@
 #include "input/Input_KeyState.h"
 #include "input/Input_Mouse.h"
 #include "network/Network_MessageHeader.h"
+#include "network/game/Orvane_NetProtocol.h"
 
 #include <algorithm>
 #include <cstring>
@@ -244,6 +245,89 @@ TEST_F(HostPackets, WithoutARunningNetworkGameTheHandlerAnswersFalseAndFreesTheM
     event.SetData(message);
     EXPECT_FALSE(NetworkGame::HostPacketHandler(&event));
     EXPECT_EQ(event.data, nullptr);
+}
+
+// What the host holds that a packet from a member can change.
+struct HostView {
+    std::size_t heard, members, groups, objects;
+    bool bobKeys, bobMouseMoved;
+    double bobPing;
+    bool operator==(const HostView&) const = default;
+};
+
+TEST_F(HostPackets, EveryPacketTheHostTakesIsTakenWholeAndChangesNothingCutShort) {
+    using Orvane::NetProtocol::PacketWriter;
+    const std::uint32_t all = net->GetAllPlayers()->GetID();
+    const auto written = [](const PacketWriter& writer) {
+        return std::string(reinterpret_cast<const char*>(writer.Data()), writer.Size());
+    };
+    const std::vector<PacketSample> samples = {
+        {.name = "join request", .type = NetPacketType::JoinRequest, .key = 2,
+         .payload = [&] {
+             PacketWriter writer;
+             Orvane::NetProtocol::WriteJoinRequest(
+                 "", Orvane::ZelPlayer("dave", true, false, NetworkTest::Loopback(41999)), writer);
+             return written(writer);
+         },
+         .fromStranger = true},
+        {.name = "group created", .type = NetPacketType::GroupCreated, .key = 2,
+         .payload = [&] {
+             PacketWriter writer;
+             Orvane::NetProtocol::WriteGroupCreated(BobId, 77, "team", {BobId, CarolId}, writer);
+             return written(writer);
+         }},
+        {.name = "group destroyed", .type = NetPacketType::GroupDestroyed, .key = 2,
+         .payload = [&] {
+             Core::Ref<Orvane::ZelGroup> group(new Orvane::ZelGroup("bobs", bob));
+             group->SetID(78);
+             net->CreateGroup(group.Get());
+             return Payload({BobId, 78});
+         }},
+        {.name = "object destroyed", .type = NetPacketType::ObjectDestroyed, .key = 2,
+         .payload = [&] {
+             const auto& id = Networked(bob)->GetNetObjectId();
+             return Payload({id->GetOwnerID(), id->GetSerial()});
+         }},
+        {.name = "text", .type = NetPacketType::Text, .key = 4,
+         .payload = [&] { return Payload({BobId, all}, Terminated("hello")); }},
+        {.name = "data", .type = NetPacketType::Data, .key = 2,
+         .payload = [&] { return Payload({BobId, all, 7, 3}, "xyz"); }},
+        {.name = "keyboard", .type = NetPacketType::KeyboardInput, .key = 4,
+         .payload = [&] { return Payload({BobId}, KeyRecord(65)); }},
+        {.name = "mouse", .type = NetPacketType::MouseInput, .key = 4,
+         .payload = [&] {
+             Input::MouseStateBlock block;
+             block.moved = 1;
+             return Payload({BobId}, std::string(reinterpret_cast<const char*>(&block), sizeof block));
+         }},
+        // Answered with the world state, sent to bob.
+        {.name = "world state request", .type = NetPacketType::WorldStateRequest, .key = 2,
+         .payload = [&] { return Payload({BobId}); }, .seen = false},
+        {.name = "ping reply", .type = NetPacketType::PingReply, .key = 4,
+         .payload = [&] {
+             bob->SetPingTime(5.0);
+             return Payload({BobId});
+         }},
+    };
+    ExpectEachTakenWholeAndNotCutShort(true, samples, bob->GetAddress(), [&] {
+        return HostView{.heard = Messages().size(),
+                        .members = net->GetAllPlayers()->GetSize(),
+                        .groups = net->GetGroups().size(),
+                        .objects = net->GetNetObjects().size(),
+                        .bobKeys = bob->GetKeyboard()->AnyKey(),
+                        .bobMouseMoved = bob->GetMouse()->IsMoved(),
+                        .bobPing = bob->GetPingTime()};
+    });
+}
+
+TEST_F(HostPackets, ATypeOutsideThePacketTableIsRefusedOnEverySocket) {
+    const std::string text = Payload({BobId, net->GetAllPlayers()->GetID()}, Terminated("hi"));
+    for (const std::int32_t type : {-1, Orvane::ToWire(NetPacketType::Count), 0x7FFFFFFF,
+                                    static_cast<std::int32_t>(0x80000000u)})
+        for (const int key : {2, 4}) {
+            EXPECT_TRUE(FromBob(static_cast<NetPacketType>(type), text, key)) << type;
+            EXPECT_TRUE(Messages().empty()) << type;
+        }
 }
 
 } // namespace NetworkGameHostPacketsTest

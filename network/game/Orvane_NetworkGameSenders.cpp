@@ -1,9 +1,14 @@
-// The network game's own senders: the announcement, pings, texts, and the
-// messages it gives the application.
+// The network game's own senders: the announcement, pings, texts, what a
+// tick sends (the host's level name and object updates, a client's input),
+// and the messages it gives the application.
 
 #include "network/game/Orvane_NetworkGame.h"
 
 #include "core/Core_Time.h"
+#include "framework/Orvane_Game.h"
+#include "framework/Orvane_Level.h"
+#include "input/Input_Keyboard.h"
+#include "input/Input_Mouse.h"
 
 namespace Orvane {
 
@@ -68,54 +73,74 @@ void NetworkGame::SendPingReply() {
                   sendBuffer.Data(), static_cast<int>(sendBuffer.Size()), hostAddress, nullptr);
 }
 
-void NetworkGame::UpdatePingTime(std::uint32_t playerId, double now) {
-    ZelPlayer* player = allPlayers->FindPlayer(playerId);
-    if (player == nullptr)
-        return;
-    for (const PingRecord& record : pingRecords) {
-        if (record.playerId == playerId) {
-            player->SetPingTime(now - record.sendTime);
+void NetworkGame::SendTick() {
+    Game* game = Game::GetInstance();
+    if (isHost) {
+        if (!hostingOpen)
             return;
+        if (game != nullptr && game->GetCurrentLevel() != nullptr) {
+            const Core::String& level = game->GetCurrentLevel()->GetName();
+            SendToGroup(ToWire(NetPacketType::LevelName), level.c_str(),
+                        static_cast<std::uint32_t>(level.size()) + 1, nullptr, false);
         }
+        SendObjectUpdates();
+        return;
     }
-    player->SetPingTime(0.0);
+    if (!localPlayer || !connected || game == nullptr)
+        return;
+    if (Input::Keyboard* keyboard = game->GetKeyboard();
+        keyboard != nullptr && keyboard->AnyKey()) {
+        const Input::KeyChange* records = nullptr;
+        std::uint32_t bytes = 0;
+        keyboard->GetKeyRecords(records, bytes);
+        SendInput(NetPacketType::KeyboardInput, records, bytes);
+    }
+    if (Input::Mouse* mouse = game->GetMouse(); mouse != nullptr) {
+        const Input::MouseStateBlock* block = nullptr;
+        std::uint32_t bytes = 0;
+        mouse->GetStateBlock(block, bytes);
+        SendInput(NetPacketType::MouseInput, block, bytes);
+    }
+}
+
+void NetworkGame::SendInput(NetPacketType type, const void* block, std::uint32_t bytes) {
+    if (bytes == 0 || block == nullptr)
+        return;
+    sendBuffer.Clear();
+    sendBuffer.U32(localPlayer->GetID());
+    sendBuffer.Bytes(block, bytes);
+    SendToGroup(ToWire(type), sendBuffer.Data(), sendBuffer.Size(), nullptr, false);
 }
 
 bool NetworkGame::SendTextMessageToPlayer(bool reliable, const Core::String& text,
                                           ZelPlayer* player, bool echo) {
     if (!localPlayer || player == nullptr)
         return false;
-    sendBuffer.Clear();
-    NetProtocol::WriteText(localPlayer->GetID(), player->GetID(), text, sendBuffer);
-    const bool sent = SendToPlayer(ToWire(NetPacketType::Text), sendBuffer.Data(),
-                                   sendBuffer.Size(), player, reliable);
-    if (sent && echo && localPlayer)
-        Tell(new NetTextMessage(TextReceived, text, localPlayer.Get()));
-    FinishDeferredStop();
-    return sent;
+    return SendText(reliable, text, player->GetID(), nullptr, player, echo);
 }
 
 bool NetworkGame::SendTextMessage(bool reliable, const Core::String& text, bool echo) {
     if (!localPlayer)
         return false;
-    sendBuffer.Clear();
-    NetProtocol::WriteText(localPlayer->GetID(), NetProtocol::AllPlayersTarget, text, sendBuffer);
-    const bool sent = SendToGroup(ToWire(NetPacketType::Text), sendBuffer.Data(),
-                                  sendBuffer.Size(), nullptr, reliable);
-    if (sent && echo && localPlayer)
-        Tell(new NetTextMessage(TextReceived, text, localPlayer.Get()));
-    FinishDeferredStop();
-    return sent;
+    return SendText(reliable, text, NetProtocol::AllPlayersTarget, nullptr, nullptr, echo);
 }
 
 bool NetworkGame::SendTextMessage(bool reliable, const Core::String& text, ZelGroup* group,
                                   bool echo) {
     if (!localPlayer || group == nullptr)
         return false;
+    return SendText(reliable, text, group->GetID(), group, nullptr, echo);
+}
+
+bool NetworkGame::SendText(bool reliable, const Core::String& text, std::uint32_t target,
+                           ZelGroup* group, ZelPlayer* player, bool echo) {
     sendBuffer.Clear();
-    NetProtocol::WriteText(localPlayer->GetID(), group->GetID(), text, sendBuffer);
-    const bool sent = SendToGroup(ToWire(NetPacketType::Text), sendBuffer.Data(),
-                                  sendBuffer.Size(), group, reliable);
+    NetProtocol::WriteText(localPlayer->GetID(), target, text, sendBuffer);
+    const std::int32_t type = ToWire(NetPacketType::Text);
+    const bool sent =
+        player != nullptr
+            ? SendToPlayer(type, sendBuffer.Data(), sendBuffer.Size(), player, reliable)
+            : SendToGroup(type, sendBuffer.Data(), sendBuffer.Size(), group, reliable);
     if (sent && echo && localPlayer)
         Tell(new NetTextMessage(TextReceived, text, localPlayer.Get()));
     FinishDeferredStop();
