@@ -139,6 +139,26 @@ inline float NotNegative(float v) {
     return v > 0.0f ? v : 0.0f;
 }
 
+// How many contact points a still test takes from a classification of a
+// segment against a circle (either way round): one where they touch or
+// cross once, two where they cross twice, none otherwise.
+inline int SegmentCircleContactPoints(Math::Classification code) {
+    if (code == Math::Classification::Tangent || code == Math::Classification::OnePoint)
+        return 1;
+    return code == Math::Classification::TwoPoints ? 2 : 0;
+}
+
+// The same for two circles: two where they cross, one where they touch
+// (inside or outside), none where they are apart, nested or the same.
+inline int CircleCircleContactPoints(Math::Classification code) {
+    if (code == Math::Classification::TwoPoints)
+        return 2;
+    return code == Math::Classification::InternallyTangent ||
+                   code == Math::Classification::ExternallyTangent
+               ? 1
+               : 0;
+}
+
 // One contact point as a test found it.
 struct ContactPoint {
     Math::Point2D point;

@@ -7,7 +7,7 @@
 #include "collision/Collision_DynamicCollisionHotSpot.h"
 #include "collision/Collision_DynamicCollisionLineSegment.h"
 #include "collision/Collision_LoadBudget.h"
-#include "collision/Collision_SweepKernels.h"
+#include "collision/Collision_SweptMotion.h"
 #include "core/Core_File.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "collision/Collision_ObjectId.h"
 #include "collision/Collision_StaticCollisionCircle.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
-#include "collision/Collision_SweepKernels.h"
+#include "collision/Collision_StaticSweepKernels.h"
 
 #include <algorithm>
 
@@ -107,21 +107,31 @@ public:
         }
     }
 
-    // The record as a swept test's sink, for one shape of the object.
+    // The record as a swept test's sink, for one shape of the object. A
+    // point's depth is kept non-negative before the record checks it.
     struct Sink {
         StaticRecord& record;
         OwnShape own;
         std::int32_t ownUserId;
         void Crossing(float p, const ContactPoint* points, int count) {
-            record.Crossing(p, points, count, own, ownUserId);
+            ContactPoint kept[2];
+            const int n = std::min(count, 2);
+            for (int k = 0; k < n; ++k)
+                kept[k] = NotDeeperThanZero(points[k]);
+            record.Crossing(p, kept, n, own, ownUserId);
         }
         void Overlap(float depth, bool inclusive, const ContactPoint& point) {
-            record.Overlap(depth, inclusive, point, own, ownUserId);
+            record.Overlap(depth, inclusive, NotDeeperThanZero(point), own, ownUserId);
         }
         void Grazing(const ContactPoint& point, bool inclusive) {
-            record.Grazing(point, inclusive, own, ownUserId);
+            record.Grazing(NotDeeperThanZero(point), inclusive, own, ownUserId);
         }
         void Approach() {}
+
+        static ContactPoint NotDeeperThanZero(ContactPoint point) {
+            point.penetration = NotNegative(point.penetration);
+            return point;
+        }
     };
     Sink For(OwnShape own, std::int32_t ownUserId) { return {*this, own, ownUserId}; }
 
@@ -253,9 +263,7 @@ void DynamicObject::CollideWithStaticLineSegment(StaticCollisionLineSegment& sha
         Point2D found[2];
         const Classification code = oldCircles[k].ClassifyToLineSegment(target, found);
         const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
-        const int n = code == Classification::Tangent || code == Classification::OnePoint ? 1
-                      : code == Classification::TwoPoints                                 ? 2
-                                                                                          : 0;
+        const int n = SegmentCircleContactPoints(code);
         if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
             out.Append(points, n, OwnShape::Circle, CircleUserId(*this, k));
     }
@@ -283,9 +291,7 @@ void DynamicObject::CollideWithStaticCircle(StaticCollisionCircle& shape, std::u
         Point2D found[2];
         const Classification code = oldLineSegments[k].ClassifyToCircle(target, found);
         const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
-        const int n = code == Classification::Tangent || code == Classification::OnePoint ? 1
-                      : code == Classification::TwoPoints                                 ? 2
-                                                                                          : 0;
+        const int n = SegmentCircleContactPoints(code);
         if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
             out.Append(points, n, OwnShape::LineSegment, SegmentUserId(*this, k));
     }
@@ -294,11 +300,7 @@ void DynamicObject::CollideWithStaticCircle(StaticCollisionCircle& shape, std::u
         Point2D found[2];
         const Classification code = oldCircles[k].ClassifyToCircle(target, found);
         const ContactPoint points[2] = {{found[0], r, 0.0f}, {found[1], r, 0.0f}};
-        const int n =
-            code == Classification::TwoPoints ? 2
-            : code == Classification::InternallyTangent || code == Classification::ExternallyTangent
-                ? 1
-                : 0;
+        const int n = CircleCircleContactPoints(code);
         if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
             out.Append(points, n, OwnShape::Circle, CircleUserId(*this, k));
     }
@@ -356,12 +358,12 @@ void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape,
         for (std::size_t k = 0; k < segments; ++k) {
             const Math::LineSegment2D placed = PlaceSegment(*this, *frameLineSegments[k], s.t1);
             interpolatedLineSegments[k] = placed;
-            SweepKernels::SweepSegmentAgainstStaticCircle(
+            SweepKernels::SweepSegmentAgainstCircle(
                 pose, s, placed, target, out.For(OwnShape::LineSegment, SegmentUserId(*this, k)));
         }
         for (std::size_t k = 0; k < circles; ++k)
-            SweepKernels::SweepCircleAgainstStaticCircle(
-                pose, PlaceCircle(*this, k, i, s), target,
+            SweepKernels::SweepCircleAgainstCircle(
+                pose, PlaceCircle(*this, k, i, s), target, SweepKernels::MeasuredAt::MotionEnd,
                 out.For(OwnShape::Circle, CircleUserId(*this, k)));
 
         if (out.hit) {

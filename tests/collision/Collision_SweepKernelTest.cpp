@@ -3,7 +3,8 @@
 // in Collision_PassTest, Collision_StaticContactTest and
 // Collision_PairContactTest.
 
-#include "collision/Collision_SweepKernels.h"
+#include "collision/Collision_PairSweepKernels.h"
+#include "collision/Collision_StaticSweepKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
                                          againstStatic);
         ExpectEvents(againstStatic, c.againstStatic);
         SweepEvents againstHeld;
-        SweepSegmentAgainstSegment(c.pose, OneStep, placed, c.other, c.keepLater, againstHeld);
+        SweepSegmentAgainstHeldSegment(c.pose, OneStep, placed, c.other, c.keepLater, againstHeld);
         EXPECT_EQ(againstHeld.approach, c.approach);
         ExpectEvents(againstHeld, c.heldDiffers ? c.againstHeld : c.againstStatic);
     }
@@ -268,7 +269,7 @@ TEST(SweepKernelTest, SegmentAgainstStaticCircle) {
         const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
         const SweptSegment placed = Place(c.pose, OneStep, c.local);
         SweepEvents found;
-        SweepSegmentAgainstStaticCircle(c.pose, OneStep, placed.end, c.target, found);
+        SweepSegmentAgainstCircle(c.pose, OneStep, placed.end, c.target, found);
         ExpectEvents(found, c.expected);
     }
 }
@@ -313,7 +314,8 @@ TEST(SweepKernelTest, CircleAgainstStaticCircle) {
         SCOPED_TRACE(c.name);
         SweepEvents found;
         const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
-        SweepCircleAgainstStaticCircle(c.pose, Place(c.pose, OneStep, unit), c.target, found);
+        SweepCircleAgainstCircle(c.pose, Place(c.pose, OneStep, unit), c.target, MeasuredAt::MotionEnd,
+                                 found);
         ExpectEvents(found, c.expected);
     }
 }

@@ -1,0 +1,489 @@
+#pragma once
+
+// Internal to the collision library (and its tests): the swept tests of a
+// moving object's shape against a shape held still for the sub-step, as the
+// sweeps against the layer's static shapes run them. What a kernel takes
+// and gives, and the sink it reports to: Collision_SweptMotion.h.
+//
+// The two tests against a circle serve the pair sweeps too: a circle of the
+// other object, held still for the sub-step, is met just as a static one
+// (only the depth of a circle's swept contact is measured elsewhere in the
+// two-sided sweep: MeasuredAt). The tests against a static segment are the
+// layer's own; the pair sweeps meet another object's segments by the rules
+// of Collision_PairSweepKernels.h.
+//
+// The kernels are inlined into their callers, the sub-step loops of the
+// sweeps, as the loop bodies they were.
+
+#include "collision/Collision_SweptMotion.h"
+
+namespace Collision2D::SweepKernels {
+
+// A static segment with its frame, worked out once for all the sub-steps.
+struct TargetSegment {
+    Math::LineSegment2D segment;
+    ContactDetail::SegmentFrame frame;
+};
+
+inline TargetSegment Target(const Math::LineSegment2D& segment) {
+    return {segment, ContactDetail::FrameOf(segment)};
+}
+
+// Where the depth of a circle's swept contact is measured: with the moving
+// circle at the end of the whole motion (the static sweeps, the one-sided
+// pair sweep), or at the sub-step's start or end (the two parts of the
+// two-sided pair sweep).
+enum class MeasuredAt { MotionEnd, SubStepStart, SubStepEnd };
+
+namespace StaticKernelDetail {
+
+using namespace ContactDetail;
+using Math::Classification;
+using Math::Point2D;
+using Math::Vector2D;
+using SweepKernels::BackwardMotion;
+
+// --- Against a circle held still: a static circle, or the other object's
+// circle in a pair sweep.
+
+// The segment's end shape against the circle.
+template <typename Sink>
+[[gnu::always_inline]] inline void SweepSegmentAgainstCircle(const SweptPose& pose,
+                                                             const SweepStep& step,
+                                                             const Math::LineSegment2D& end,
+                                                             const Math::Circle2D& target,
+                                                             Sink&& out) {
+    const SegmentFrame frame = FrameOf(end);
+    if (!frame.faces)
+        return; // a point has no side to collide with
+    const Point2D c = target.center;
+    const float R = target.radius;
+    const float m = step.step;
+    const Point2D& P = step.P1;
+    const Point2D& A = end.pointA;
+    const Point2D& B = end.pointB;
+    Point2D e;
+    const float dist = c.DistanceToLine(A, frame.direction, e);
+    const float along = Math::Dot(A - e, B - e);
+    // The depth along u of the contact point q, the segment's point at
+    // (where it stands at the sub-step's end) carried to the motion's end.
+    auto depth = [&](const Point2D& q, const Point2D& at, const Vector2D& u) {
+        const Point2D E = pose.Moved(step.toEnd, Point2D(at - P)) + Vector2D(P);
+        return Math::Dot(q - E, u);
+    };
+
+    if (R > dist && along < 0.0f) {
+        // The foot of the centre lies inside the segment: where the foot
+        // came from during the sub-step.
+        const Vector2D rel = e - P;
+        const PointMotion pm = BackwardMotion(pose, rel, m);
+        if (!pm.backward.Moves() || Math::Dot(frame.normal, pm.backward.unit) > 0.0f)
+            return;
+        out.Approach();
+        Point2D q;
+        if (RayToCircle(e, pm.backward.unit, target, q) != Classification::OnePoint)
+            return;
+        const float K = Distance(e, q);
+        const float L = pm.backward.length;
+        const Vector2D u = Unit(q - c);
+        const ContactPoint point{q, u, depth(q, e, u)};
+        if (K <= L)
+            out.Crossing((L - K) / L, &point, 1);
+        else
+            out.Overlap(NotNegative(Math::Dot(q - e, u)), false, point);
+    } else if (R > dist) {
+        // The foot lies outside the open segment: an end point that entered
+        // the circle.
+        struct EndEvent {
+            float K = NoDistance;
+            float L = 0.0f;
+            Point2D q;
+            Point2D at;
+            bool startInside = false;
+        };
+        auto endEvent = [&](const Point2D& Q) {
+            EndEvent ev;
+            const Classification where = Q.ClassifyToCircle(target);
+            if (where == Classification::Outside)
+                return ev;
+            const Vector2D rel = Q - P;
+            const PointMotion pm = BackwardMotion(pose, rel, m);
+            if (!pm.backward.Moves())
+                return ev; // no swept event without a motion
+            ev.L = pm.backward.length;
+            ev.at = Q;
+            if (Math::Dot(frame.normal, pm.backward.unit) > 0.0f)
+                return ev;
+            out.Approach();
+            const Point2D start = Point2D(pm.back) + Vector2D(P);
+            if (where == Classification::Inside) {
+                Point2D q;
+                if (RayToCircle(Q, pm.backward.unit, target, q) == Classification::OnePoint) {
+                    ev.q = q;
+                    ev.K = Distance(start, q);
+                    ev.startInside = IsInside(start, target);
+                }
+            } else {
+                ev.q = Q;
+                ev.K = ev.L;
+            }
+            return ev;
+        };
+        const EndEvent a = endEvent(A);
+        const EndEvent b = endEvent(B);
+        const EndEvent& taken = b.K > a.K ? a : b;
+        if (taken.K == NoDistance)
+            return;
+        const Vector2D u = Unit(taken.q - c);
+        const ContactPoint point{taken.q, u, depth(taken.q, taken.at, u)};
+        // An end point that was inside already at the sub-step's start
+        // overlaps; it never crosses.
+        if (taken.K <= taken.L && !taken.startInside)
+            out.Crossing(taken.K / taken.L, &point, 1);
+        else
+            out.Overlap(Math::Dot(taken.q - taken.at, u), false, point);
+    } else if (R == dist && along <= 0.0f) {
+        // The segment's line touches the circle on the segment.
+        const Vector2D rel = e - P;
+        const PointMotion pm = BackwardMotion(pose, rel, m);
+        if (!pm.backward.Moves() || Math::Dot(frame.normal, pm.backward.unit) > 0.0f)
+            return;
+        out.Approach();
+        const Vector2D u = Unit(e - c);
+        out.Grazing({e, u, depth(e, e, u)}, false);
+    }
+}
+
+template <typename Sink>
+[[gnu::always_inline]] inline void SweepCircleAgainstCircle(const SweptPose& pose,
+                                                            const SweptCircle& circle,
+                                                            const Math::Circle2D& target,
+                                                            MeasuredAt measuredAt, Sink&& out) {
+    const Point2D c = target.center;
+    const float R = target.radius;
+    const float r = circle.radius;
+    const Point2D& C0 = circle.c0;
+    const Motion toStatic = MotionOf(c - C0);
+    const Motion path = MotionOf(circle.c1 - C0);
+    const float Rs = R + r;
+    if (!path.Moves()) {
+        // A centre that stays put has no swept event; it can only overlap
+        // already.
+        if (!(toStatic.length < Rs))
+            return;
+        const Vector2D w = Unit(C0 - c);
+        const Point2D E = circle.startPlaced - w * r;
+        const Point2D point = c + w * R;
+        out.Overlap(Rs - toStatic.length, false, {point, w, Math::Dot(point - E, w)});
+        return;
+    }
+    if (Math::Dot(toStatic.unit, path.unit) < 0.0f)
+        return; // moving away
+    out.Approach();
+    Point2D f;
+    // f: where the centre's path passes closest to c.
+    const float along = C0.DistanceToLine(c, LeftNormal(path.unit), f);
+    const float dperp = Distance(c, f);
+    if (!(dperp <= Rs))
+        return;
+    const float h = static_cast<float>(
+        std::sqrt(static_cast<double>(Rs) * Rs - static_cast<double>(dperp) * dperp));
+    const float travel = along - h;
+    const Point2D Cc = f - path.unit * h;
+    const Vector2D w = Unit(Cc - c);
+    const Point2D point = c + w * R;
+    if (travel >= 0.0f) {
+        if (path.length < travel)
+            return;
+        const Point2D centre = measuredAt == MeasuredAt::MotionEnd ? pose.At(1.0f, circle.local)
+                               : measuredAt == MeasuredAt::SubStepStart ? C0
+                                                                        : circle.c1;
+        const Point2D E = centre - w * r;
+        const ContactPoint p{point, w, Math::Dot(point - E, w)};
+        out.Crossing(travel / path.length, &p, 1);
+    } else {
+        const Point2D E = circle.startPlaced - w * r;
+        out.Overlap(Rs - toStatic.length, false, {point, w, Math::Dot(point - E, w)});
+    }
+}
+
+// --- Against a static segment.
+
+// keepLater: the object turns, so the later of two events is kept too.
+template <typename Sink>
+[[gnu::always_inline]] inline void SweepSegmentAgainstStaticSegment(const SweptPose& pose,
+                                                                    const SweepStep& step,
+                                                                    const SweptSegment& segment,
+                                                                    const TargetSegment& facing,
+                                                                    bool keepLater, Sink&& out) {
+    const Math::LineSegment2D& target = facing.segment;
+    const SegmentFrame& st = facing.frame;
+    const Math::LineSegment2D& start = segment.start;
+    const SegmentFrame own = FrameOf(start);
+    if (!st.faces || !own.faces)
+        return; // a degenerate segment never faces anything
+    const Point2D SA = target.pointA;
+    const Point2D SB = target.pointB;
+    const Vector2D& sDir = st.direction;
+    const Vector2D& nS = st.normal;
+    const Vector2D& nD = own.normal;
+    const float m = step.step;
+    const Point2D& P = step.P1;
+    const Point2D& Pprev = step.P0;
+    const float throughEnd = step.throughEnd;
+    const Math::LineSegment2D& local = segment.local;
+
+    // How each end point moves over the sub-step: the object's relative to
+    // the static segment, and the static segment's (as S's motion relative
+    // to the object).
+    const Motion motionA = MotionOf(segment.end.pointA - start.pointA);
+    const Motion motionB = MotionOf(segment.end.pointB - start.pointB);
+    const Motion motionSA = BackwardMotion(pose, SA - P, m).backward;
+    const Motion motionSB = BackwardMotion(pose, SB - P, m).backward;
+
+    // An end point of the object crossing the static segment.
+    struct OwnEvent {
+        bool marked = false;
+        float distance = NoDistance;
+        float length = 0.0f;
+        Point2D point;
+        Point2D end; // the end point at the end of the motion
+    };
+    auto ownEvent = [&](const Point2D& X0, const Point2D& X1, const Motion& v,
+                        const Point2D& localPoint) {
+        OwnEvent ev;
+        ev.end = pose.At(1.0f, localPoint);
+        ev.length = v.length;
+        if (v.Moves() && !(Math::Dot(nS, v.unit) <= 0.0f && Math::Dot(nD, v.unit) >= 0.0f))
+            return ev;
+        Point2D x;
+        Math::LineSegment2D overlap;
+        const Classification code = v.Moves() ? RayToSegment(X0, v.unit, target, x, overlap)
+                                              : Classification::NoIntersection;
+        if (code == Classification::Intersect) {
+            const float d = Distance(x, X0);
+            if (d <= v.length) {
+                ev.marked = true;
+                ev.distance = d;
+                ev.point = x;
+            }
+        } else if (code == Classification::Coincident) {
+            if (Math::Dot(SB - X0, SA - X0) < 0.0f)
+                out.Grazing({X1, nS, Math::Dot(X1 - ev.end, nS)}, true);
+        } else {
+            // Behind the static segment already?
+            Point2D y;
+            if (RayToSegment(X0, nS, target, y, overlap) == Classification::Intersect)
+                out.Overlap(Distance(y, X0), true, {y, nS, Math::Dot(y - ev.end, nS)});
+        }
+        return ev;
+    };
+    // A static end point crossing the object's segment.
+    struct StaticEvent {
+        bool marked = false;
+        float distance = NoDistance;
+        float length = 0.0f;
+        Point2D carried; // the crossing point carried to the motion's end
+    };
+    // w: S's motion relative to the object over the sub-step.
+    auto staticEvent = [&](const Point2D& S, const Motion& w, bool outside) {
+        StaticEvent ev;
+        ev.length = w.length;
+        if (w.Moves() && Math::Dot(nS, w.unit) < 0.0f)
+            return ev;
+        bool crossed = false;
+        if (w.Moves() && Math::Dot(nD, w.unit) <= 0.0f) {
+            Point2D x;
+            Math::LineSegment2D overlap;
+            if (RayToSegment(S, w.unit, start, x, overlap) == Classification::Intersect &&
+                Distance(x, S) <= w.length) {
+                crossed = true;
+                const float along = Math::Dot(w.unit, sDir);
+                if (along != 1.0f && along != -1.0f) {
+                    ev.marked = true;
+                    ev.distance = Distance(x, S);
+                    ev.carried = pose.Moved(throughEnd, Point2D(x - Pprev)) + Vector2D(Pprev);
+                } else {
+                    const Point2D moved = pose.Moved(m, Point2D(x - Pprev)) + Vector2D(Pprev);
+                    const Point2D carried =
+                        pose.Moved(throughEnd, Point2D(x - Pprev)) + Vector2D(Pprev);
+                    out.Grazing({moved, -nD, Math::Dot(moved - carried, -nD)}, true);
+                }
+            }
+        }
+        if (!crossed && outside) {
+            Point2D y;
+            Math::LineSegment2D overlap;
+            if (RayToSegment(S, nD, start, y, overlap) == Classification::Intersect) {
+                const Point2D carried =
+                    pose.Moved(throughEnd, Point2D(y - Pprev)) + Vector2D(Pprev);
+                out.Overlap(Distance(y, S), true, {S, -nD, Math::Dot(S - carried, -nD)});
+            }
+        }
+        return ev;
+    };
+
+    const OwnEvent a = ownEvent(start.pointA, segment.end.pointA, motionA, local.pointA);
+    const OwnEvent b = ownEvent(start.pointB, segment.end.pointB, motionB, local.pointB);
+    StaticEvent sb, sa;
+    if (!a.marked)
+        sb = staticEvent(SB, motionSB, Math::Dot(start.pointB - SB, sDir) < 0.0f);
+    if (!b.marked)
+        sa = staticEvent(SA, motionSA, Math::Dot(start.pointA - SA, sDir) > 0.0f);
+
+    auto ownPoint = [&](const OwnEvent& ev) {
+        return ContactPoint{ev.point, nS, Math::Dot(ev.point - ev.end, nS)};
+    };
+    auto staticPoint = [&](const StaticEvent& ev, const Point2D& S) {
+        return ContactPoint{S, -nD, Math::Dot(S - ev.carried, -nD)};
+    };
+    auto one = [&](float fraction, const ContactPoint& p) { out.Crossing(fraction, &p, 1); };
+    auto two = [&](float fraction, const ContactPoint& p, const ContactPoint& q) {
+        const ContactPoint points[2] = {p, q};
+        out.Crossing(fraction, points, 2);
+    };
+    auto simultaneous = [](float d1, float d2) { return std::fabs(d1 - d2) <= SimultaneousBand; };
+    // Two events of one segment: both at once, else the earlier (and the
+    // later too for a turning object).
+    auto pair = [&](float d1, float l1, const ContactPoint& p1, float d2, float l2,
+                    const ContactPoint& p2) {
+        if (simultaneous(d1, d2)) {
+            two(d1 / l1, p1, p2);
+        } else if (d1 < d2) {
+            one(d1 / l1, p1);
+            if (keepLater)
+                one(d2 / l2, p2);
+        } else {
+            one(d2 / l2, p2);
+            if (keepLater)
+                one(d1 / l1, p1);
+        }
+    };
+    if (a.marked && b.marked) {
+        pair(a.distance, a.length, ownPoint(a), b.distance, b.length, ownPoint(b));
+    } else if (a.marked && sa.marked) {
+        pair(a.distance, a.length, ownPoint(a), sa.distance, sa.length, staticPoint(sa, SA));
+    } else if (a.marked) {
+        one(a.distance / a.length, ownPoint(a));
+    } else if (b.marked && sb.marked) {
+        pair(b.distance, b.length, ownPoint(b), sb.distance, sb.length, staticPoint(sb, SB));
+    } else if (b.marked) {
+        one(b.distance / b.length, ownPoint(b));
+    } else if (sa.marked && sb.marked) {
+        pair(sa.distance, sa.length, staticPoint(sa, SA), sb.distance, sb.length,
+             staticPoint(sb, SB));
+    } else if (sa.marked) {
+        one(sa.distance / sa.length, staticPoint(sa, SA));
+    } else if (sb.marked) {
+        one(sb.distance / sb.length, staticPoint(sb, SB));
+    }
+}
+
+template <typename Sink>
+[[gnu::always_inline]] inline void SweepCircleAgainstStaticSegment(const SweptPose& pose,
+                                                                   const SweepStep& step,
+                                                                   const SweptCircle& circle,
+                                                                   const TargetSegment& facing,
+                                                                   Sink&& out) {
+    const Math::LineSegment2D& target = facing.segment;
+    const SegmentFrame& st = facing.frame;
+    if (!st.faces)
+        return;
+    const float r = circle.radius;
+    const Point2D& C0 = circle.c0;
+    const Point2D& C1 = circle.c1;
+    const Motion path = MotionOf(C1 - C0);
+    const Point2D SA = target.pointA;
+    const Point2D SB = target.pointB;
+    const Vector2D& nS = st.normal;
+    const Point2D& P = step.P1;
+    // The depth along normal of the contact point q with the circle at the
+    // end of the motion.
+    auto depth = [&](const Point2D& q, const Vector2D& normal) {
+        const Point2D E = pose.At(1.0f, circle.local) - normal * r;
+        return Math::Dot(q - E, normal);
+    };
+
+    // The circle's point nearest the static segment's front.
+    const Point2D Q = C0 - nS * r;
+    bool endPoints = true;
+    if (!path.Moves() || Math::Dot(nS, path.unit) <= 0.0f) {
+        Point2D x;
+        Math::LineSegment2D overlap;
+        const Classification code = path.Moves() ? RayToSegment(Q, path.unit, target, x, overlap)
+                                                 : Classification::NoIntersection;
+        if (code == Classification::Intersect) {
+            const float d = Distance(x, Q);
+            if (d <= path.length) {
+                const ContactPoint p{x, nS, depth(x, nS)};
+                out.Crossing(d / path.length, &p, 1);
+            }
+            endPoints = false;
+        } else if (code == Classification::Coincident) {
+            const float dq = std::min(Distance(SA, Q), Distance(SB, Q));
+            if (dq <= path.length) {
+                const ContactPoint p{Q, nS, depth(Q, nS)};
+                out.Crossing(dq / path.length, &p, 1);
+            }
+            endPoints = false;
+        } else {
+            Point2D y;
+            if (RayToSegment(Q, nS, target, y, overlap) == Classification::Intersect)
+                out.Overlap(Distance(y, Q), false, {Q, nS, depth(Q, nS)});
+            endPoints = code == Classification::NoIntersection;
+        }
+    }
+    if (!endPoints)
+        return;
+
+    // A static end point entering the circle.
+    const Math::Circle2D atStart(C0, r);
+    struct EndEvent {
+        float distance = NoDistance;
+        bool facing = false;
+        bool inside = false;
+        Motion w;
+    };
+    auto endEvent = [&](const Point2D& S) {
+        EndEvent ev;
+        const PointMotion pm = BackwardMotion(pose, S - P, step.step);
+        ev.w = pm.backward;
+        if (!ev.w.Moves())
+            ev.w.unit = nS; // a still end point is measured as coming from the front
+        ev.facing = Math::Dot(nS, ev.w.unit) >= 0.0f;
+        ev.inside = IsInside(S, atStart);
+        Point2D q;
+        if (ev.facing && RayToCircle(S, ev.w.unit, atStart, q) != Classification::NoIntersection)
+            ev.distance = Distance(q, S);
+        return ev;
+    };
+    const EndEvent ea = endEvent(SA);
+    const EndEvent eb = endEvent(SB);
+    const bool useA = eb.distance > ea.distance;
+    const EndEvent& ev = useA ? ea : eb;
+    const Point2D& S = useA ? SA : SB;
+    if (ev.distance == NoDistance)
+        return;
+    if (!ev.inside && ev.w.Moves() && ev.distance <= path.length && path.Moves()) {
+        const float fraction = ev.distance / path.length;
+        const Point2D Cc = C0 + (C1 - C0) * fraction;
+        const Vector2D normal = Unit(Cc - S);
+        const ContactPoint p{S, normal, depth(S, normal)};
+        out.Crossing(fraction, &p, 1);
+    } else if (ev.inside) {
+        Point2D q;
+        if (RayToCircle(S, -ev.w.unit, atStart, q) == Classification::OnePoint) {
+            const Vector2D normal = Unit(C0 - S);
+            out.Overlap(Distance(q, S), false, {S, normal, depth(S, normal)});
+        }
+    }
+}
+
+} // namespace StaticKernelDetail
+
+using StaticKernelDetail::SweepCircleAgainstCircle;
+using StaticKernelDetail::SweepCircleAgainstStaticSegment;
+using StaticKernelDetail::SweepSegmentAgainstCircle;
+using StaticKernelDetail::SweepSegmentAgainstStaticSegment;
+
+} // namespace Collision2D::SweepKernels

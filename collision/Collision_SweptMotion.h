@@ -1,0 +1,145 @@
+#pragma once
+
+// Internal to the collision library (and its tests): what the swept shape
+// tests take and give. A test (a kernel) is a pure function: it takes the
+// object's motion (SweptPose), one sub-step of it (SweepStep), one moving
+// shape placed at that sub-step (SweptSegment, SweptCircle) and one shape
+// held still, and hands the contacts it finds, in the order it finds them,
+// to a sink; it reads and writes nothing else. The sink decides what to
+// keep (the earliest-fraction rules live with the records, not here). A
+// sink has
+//   Crossing(float fraction, const ContactPoint* points, int count)
+//   Overlap(float depth, bool inclusive, const ContactPoint& point)
+//   Grazing(const ContactPoint& point, bool inclusive)
+//   Approach()             some facing condition held: the shapes approached
+// with the meanings of SweepEventKind below; SweepEvents collects them.
+// Penetrations are handed over as measured, negative ones too: the sinks
+// keep the recorded depths non-negative (the static record before it checks
+// a contact, the pair records after).
+//
+// The kernels, by what they sweep against:
+//   Collision_StaticSweepKernels.h  the layer's static circles and segments
+//                                   (its two circle tests also meet the
+//                                   circles of a pair's other object)
+//   Collision_PairSweepKernels.h    the segments of another dynamic object,
+//                                   held still for the sub-step
+// The member functions of DynamicObject place the shapes and pass their
+// records (through a small adaptor) as the sink: templates, so that the
+// sweeps pay for no copy of the contacts.
+//
+// Conventions as in Collision_ContactGeometry.h: y up, a segment collides on
+// its left normal's side only, angles in degrees.
+
+#include "collision/Collision_ContactGeometry.h"
+#include "math/Math_Circle2D.h"
+#include "math/Math_LineSegment2D.h"
+#include "math/Math_Point2D.h"
+#include "math/Math_Vector2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Collision2D::SweepKernels {
+
+// An object's motion over a pass: its start pose and how far it moves and
+// turns by the end. t is the fraction of the motion.
+struct SweptPose {
+    Math::Point2D position;
+    float orientation = 0.0f;
+    Math::Vector2D displacement;
+    float rotationDelta = 0.0f;
+
+    // A point given in object coordinates, placed at t.
+    Math::Point2D At(float t, const Math::Point2D& local) const;
+    // A point at rel from the object's position, turned and moved by the
+    // motion's first t (about that position).
+    Math::Point2D Moved(float t, const Math::Point2D& rel) const;
+    // The same form with the motion negated (not its inverse).
+    Math::Point2D MovedBack(float t, const Math::Point2D& rel) const;
+};
+
+// Sub-step i of n of a motion.
+struct SweepStep {
+    float step = 1.0f;       // 1 / n
+    float t0 = 0.0f;         // the sub-step's start, as a fraction of the motion
+    float t1 = 1.0f;         // its end
+    float toEnd = 0.0f;      // (n - i) step: from the sub-step's end to the motion's end
+    float throughEnd = 1.0f; // (n - i + 1) step: from the sub-step's start
+    Math::Point2D P0, P1;    // the object's position at t0 and t1
+};
+
+inline SweepStep MakeSweepStep(const SweptPose& pose, std::int32_t n, std::int32_t i) {
+    const float m = 1.0f / static_cast<float>(n);
+    const float t0 = static_cast<float>(i - 1) * m;
+    const float t1 = static_cast<float>(i) * m;
+    return {m,
+            t0,
+            t1,
+            static_cast<float>(n - i) * m,
+            static_cast<float>(n - i + 1) * m,
+            pose.At(t0, Math::Point2D()),
+            pose.At(t1, Math::Point2D())};
+}
+
+// One contact a kernel found.
+enum class SweepEventKind {
+    Crossing, // a shape met the other at fraction value of the sub-step
+    Overlap,  // the shapes overlapped at the sub-step's start by depth value
+    Grazing,  // a contact the sweep cannot time (tangency, sliding along): fraction 1
+};
+
+struct SweepEvent {
+    SweepEventKind kind = SweepEventKind::Crossing;
+    float value = 0.0f;
+    // Overlap: a depth equal to the limit counts too. Grazing: the contact
+    // joins a record whose earliest fraction is below 1.
+    bool inclusive = false;
+    int count = 1;
+    ContactDetail::ContactPoint points[2];
+};
+
+// A sink that keeps every contact, in order.
+struct SweepEvents {
+    // The most one kernel call gives: two contacts for each of the four
+    // end points of two segments.
+    static constexpr int Capacity = 8;
+    SweepEvent events[Capacity];
+    int count = 0;
+    // Some facing condition held: the shapes approached each other.
+    bool approach = false;
+
+    void Crossing(float fraction, const ContactDetail::ContactPoint* points, int n);
+    void Overlap(float depth, bool inclusive, const ContactDetail::ContactPoint& point);
+    void Grazing(const ContactDetail::ContactPoint& point, bool inclusive);
+    void Approach() { approach = true; }
+
+private:
+    // The next free event, or none when full.
+    SweepEvent* Next(SweepEventKind kind, float value, bool inclusive, int n);
+};
+
+// A circle of the moving object, placed.
+struct SweptCircle {
+    Math::Point2D local; // its centre in object coordinates
+    float radius = 0.0f;
+    Math::Point2D startPlaced; // its centre at the start of the motion
+    Math::Point2D c0, c1;      // its centre at the sub-step's start and end
+};
+
+// A segment of the moving object, placed.
+struct SweptSegment {
+    Math::LineSegment2D local; // in object coordinates
+    Math::LineSegment2D start; // at the sub-step's start
+    Math::LineSegment2D end;   // at its end
+};
+
+// Where a point of the object, at rel from the object's position at the end
+// of a sub-step of fraction step, was at the sub-step's start.
+inline ContactDetail::PointMotion BackwardMotion(const SweptPose& pose, const Math::Vector2D& rel,
+                                                 float step) {
+    const Math::Point2D back = pose.MovedBack(step, Math::Point2D(rel));
+    return {Math::Vector2D(back), ContactDetail::MotionOf(Math::Vector2D(back) - rel)};
+}
+
+} // namespace Collision2D::SweepKernels
