@@ -406,8 +406,7 @@ inline Math::Circle2D HeldCircle(const Mover& holder, Held at, std::size_t k) {
 
 bool DynamicObject::CollideLineSegmentsWithLineSegments(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
-    return CollideStill(*this, other, SegmentKind, SegmentKind,
-                        [&](std::size_t k, std::size_t j, PairContact& c) {
+    auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
         Point2D point;
         Math::LineSegment2D overlap;
         const Classification code =
@@ -426,13 +425,13 @@ bool DynamicObject::CollideLineSegmentsWithLineSegments(DynamicObject& other, st
         const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
         c.normal = hitFrame.normal;
         return hitFrame.faces;
-    });
+    };
+    return CollideStill(*this, other, SegmentKind, SegmentKind, touch);
 }
 
 bool DynamicObject::CollideLineSegmentsWithCircles(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
-    return CollideStill(*this, other, SegmentKind, CircleKind,
-                        [&](std::size_t k, std::size_t j, PairContact& c) {
+    auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
         Point2D found[2];
         const Classification code = oldLineSegments[k].ClassifyToCircle(other.oldCircles[j], found);
         if (!TakePoints(SegmentCircleContactPoints(code), found, c))
@@ -442,34 +441,36 @@ bool DynamicObject::CollideLineSegmentsWithCircles(DynamicObject& other, std::ui
         const SegmentFrame own = FrameOf(*frameLineSegments[k]);
         c.normal = Vector2D(own.direction.y, -own.direction.x);
         return own.faces;
-    });
+    };
+    return CollideStill(*this, other, SegmentKind, CircleKind, touch);
 }
 
 bool DynamicObject::CollideCirclesWithLineSegments(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
-    return CollideStill(*this, other, CircleKind, SegmentKind,
-                        [&](std::size_t k, std::size_t j, PairContact& c) {
+    auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
         Point2D found[2];
-        const Classification code = oldCircles[k].ClassifyToLineSegment(other.oldLineSegments[j], found);
+        const Classification code =
+            oldCircles[k].ClassifyToLineSegment(other.oldLineSegments[j], found);
         if (!TakePoints(SegmentCircleContactPoints(code), found, c))
             return false;
         const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
         c.normal = hitFrame.normal;
         return hitFrame.faces;
-    });
+    };
+    return CollideStill(*this, other, CircleKind, SegmentKind, touch);
 }
 
 bool DynamicObject::CollideCirclesWithCircles(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
-    return CollideStill(*this, other, CircleKind, CircleKind,
-                        [&](std::size_t k, std::size_t j, PairContact& c) {
+    auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
         Point2D found[2];
         const Classification code = oldCircles[k].ClassifyToCircle(other.oldCircles[j], found);
         if (!TakePoints(CircleCircleContactPoints(code), found, c))
             return false;
         c.normal = Unit(oldCircles[k].center - other.oldCircles[j].center);
         return true;
-    });
+    };
+    return CollideStill(*this, other, CircleKind, CircleKind, touch);
 }
 
 // --- One-sided sweeps: this object's shapes against the other's, held at
@@ -507,8 +508,9 @@ bool DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, std::u
     for (std::size_t k = 0, mine = LineSegmentCount(*this); k < mine; ++k) {
         const Math::LineSegment2D end = SegmentAtEnd(mv, k);
         for (std::size_t j = 0; j < theirs; ++j)
-            SweepKernels::SweepSegmentAgainstCircle(mv.pose, mv.step, end, other.oldCircles[j],
-                                                    Into(side, CircleKind, other, j, SegmentKind, k));
+            SweepKernels::SweepSegmentAgainstCircle(
+                mv.pose, mv.step, end, other.oldCircles[j],
+                Into(side, CircleKind, other, j, SegmentKind, k));
     }
     FinishOneSided(side, other, CircleKind, SegmentKind);
     return hit;
@@ -633,10 +635,9 @@ void DynamicObject::SweepBothCirclesAgainstCircles(DynamicObject& other, std::ui
             if (a.hit)
                 continue;
             const SweepKernels::SweptCircle theirCircle = PlacedCircle(them, j);
-            SweepKernels::SweepCircleAgainstCircle(them.pose, theirCircle,
-                                                   HeldCircle(me, Held::SubStepEnd, k),
-                                                   SweepKernels::MeasuredAt::SubStepEnd,
-                                                   Into(b, CircleKind, *this, k, CircleKind, j));
+            SweepKernels::SweepCircleAgainstCircle(
+                them.pose, theirCircle, HeldCircle(me, Held::SubStepEnd, k),
+                SweepKernels::MeasuredAt::SubStepEnd, Into(b, CircleKind, *this, k, CircleKind, j));
         }
     }
     FinishTwoSided(a, CircleKind, b, CircleKind);

@@ -48,11 +48,10 @@ using SweepKernels::BackwardMotion;
 
 // The segment's end shape against the circle.
 template <typename Sink>
-[[gnu::always_inline]] inline void SweepSegmentAgainstCircle(const SweptPose& pose,
-                                                             const SweepStep& step,
-                                                             const Math::LineSegment2D& end,
-                                                             const Math::Circle2D& target,
-                                                             Sink&& out) {
+[[gnu::always_inline]] inline void
+SweepSegmentAgainstCircle(const SweptPose& pose, const SweepStep& step,
+                          const Math::LineSegment2D& end, const Math::Circle2D& target,
+                          Sink&& out) {
     const SegmentFrame frame = FrameOf(end);
     if (!frame.faces)
         return; // a point has no side to collide with
@@ -155,10 +154,9 @@ template <typename Sink>
 }
 
 template <typename Sink>
-[[gnu::always_inline]] inline void SweepCircleAgainstCircle(const SweptPose& pose,
-                                                            const SweptCircle& circle,
-                                                            const Math::Circle2D& target,
-                                                            MeasuredAt measuredAt, Sink&& out) {
+[[gnu::always_inline]] inline void
+SweepCircleAgainstCircle(const SweptPose& pose, const SweptCircle& circle,
+                         const Math::Circle2D& target, MeasuredAt measuredAt, Sink&& out) {
     const Point2D c = target.center;
     const float R = target.radius;
     const float r = circle.radius;
@@ -211,11 +209,10 @@ template <typename Sink>
 
 // keepLater: the object turns, so the later of two events is kept too.
 template <typename Sink>
-[[gnu::always_inline]] inline void SweepSegmentAgainstStaticSegment(const SweptPose& pose,
-                                                                    const SweepStep& step,
-                                                                    const SweptSegment& segment,
-                                                                    const TargetSegment& facing,
-                                                                    bool keepLater, Sink&& out) {
+[[gnu::always_inline]] inline void
+SweepSegmentAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
+                                 const SweptSegment& segment, const TargetSegment& facing,
+                                 bool keepLater, Sink&& out) {
     const Math::LineSegment2D& target = facing.segment;
     const SegmentFrame& st = facing.frame;
     const Math::LineSegment2D& start = segment.start;
@@ -380,11 +377,10 @@ template <typename Sink>
 }
 
 template <typename Sink>
-[[gnu::always_inline]] inline void SweepCircleAgainstStaticSegment(const SweptPose& pose,
-                                                                   const SweepStep& step,
-                                                                   const SweptCircle& circle,
-                                                                   const TargetSegment& facing,
-                                                                   Sink&& out) {
+[[gnu::always_inline]] inline void
+SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
+                                const SweptCircle& circle, const TargetSegment& facing,
+                                Sink&& out) {
     const Math::LineSegment2D& target = facing.segment;
     const SegmentFrame& st = facing.frame;
     if (!st.faces)

@@ -221,17 +221,19 @@ TEST(SweepKernelTest, CircleAgainstStaticSegment) {
     }
 }
 
-// --- A segment of the object against a static circle.
+// --- A segment of the object against a circle held still (a static one,
+// or another object's in a pair sweep).
 
 struct SegmentCircleCase {
     const char* name;
     SweptPose pose;
     LineSegment2D local;
     Circle2D target;
+    bool approach;
     std::vector<Expected> expected;
 };
 
-TEST(SweepKernelTest, SegmentAgainstStaticCircle) {
+TEST(SweepKernelTest, SegmentAgainstCircle) {
     const Circle2D ball({0, -5}, 1.0f);
     // The circle's point x = 1 inside the bottom's end at 4.5 down:
     // sqrt(0.75) above the centre's height.
@@ -245,23 +247,27 @@ TEST(SweepKernelTest, SegmentAgainstStaticCircle) {
          Moving({0, 0}, {0, -4.5f}),
          Bottom,
          ball,
+         true,
          {{Crossing, 4.0f / 4.5f, false, {{{0, -4}, Up, 0.5f}}}}},
         {"already overlapping",
          Moving({0, -4.2f}, {0, -0.3f}),
          Bottom,
          ball,
+         true,
          {{Overlap, 0.5f, false, {{{0, -4}, Up, 0.5f}}}}},
-        {"moving apart", Moving({0, -9}, {0, 4.5f}), Bottom, ball, {}},
+        {"moving apart", Moving({0, -9}, {0, 4.5f}), Bottom, ball, false, {}},
         {"ending tangent",
          Moving({0, 0}, {0, -4}),
          Bottom,
          ball,
+         true,
          {{Grazing, 1.0f, false, {{{0, -4}, Up, 0}}}}},
         // The ball off to the side: only the end (1, 0) enters it.
         {"end point entering",
          Moving({0, 0}, {0, -4.5f}),
          Bottom,
          Circle2D({1.5f, -5}, 1.0f),
+         true,
          {{Crossing, (5.0f - rim) / 4.5f, false, {{{1, -5 + rim}, slanted, slantedDepth}}}}},
     };
     for (const SegmentCircleCase& c : cases) {
@@ -270,11 +276,12 @@ TEST(SweepKernelTest, SegmentAgainstStaticCircle) {
         const SweptSegment placed = Place(c.pose, OneStep, c.local);
         SweepEvents found;
         SweepSegmentAgainstCircle(c.pose, OneStep, placed.end, c.target, found);
+        EXPECT_EQ(found.approach, c.approach);
         ExpectEvents(found, c.expected);
     }
 }
 
-// --- A circle of the object against a static circle.
+// --- A circle of the object against a circle held still.
 
 struct CircleCircleCase {
     const char* name;
@@ -283,7 +290,7 @@ struct CircleCircleCase {
     std::vector<Expected> expected;
 };
 
-TEST(SweepKernelTest, CircleAgainstStaticCircle) {
+TEST(SweepKernelTest, CircleAgainstCircle) {
     const Circle2D unit({0, 0}, 1.0f);
     const Vector2D left{-1, 0};
     const std::vector<CircleCircleCase> cases = {
@@ -314,8 +321,92 @@ TEST(SweepKernelTest, CircleAgainstStaticCircle) {
         SCOPED_TRACE(c.name);
         SweepEvents found;
         const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
-        SweepCircleAgainstCircle(c.pose, Place(c.pose, OneStep, unit), c.target, MeasuredAt::MotionEnd,
+        SweepCircleAgainstCircle(c.pose, Place(c.pose, OneStep, unit), c.target,
+                                 MeasuredAt::MotionEnd, found);
+        ExpectEvents(found, c.expected);
+    }
+}
+
+// The depth of a swept contact with the moving circle where the sweep
+// measures it: at the motion's end (static and one-sided sweeps), or at the
+// sub-step's start or end (the two parts of a two-sided sweep). Head on, in
+// the first of two sub-steps: the circles touch after 3 of the sub-step's
+// 5, at (4, 0); the moving circle's nearest point is then at 1, 6 or 11.
+TEST(SweepKernelTest, CircleAgainstCircleMeasuresDepthWhereTheSweepSays) {
+    struct Case {
+        MeasuredAt at;
+        float depth;
+    };
+    const SweptPose pose = Moving({0, 0}, {10, 0});
+    const SweepStep firstOfTwo = MakeSweepStep(pose, 2, 1);
+    const Circle2D unit({0, 0}, 1.0f);
+    for (const Case& c : {Case{MeasuredAt::MotionEnd, 7.0f}, Case{MeasuredAt::SubStepEnd, 2.0f},
+                          Case{MeasuredAt::SubStepStart, -3.0f}}) {
+        SCOPED_TRACE(static_cast<int>(c.at));
+        SweepEvents found;
+        SweepCircleAgainstCircle(pose, Place(pose, firstOfTwo, unit), Circle2D({5, 0}, 1.0f), c.at,
                                  found);
+        EXPECT_TRUE(found.approach);
+        ExpectEvents(found, {{Crossing, 0.6f, false, {{{4, 0}, {-1, 0}, c.depth}}}});
+    }
+}
+
+// --- A circle of the object against a segment of another object, held
+// still. Where it differs from the static segment: every facing condition
+// is reported, the lead point sliding along the segment has depth 0, one
+// behind the segment already is as deep as the circle's deepest point ends
+// the motion, and a segment end point is timed by its own motion relative
+// to the circle.
+
+struct CircleHeldSegmentCase {
+    const char* name;
+    SweptPose pose;
+    LineSegment2D held;
+    bool approach;
+    std::vector<Expected> expected;
+};
+
+TEST(SweepKernelTest, CircleAgainstHeldSegment) {
+    const Circle2D unit({0, 0}, 1.0f);
+    const std::vector<CircleHeldSegmentCase> cases = {
+        // The lowest point (0, -1) reaches the floor after 3 of 10; the
+        // circle ends 7 through it.
+        {"falling onto the face",
+         Moving({0, 0}, {0, -10}),
+         Floor,
+         true,
+         {{Crossing, 0.3f, false, {{{0, -4}, Up, 7}}}}},
+        {"moving apart", Moving({0, 0}, {0, 10}), Floor, false, {}},
+        // The lowest point slides along the floor's line and reaches the
+        // floor's end (-5, -4) after 2 of 4: recorded where it started, at
+        // depth 0.
+        {"sliding onto the face",
+         Moving({-7, -3}, {4, 0}),
+         Floor,
+         true,
+         {{Crossing, 0.5f, false, {{{-7, -4}, Up, 0}}}}},
+        // 1.5 behind the floor at the start; the circle's lowest point ends
+        // at -6.5, 2.5 below the floor's line.
+        {"already overlapping",
+         Moving({0, -4.5f}, {0, -1}),
+         Floor,
+         true,
+         {{Overlap, 1.5f, false, {{{0, -5.5f}, Up, 2.5f}}}}},
+        // Falling past the end (-0.6, -4) of a ledge: the end point, moving
+        // 10 up relative to the circle, meets it at (-0.6, -0.8) of its
+        // start after 3.2.
+        {"meeting an end point",
+         Moving({0, 0}, {0, -10}),
+         {{-5, -4}, {-0.6f, -4}},
+         true,
+         {{Crossing, 0.32f, false, {{{-0.6f, -4}, {0.6f, 0.8f}, 5.44f}}}}},
+    };
+    for (const CircleHeldSegmentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SweepEvents found;
+        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
+        SweepCircleAgainstHeldSegment(c.pose, OneStep, Place(c.pose, OneStep, unit), c.held, found);
+        EXPECT_EQ(found.approach, c.approach);
         ExpectEvents(found, c.expected);
     }
 }
