@@ -243,6 +243,7 @@ struct PairSink {
     }
     void Grazing(const ContactPoint& point, bool) { Crossing(1.0f, &point, 1); }
     void Approach() { side.approach = true; }
+    float OverlapLimit() const { return side.limit; }
 
     PairContact Contact(const ContactPoint* points, int count) const {
         PairContact c;

@@ -127,6 +127,7 @@ public:
             record.Grazing(NotDeeperThanZero(point), inclusive, own, ownUserId);
         }
         void Approach() {}
+        float OverlapLimit() const { return record.limit; }
 
         static ContactPoint NotDeeperThanZero(ContactPoint point) {
             point.penetration = NotNegative(point.penetration);

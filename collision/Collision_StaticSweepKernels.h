@@ -19,14 +19,16 @@
 
 namespace Collision2D::SweepKernels {
 
-// A static segment with its frame, worked out once for all the sub-steps.
+// A static segment with its frame and bounds, worked out once for all the
+// sub-steps.
 struct TargetSegment {
     Math::LineSegment2D segment;
     ContactDetail::SegmentFrame frame;
+    Bounds bounds;
 };
 
 inline TargetSegment Target(const Math::LineSegment2D& segment) {
-    return {segment, ContactDetail::FrameOf(segment)};
+    return {segment, ContactDetail::FrameOf(segment), BoundsOf(segment)};
 }
 
 // Where the depth of a circle's swept contact is measured: with the moving
@@ -237,6 +239,18 @@ SweepSegmentAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
     const Motion motionB = MotionOf(segment.end.pointB - start.pointB);
     const Motion motionSA = BackwardMotion(pose, SA - P, m).backward;
     const Motion motionSB = BackwardMotion(pose, SB - P, m).backward;
+    // The early out. Every contact below lies within reach of the segment's
+    // start shape: an own end point crosses the static segment within its
+    // travel (motionA, motionB) or slides along it from a point on it; a
+    // static end point crosses the start shape within its travel relative
+    // to the object (motionSA, motionSB) or slides along it; an end point
+    // already behind the other segment overlaps it, and the sink keeps that
+    // only up to its limit. A static segment whose bounds lie farther off
+    // than the longest of these gives nothing the sink keeps.
+    const float reach = std::max(
+        {motionA.length, motionB.length, motionSA.length, motionSB.length, out.OverlapLimit()});
+    if (OutOfReach(facing.bounds, BoundsOf(start), reach))
+        return;
 
     // An end point of the object crossing the static segment.
     struct OwnEvent {
@@ -389,6 +403,16 @@ SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
     const Point2D& C0 = circle.c0;
     const Point2D& C1 = circle.c1;
     const Motion path = MotionOf(C1 - C0);
+    // The early out. Every contact below lies within reach of the circle's
+    // start centre C0: its lead point (r from C0) crosses the segment within
+    // the circle's travel, or slides along it to an end point within that
+    // travel; a static end point meets the circle within the same travel,
+    // or starts inside it; the lead point already behind the segment
+    // overlaps it, and the sink keeps that only up to its limit. A static
+    // segment whose bounds lie farther from C0 than r plus the longer of
+    // travel and limit gives nothing the sink keeps.
+    if (OutOfReach(facing.bounds, {C0, C0}, r + std::max(path.length, out.OverlapLimit())))
+        return;
     const Point2D SA = target.pointA;
     const Point2D SB = target.pointB;
     const Vector2D& nS = st.normal;

@@ -12,6 +12,8 @@
 //   Overlap(float depth, bool inclusive, const ContactPoint& point)
 //   Grazing(const ContactPoint& point, bool inclusive)
 //   Approach()             some facing condition held: the shapes approached
+//   float OverlapLimit()   an overlap deeper than this is refused (for now:
+//                          the limit may fall during a sub-step, never rise)
 // with the meanings of SweepEventKind below; SweepEvents collects them.
 // Penetrations are handed over as measured, negative ones too: the sinks
 // keep the recorded depths non-negative (the static record before it checks
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Collision2D::SweepKernels {
 
@@ -108,11 +111,15 @@ struct SweepEvents {
     int count = 0;
     // Some facing condition held: the shapes approached each other.
     bool approach = false;
+    // Overlaps are kept at any depth unless a caller sets a limit; a test
+    // may then skip work that could only find deeper ones.
+    float overlapLimit = std::numeric_limits<float>::infinity();
 
     void Crossing(float fraction, const ContactDetail::ContactPoint* points, int n);
     void Overlap(float depth, bool inclusive, const ContactDetail::ContactPoint& point);
     void Grazing(const ContactDetail::ContactPoint& point, bool inclusive);
     void Approach() { approach = true; }
+    float OverlapLimit() const { return overlapLimit; }
 
 private:
     // The next free event, or none when full.
@@ -140,6 +147,45 @@ inline ContactDetail::PointMotion BackwardMotion(const SweptPose& pose, const Ma
                                                  float step) {
     const Math::Point2D back = pose.MovedBack(step, Math::Point2D(rel));
     return {Math::Vector2D(back), ContactDetail::MotionOf(Math::Vector2D(back) - rel)};
+}
+
+// --- Reach: the early out of a test whose every contact lies near a point
+// of the moving shape.
+
+// The box around a segment (or around the points of a placed shape).
+struct Bounds {
+    Math::Point2D low, high;
+};
+
+inline Bounds BoundsOf(const Math::LineSegment2D& segment) {
+    return {{std::min(segment.pointA.x, segment.pointB.x),
+             std::min(segment.pointA.y, segment.pointB.y)},
+            {std::max(segment.pointA.x, segment.pointB.x),
+             std::max(segment.pointA.y, segment.pointB.y)}};
+}
+
+// How far rounding may carry a test's contacts beyond the exact geometry,
+// as a part of the sizes involved (the reach and the coordinates). Most of
+// the tests' float steps err by millionths of those sizes; the worst, a ray
+// that only just meets a circle, can put its point some 7e-4 of its length
+// off the circle (the square root of the rounding of a discriminant near
+// 0). A sixty-fourth leaves a wide margin and costs the early out little.
+inline constexpr float ReachSlop = 1.0f / 64.0f;
+
+// True when every point of bounds lies farther than reach (grown by the
+// slop) from every point of near along x or along y, so that nothing within
+// reach of near can touch it. A reach or a point of near that is not a
+// number gives false: the test then runs and decides. (The tests take the
+// bounds of finite segments only: a segment that is not finite has no side
+// and is refused first.)
+inline bool OutOfReach(const Bounds& bounds, const Bounds& near, float reach) {
+    // A sum, not a maximum: a coordinate that is not a number must carry
+    // through to the comparisons.
+    const float size = std::fabs(near.low.x) + std::fabs(near.low.y) + std::fabs(near.high.x) +
+                       std::fabs(near.high.y);
+    const float grown = reach + ReachSlop * (1.0f + reach + size);
+    return bounds.low.x > near.high.x + grown || bounds.high.x < near.low.x - grown ||
+           bounds.low.y > near.high.y + grown || bounds.high.y < near.low.y - grown;
 }
 
 } // namespace Collision2D::SweepKernels

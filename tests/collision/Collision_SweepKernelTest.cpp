@@ -6,9 +6,14 @@
 #include "collision/Collision_PairSweepKernels.h"
 #include "collision/Collision_StaticSweepKernels.h"
 
+#include "ShapeContactSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 using namespace Collision2D::SweepKernels;
@@ -433,6 +438,152 @@ TEST(SweepKernelTest, LaterSubStepTimesFromItsStart) {
     SweepEvents found;
     SweepSegmentAgainstStaticSegment(pose, s, Place(pose, s, Bottom), Target(Floor), false, found);
     ExpectEvents(found, {{Crossing, 0.6f, false, {{{1, -4}, Up, 6}, {{-1, -4}, Up, 6}}}});
+}
+
+// --- The early out: a test skips a static segment out of its reach only
+// where running it would give nothing the sink keeps.
+
+// The contacts a sink with this overlap limit keeps.
+std::vector<SweepEvent> Kept(const SweepEvents& found, float limit) {
+    std::vector<SweepEvent> kept;
+    for (int e = 0; e < found.count; ++e) {
+        const SweepEvent& event = found.events[e];
+        const bool refused = event.kind == SweepEventKind::Overlap &&
+                             !(event.inclusive ? event.value <= limit : event.value < limit);
+        if (!refused)
+            kept.push_back(event);
+    }
+    return kept;
+}
+
+std::uint32_t Bits(float v) {
+    return std::bit_cast<std::uint32_t>(v);
+}
+
+void ExpectSameBits(const std::vector<SweepEvent>& a, const std::vector<SweepEvent>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t e = 0; e < a.size(); ++e) {
+        EXPECT_EQ(a[e].kind, b[e].kind);
+        EXPECT_EQ(Bits(a[e].value), Bits(b[e].value));
+        EXPECT_EQ(a[e].inclusive, b[e].inclusive);
+        ASSERT_EQ(a[e].count, b[e].count);
+        for (int k = 0; k < a[e].count; ++k) {
+            const ContactPoint& p = a[e].points[k];
+            const ContactPoint& q = b[e].points[k];
+            EXPECT_EQ(Bits(p.point.x), Bits(q.point.x));
+            EXPECT_EQ(Bits(p.point.y), Bits(q.point.y));
+            EXPECT_EQ(Bits(p.normal.x), Bits(q.normal.x));
+            EXPECT_EQ(Bits(p.normal.y), Bits(q.normal.y));
+            EXPECT_EQ(Bits(p.penetration), Bits(q.penetration));
+        }
+    }
+}
+
+// A random sub-step of a random motion near a random static segment: most
+// approach its front (some reach it, some stop short), the rest start
+// anywhere about it, behind it too, and a quarter of them turn.
+struct ReachCase {
+    SweptPose pose;
+    SweepStep step;
+    LineSegment2D target;
+    float limit;
+};
+
+ReachCase RandomReachCase(float clearance) {
+    using namespace CollisionTest;
+    ReachCase c;
+    c.target = RandomSegment();
+    Approach path = RandomApproach(c.target, clearance);
+    if (Chance(40)) {
+        // Near the segment's line, in front or behind, moving a little: the
+        // overlaps deeper than a sub-step's travel are found here.
+        const Vector2D s = Math::Normalized(c.target.pointB - c.target.pointA);
+        const float angle = Uniform(0.0f, 6.2831853f);
+        path.from = c.target.pointA + (c.target.pointB - c.target.pointA) * Uniform(-0.3f, 1.3f) +
+                    Vector2D(-s.y, s.x) * Uniform(-6.0f, 6.0f);
+        path.motion = Vector2D(std::cos(angle), std::sin(angle)) * Uniform(0.0f, 10.0f);
+    }
+    const float turn = Chance(25) ? Uniform(-40.0f, 40.0f) : 0.0f;
+    c.pose = Moving(path.from, path.motion, Uniform(-180.0f, 180.0f), turn);
+    const std::int32_t n = 1 + Core::Random() % 20;
+    c.step = MakeSweepStep(c.pose, n, 1 + Core::Random() % n);
+    c.limit = Chance(20) ? 0.0f : Uniform(0.0f, 4.0f);
+    return c;
+}
+
+// The static segment as a test sees it, with bounds that reach everywhere:
+// the test never skips it.
+TargetSegment Unbounded(const LineSegment2D& segment) {
+    TargetSegment target = Target(segment);
+    const float inf = std::numeric_limits<float>::infinity();
+    target.bounds = {{-inf, -inf}, {inf, inf}};
+    return target;
+}
+
+// Each case runs twice with the same overlap limit: against the segment
+// (the test may skip it) and against the same segment without bounds (it
+// never does). What a sink with the limit keeps must agree to the bit.
+// Skips are seen where the first run gives nothing while the second gives
+// contacts (then all of them overlaps deeper than the limit).
+TEST(SweepKernelTest, AStaticSegmentOutOfReachIsSkippedOnlyWhereItWouldGiveNothing) {
+    Core::SeedRandom(4177);
+    int circleSkips = 0, segmentSkips = 0, keptOverlaps[2] = {0, 0};
+    for (int i = 0; i < 20000; ++i) {
+        SCOPED_TRACE(i);
+        {
+            const float radius = CollisionTest::Uniform(0.3f, 8.0f);
+            const ReachCase c = RandomReachCase(radius);
+            const Circle2D local(
+                {CollisionTest::Uniform(-3.0f, 3.0f), CollisionTest::Uniform(-3.0f, 3.0f)}, radius);
+            const SweptCircle placed = Place(c.pose, c.step, local);
+            SweepEvents found, reference;
+            found.overlapLimit = reference.overlapLimit = c.limit;
+            SweepCircleAgainstStaticSegment(c.pose, c.step, placed, Target(c.target), found);
+            SweepCircleAgainstStaticSegment(c.pose, c.step, placed, Unbounded(c.target), reference);
+            ExpectSameBits(Kept(found, c.limit), Kept(reference, c.limit));
+            circleSkips += found.count == 0 && reference.count > 0;
+            for (const SweepEvent& e : Kept(reference, c.limit))
+                keptOverlaps[0] += e.kind == SweepEventKind::Overlap;
+        }
+        {
+            const ReachCase c = RandomReachCase(12.0f);
+            const float half = CollisionTest::Uniform(0.5f, 10.0f);
+            const float angle = CollisionTest::Uniform(0.0f, 6.2831853f);
+            const Vector2D along(half * std::cos(angle), half * std::sin(angle));
+            const SweptSegment placed =
+                Place(c.pose, c.step, LineSegment2D(Point2D() - along, Point2D() + along));
+            const bool keepLater = c.pose.rotationDelta != 0.0f;
+            SweepEvents found, reference;
+            found.overlapLimit = reference.overlapLimit = c.limit;
+            SweepSegmentAgainstStaticSegment(c.pose, c.step, placed, Target(c.target), keepLater,
+                                             found);
+            SweepSegmentAgainstStaticSegment(c.pose, c.step, placed, Unbounded(c.target), keepLater,
+                                             reference);
+            ExpectSameBits(Kept(found, c.limit), Kept(reference, c.limit));
+            segmentSkips += found.count == 0 && reference.count > 0;
+            for (const SweepEvent& e : Kept(reference, c.limit))
+                keptOverlaps[1] += e.kind == SweepEventKind::Overlap;
+        }
+    }
+    // The cases do skip, and do keep overlaps (the contacts the limit
+    // decides on).
+    EXPECT_GT(circleSkips, 100);
+    EXPECT_GT(segmentSkips, 100);
+    EXPECT_GT(keptOverlaps[0], 100);
+    EXPECT_GT(keptOverlaps[1], 100);
+}
+
+// A value that is not a number anywhere never skips: the test then runs and
+// decides.
+TEST(SweepKernelTest, OutOfReachNeverSkipsOnValuesThatAreNotNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Bounds far{{100, 100}, {110, 110}};
+    const Bounds origin{{0, 0}, {0, 0}};
+    EXPECT_TRUE(OutOfReach(far, origin, 1.0f));
+    EXPECT_FALSE(OutOfReach(far, origin, 200.0f));
+    EXPECT_FALSE(OutOfReach(far, origin, nan));
+    EXPECT_FALSE(OutOfReach(far, {{nan, 0}, {nan, 0}}, 1.0f));
+    EXPECT_FALSE(OutOfReach(far, origin, std::numeric_limits<float>::infinity()));
 }
 
 } // namespace SweepKernelTest
