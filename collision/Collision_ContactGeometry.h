@@ -139,18 +139,38 @@ inline float NotNegative(float v) {
     return v > 0.0f ? v : 0.0f;
 }
 
-// How many contact points a still test takes from a classification of a
-// segment against a circle (either way round): one where they touch or
-// cross once, two where they cross twice, none otherwise.
-inline int SegmentCircleContactPoints(Math::Classification code) {
+// Where two shapes standing still touch, as the still tests take it: the
+// number of points (0 where they do not touch), the points in found.
+// Segments: where they cross, or both ends of their overlap where they lie
+// along one line.
+inline int StillContact(const Math::LineSegment2D& a, const Math::LineSegment2D& b,
+                        Math::Point2D (&found)[2]) {
+    Math::LineSegment2D overlap;
+    const Math::Classification code = a.ClassifyToLineSegment(b, found[0], overlap);
+    if (code == Math::Classification::Intersect)
+        return 1;
+    if (code != Math::Classification::Coincident)
+        return 0;
+    found[0] = overlap.pointA;
+    found[1] = overlap.pointB;
+    return 2;
+}
+
+// A segment and a circle: where the segment touches or crosses it once, or
+// crosses it twice.
+inline int StillContact(const Math::LineSegment2D& segment, const Math::Circle2D& circle,
+                        Math::Point2D (&found)[2]) {
+    const Math::Classification code = segment.ClassifyToCircle(circle, found);
     if (code == Math::Classification::Tangent || code == Math::Classification::OnePoint)
         return 1;
     return code == Math::Classification::TwoPoints ? 2 : 0;
 }
 
-// The same for two circles: two where they cross, one where they touch
-// (inside or outside), none where they are apart, nested or the same.
-inline int CircleCircleContactPoints(Math::Classification code) {
+// Two circles: where they cross, or where they touch (inside or outside);
+// not where they are apart, nested or the same.
+inline int StillContact(const Math::Circle2D& a, const Math::Circle2D& b,
+                        Math::Point2D (&found)[2]) {
+    const Math::Classification code = a.ClassifyToCircle(b, found);
     if (code == Math::Classification::TwoPoints)
         return 2;
     return code == Math::Classification::InternallyTangent ||

@@ -22,9 +22,9 @@ namespace Collision2D {
 namespace PairDetail {
 
 using namespace ContactDetail;
-using Math::Classification;
 using Math::Point2D;
 using Math::Vector2D;
+using SweepKernels::MeasuredAt;
 
 // The two record lists of a DGEO_C.
 enum Kind { CircleKind = 0, SegmentKind = 1 };
@@ -140,12 +140,11 @@ bool CollideStill(DynamicObject& self, DynamicObject& other, Kind ownKind, Kind 
     return hit;
 }
 
-// The points a classification found, as many as it says.
-inline bool TakePoints(int count, const Point2D (&found)[2], PairContact& c) {
-    c.count = count;
-    c.points[0] = found[0];
-    c.points[1] = found[1];
-    return count > 0;
+// Where the still shapes a and b touch, into the contact.
+template <typename ShapeA, typename ShapeB>
+bool StillPoints(const ShapeA& a, const ShapeB& b, PairContact& c) {
+    c.count = StillContact(a, b, c.points);
+    return c.count > 0;
 }
 
 // --- Sweeps
@@ -369,37 +368,136 @@ inline SweepKernels::SweptCircle PlacedCircle(const Mover& mv, std::size_t k) {
     return {local, mv.object.frameCircles[k]->radius, mv.object.oldCircles[k].center, c0, c1};
 }
 
-// Where the other object's shapes are held during a sweep.
+// Where a two-sided sweep holds the other object's shapes (a one-sided one
+// holds them at their start placement: the other object did not move).
 enum class Held {
-    Start,        // its start placement (it did not move)
-    SubStepStart, // its sub-step start shape (two-sided, first part)
-    SubStepEnd,   // its sub-step end shape, as the first part left it (two-sided, second part)
+    SubStepStart, // its sub-step start shape (the first part)
+    SubStepEnd,   // its sub-step end shape, as the first part left it (the second part)
 };
 
 inline Math::LineSegment2D HeldSegment(const Mover& holder, Held at, std::size_t k) {
-    switch (at) {
-    case Held::Start:
-        return holder.object.oldLineSegments[k];
-    case Held::SubStepStart:
+    if (at == Held::SubStepStart)
         return SegmentAtStart(holder, k);
-    case Held::SubStepEnd:
-        break;
-    }
     return holder.object.interpolatedLineSegments[k];
 }
 
 inline Math::Circle2D HeldCircle(const Mover& holder, Held at, std::size_t k) {
-    switch (at) {
-    case Held::Start:
-        return holder.object.oldCircles[k];
-    case Held::SubStepStart:
+    if (at == Held::SubStepStart)
         return {CentreAtStart(holder, k), holder.object.frameCircles[k]->radius};
-    case Held::SubStepEnd:
-        break;
-    }
     // The radius copied when the world copies were built.
     return holder.object.interpolatedCircles[k];
 }
+
+// The shape of kind kind numbered k of an object, at its start placement.
+template <Kind kind>
+const auto& StartShape(const DynamicObject& object, std::size_t k) {
+    if constexpr (kind == CircleKind)
+        return object.oldCircles[k];
+    else
+        return object.oldLineSegments[k];
+}
+
+// The shape of kind kind numbered k of holder's object, held where at says.
+template <Kind kind>
+auto HeldShape(const Mover& holder, Held at, std::size_t k) {
+    if constexpr (kind == CircleKind)
+        return HeldCircle(holder, at, k);
+    else
+        return HeldSegment(holder, at, k);
+}
+
+// The kernel for one placed shape of the mover (its segment's start and end
+// shapes, its segment's end shape alone, or its circle) against one held
+// shape; measuredAt only matters to a circle meeting a circle.
+inline void Sweep(const Mover& mv, const Side& side, const SweepKernels::SweptSegment& segment,
+                  const Math::LineSegment2D& held, SweepKernels::MeasuredAt, PairSink sink) {
+    SweepKernels::SweepSegmentAgainstHeldSegment(mv.pose, mv.step, segment, held, side.keepLater,
+                                                 sink);
+}
+
+inline void Sweep(const Mover& mv, const Side&, const Math::LineSegment2D& end,
+                  const Math::Circle2D& held, SweepKernels::MeasuredAt, PairSink sink) {
+    SweepKernels::SweepSegmentAgainstCircle(mv.pose, mv.step, end, held, sink);
+}
+
+inline void Sweep(const Mover& mv, const Side&, const SweepKernels::SweptCircle& circle,
+                  const Math::LineSegment2D& held, SweepKernels::MeasuredAt, PairSink sink) {
+    SweepKernels::SweepCircleAgainstHeldSegment(mv.pose, mv.step, circle, held, sink);
+}
+
+inline void Sweep(const Mover& mv, const Side&, const SweepKernels::SweptCircle& circle,
+                  const Math::Circle2D& held, SweepKernels::MeasuredAt measuredAt, PairSink sink) {
+    SweepKernels::SweepCircleAgainstCircle(mv.pose, circle, held, measuredAt, sink);
+}
+
+// One one-sided sweep call: this object moved, the other did not. Each
+// shape k of kind ownKind of this object, placed for the sub-step by place,
+// sweeps against each shape j of kind hitKind of the other object, held at
+// its start placement (as a still object's shapes stand).
+struct OneSided {
+    OneSided(DynamicObject& self, float step, float subStep, float& earliest)
+        : mover(MakeMover(self, step, subStep, self.interpolationSteps)),
+          side{self, earliest, hit, self.collisionThickness} {}
+
+    template <auto place, Kind ownKind, Kind hitKind>
+    bool Run(DynamicObject& other) {
+        const std::size_t theirs = ShapeCount(other, hitKind);
+        for (std::size_t k = 0, mine = ShapeCount(side.object, ownKind); k < mine; ++k) {
+            const auto placed = place(mover, k);
+            for (std::size_t j = 0; j < theirs; ++j)
+                Sweep(mover, side, placed, StartShape<hitKind>(other, j), MeasuredAt::MotionEnd,
+                      Into(side, hitKind, other, j, ownKind, k));
+        }
+        FinishOneSided(side, other, hitKind, ownKind);
+        return hit;
+    }
+
+    bool hit = false;
+    Mover mover;
+    Side side;
+};
+
+// One two-sided sweep call: both objects moved. Each shape k of kind aKind
+// of this object (side a), placed for the sub-step by placeA, sweeps
+// against each shape j of kind bKind of the other object (side b) held at
+// its sub-step start; while a has no contact, shape j, placed by placeB,
+// sweeps back against shape k held at its sub-step end. A swept contact of
+// two circles is measured with the sweeping circle where its sweep starts
+// (a's) or ends (b's).
+struct TwoSided {
+    TwoSided(DynamicObject& self, DynamicObject& other, float step, float subStep,
+             std::int32_t steps, float& earliest, float& otherEarliest, bool& hit, bool& otherHit)
+        : me(MakeMover(self, step, subStep, steps)), them(MakeMover(other, step, subStep, steps)),
+          a{self, earliest, hit, self.collisionThickness}, b{other, otherEarliest, otherHit,
+                                                             other.collisionThickness} {}
+
+    template <auto placeA, auto placeB, Kind aKind, Kind bKind>
+    void Run() {
+        if constexpr (aKind == SegmentKind) {
+            // The segment sweeps leave both objects' positions at the
+            // sub-step's end.
+            a.object.interpolatedPosition = me.step.P1;
+            b.object.interpolatedPosition = them.step.P1;
+        }
+        const std::size_t theirs = ShapeCount(b.object, bKind);
+        for (std::size_t k = 0, mine = ShapeCount(a.object, aKind); k < mine; ++k) {
+            const auto placed = placeA(me, k);
+            for (std::size_t j = 0; j < theirs; ++j) {
+                Sweep(me, a, placed, HeldShape<bKind>(them, Held::SubStepStart, j),
+                      MeasuredAt::SubStepStart, Into(a, bKind, b.object, j, aKind, k));
+                if (a.hit)
+                    continue;
+                const auto theirPlaced = placeB(them, j);
+                Sweep(them, b, theirPlaced, HeldShape<aKind>(me, Held::SubStepEnd, k),
+                      MeasuredAt::SubStepEnd, Into(b, aKind, a.object, k, bKind, j));
+            }
+        }
+        FinishTwoSided(a, bKind, b, aKind);
+    }
+
+    Mover me, them;
+    Side a, b;
+};
 
 } // namespace PairDetail
 
@@ -408,24 +506,11 @@ inline Math::Circle2D HeldCircle(const Mover& holder, Held at, std::size_t k) {
 bool DynamicObject::CollideLineSegmentsWithLineSegments(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
-        Point2D point;
-        Math::LineSegment2D overlap;
-        const Classification code =
-            oldLineSegments[k].ClassifyToLineSegment(other.oldLineSegments[j], point, overlap);
-        if (code == Classification::Intersect) {
-            c.points[0] = point;
-        } else if (code == Classification::Coincident) {
-            c.count = 2;
-            c.points[0] = overlap.pointA;
-            c.points[1] = overlap.pointB;
-        } else {
-            return false;
-        }
         // The other's segment in its own coordinates: its orientation is
         // not applied. One too short to have a side gives no normal.
         const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
         c.normal = hitFrame.normal;
-        return hitFrame.faces;
+        return StillPoints(oldLineSegments[k], other.oldLineSegments[j], c) && hitFrame.faces;
     };
     return CollideStill(*this, other, SegmentKind, SegmentKind, touch);
 }
@@ -433,15 +518,11 @@ bool DynamicObject::CollideLineSegmentsWithLineSegments(DynamicObject& other, st
 bool DynamicObject::CollideLineSegmentsWithCircles(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
-        Point2D found[2];
-        const Classification code = oldLineSegments[k].ClassifyToCircle(other.oldCircles[j], found);
-        if (!TakePoints(SegmentCircleContactPoints(code), found, c))
-            return false;
         // The right normal of this segment in its own coordinates; the
         // other's LNS_C gets the negated one, (-d.y, d.x).
         const SegmentFrame own = FrameOf(*frameLineSegments[k]);
         c.normal = Vector2D(own.direction.y, -own.direction.x);
-        return own.faces;
+        return StillPoints(oldLineSegments[k], other.oldCircles[j], c) && own.faces;
     };
     return CollideStill(*this, other, SegmentKind, CircleKind, touch);
 }
@@ -449,14 +530,9 @@ bool DynamicObject::CollideLineSegmentsWithCircles(DynamicObject& other, std::ui
 bool DynamicObject::CollideCirclesWithLineSegments(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
-        Point2D found[2];
-        const Classification code =
-            oldCircles[k].ClassifyToLineSegment(other.oldLineSegments[j], found);
-        if (!TakePoints(SegmentCircleContactPoints(code), found, c))
-            return false;
         const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
         c.normal = hitFrame.normal;
-        return hitFrame.faces;
+        return StillPoints(other.oldLineSegments[j], oldCircles[k], c) && hitFrame.faces;
     };
     return CollideStill(*this, other, CircleKind, SegmentKind, touch);
 }
@@ -464,155 +540,68 @@ bool DynamicObject::CollideCirclesWithLineSegments(DynamicObject& other, std::ui
 bool DynamicObject::CollideCirclesWithCircles(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
-        Point2D found[2];
-        const Classification code = oldCircles[k].ClassifyToCircle(other.oldCircles[j], found);
-        if (!TakePoints(CircleCircleContactPoints(code), found, c))
-            return false;
+        // Centre from centre (left as it is when the centres meet).
         c.normal = Unit(oldCircles[k].center - other.oldCircles[j].center);
-        return true;
+        return StillPoints(oldCircles[k], other.oldCircles[j], c);
     };
     return CollideStill(*this, other, CircleKind, CircleKind, touch);
 }
 
-// --- One-sided sweeps: this object's shapes against the other's, held at
-// their start placement.
+// --- One-sided sweeps
 
 bool DynamicObject::SweepLineSegmentsAgainstLineSegments(DynamicObject& other, std::uint8_t,
                                                          float step, float subStep,
                                                          float& earliestFraction) {
     using namespace PairDetail;
-    bool hit = false;
-    const Mover mv = MakeMover(*this, step, subStep, interpolationSteps);
-    interpolatedPosition = mv.step.P1;
-    Side side{*this, earliestFraction, hit, collisionThickness};
-    KeepLaterWhenTurning(side);
-    const std::size_t theirs = LineSegmentCount(other);
-    for (std::size_t k = 0, mine = LineSegmentCount(*this); k < mine; ++k) {
-        const SweepKernels::SweptSegment segment = PlacedSegment(mv, k);
-        for (std::size_t j = 0; j < theirs; ++j)
-            SweepKernels::SweepSegmentAgainstHeldSegment(
-                mv.pose, mv.step, segment, other.oldLineSegments[j], side.keepLater,
-                Into(side, SegmentKind, other, j, SegmentKind, k));
-    }
-    FinishOneSided(side, other, SegmentKind, SegmentKind);
-    return hit;
+    OneSided call(*this, step, subStep, earliestFraction);
+    interpolatedPosition = call.mover.step.P1;
+    KeepLaterWhenTurning(call.side);
+    return call.Run<PlacedSegment, SegmentKind, SegmentKind>(other);
 }
 
 bool DynamicObject::SweepLineSegmentsAgainstCircles(DynamicObject& other, std::uint8_t, float step,
                                                     float subStep, float& earliestFraction) {
     using namespace PairDetail;
-    bool hit = false;
-    const Mover mv = MakeMover(*this, step, subStep, interpolationSteps);
-    interpolatedPosition = mv.step.P1;
-    Side side{*this, earliestFraction, hit, collisionThickness};
-    const std::size_t theirs = CircleCount(other);
-    for (std::size_t k = 0, mine = LineSegmentCount(*this); k < mine; ++k) {
-        const Math::LineSegment2D end = SegmentAtEnd(mv, k);
-        for (std::size_t j = 0; j < theirs; ++j)
-            SweepKernels::SweepSegmentAgainstCircle(
-                mv.pose, mv.step, end, other.oldCircles[j],
-                Into(side, CircleKind, other, j, SegmentKind, k));
-    }
-    FinishOneSided(side, other, CircleKind, SegmentKind);
-    return hit;
+    OneSided call(*this, step, subStep, earliestFraction);
+    interpolatedPosition = call.mover.step.P1;
+    return call.Run<SegmentAtEnd, SegmentKind, CircleKind>(other);
 }
 
+// The position at the sub-step's end comes from the mover, not from
+// interpolatedPosition, which the segment sweeps before it in the sub-step
+// have also set.
 bool DynamicObject::SweepCirclesAgainstLineSegments(DynamicObject& other, std::uint8_t, float step,
                                                     float subStep, float& earliestFraction) {
     using namespace PairDetail;
-    bool hit = false;
-    // The position at the sub-step's end, which the segment sweeps before it
-    // in the sub-step have also left in interpolatedPosition.
-    const Mover mv = MakeMover(*this, step, subStep, interpolationSteps);
-    Side side{*this, earliestFraction, hit, collisionThickness};
-    const std::size_t theirs = LineSegmentCount(other);
-    for (std::size_t k = 0, mine = CircleCount(*this); k < mine; ++k) {
-        const SweepKernels::SweptCircle circle = PlacedCircle(mv, k);
-        for (std::size_t j = 0; j < theirs; ++j)
-            SweepKernels::SweepCircleAgainstHeldSegment(
-                mv.pose, mv.step, circle, other.oldLineSegments[j],
-                Into(side, SegmentKind, other, j, CircleKind, k));
-    }
-    FinishOneSided(side, other, SegmentKind, CircleKind);
-    return hit;
+    return OneSided(*this, step, subStep, earliestFraction)
+        .Run<PlacedCircle, CircleKind, SegmentKind>(other);
 }
 
 bool DynamicObject::SweepCirclesAgainstCircles(DynamicObject& other, std::uint8_t, float step,
                                                float subStep, float& earliestFraction) {
     using namespace PairDetail;
-    bool hit = false;
-    const Mover mv = MakeMover(*this, step, subStep, interpolationSteps);
-    Side side{*this, earliestFraction, hit, collisionThickness};
-    const std::size_t theirs = CircleCount(other);
-    for (std::size_t k = 0, mine = CircleCount(*this); k < mine; ++k) {
-        const SweepKernels::SweptCircle circle = PlacedCircle(mv, k);
-        for (std::size_t j = 0; j < theirs; ++j)
-            SweepKernels::SweepCircleAgainstCircle(mv.pose, circle, other.oldCircles[j],
-                                                   SweepKernels::MeasuredAt::MotionEnd,
-                                                   Into(side, CircleKind, other, j, CircleKind, k));
-    }
-    FinishOneSided(side, other, CircleKind, CircleKind);
-    return hit;
+    return OneSided(*this, step, subStep, earliestFraction)
+        .Run<PlacedCircle, CircleKind, CircleKind>(other);
 }
 
-// --- Two-sided sweeps: this object's shapes against the other's held at
-// the sub-step's start; then, while this object has no contact, the other's
-// against this one's held at the sub-step's end.
+// --- Two-sided sweeps
 
 void DynamicObject::SweepBothLineSegmentsAgainstLineSegments(
     DynamicObject& other, std::uint8_t, float step, float subStep, float& earliestFraction,
     float& otherEarliestFraction, std::int32_t steps, bool& hit, bool& otherHit) {
     using namespace PairDetail;
-    const Mover me = MakeMover(*this, step, subStep, steps);
-    const Mover them = MakeMover(other, step, subStep, steps);
-    interpolatedPosition = me.step.P1;
-    other.interpolatedPosition = them.step.P1;
-    Side a{*this, earliestFraction, hit, collisionThickness};
-    Side b{other, otherEarliestFraction, otherHit, other.collisionThickness};
-    const std::size_t theirs = LineSegmentCount(other);
-    for (std::size_t k = 0, mine = LineSegmentCount(*this); k < mine; ++k) {
-        const SweepKernels::SweptSegment segment = PlacedSegment(me, k);
-        for (std::size_t j = 0; j < theirs; ++j) {
-            SweepKernels::SweepSegmentAgainstHeldSegment(
-                me.pose, me.step, segment, HeldSegment(them, Held::SubStepStart, j), a.keepLater,
-                Into(a, SegmentKind, other, j, SegmentKind, k));
-            if (a.hit)
-                continue;
-            const SweepKernels::SweptSegment theirSegment = PlacedSegment(them, j);
-            SweepKernels::SweepSegmentAgainstHeldSegment(
-                them.pose, them.step, theirSegment, HeldSegment(me, Held::SubStepEnd, k),
-                b.keepLater, Into(b, SegmentKind, *this, k, SegmentKind, j));
-        }
-    }
-    FinishTwoSided(a, SegmentKind, b, SegmentKind);
+    TwoSided(*this, other, step, subStep, steps, earliestFraction, otherEarliestFraction, hit,
+             otherHit)
+        .Run<PlacedSegment, PlacedSegment, SegmentKind, SegmentKind>();
 }
 
 void DynamicObject::SweepBothLineSegmentsAgainstCircles(
     DynamicObject& other, std::uint8_t, float step, float subStep, float& earliestFraction,
     float& otherEarliestFraction, std::int32_t steps, bool& hit, bool& otherHit) {
     using namespace PairDetail;
-    const Mover me = MakeMover(*this, step, subStep, steps);
-    const Mover them = MakeMover(other, step, subStep, steps);
-    interpolatedPosition = me.step.P1;
-    other.interpolatedPosition = them.step.P1;
-    Side a{*this, earliestFraction, hit, collisionThickness};
-    Side b{other, otherEarliestFraction, otherHit, other.collisionThickness};
-    const std::size_t theirs = CircleCount(other);
-    for (std::size_t k = 0, mine = LineSegmentCount(*this); k < mine; ++k) {
-        const Math::LineSegment2D end = SegmentAtEnd(me, k);
-        for (std::size_t j = 0; j < theirs; ++j) {
-            SweepKernels::SweepSegmentAgainstCircle(me.pose, me.step, end,
-                                                    HeldCircle(them, Held::SubStepStart, j),
-                                                    Into(a, CircleKind, other, j, SegmentKind, k));
-            if (a.hit)
-                continue;
-            const SweepKernels::SweptCircle theirCircle = PlacedCircle(them, j);
-            SweepKernels::SweepCircleAgainstHeldSegment(
-                them.pose, them.step, theirCircle, HeldSegment(me, Held::SubStepEnd, k),
-                Into(b, SegmentKind, *this, k, CircleKind, j));
-        }
-    }
-    FinishTwoSided(a, CircleKind, b, SegmentKind);
+    TwoSided(*this, other, step, subStep, steps, earliestFraction, otherEarliestFraction, hit,
+             otherHit)
+        .Run<SegmentAtEnd, PlacedCircle, SegmentKind, CircleKind>();
 }
 
 void DynamicObject::SweepBothCirclesAgainstCircles(DynamicObject& other, std::uint8_t, float step,
@@ -621,27 +610,9 @@ void DynamicObject::SweepBothCirclesAgainstCircles(DynamicObject& other, std::ui
                                                    bool& otherHit) {
     using namespace PairDetail;
     const std::int32_t steps = std::max(interpolationSteps, other.interpolationSteps);
-    const Mover me = MakeMover(*this, step, subStep, steps);
-    const Mover them = MakeMover(other, step, subStep, steps);
-    Side a{*this, earliestFraction, hit, collisionThickness};
-    Side b{other, otherEarliestFraction, otherHit, other.collisionThickness};
-    const std::size_t theirs = CircleCount(other);
-    for (std::size_t k = 0, mine = CircleCount(*this); k < mine; ++k) {
-        const SweepKernels::SweptCircle circle = PlacedCircle(me, k);
-        for (std::size_t j = 0; j < theirs; ++j) {
-            SweepKernels::SweepCircleAgainstCircle(me.pose, circle,
-                                                   HeldCircle(them, Held::SubStepStart, j),
-                                                   SweepKernels::MeasuredAt::SubStepStart,
-                                                   Into(a, CircleKind, other, j, CircleKind, k));
-            if (a.hit)
-                continue;
-            const SweepKernels::SweptCircle theirCircle = PlacedCircle(them, j);
-            SweepKernels::SweepCircleAgainstCircle(
-                them.pose, theirCircle, HeldCircle(me, Held::SubStepEnd, k),
-                SweepKernels::MeasuredAt::SubStepEnd, Into(b, CircleKind, *this, k, CircleKind, j));
-        }
-    }
-    FinishTwoSided(a, CircleKind, b, CircleKind);
+    TwoSided(*this, other, step, subStep, steps, earliestFraction, otherEarliestFraction, hit,
+             otherHit)
+        .Run<PlacedCircle, PlacedCircle, CircleKind, CircleKind>();
 }
 
 } // namespace Collision2D

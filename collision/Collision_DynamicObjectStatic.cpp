@@ -15,6 +15,7 @@
 #include "collision/Collision_StaticSweepKernels.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Collision2D {
 
@@ -44,6 +45,15 @@ public:
         record.numberOfIntersectedPoints = total;
         for (int k = 0; k < count; ++k)
             PutPoint(record, total - count + k, points[k], own, ownUserId);
+    }
+
+    // A still contact: the count points a classification found, with the
+    // normal and depth 0; none is taken when one of them is not finite.
+    void AppendStill(const Point2D (&found)[2], int count, const Vector2D& normal, OwnShape own,
+                     std::int32_t ownUserId) {
+        const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
+        if (count > 0 && IsFinite(points[0]) && (count == 1 || IsFinite(points[1])))
+            Append(points, count, own, ownUserId);
     }
 
     void Restart(const ContactPoint* points, int count, OwnShape own, std::int32_t ownUserId) {
@@ -242,31 +252,17 @@ void DynamicObject::CollideWithStaticLineSegment(StaticCollisionLineSegment& sha
     const SegmentFrame frame = FrameOf(target);
     if (!frame.faces)
         return; // too short to have a side, and so a normal
-    const Vector2D normal = frame.normal;
     StaticRecord out(collisionResults.NextLineSegment(), 0.0f);
 
     for (std::size_t k = 0, count = LineSegmentCount(*this); k < count; ++k) {
-        Point2D point;
-        Math::LineSegment2D overlap;
-        const Classification code =
-            oldLineSegments[k].ClassifyToLineSegment(target, point, overlap);
-        ContactPoint points[2] = {{point, normal, 0.0f}, {overlap.pointB, normal, 0.0f}};
-        if (code == Classification::Intersect) {
-            if (IsFinite(points[0]))
-                out.Append(points, 1, OwnShape::LineSegment, SegmentUserId(*this, k));
-        } else if (code == Classification::Coincident) {
-            points[0].point = overlap.pointA;
-            if (IsFinite(points[0]) && IsFinite(points[1]))
-                out.Append(points, 2, OwnShape::LineSegment, SegmentUserId(*this, k));
-        }
+        Point2D found[2];
+        const int n = StillContact(oldLineSegments[k], target, found);
+        out.AppendStill(found, n, frame.normal, OwnShape::LineSegment, SegmentUserId(*this, k));
     }
     for (std::size_t k = 0, count = CircleCount(*this); k < count; ++k) {
         Point2D found[2];
-        const Classification code = oldCircles[k].ClassifyToLineSegment(target, found);
-        const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
-        const int n = SegmentCircleContactPoints(code);
-        if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
-            out.Append(points, n, OwnShape::Circle, CircleUserId(*this, k));
+        const int n = StillContact(target, oldCircles[k], found);
+        out.AppendStill(found, n, frame.normal, OwnShape::Circle, CircleUserId(*this, k));
     }
     if (!out.written)
         return;
@@ -288,22 +284,16 @@ void DynamicObject::CollideWithStaticCircle(StaticCollisionCircle& shape, std::u
         const SegmentFrame own = FrameOf(*frameLineSegments[k]);
         if (!own.faces)
             continue;
-        const Vector2D normal = -own.normal;
         Point2D found[2];
-        const Classification code = oldLineSegments[k].ClassifyToCircle(target, found);
-        const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
-        const int n = SegmentCircleContactPoints(code);
-        if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
-            out.Append(points, n, OwnShape::LineSegment, SegmentUserId(*this, k));
+        const int n = StillContact(oldLineSegments[k], target, found);
+        out.AppendStill(found, n, -own.normal, OwnShape::LineSegment, SegmentUserId(*this, k));
     }
     for (std::size_t k = 0, count = CircleCount(*this); k < count; ++k) {
-        const Vector2D r = Unit(oldCircles[k].center - target.center);
+        // From the static circle's centre.
+        const Vector2D normal = Unit(oldCircles[k].center - target.center);
         Point2D found[2];
-        const Classification code = oldCircles[k].ClassifyToCircle(target, found);
-        const ContactPoint points[2] = {{found[0], r, 0.0f}, {found[1], r, 0.0f}};
-        const int n = CircleCircleContactPoints(code);
-        if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
-            out.Append(points, n, OwnShape::Circle, CircleUserId(*this, k));
+        const int n = StillContact(oldCircles[k], target, found);
+        out.AppendStill(found, n, normal, OwnShape::Circle, CircleUserId(*this, k));
     }
     if (!out.written)
         return;
@@ -339,54 +329,77 @@ inline SweepKernels::SweptCircle PlaceCircle(DynamicObject& object, std::size_t 
     return {local, object.frameCircles[k]->radius, object.oldCircles[k].center, c0, c1};
 }
 
+// The sweep against one static shape: sub-step after sub-step, every
+// segment of the object placed at the sub-step (its end shape kept in the
+// interpolated list, its start shape made only when the segment test takes
+// it) through sweepSegment (pose, step, segment, sink), then every circle
+// through sweepCircle (pose, step, circle, sink), until the first sub-step
+// with a contact. The contact's fraction of the whole motion, when there
+// is one to record.
+template <bool segmentStarts, typename SweepSegment, typename SweepCircle>
+std::optional<float> SweepSubSteps(DynamicObject& object, StaticRecord& out,
+                                   SweepSegment&& sweepSegment, SweepCircle&& sweepCircle) {
+    const std::int32_t n = object.interpolationSteps;
+    const SweepKernels::SweptPose pose = object.Pose();
+    const std::size_t segments = LineSegmentCount(object);
+    const std::size_t circles = CircleCount(object);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
+        object.interpolatedPosition = s.P1;
+        for (std::size_t k = 0; k < segments; ++k) {
+            SweepKernels::SweptSegment segment{*object.frameLineSegments[k], {}, {}};
+            if constexpr (segmentStarts)
+                segment.start = SegmentAtStart(object, k, i, s);
+            segment.end = PlaceSegment(object, segment.local, s.t1);
+            object.interpolatedLineSegments[k] = segment.end;
+            sweepSegment(pose, s, segment,
+                         out.For(OwnShape::LineSegment, SegmentUserId(object, k)));
+        }
+        for (std::size_t k = 0; k < circles; ++k)
+            sweepCircle(pose, s, PlaceCircle(object, k, i, s),
+                        out.For(OwnShape::Circle, CircleUserId(object, k)));
+        if (out.hit) {
+            if (!out.written)
+                return std::nullopt;
+            return s.step * (static_cast<float>(i - 1) + out.g);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace StaticDetail
 
 void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape,
                                              std::uint8_t layerIndex) {
     using namespace StaticDetail;
-    const std::int32_t n = interpolationSteps;
-    if (n < 1 || shape.circle == nullptr)
+    if (interpolationSteps < 1 || shape.circle == nullptr)
         return;
     const Math::Circle2D target = *shape.circle;
-    const SweepKernels::SweptPose pose = Pose();
     StaticRecord out(collisionResults.NextCircle(), collisionThickness);
-    const std::size_t segments = LineSegmentCount(*this);
-    const std::size_t circles = CircleCount(*this);
-
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
-        interpolatedPosition = s.P1;
-        for (std::size_t k = 0; k < segments; ++k) {
-            const Math::LineSegment2D placed = PlaceSegment(*this, *frameLineSegments[k], s.t1);
-            interpolatedLineSegments[k] = placed;
-            SweepKernels::SweepSegmentAgainstCircle(
-                pose, s, placed, target, out.For(OwnShape::LineSegment, SegmentUserId(*this, k)));
-        }
-        for (std::size_t k = 0; k < circles; ++k)
-            SweepKernels::SweepCircleAgainstCircle(
-                pose, PlaceCircle(*this, k, i, s), target, SweepKernels::MeasuredAt::MotionEnd,
-                out.For(OwnShape::Circle, CircleUserId(*this, k)));
-
-        if (out.hit) {
-            if (!out.written)
-                return;
-            const float T = s.step * (static_cast<float>(i - 1) + out.g);
-            CompleteRecord(out.record, shape, StaticCircleBase, layerIndex,
-                           InterpolatePoint(T, Point2D()), oldOrientation + rotationDelta * T);
-            collisionResults.CommitCircleResult();
-            return;
-        }
-    }
+    const std::optional<float> T = SweepSubSteps<false>(
+        *this, out,
+        [&](const SweepKernels::SweptPose& pose, const SweepKernels::SweepStep& s,
+            const SweepKernels::SweptSegment& segment, StaticRecord::Sink sink) {
+            SweepKernels::SweepSegmentAgainstCircle(pose, s, segment.end, target, sink);
+        },
+        [&](const SweepKernels::SweptPose& pose, const SweepKernels::SweepStep&,
+            const SweepKernels::SweptCircle& circle, StaticRecord::Sink sink) {
+            SweepKernels::SweepCircleAgainstCircle(pose, circle, target,
+                                                   SweepKernels::MeasuredAt::MotionEnd, sink);
+        });
+    if (!T)
+        return;
+    CompleteRecord(out.record, shape, StaticCircleBase, layerIndex, InterpolatePoint(*T, Point2D()),
+                   oldOrientation + rotationDelta * *T);
+    collisionResults.CommitCircleResult();
 }
 
 void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& shape,
                                                   std::uint8_t layerIndex) {
     using namespace StaticDetail;
-    const std::int32_t n = interpolationSteps;
-    if (n < 1 || shape.lineSegment == nullptr)
+    if (interpolationSteps < 1 || shape.lineSegment == nullptr)
         return;
     const SweepKernels::TargetSegment target = SweepKernels::Target(*shape.lineSegment);
-    const SweepKernels::SweptPose pose = Pose();
     StaticRecord out(collisionResults.NextLineSegment(), collisionThickness);
     if (rotationDelta != 0.0f) {
         // A turning object also keeps the end points that start a hair
@@ -396,37 +409,23 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
         out.keepLater = true;
         out.limit = std::max(out.limit, TurningOverlapSlop);
     }
-    const std::size_t segments = LineSegmentCount(*this);
-    const std::size_t circles = CircleCount(*this);
-
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
-        interpolatedPosition = s.P1;
-        for (std::size_t k = 0; k < segments; ++k) {
-            const SweepKernels::SweptSegment segment{
-                *frameLineSegments[k], SegmentAtStart(*this, k, i, s),
-                PlaceSegment(*this, *frameLineSegments[k], s.t1)};
-            interpolatedLineSegments[k] = segment.end;
-            SweepKernels::SweepSegmentAgainstStaticSegment(
-                pose, s, segment, target, out.keepLater,
-                out.For(OwnShape::LineSegment, SegmentUserId(*this, k)));
-        }
-        for (std::size_t k = 0; k < circles; ++k)
-            SweepKernels::SweepCircleAgainstStaticSegment(
-                pose, s, PlaceCircle(*this, k, i, s), target,
-                out.For(OwnShape::Circle, CircleUserId(*this, k)));
-
-        if (out.hit) {
-            if (!out.written)
-                return;
-            out.AppendLater();
-            const float T = s.step * (static_cast<float>(i - 1) + out.g);
-            CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex,
-                           InterpolatePoint(T, Point2D()), oldOrientation + rotationDelta * T);
-            collisionResults.CommitLineSegmentResult();
-            return;
-        }
-    }
+    const std::optional<float> T = SweepSubSteps<true>(
+        *this, out,
+        [&](const SweepKernels::SweptPose& pose, const SweepKernels::SweepStep& s,
+            const SweepKernels::SweptSegment& segment, StaticRecord::Sink sink) {
+            SweepKernels::SweepSegmentAgainstStaticSegment(pose, s, segment, target, out.keepLater,
+                                                           sink);
+        },
+        [&](const SweepKernels::SweptPose& pose, const SweepKernels::SweepStep& s,
+            const SweepKernels::SweptCircle& circle, StaticRecord::Sink sink) {
+            SweepKernels::SweepCircleAgainstStaticSegment(pose, s, circle, target, sink);
+        });
+    if (!T)
+        return;
+    out.AppendLater();
+    CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex,
+                   InterpolatePoint(*T, Point2D()), oldOrientation + rotationDelta * *T);
+    collisionResults.CommitLineSegmentResult();
 }
 
 } // namespace Collision2D

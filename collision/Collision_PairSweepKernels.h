@@ -25,13 +25,7 @@
 
 namespace Collision2D::SweepKernels {
 
-namespace PairKernelDetail {
-
-using namespace ContactDetail;
-using Math::Classification;
-using Math::Point2D;
-using Math::Vector2D;
-using SweepKernels::BackwardMotion;
+namespace KernelDetail {
 
 // A segment (its sub-step start and end shapes) against the held segment.
 template <typename Sink>
@@ -55,51 +49,7 @@ void SweepSegmentAgainstHeldSegment(const SweptPose& pose, const SweepStep& step
     auto carried = [&](const Point2D& p, float t) {
         return pose.Moved(t, Point2D(p - P0)) + Vector2D(P0);
     };
-    auto crossing = [&](float fraction, const Point2D& point, const Vector2D& normal,
-                        float penetration) {
-        const ContactPoint p{point, normal, penetration};
-        out.Crossing(fraction, &p, 1);
-    };
 
-    // An end point of this segment crossing the held one.
-    struct OwnEvent {
-        bool marked = false;
-        float distance = NoDistance;
-        float length = 0.0f;
-        Point2D point;
-        Point2D end; // the end point at the end of the motion
-    };
-    auto ownEvent = [&](const Point2D& X0, const Point2D& X1, const Point2D& localPoint) {
-        OwnEvent ev;
-        ev.end = pose.At(1.0f, localPoint);
-        const Motion I = MotionOf(X1 - X0);
-        ev.length = I.length;
-        if (I.Moves()) {
-            if (!(Math::Dot(nS, I.unit) <= 0.0f && Math::Dot(nD, I.unit) >= 0.0f))
-                return ev;
-            out.Approach();
-        }
-        Point2D p;
-        Math::LineSegment2D overlap;
-        const Classification code =
-            I.Moves() ? RayToSegment(X0, I.unit, held, p, overlap) : Classification::NoIntersection;
-        if (code == Classification::Intersect) {
-            const float distance = Distance(p, X0);
-            if (I.length >= distance) {
-                ev.marked = true;
-                ev.distance = distance;
-                ev.point = p;
-            }
-        } else if (code == Classification::Coincident) {
-            if (Math::Dot(SA - X0, SB - X0) < 0.0f)
-                crossing(1.0f, X1, nS, Math::Dot(ev.end - SA, -nS));
-        } else {
-            Point2D q;
-            if (RayToSegment(X0, nS, held, q, overlap) == Classification::Intersect)
-                out.Overlap(Distance(X0, q), true, {q, nS, Math::Dot(ev.end - q, -nS)});
-        }
-        return ev;
-    };
     // An end point of the held segment crossing this one.
     struct HeldEvent {
         bool marked = false;
@@ -127,7 +77,7 @@ void SweepSegmentAgainstHeldSegment(const SweptPose& pose, const SweepStep& step
                 } else {
                     // Moving exactly along the normal: timed at the end.
                     const Point2D pe = carried(p, step.throughEnd);
-                    crossing(1.0f, carried(p, step.step), -nD, Math::Dot(pe - S, nD));
+                    out.Grazing({carried(p, step.step), -nD, Math::Dot(pe - S, nD)}, true);
                 }
             }
         }
@@ -142,83 +92,76 @@ void SweepSegmentAgainstHeldSegment(const SweptPose& pose, const SweepStep& step
         return ev;
     };
 
-    const OwnEvent a = ownEvent(start.pointA, end.pointA, local.pointA);
-    const OwnEvent b = ownEvent(start.pointB, end.pointB, local.pointB);
+    // This segment's end points crossing the held one.
+    const OwnEndEvent a =
+        EndPointToSegment(start.pointA, end.pointA, MotionOf(end.pointA - start.pointA),
+                          pose.At(1.0f, local.pointA), held, nS, nD, SA, out);
+    const OwnEndEvent b =
+        EndPointToSegment(start.pointB, end.pointB, MotionOf(end.pointB - start.pointB),
+                          pose.At(1.0f, local.pointB), held, nS, nD, SA, out);
     HeldEvent ob, oa;
     if (!a.marked)
         ob = heldEvent(SB, Math::Dot(SB - start.pointB, d) > 0.0f);
     if (!b.marked)
         oa = heldEvent(SA, Math::Dot(SA - start.pointA, d) < 0.0f);
 
-    auto ownOne = [&](const OwnEvent& ev) {
-        crossing(ev.distance / ev.length, ev.point, nS, Math::Dot(ev.end - ev.point, -nS));
+    // A marked event as the combination takes it: its travel, its
+    // fraction, its contact when taken alone, and where its moving point
+    // ends the motion.
+    struct Found {
+        float distance;
+        float fraction;
+        ContactPoint alone;
+        Point2D atEnd;
     };
-    auto heldOne = [&](const HeldEvent& ev, const Point2D& S) {
-        crossing(ev.distance / ev.length, S, -nD, Math::Dot(ev.carried - S, nD));
+    auto ownFound = [&](const OwnEndEvent& ev) {
+        return Found{ev.distance,
+                     ev.distance / ev.length,
+                     {ev.point, nS, Math::Dot(ev.end - ev.point, -nS)},
+                     ev.end};
     };
-    // Two simultaneous events: both normals nS, the penetration of the first.
-    auto two = [&](float fraction, const Point2D& first, const Point2D& second,
-                   const Point2D& firstAtEnd) {
-        const float penetration = Math::Dot(firstAtEnd - first, -nS);
-        const ContactPoint points[2] = {{first, nS, penetration}, {second, nS, penetration}};
-        out.Crossing(fraction, points, 2);
+    auto heldFound = [&](const HeldEvent& ev, const Point2D& S) {
+        return Found{ev.distance,
+                     ev.distance / ev.length,
+                     {S, -nD, Math::Dot(ev.carried - S, nD)},
+                     ev.carried};
     };
-    auto together = [](float d1, float d2) { return std::fabs(d1 - d2) <= SimultaneousBand; };
-
-    // The later event of a pair as well, for a turning object.
-    auto later = [&](auto&& offer) {
-        if (keepLater)
-            offer();
+    auto one = [&](const Found& f) { out.Crossing(f.fraction, &f.alone, 1); };
+    // Two events of the segment: both at once, as one two-point contact
+    // with both normals nS and the first one's depth; else the earlier (and
+    // the later too for a turning object).
+    auto pair = [&](const Found& first, const Found& second) {
+        if (std::fabs(first.distance - second.distance) <= SimultaneousBand) {
+            const float penetration = Math::Dot(first.atEnd - first.alone.point, -nS);
+            const ContactPoint points[2] = {{first.alone.point, nS, penetration},
+                                            {second.alone.point, nS, penetration}};
+            out.Crossing(first.fraction, points, 2);
+        } else if (first.distance < second.distance) {
+            one(first);
+            if (keepLater)
+                one(second);
+        } else {
+            one(second);
+            if (keepLater)
+                one(first);
+        }
     };
-    if (a.marked && b.marked) {
-        if (together(a.distance, b.distance)) {
-            two(a.distance / a.length, a.point, b.point, a.end);
-        } else if (a.distance < b.distance) {
-            ownOne(a);
-            later([&] { ownOne(b); });
-        } else {
-            ownOne(b);
-            later([&] { ownOne(a); });
-        }
-    } else if (a.marked && oa.marked) {
-        if (together(a.distance, oa.distance)) {
-            two(a.distance / a.length, a.point, SA, a.end);
-        } else if (oa.distance > a.distance) {
-            ownOne(a);
-            later([&] { heldOne(oa, SA); });
-        } else {
-            heldOne(oa, SA);
-            later([&] { ownOne(a); });
-        }
-    } else if (a.marked) {
-        ownOne(a);
-    } else if (b.marked && ob.marked) {
-        if (together(b.distance, ob.distance)) {
-            two(b.distance / b.length, b.point, SB, b.end);
-        } else if (b.distance < ob.distance) {
-            ownOne(b);
-            later([&] { heldOne(ob, SB); });
-        } else {
-            heldOne(ob, SB);
-            later([&] { ownOne(b); });
-        }
-    } else if (b.marked) {
-        ownOne(b);
-    } else if (oa.marked && ob.marked) {
-        if (together(oa.distance, ob.distance)) {
-            two(oa.distance / oa.length, SA, SB, oa.carried);
-        } else if (ob.distance > oa.distance) {
-            heldOne(oa, SA);
-            later([&] { heldOne(ob, SB); });
-        } else {
-            heldOne(ob, SB);
-            later([&] { heldOne(oa, SA); });
-        }
-    } else if (oa.marked) {
-        heldOne(oa, SA);
-    } else if (ob.marked) {
-        heldOne(ob, SB);
-    }
+    if (a.marked && b.marked)
+        pair(ownFound(a), ownFound(b));
+    else if (a.marked && oa.marked)
+        pair(ownFound(a), heldFound(oa, SA));
+    else if (a.marked)
+        one(ownFound(a));
+    else if (b.marked && ob.marked)
+        pair(ownFound(b), heldFound(ob, SB));
+    else if (b.marked)
+        one(ownFound(b));
+    else if (oa.marked && ob.marked)
+        pair(heldFound(oa, SA), heldFound(ob, SB));
+    else if (oa.marked)
+        one(heldFound(oa, SA));
+    else if (ob.marked)
+        one(heldFound(ob, SB));
 }
 
 // A circle (its centre from c0 to c1 over the sub-step) against the held
@@ -235,11 +178,6 @@ void SweepCircleAgainstHeldSegment(const SweptPose& pose, const SweepStep& step,
     const Point2D& c0 = circle.c0;
     const Point2D& c1 = circle.c1;
     const Motion v = MotionOf(c1 - c0);
-    // The depth along normal of the contact point q with the circle at the
-    // end of the motion.
-    auto depth = [&](const Point2D& q, const Vector2D& normal) {
-        return Math::Dot(q - (pose.At(1.0f, circle.local) - normal * R), normal);
-    };
 
     // The circle's point facing the segment's front.
     const Point2D lead = c0 - nL * R;
@@ -247,20 +185,17 @@ void SweepCircleAgainstHeldSegment(const SweptPose& pose, const SweepStep& step,
     if (!v.Moves() || Math::Dot(nL, v.unit) <= 0.0f) {
         if (v.Moves())
             out.Approach();
-        Point2D p;
-        Math::LineSegment2D overlap;
-        const Classification code = v.Moves() ? RayToSegment(lead, v.unit, held, p, overlap)
-                                              : Classification::NoIntersection;
-        if (code == Classification::Intersect) {
-            const float X = Distance(p, lead);
-            if (X <= v.length) {
+        const SegmentCast cast = CastAt(lead, v, held);
+        if (cast.code == Classification::Intersect) {
+            if (cast.travel <= v.length) {
+                const Point2D& p = cast.point;
                 const ContactPoint point{
                     p, nL, Math::Dot((pose.At(1.0f, circle.local) - nL * R) - p, -nL)};
-                out.Crossing(X / v.length, &point, 1);
+                out.Crossing(cast.travel / v.length, &point, 1);
             }
             return;
         }
-        if (code == Classification::Coincident) {
+        if (cast.code == Classification::Coincident) {
             // The lead point slides along the segment's line.
             const float X = std::min(Distance(held.pointA, lead), Distance(held.pointB, lead));
             if (X <= v.length) {
@@ -270,6 +205,7 @@ void SweepCircleAgainstHeldSegment(const SweptPose& pose, const SweepStep& step,
             return;
         }
         Point2D behind;
+        Math::LineSegment2D overlap;
         if (RayToSegment(lead, nL, held, behind, overlap) == Classification::Intersect) {
             // Behind the segment already: as deep as the circle's deepest
             // point ends the motion, from the segment's line.
@@ -279,59 +215,29 @@ void SweepCircleAgainstHeldSegment(const SweptPose& pose, const SweepStep& step,
                 lead, nL, deepest.DistanceToLine(held.pointA, held.pointB - held.pointA, foot)};
             out.Overlap(Distance(lead, behind), false, point);
         }
-        endPoints = code == Classification::NoIntersection;
+        endPoints = cast.code == Classification::NoIntersection;
     }
     if (!endPoints)
         return;
 
     // An end point of the held segment entering the circle.
     const Math::Circle2D atStart(c0, R);
-    struct EndEvent {
-        float distance = NoDistance;
-        bool inside = false;
-        bool facing = false;
-        Motion w; // the end point's motion relative to the circle's object
-    };
-    auto endEvent = [&](const Point2D& Q) {
-        EndEvent ev;
-        ev.w = BackwardMotion(pose, Q - step.P1, step.step).backward;
-        if (!ev.w.Moves())
-            ev.w.unit = nL; // a still end point is measured as coming from the front
-        ev.facing = Math::Dot(nL, ev.w.unit) >= 0.0f;
-        if (!ev.facing)
-            return ev;
-        if (ev.w.Moves())
-            out.Approach();
-        ev.inside = IsInside(Q, atStart);
-        Point2D q;
-        if (RayToCircle(Q, ev.w.unit, atStart, q) != Classification::NoIntersection)
-            ev.distance = Distance(q, Q);
-        return ev;
-    };
-    const EndEvent ea = endEvent(held.pointA);
-    const EndEvent eb = endEvent(held.pointB);
+    const EndPointEvent ea = EndPointToCircle(pose, step, held.pointA, nL, atStart, out);
+    const EndPointEvent eb = EndPointToCircle(pose, step, held.pointB, nL, atStart, out);
     const bool useA = eb.distance > ea.distance;
-    const EndEvent& ev = useA ? ea : eb;
+    const EndPointEvent& ev = useA ? ea : eb;
     const Point2D& Q = useA ? held.pointA : held.pointB;
+    // Timed by the end point's own travel relative to the circle.
     if (ev.distance != NoDistance && !ev.inside && ev.w.Moves() && v.Moves() &&
-        ev.distance <= ev.w.length) {
-        const float f = ev.distance / ev.w.length;
-        const Point2D cf = c0 + (c1 - c0) * f;
-        const Vector2D normal = Unit(cf - Q);
-        const ContactPoint point{Q, normal, depth(Q, normal)};
-        out.Crossing(f, &point, 1);
-    } else if (ev.facing && ev.inside) {
-        Point2D q;
-        if (RayToCircle(Q, -ev.w.unit, atStart, q) == Classification::OnePoint) {
-            const Vector2D normal = Unit(c0 - Q);
-            out.Overlap(Distance(q, Q), false, {Q, normal, depth(Q, normal)});
-        }
-    }
+        ev.distance <= ev.w.length)
+        EndPointCrossing(pose, circle, Q, ev.distance / ev.w.length, out);
+    else if (ev.facing && ev.inside)
+        EndPointOverlap(pose, circle, Q, ev, atStart, out);
 }
 
-} // namespace PairKernelDetail
+} // namespace KernelDetail
 
-using PairKernelDetail::SweepCircleAgainstHeldSegment;
-using PairKernelDetail::SweepSegmentAgainstHeldSegment;
+using KernelDetail::SweepCircleAgainstHeldSegment;
+using KernelDetail::SweepSegmentAgainstHeldSegment;
 
 } // namespace Collision2D::SweepKernels

@@ -37,13 +37,7 @@ inline TargetSegment Target(const Math::LineSegment2D& segment) {
 // two-sided pair sweep).
 enum class MeasuredAt { MotionEnd, SubStepStart, SubStepEnd };
 
-namespace StaticKernelDetail {
-
-using namespace ContactDetail;
-using Math::Classification;
-using Math::Point2D;
-using Math::Vector2D;
-using SweepKernels::BackwardMotion;
+namespace KernelDetail {
 
 // --- Against a circle held still: a static circle, or the other object's
 // circle in a pair sweep.
@@ -218,77 +212,51 @@ SweepSegmentAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
     const Math::LineSegment2D& target = facing.segment;
     const SegmentFrame& st = facing.frame;
     const Math::LineSegment2D& start = segment.start;
-    const SegmentFrame own = FrameOf(start);
-    if (!st.faces || !own.faces)
+    if (!st.faces)
         return; // a degenerate segment never faces anything
     const Point2D SA = target.pointA;
     const Point2D SB = target.pointB;
-    const Vector2D& sDir = st.direction;
-    const Vector2D& nS = st.normal;
-    const Vector2D& nD = own.normal;
     const float m = step.step;
     const Point2D& P = step.P1;
-    const Point2D& Pprev = step.P0;
-    const float throughEnd = step.throughEnd;
-    const Math::LineSegment2D& local = segment.local;
 
     // How each end point moves over the sub-step: the object's relative to
     // the static segment, and the static segment's (as S's motion relative
     // to the object).
-    const Motion motionA = MotionOf(segment.end.pointA - start.pointA);
-    const Motion motionB = MotionOf(segment.end.pointB - start.pointB);
-    const Motion motionSA = BackwardMotion(pose, SA - P, m).backward;
-    const Motion motionSB = BackwardMotion(pose, SB - P, m).backward;
+    const Vector2D moveA = segment.end.pointA - start.pointA;
+    const Vector2D moveB = segment.end.pointB - start.pointB;
+    const Vector2D relSA = SA - P;
+    const Vector2D relSB = SB - P;
+    const Vector2D moveSA = Vector2D(pose.MovedBack(m, Point2D(relSA))) - relSA;
+    const Vector2D moveSB = Vector2D(pose.MovedBack(m, Point2D(relSB))) - relSB;
     // The early out. Every contact below lies within reach of the segment's
     // start shape: an own end point crosses the static segment within its
-    // travel (motionA, motionB) or slides along it from a point on it; a
-    // static end point crosses the start shape within its travel relative
-    // to the object (motionSA, motionSB) or slides along it; an end point
-    // already behind the other segment overlaps it, and the sink keeps that
-    // only up to its limit. A static segment whose bounds lie farther off
-    // than the longest of these gives nothing the sink keeps.
-    const float reach = std::max(
-        {motionA.length, motionB.length, motionSA.length, motionSB.length, out.OverlapLimit()});
+    // travel (moveA, moveB) or slides along it from a point on it; a static
+    // end point crosses the start shape within its travel relative to the
+    // object (moveSA, moveSB) or slides along it; an end point already
+    // behind the other segment overlaps it, and the sink keeps that only up
+    // to its limit. A static segment whose bounds lie farther off than the
+    // longest of these gives nothing the sink keeps. (|x| + |y| bounds a
+    // travel without its square root.)
+    auto bound = [](const Vector2D& v) { return std::fabs(v.x) + std::fabs(v.y); };
+    const float reach =
+        std::max({bound(moveA), bound(moveB), bound(moveSA), bound(moveSB), out.OverlapLimit()});
     if (OutOfReach(facing.bounds, BoundsOf(start), reach))
         return;
 
-    // An end point of the object crossing the static segment.
-    struct OwnEvent {
-        bool marked = false;
-        float distance = NoDistance;
-        float length = 0.0f;
-        Point2D point;
-        Point2D end; // the end point at the end of the motion
-    };
-    auto ownEvent = [&](const Point2D& X0, const Point2D& X1, const Motion& v,
-                        const Point2D& localPoint) {
-        OwnEvent ev;
-        ev.end = pose.At(1.0f, localPoint);
-        ev.length = v.length;
-        if (v.Moves() && !(Math::Dot(nS, v.unit) <= 0.0f && Math::Dot(nD, v.unit) >= 0.0f))
-            return ev;
-        Point2D x;
-        Math::LineSegment2D overlap;
-        const Classification code = v.Moves() ? RayToSegment(X0, v.unit, target, x, overlap)
-                                              : Classification::NoIntersection;
-        if (code == Classification::Intersect) {
-            const float d = Distance(x, X0);
-            if (d <= v.length) {
-                ev.marked = true;
-                ev.distance = d;
-                ev.point = x;
-            }
-        } else if (code == Classification::Coincident) {
-            if (Math::Dot(SB - X0, SA - X0) < 0.0f)
-                out.Grazing({X1, nS, Math::Dot(X1 - ev.end, nS)}, true);
-        } else {
-            // Behind the static segment already?
-            Point2D y;
-            if (RayToSegment(X0, nS, target, y, overlap) == Classification::Intersect)
-                out.Overlap(Distance(y, X0), true, {y, nS, Math::Dot(y - ev.end, nS)});
-        }
-        return ev;
-    };
+    const SegmentFrame own = FrameOf(start);
+    if (!own.faces)
+        return;
+    const Vector2D& sDir = st.direction;
+    const Vector2D& nS = st.normal;
+    const Vector2D& nD = own.normal;
+    const Point2D& Pprev = step.P0;
+    const float throughEnd = step.throughEnd;
+    const Math::LineSegment2D& local = segment.local;
+    const Motion motionA = MotionOf(moveA);
+    const Motion motionB = MotionOf(moveB);
+    const Motion motionSA = MotionOf(moveSA);
+    const Motion motionSB = MotionOf(moveSB);
+
     // A static end point crossing the object's segment.
     struct StaticEvent {
         bool marked = false;
@@ -334,15 +302,20 @@ SweepSegmentAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
         return ev;
     };
 
-    const OwnEvent a = ownEvent(start.pointA, segment.end.pointA, motionA, local.pointA);
-    const OwnEvent b = ownEvent(start.pointB, segment.end.pointB, motionB, local.pointB);
+    // The object's end points crossing the static segment.
+    const OwnEndEvent a =
+        EndPointToSegment(start.pointA, segment.end.pointA, motionA, pose.At(1.0f, local.pointA),
+                          target, nS, nD, segment.end.pointA, out);
+    const OwnEndEvent b =
+        EndPointToSegment(start.pointB, segment.end.pointB, motionB, pose.At(1.0f, local.pointB),
+                          target, nS, nD, segment.end.pointB, out);
     StaticEvent sb, sa;
     if (!a.marked)
         sb = staticEvent(SB, motionSB, Math::Dot(start.pointB - SB, sDir) < 0.0f);
     if (!b.marked)
         sa = staticEvent(SA, motionSA, Math::Dot(start.pointA - SA, sDir) > 0.0f);
 
-    auto ownPoint = [&](const OwnEvent& ev) {
+    auto ownPoint = [&](const OwnEndEvent& ev) {
         return ContactPoint{ev.point, nS, Math::Dot(ev.point - ev.end, nS)};
     };
     auto staticPoint = [&](const StaticEvent& ev, const Point2D& S) {
@@ -416,30 +389,22 @@ SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
     const Point2D SA = target.pointA;
     const Point2D SB = target.pointB;
     const Vector2D& nS = st.normal;
-    const Point2D& P = step.P1;
-    // The depth along normal of the contact point q with the circle at the
-    // end of the motion.
     auto depth = [&](const Point2D& q, const Vector2D& normal) {
-        const Point2D E = pose.At(1.0f, circle.local) - normal * r;
-        return Math::Dot(q - E, normal);
+        return DepthAtMotionEnd(pose, circle, q, normal);
     };
 
     // The circle's point nearest the static segment's front.
     const Point2D Q = C0 - nS * r;
     bool endPoints = true;
     if (!path.Moves() || Math::Dot(nS, path.unit) <= 0.0f) {
-        Point2D x;
-        Math::LineSegment2D overlap;
-        const Classification code = path.Moves() ? RayToSegment(Q, path.unit, target, x, overlap)
-                                                 : Classification::NoIntersection;
-        if (code == Classification::Intersect) {
-            const float d = Distance(x, Q);
-            if (d <= path.length) {
-                const ContactPoint p{x, nS, depth(x, nS)};
-                out.Crossing(d / path.length, &p, 1);
+        const SegmentCast cast = CastAt(Q, path, target);
+        if (cast.code == Classification::Intersect) {
+            if (cast.travel <= path.length) {
+                const ContactPoint p{cast.point, nS, depth(cast.point, nS)};
+                out.Crossing(cast.travel / path.length, &p, 1);
             }
             endPoints = false;
-        } else if (code == Classification::Coincident) {
+        } else if (cast.code == Classification::Coincident) {
             const float dq = std::min(Distance(SA, Q), Distance(SB, Q));
             if (dq <= path.length) {
                 const ContactPoint p{Q, nS, depth(Q, nS)};
@@ -448,9 +413,10 @@ SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
             endPoints = false;
         } else {
             Point2D y;
+            Math::LineSegment2D overlap;
             if (RayToSegment(Q, nS, target, y, overlap) == Classification::Intersect)
                 out.Overlap(Distance(y, Q), false, {Q, nS, depth(Q, nS)});
-            endPoints = code == Classification::NoIntersection;
+            endPoints = cast.code == Classification::NoIntersection;
         }
     }
     if (!endPoints)
@@ -458,52 +424,25 @@ SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
 
     // A static end point entering the circle.
     const Math::Circle2D atStart(C0, r);
-    struct EndEvent {
-        float distance = NoDistance;
-        bool facing = false;
-        bool inside = false;
-        Motion w;
-    };
-    auto endEvent = [&](const Point2D& S) {
-        EndEvent ev;
-        const PointMotion pm = BackwardMotion(pose, S - P, step.step);
-        ev.w = pm.backward;
-        if (!ev.w.Moves())
-            ev.w.unit = nS; // a still end point is measured as coming from the front
-        ev.facing = Math::Dot(nS, ev.w.unit) >= 0.0f;
-        ev.inside = IsInside(S, atStart);
-        Point2D q;
-        if (ev.facing && RayToCircle(S, ev.w.unit, atStart, q) != Classification::NoIntersection)
-            ev.distance = Distance(q, S);
-        return ev;
-    };
-    const EndEvent ea = endEvent(SA);
-    const EndEvent eb = endEvent(SB);
+    const EndPointEvent ea = EndPointToCircle(pose, step, SA, nS, atStart, out);
+    const EndPointEvent eb = EndPointToCircle(pose, step, SB, nS, atStart, out);
     const bool useA = eb.distance > ea.distance;
-    const EndEvent& ev = useA ? ea : eb;
+    const EndPointEvent& ev = useA ? ea : eb;
     const Point2D& S = useA ? SA : SB;
     if (ev.distance == NoDistance)
         return;
-    if (!ev.inside && ev.w.Moves() && ev.distance <= path.length && path.Moves()) {
-        const float fraction = ev.distance / path.length;
-        const Point2D Cc = C0 + (C1 - C0) * fraction;
-        const Vector2D normal = Unit(Cc - S);
-        const ContactPoint p{S, normal, depth(S, normal)};
-        out.Crossing(fraction, &p, 1);
-    } else if (ev.inside) {
-        Point2D q;
-        if (RayToCircle(S, -ev.w.unit, atStart, q) == Classification::OnePoint) {
-            const Vector2D normal = Unit(C0 - S);
-            out.Overlap(Distance(q, S), false, {S, normal, depth(S, normal)});
-        }
-    }
+    // Timed by the circle's own travel.
+    if (!ev.inside && ev.w.Moves() && ev.distance <= path.length && path.Moves())
+        EndPointCrossing(pose, circle, S, ev.distance / path.length, out);
+    else if (ev.inside)
+        EndPointOverlap(pose, circle, S, ev, atStart, out);
 }
 
-} // namespace StaticKernelDetail
+} // namespace KernelDetail
 
-using StaticKernelDetail::SweepCircleAgainstCircle;
-using StaticKernelDetail::SweepCircleAgainstStaticSegment;
-using StaticKernelDetail::SweepSegmentAgainstCircle;
-using StaticKernelDetail::SweepSegmentAgainstStaticSegment;
+using KernelDetail::SweepCircleAgainstCircle;
+using KernelDetail::SweepCircleAgainstStaticSegment;
+using KernelDetail::SweepSegmentAgainstCircle;
+using KernelDetail::SweepSegmentAgainstStaticSegment;
 
 } // namespace Collision2D::SweepKernels

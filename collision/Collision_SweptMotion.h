@@ -1,8 +1,8 @@
 #pragma once
 
 // Internal to the collision library (and its tests): what the swept shape
-// tests take and give. A test (a kernel) is a pure function: it takes the
-// object's motion (SweptPose), one sub-step of it (SweepStep), one moving
+// tests take and give, and the pieces both sets of them share. A test (a kernel) is a pure
+// function: it takes the object's motion (SweptPose), one sub-step of it (SweepStep), one moving
 // shape placed at that sub-step (SweptSegment, SweptCircle) and one shape
 // held still, and hands the contacts it finds, in the order it finds them,
 // to a sink; it reads and writes nothing else. The sink decides what to
@@ -187,5 +187,157 @@ inline bool OutOfReach(const Bounds& bounds, const Bounds& near, float reach) {
     return bounds.low.x > near.high.x + grown || bounds.high.x < near.low.x - grown ||
            bounds.low.y > near.high.y + grown || bounds.high.y < near.low.y - grown;
 }
+
+// --- Pieces both sets of kernels share, with the names the kernels use
+// (both kernel headers define their tests in this namespace).
+namespace KernelDetail {
+
+using namespace ContactDetail;
+using Math::Classification;
+using Math::Point2D;
+using Math::Vector2D;
+using SweepKernels::BackwardMotion;
+
+// A point moving along a motion, cast at a segment: how the ray from it
+// meets the segment (no intersection for a point that does not move) and,
+// where it crosses, the point and the travel to it.
+struct SegmentCast {
+    Classification code = Classification::NoIntersection;
+    Point2D point;
+    float travel = 0.0f;
+};
+
+[[gnu::always_inline]] inline SegmentCast CastAt(const Point2D& from, const Motion& motion,
+                                                 const Math::LineSegment2D& segment) {
+    SegmentCast cast;
+    Math::LineSegment2D overlap;
+    if (motion.Moves())
+        cast.code = RayToSegment(from, motion.unit, segment, cast.point, overlap);
+    if (cast.code == Classification::Intersect)
+        cast.travel = Distance(cast.point, from);
+    return cast;
+}
+
+// --- An end point of a moving segment meeting a segment held still: the
+// part of the segment-against-segment tests that the static and the pair
+// rules share.
+
+// How the end point crosses the held segment: marked when it does within
+// the sub-step, at distance of its travel (length), at point. end: the end
+// point at the end of the whole motion.
+struct OwnEndEvent {
+    bool marked = false;
+    float distance = NoDistance;
+    float length = 0.0f;
+    Point2D point;
+    Point2D end;
+};
+
+// The end point moves from X0 to X1 over the sub-step (motion v) on a
+// segment whose left normal is nD; the held segment's left normal is nS.
+// It is tested when it moves towards the held segment's front and its own
+// side's, and reported as approaching then. It crosses (the event, left to
+// the caller); or it slides along the held segment's line from a point
+// strictly inside it: a grazing contact at X1, its depth along nS measured
+// from slideFrom (the static test takes X1, the pair's the held segment's
+// point A); or it starts behind the held segment: an overlap as deep as its
+// way out along nS.
+template <typename Sink>
+[[gnu::always_inline]] inline OwnEndEvent
+EndPointToSegment(const Point2D& X0, const Point2D& X1, const Motion& v, const Point2D& end,
+                  const Math::LineSegment2D& held, const Vector2D& nS, const Vector2D& nD,
+                  const Point2D& slideFrom, Sink& out) {
+    OwnEndEvent ev;
+    ev.end = end;
+    ev.length = v.length;
+    if (v.Moves()) {
+        if (!(Math::Dot(nS, v.unit) <= 0.0f && Math::Dot(nD, v.unit) >= 0.0f))
+            return ev;
+        out.Approach();
+    }
+    const SegmentCast cast = CastAt(X0, v, held);
+    if (cast.code == Classification::Intersect) {
+        ev.marked = cast.travel <= v.length;
+        ev.distance = ev.marked ? cast.travel : NoDistance;
+        ev.point = cast.point;
+    } else if (cast.code == Classification::Coincident) {
+        if (Math::Dot(held.pointB - X0, held.pointA - X0) < 0.0f)
+            out.Grazing({X1, nS, Math::Dot(slideFrom - end, nS)}, true);
+    } else {
+        Point2D y;
+        Math::LineSegment2D overlap;
+        if (RayToSegment(X0, nS, held, y, overlap) == Classification::Intersect)
+            out.Overlap(Distance(y, X0), true, {y, nS, Math::Dot(y - end, nS)});
+    }
+    return ev;
+}
+
+// --- A segment's end point meeting a moving circle: the part of the
+// circle-against-segment tests that the static and the pair rules share.
+
+// The depth along normal of the contact point q, with the circle at the end
+// of the motion.
+inline float DepthAtMotionEnd(const SweptPose& pose, const SweptCircle& circle, const Point2D& q,
+                              const Vector2D& normal) {
+    const Point2D E = pose.At(1.0f, circle.local) - normal * circle.radius;
+    return Math::Dot(q - E, normal);
+}
+
+// An end point S of a segment held still, seen from the circle's object
+// over the sub-step: S's motion relative to it (a still S is measured as
+// coming from the front), whether that motion comes from the segment's
+// front (reported as approaching when S moves), whether S starts inside
+// the circle, and how far S travels into it (NoDistance: it does not meet
+// it from the front).
+struct EndPointEvent {
+    Motion w;
+    bool facing = false;
+    bool inside = false;
+    float distance = NoDistance;
+};
+
+template <typename Sink>
+EndPointEvent EndPointToCircle(const SweptPose& pose, const SweepStep& step, const Point2D& S,
+                               const Vector2D& front, const Math::Circle2D& atStart, Sink& out) {
+    EndPointEvent ev;
+    ev.w = BackwardMotion(pose, S - step.P1, step.step).backward;
+    if (!ev.w.Moves())
+        ev.w.unit = front;
+    ev.facing = Math::Dot(front, ev.w.unit) >= 0.0f;
+    ev.inside = IsInside(S, atStart);
+    if (!ev.facing)
+        return ev;
+    if (ev.w.Moves())
+        out.Approach();
+    Point2D q;
+    if (RayToCircle(S, ev.w.unit, atStart, q) != Classification::NoIntersection)
+        ev.distance = Distance(q, S);
+    return ev;
+}
+
+// The circle meets the end point S at fraction of the sub-step: the normal
+// from S to the circle's centre there.
+template <typename Sink>
+void EndPointCrossing(const SweptPose& pose, const SweptCircle& circle, const Point2D& S,
+                      float fraction, Sink& out) {
+    const Point2D centre = circle.c0 + (circle.c1 - circle.c0) * fraction;
+    const Vector2D normal = Unit(centre - S);
+    const ContactPoint p{S, normal, DepthAtMotionEnd(pose, circle, S, normal)};
+    out.Crossing(fraction, &p, 1);
+}
+
+// The end point S starts inside the circle: an overlap as deep as its way
+// out against its motion.
+template <typename Sink>
+void EndPointOverlap(const SweptPose& pose, const SweptCircle& circle, const Point2D& S,
+                     const EndPointEvent& ev, const Math::Circle2D& atStart, Sink& out) {
+    Point2D q;
+    if (RayToCircle(S, -ev.w.unit, atStart, q) != Classification::OnePoint)
+        return;
+    const Vector2D normal = Unit(circle.c0 - S);
+    out.Overlap(Distance(q, S), false, {S, normal, DepthAtMotionEnd(pose, circle, S, normal)});
+}
+
+} // namespace KernelDetail
 
 } // namespace Collision2D::SweepKernels

@@ -85,8 +85,10 @@ const LineSegment2D Bottom{{1.0f, 0.0f}, {-1.0f, 0.0f}};
 const Vector2D Up{0.0f, 1.0f};
 
 // --- A segment of the object against a static segment, and against another
-// object's segment held still. The two tests agree but where a point slides
-// along the other segment: the static one grazes, the held one crosses at 1.
+// object's segment held still. The two tests agree on these cases; the held
+// one also reports approaching. (Sliding along the other segment is a
+// grazing contact for both: the static record times it at 1 or joins it to
+// an earlier contact, the pair's records time it at 1.)
 
 struct SegmentSegmentCase {
     const char* name;
@@ -95,9 +97,7 @@ struct SegmentSegmentCase {
     LineSegment2D other;
     bool keepLater;
     bool approach; // as the held test reports it
-    std::vector<Expected> againstStatic;
-    std::vector<Expected> againstHeld; // when it differs
-    bool heldDiffers = false;
+    std::vector<Expected> expected;
 };
 
 TEST(SweepKernelTest, SegmentAgainstSegment) {
@@ -106,7 +106,7 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
     const std::vector<SegmentSegmentCase> cases = {
         // Both corners reach the floor after 4 of 10: one two-point
         // contact, 6 deep at the motion's end.
-        {"flat side falling", Moving({0, 0}, {0, -10}), Bottom, Floor, false, true, flatFall, {}},
+        {"flat side falling", Moving({0, 0}, {0, -10}), Bottom, Floor, false, true, flatFall},
         // (-1, 0)-(1, 0) faces up; turned 180 degrees it is Bottom.
         {"turned half round",
          Moving({0, 0}, {0, -10}, 180.0f),
@@ -114,9 +114,8 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
          Floor,
          false,
          true,
-         flatFall,
-         {}},
-        {"moving apart", Moving({0, 0}, {0, 10}), Bottom, Floor, false, false, {}, {}},
+         flatFall},
+        {"moving apart", Moving({0, 0}, {0, 10}), Bottom, Floor, false, false, {}},
         // Starts half a unit behind the floor: both corners overlap.
         {"already overlapping",
          Moving({0, -4.5f}, {0, -1}),
@@ -125,8 +124,7 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
          false,
          true,
          {{Overlap, 0.5f, true, {{{1, -4}, Up, 1.5f}}},
-          {Overlap, 0.5f, true, {{{-1, -4}, Up, 1.5f}}}},
-         {}},
+          {Overlap, 0.5f, true, {{{-1, -4}, Up, 1.5f}}}}},
         // Tilted: corner A meets the floor at 3 of 10, corner B at 4.
         {"tilted, earliest only",
          Moving({0, 0}, {0, -10}),
@@ -134,8 +132,7 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
          Floor,
          false,
          true,
-         {{Crossing, 0.3f, false, {{{1, -4}, Up, 7}}}},
-         {}},
+         {{Crossing, 0.3f, false, {{{1, -4}, Up, 7}}}}},
         {"tilted, later kept too",
          Moving({0, 0}, {0, -10}),
          {{1, -1}, {-1, 0}},
@@ -143,8 +140,7 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
          true,
          true,
          {{Crossing, 0.3f, false, {{{1, -4}, Up, 7}}},
-          {Crossing, 0.4f, false, {{{-1, -4}, Up, 6}}}},
-         {}},
+          {Crossing, 0.4f, false, {{{-1, -4}, Up, 6}}}}},
         // The bottom slides along the floor: each corner touches it where
         // it ends.
         {"sliding along",
@@ -153,9 +149,7 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
          Floor,
          false,
          true,
-         {{Grazing, 1.0f, true, {{{3, -4}, Up, 0}}}, {Grazing, 1.0f, true, {{{1, -4}, Up, 0}}}},
-         {{Crossing, 1.0f, false, {{{3, -4}, Up, 0}}}, {Crossing, 1.0f, false, {{{1, -4}, Up, 0}}}},
-         true},
+         {{Grazing, 1.0f, true, {{{3, -4}, Up, 0}}}, {Grazing, 1.0f, true, {{{1, -4}, Up, 0}}}}},
         // A short ledge under a long side: the ledge's ends cross the side
         // at 4 of 10, moving (2, 10) relative to it.
         {"other's end points crossing",
@@ -164,8 +158,7 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
          {{-1, -4}, {1, -4}},
          false,
          true,
-         {{Crossing, 0.4f, false, {{{-1, -4}, Up, 6}, {{1, -4}, Up, 6}}}},
-         {}},
+         {{Crossing, 0.4f, false, {{{-1, -4}, Up, 6}, {{1, -4}, Up, 6}}}}},
     };
     for (const SegmentSegmentCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,11 +167,11 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
         SweepEvents againstStatic;
         SweepSegmentAgainstStaticSegment(c.pose, OneStep, placed, Target(c.other), c.keepLater,
                                          againstStatic);
-        ExpectEvents(againstStatic, c.againstStatic);
+        ExpectEvents(againstStatic, c.expected);
         SweepEvents againstHeld;
         SweepSegmentAgainstHeldSegment(c.pose, OneStep, placed, c.other, c.keepLater, againstHeld);
         EXPECT_EQ(againstHeld.approach, c.approach);
-        ExpectEvents(againstHeld, c.heldDiffers ? c.againstHeld : c.againstStatic);
+        ExpectEvents(againstHeld, c.expected);
     }
 }
 
