@@ -10,16 +10,18 @@
 // sweeps use the circle tests of Collision_StaticSweepKernels.h: a circle
 // held still is met as a static one.
 //
-// Where these differ from the tests against a static segment: every facing
-// condition that holds is reported (Approach), which the two-sided sweep
-// reads to time a contact of an object that did not approach; sliding along
-// the other segment, or moving exactly along its normal, crosses at the
-// sub-step's end instead of grazing; the static end point test of a pair
-// tells a motion along the normal, not along the segment; the points of a
-// two-point event share the first one's normal and depth; and a circle's
-// lead point that slides along the segment has depth 0, one already behind
-// it the depth of the deepest point of the circle at the motion's end, and a
-// segment end point meets the circle by its own relative motion.
+// Where these differ from the tests against a static segment: they report
+// every facing condition that holds (Approach), which the two-sided sweep
+// reads to time a contact of an object that did not approach. A segment's
+// end point sliding along the other segment grazes with its depth measured
+// from that segment's point A; the other segment's end point is tested for
+// a motion exactly along that segment's normal (not along its line), and
+// is still tested for an overlap after grazing; the points of a two-point
+// event share the first one's normal and depth. A circle's lead point
+// sliding along the segment has depth 0, one already behind it the depth
+// of the circle's deepest point at the motion's end below the segment's
+// line; a segment end point meeting the circle is timed by its own motion
+// relative to the circle.
 
 #include "collision/Collision_SweptMotion.h"
 
@@ -50,6 +52,33 @@ void SweepSegmentAgainstHeldSegment(const SweptPose& pose, const SweepStep& step
         return pose.Moved(t, Point2D(p - P0)) + Vector2D(P0);
     };
 
+    // How each end point moves over the sub-step: this segment's relative to
+    // the held one, and the held one's relative to this object.
+    const Motion motionA = MotionOf(end.pointA - start.pointA);
+    const Motion motionB = MotionOf(end.pointB - start.pointB);
+    const Motion motionSA = BackwardMotion(pose, SA - P1, step.step).backward;
+    const Motion motionSB = BackwardMotion(pose, SB - P1, step.step).backward;
+    // The early out, as in the static segment test: every contact lies
+    // within the longest of these travels, or the overlap limit, of this
+    // segment's start shape. Out of that reach only the approach is told,
+    // as the tests below would tell it: an end point of this segment moving
+    // towards both fronts, or one of the held segment moving towards its own
+    // front and this segment's.
+    const float reach = std::max(
+        {motionA.length, motionB.length, motionSA.length, motionSB.length, out.OverlapLimit()});
+    if (OutOfReach(BoundsOf(held), BoundsOf(start), reach)) {
+        auto ownFacing = [&](const Motion& v) {
+            return v.Moves() && Math::Dot(nS, v.unit) <= 0.0f && Math::Dot(nD, v.unit) >= 0.0f;
+        };
+        auto heldFacing = [&](const Motion& w) {
+            return w.Moves() && !(Math::Dot(nS, w.unit) < 0.0f) && Math::Dot(nD, w.unit) <= 0.0f;
+        };
+        if (ownFacing(motionA) || ownFacing(motionB) || heldFacing(motionSA) ||
+            heldFacing(motionSB))
+            out.Approach();
+        return;
+    }
+
     // An end point of the held segment crossing this one.
     struct HeldEvent {
         bool marked = false;
@@ -57,9 +86,9 @@ void SweepSegmentAgainstHeldSegment(const SweptPose& pose, const SweepStep& step
         float length = 0.0f;
         Point2D carried; // the crossing point carried to the motion's end
     };
-    auto heldEvent = [&](const Point2D& S, bool sideCondition) {
+    // I: S's motion relative to this object over the sub-step.
+    auto heldEvent = [&](const Point2D& S, const Motion& I, bool sideCondition) {
         HeldEvent ev;
-        const Motion I = BackwardMotion(pose, S - P1, step.step).backward;
         ev.length = I.length;
         if (I.Moves() && Math::Dot(nS, I.unit) < 0.0f)
             return ev;
@@ -93,17 +122,15 @@ void SweepSegmentAgainstHeldSegment(const SweptPose& pose, const SweepStep& step
     };
 
     // This segment's end points crossing the held one.
-    const OwnEndEvent a =
-        EndPointToSegment(start.pointA, end.pointA, MotionOf(end.pointA - start.pointA),
-                          pose.At(1.0f, local.pointA), held, nS, nD, SA, out);
-    const OwnEndEvent b =
-        EndPointToSegment(start.pointB, end.pointB, MotionOf(end.pointB - start.pointB),
-                          pose.At(1.0f, local.pointB), held, nS, nD, SA, out);
+    const OwnEndEvent a = EndPointToSegment(start.pointA, end.pointA, motionA,
+                                            pose.At(1.0f, local.pointA), held, nS, nD, SA, out);
+    const OwnEndEvent b = EndPointToSegment(start.pointB, end.pointB, motionB,
+                                            pose.At(1.0f, local.pointB), held, nS, nD, SA, out);
     HeldEvent ob, oa;
     if (!a.marked)
-        ob = heldEvent(SB, Math::Dot(SB - start.pointB, d) > 0.0f);
+        ob = heldEvent(SB, motionSB, Math::Dot(SB - start.pointB, d) > 0.0f);
     if (!b.marked)
-        oa = heldEvent(SA, Math::Dot(SA - start.pointA, d) < 0.0f);
+        oa = heldEvent(SA, motionSA, Math::Dot(SA - start.pointA, d) < 0.0f);
 
     // A marked event as the combination takes it: its travel, its
     // fraction, its contact when taken alone, and where its moving point
@@ -178,6 +205,26 @@ void SweepCircleAgainstHeldSegment(const SweptPose& pose, const SweepStep& step,
     const Point2D& c0 = circle.c0;
     const Point2D& c1 = circle.c1;
     const Motion v = MotionOf(c1 - c0);
+    // The end points' motions relative to the circle's object.
+    const Motion wA = BackwardMotion(pose, held.pointA - step.P1, step.step).backward;
+    const Motion wB = BackwardMotion(pose, held.pointB - step.P1, step.step).backward;
+    // The early out. Every contact lies within reach of the circle's start
+    // centre c0: its lead point (R from c0) crosses the segment within the
+    // circle's travel or slides to an end point within it; an end point
+    // meets the circle within its own travel relative to it, or starts
+    // inside; the lead point behind the segment overlaps it no deeper than
+    // the sink keeps. Out of that reach only the approach is told, as the
+    // tests below would tell it: the circle moving towards the segment's
+    // front, or an end point moving from it.
+    const float reach = R + std::max({v.length, wA.length, wB.length, out.OverlapLimit()});
+    if (OutOfReach(BoundsOf(held), {c0, c0}, reach)) {
+        auto fromFront = [&](const Motion& w) {
+            return w.Moves() && Math::Dot(nL, w.unit) >= 0.0f;
+        };
+        if ((v.Moves() && Math::Dot(nL, v.unit) <= 0.0f) || fromFront(wA) || fromFront(wB))
+            out.Approach();
+        return;
+    }
 
     // The circle's point facing the segment's front.
     const Point2D lead = c0 - nL * R;
@@ -222,8 +269,8 @@ void SweepCircleAgainstHeldSegment(const SweptPose& pose, const SweepStep& step,
 
     // An end point of the held segment entering the circle.
     const Math::Circle2D atStart(c0, R);
-    const EndPointEvent ea = EndPointToCircle(pose, step, held.pointA, nL, atStart, out);
-    const EndPointEvent eb = EndPointToCircle(pose, step, held.pointB, nL, atStart, out);
+    const EndPointEvent ea = EndPointToCircle(held.pointA, wA, nL, atStart, out);
+    const EndPointEvent eb = EndPointToCircle(held.pointB, wB, nL, atStart, out);
     const bool useA = eb.distance > ea.distance;
     const EndPointEvent& ev = useA ? ea : eb;
     const Point2D& Q = useA ? held.pointA : held.pointB;

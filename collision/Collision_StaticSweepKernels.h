@@ -424,8 +424,10 @@ SweepCircleAgainstStaticSegment(const SweptPose& pose, const SweepStep& step,
 
     // A static end point entering the circle.
     const Math::Circle2D atStart(C0, r);
-    const EndPointEvent ea = EndPointToCircle(pose, step, SA, nS, atStart, out);
-    const EndPointEvent eb = EndPointToCircle(pose, step, SB, nS, atStart, out);
+    const EndPointEvent ea = EndPointToCircle(
+        SA, BackwardMotion(pose, SA - step.P1, step.step).backward, nS, atStart, out);
+    const EndPointEvent eb = EndPointToCircle(
+        SB, BackwardMotion(pose, SB - step.P1, step.step).backward, nS, atStart, out);
     const bool useA = eb.distance > ea.distance;
     const EndPointEvent& ev = useA ? ea : eb;
     const Point2D& S = useA ? SA : SB;

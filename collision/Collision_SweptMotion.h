@@ -1,11 +1,12 @@
 #pragma once
 
 // Internal to the collision library (and its tests): what the swept shape
-// tests take and give, and the pieces both sets of them share. A test (a kernel) is a pure
-// function: it takes the object's motion (SweptPose), one sub-step of it (SweepStep), one moving
-// shape placed at that sub-step (SweptSegment, SweptCircle) and one shape
-// held still, and hands the contacts it finds, in the order it finds them,
-// to a sink; it reads and writes nothing else. The sink decides what to
+// tests take and give, and the pieces both sets of them share. A test (a
+// kernel) is a pure function: it takes the object's motion (SweptPose), one
+// sub-step of it (SweepStep), one moving shape placed at that sub-step
+// (SweptSegment, SweptCircle) and one shape held still, and hands the
+// contacts it finds, in the order it finds them, to a sink; it reads and
+// writes nothing else. The sink decides what to
 // keep (the earliest-fraction rules live with the records, not here). A
 // sink has
 //   Crossing(float fraction, const ContactPoint* points, int count)
@@ -284,7 +285,7 @@ inline float DepthAtMotionEnd(const SweptPose& pose, const SweptCircle& circle, 
 }
 
 // An end point S of a segment held still, seen from the circle's object
-// over the sub-step: S's motion relative to it (a still S is measured as
+// over the sub-step: S's motion relative to it (w; a still S is measured as
 // coming from the front), whether that motion comes from the segment's
 // front (reported as approaching when S moves), whether S starts inside
 // the circle, and how far S travels into it (NoDistance: it does not meet
@@ -297,10 +298,10 @@ struct EndPointEvent {
 };
 
 template <typename Sink>
-EndPointEvent EndPointToCircle(const SweptPose& pose, const SweepStep& step, const Point2D& S,
-                               const Vector2D& front, const Math::Circle2D& atStart, Sink& out) {
+EndPointEvent EndPointToCircle(const Point2D& S, const Motion& w, const Vector2D& front,
+                               const Math::Circle2D& atStart, Sink& out) {
     EndPointEvent ev;
-    ev.w = BackwardMotion(pose, S - step.P1, step.step).backward;
+    ev.w = w;
     if (!ev.w.Moves())
         ev.w.unit = front;
     ev.facing = Math::Dot(front, ev.w.unit) >= 0.0f;

@@ -566,6 +566,83 @@ TEST(SweepKernelTest, AStaticSegmentOutOfReachIsSkippedOnlyWhereItWouldGiveNothi
     EXPECT_GT(keptOverlaps[1], 100);
 }
 
+// The pair's segment tests skip the same way, and still tell whether the
+// shapes approached (the two-sided sweep reads it). The reference runs with
+// no overlap limit, so that nothing is out of its reach; an overlap deeper
+// than the travel, which only the limit brings within reach, is the next
+// test's.
+TEST(SweepKernelTest, AHeldSegmentOutOfReachIsSkippedOnlyWhereItWouldGiveNothing) {
+    Core::SeedRandom(5281);
+    int circleSkips = 0, segmentSkips = 0;
+    for (int i = 0; i < 20000; ++i) {
+        SCOPED_TRACE(i);
+        {
+            const float radius = CollisionTest::Uniform(0.3f, 8.0f);
+            const ReachCase c = RandomReachCase(radius);
+            const Circle2D local(
+                {CollisionTest::Uniform(-3.0f, 3.0f), CollisionTest::Uniform(-3.0f, 3.0f)}, radius);
+            const SweptCircle placed = Place(c.pose, c.step, local);
+            SweepEvents found, reference;
+            found.overlapLimit = c.limit;
+            SweepCircleAgainstHeldSegment(c.pose, c.step, placed, c.target, found);
+            SweepCircleAgainstHeldSegment(c.pose, c.step, placed, c.target, reference);
+            ExpectSameBits(Kept(found, c.limit), Kept(reference, c.limit));
+            EXPECT_EQ(found.approach, reference.approach);
+            circleSkips += found.count == 0 && reference.count > 0;
+        }
+        {
+            const ReachCase c = RandomReachCase(12.0f);
+            const float half = CollisionTest::Uniform(0.5f, 10.0f);
+            const float angle = CollisionTest::Uniform(0.0f, 6.2831853f);
+            const Vector2D along(half * std::cos(angle), half * std::sin(angle));
+            const SweptSegment placed =
+                Place(c.pose, c.step, LineSegment2D(Point2D() - along, Point2D() + along));
+            const bool keepLater = c.pose.rotationDelta != 0.0f;
+            SweepEvents found, reference;
+            found.overlapLimit = c.limit;
+            SweepSegmentAgainstHeldSegment(c.pose, c.step, placed, c.target, keepLater, found);
+            SweepSegmentAgainstHeldSegment(c.pose, c.step, placed, c.target, keepLater, reference);
+            ExpectSameBits(Kept(found, c.limit), Kept(reference, c.limit));
+            EXPECT_EQ(found.approach, reference.approach);
+            segmentSkips += found.count == 0 && reference.count > 0;
+        }
+    }
+    EXPECT_GT(circleSkips, 100);
+    EXPECT_GT(segmentSkips, 100);
+}
+
+// An overlap deeper than a sub-step's travel but within the sink's limit is
+// kept: the reach of every segment test takes in the limit. Each object
+// starts behind the floor and creeps a tenth further away from it.
+TEST(SweepKernelTest, AnOverlapDeeperThanTheTravelIsKeptWithinTheLimit) {
+    // The bottom half a unit behind the floor: both corners overlap it by
+    // 0.5 and end the motion 0.6 below it.
+    const SweptPose sinking = Moving({0, -4.5f}, {0, -0.1f});
+    const SweepStep step = MakeSweepStep(sinking, 1, 1);
+    const std::vector<Expected> corners = {{Overlap, 0.5f, true, {{{1, -4}, Up, 0.6f}}},
+                                           {Overlap, 0.5f, true, {{{-1, -4}, Up, 0.6f}}}};
+    SweepEvents againstStatic, againstHeld;
+    againstStatic.overlapLimit = againstHeld.overlapLimit = 1.0f;
+    SweepSegmentAgainstStaticSegment(sinking, step, Place(sinking, step, Bottom), Target(Floor),
+                                     false, againstStatic);
+    SweepSegmentAgainstHeldSegment(sinking, step, Place(sinking, step, Bottom), Floor, false,
+                                   againstHeld);
+    ExpectEvents(againstStatic, corners);
+    ExpectEvents(againstHeld, corners);
+
+    // The unit circle with its centre 2 below the floor: its lowest point is
+    // 3 behind it. The static test measures the depth from that point at the
+    // motion's end (0.1 below), the pair's from the floor's line (3.1).
+    const SweptPose deeper = Moving({0, -6}, {0, -0.1f});
+    const SweptCircle circle = Place(deeper, step, Circle2D({0, 0}, 1.0f));
+    SweepEvents circleStatic, circleHeld;
+    circleStatic.overlapLimit = circleHeld.overlapLimit = 4.0f;
+    SweepCircleAgainstStaticSegment(deeper, step, circle, Target(Floor), circleStatic);
+    SweepCircleAgainstHeldSegment(deeper, step, circle, Floor, circleHeld);
+    ExpectEvents(circleStatic, {{Overlap, 3.0f, false, {{{0, -7}, Up, 0.1f}}}});
+    ExpectEvents(circleHeld, {{Overlap, 3.0f, false, {{{0, -7}, Up, 3.1f}}}});
+}
+
 // A value that is not a number anywhere never skips: the test then runs and
 // decides.
 TEST(SweepKernelTest, OutOfReachNeverSkipsOnValuesThatAreNotNumbers) {
