@@ -230,24 +230,13 @@ inline std::int32_t CircleUserId(const DynamicObject& object, std::size_t k) {
     return static_cast<std::int32_t>(object.currentCollisionFrame->circles[k]->userId);
 }
 
-// A local segment placed at fraction t of the object's motion.
-inline Math::LineSegment2D PlaceSegment(const DynamicObject& object,
-                                        const Math::LineSegment2D& local, float t) {
-    return {object.InterpolatePoint(t, local.pointA), object.InterpolatePoint(t, local.pointB)};
-}
-
 // Where a point of the object, at rel from the object's position at the end
-// of a sub-step of fraction step, was at the sub-step's start: back (relative
-// to the same position) and the motion from where it is to where it was.
+// of a sub-step, was at the sub-step's start: back (relative to the same
+// position) and the motion from where it is to where it was
+// (SweepKernels::BackwardMotion works it out).
 struct PointMotion {
     Math::Vector2D back;
     Motion backward;
 };
-
-inline PointMotion BackwardMotion(const DynamicObject& object, const Math::Vector2D& rel,
-                                  float step) {
-    const Math::Point2D back = object.InterpolateReverseMotion(step, Math::Point2D(rel));
-    return {Math::Vector2D(back), MotionOf(Math::Vector2D(back) - rel)};
-}
 
 } // namespace Collision2D::ContactDetail

@@ -118,9 +118,8 @@ inline std::int32_t ShapeUserId(const DynamicObject& object, Kind kind, std::siz
 // other, both where they stand: touch(k, j, contact) classifies the pair
 // and fills the contact's points and normal, or says they do not touch.
 // Each contact is recorded on both objects and committed at once.
-template <typename Touch>
-bool CollideStill(DynamicObject& self, DynamicObject& other, Kind ownKind, Kind hitKind,
-                  Touch&& touch) {
+template <Kind ownKind, Kind hitKind, typename Touch>
+bool CollideStill(DynamicObject& self, DynamicObject& other, Touch&& touch) {
     bool hit = false;
     const std::size_t mine = ShapeCount(self, ownKind);
     const std::size_t theirs = ShapeCount(other, hitKind);
@@ -323,25 +322,26 @@ struct Mover {
 };
 
 inline Mover MakeMover(DynamicObject& object, float step, float subStep, std::int32_t n) {
+    const SweepKernels::SweptPose pose = object.Pose();
     const float t0 = (subStep - 1.0f) * step;
     const float t1 = subStep * step;
     return {object,
-            object.Pose(),
+            pose,
             subStep == 1.0f,
             {step, t0, t1, (static_cast<float>(n) - subStep) * step,
-             (static_cast<float>(n) - subStep + 1.0f) * step,
-             object.InterpolatePoint(t0, Point2D()), object.InterpolatePoint(t1, Point2D())}};
+             (static_cast<float>(n) - subStep + 1.0f) * step, pose.At(t0, Point2D()),
+             pose.At(t1, Point2D())}};
 }
 
 inline Math::LineSegment2D SegmentAtStart(const Mover& mv, std::size_t k) {
     return mv.first ? mv.object.oldLineSegments[k]
-                    : PlaceSegment(mv.object, *mv.object.frameLineSegments[k], mv.step.t0);
+                    : SweepKernels::Placed(mv.pose, *mv.object.frameLineSegments[k], mv.step.t0);
 }
 
 // The sub-step's end shape, kept in the interpolated list.
 inline Math::LineSegment2D SegmentAtEnd(const Mover& mv, std::size_t k) {
     const Math::LineSegment2D placed =
-        PlaceSegment(mv.object, *mv.object.frameLineSegments[k], mv.step.t1);
+        SweepKernels::Placed(mv.pose, *mv.object.frameLineSegments[k], mv.step.t1);
     mv.object.interpolatedLineSegments[k] = placed;
     return placed;
 }
@@ -355,7 +355,7 @@ inline SweepKernels::SweptSegment PlacedSegment(const Mover& mv, std::size_t k) 
 
 inline Point2D CentreAtStart(const Mover& mv, std::size_t k) {
     return mv.first ? mv.object.oldCircles[k].center
-                    : mv.object.InterpolatePoint(mv.step.t0, mv.object.frameCircles[k]->center);
+                    : mv.pose.At(mv.step.t0, mv.object.frameCircles[k]->center);
 }
 
 // Circle k at the sub-step's start and end; only the end centre goes into
@@ -363,7 +363,7 @@ inline Point2D CentreAtStart(const Mover& mv, std::size_t k) {
 inline SweepKernels::SweptCircle PlacedCircle(const Mover& mv, std::size_t k) {
     const Point2D c0 = CentreAtStart(mv, k);
     const Point2D local = mv.object.frameCircles[k]->center;
-    const Point2D c1 = mv.object.InterpolatePoint(mv.step.t1, local);
+    const Point2D c1 = mv.pose.At(mv.step.t1, local);
     mv.object.interpolatedCircles[k].center = c1;
     return {local, mv.object.frameCircles[k]->radius, mv.object.oldCircles[k].center, c0, c1};
 }
@@ -506,45 +506,53 @@ struct TwoSided {
 bool DynamicObject::CollideLineSegmentsWithLineSegments(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
+        if (!StillPoints(oldLineSegments[k], other.oldLineSegments[j], c))
+            return false;
         // The other's segment in its own coordinates: its orientation is
         // not applied. One too short to have a side gives no normal.
         const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
         c.normal = hitFrame.normal;
-        return StillPoints(oldLineSegments[k], other.oldLineSegments[j], c) && hitFrame.faces;
+        return hitFrame.faces;
     };
-    return CollideStill(*this, other, SegmentKind, SegmentKind, touch);
+    return CollideStill<SegmentKind, SegmentKind>(*this, other, touch);
 }
 
 bool DynamicObject::CollideLineSegmentsWithCircles(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
+        if (!StillPoints(oldLineSegments[k], other.oldCircles[j], c))
+            return false;
         // The right normal of this segment in its own coordinates; the
         // other's LNS_C gets the negated one, (-d.y, d.x).
         const SegmentFrame own = FrameOf(*frameLineSegments[k]);
         c.normal = Vector2D(own.direction.y, -own.direction.x);
-        return StillPoints(oldLineSegments[k], other.oldCircles[j], c) && own.faces;
+        return own.faces;
     };
-    return CollideStill(*this, other, SegmentKind, CircleKind, touch);
+    return CollideStill<SegmentKind, CircleKind>(*this, other, touch);
 }
 
 bool DynamicObject::CollideCirclesWithLineSegments(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
+        if (!StillPoints(other.oldLineSegments[j], oldCircles[k], c))
+            return false;
         const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
         c.normal = hitFrame.normal;
-        return StillPoints(other.oldLineSegments[j], oldCircles[k], c) && hitFrame.faces;
+        return hitFrame.faces;
     };
-    return CollideStill(*this, other, CircleKind, SegmentKind, touch);
+    return CollideStill<CircleKind, SegmentKind>(*this, other, touch);
 }
 
 bool DynamicObject::CollideCirclesWithCircles(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
+        if (!StillPoints(oldCircles[k], other.oldCircles[j], c))
+            return false;
         // Centre from centre (left as it is when the centres meet).
         c.normal = Unit(oldCircles[k].center - other.oldCircles[j].center);
-        return StillPoints(oldCircles[k], other.oldCircles[j], c);
+        return true;
     };
-    return CollideStill(*this, other, CircleKind, CircleKind, touch);
+    return CollideStill<CircleKind, CircleKind>(*this, other, touch);
 }
 
 // --- One-sided sweeps

@@ -51,8 +51,10 @@ public:
     // normal and depth 0; none is taken when one of them is not finite.
     void AppendStill(const Point2D (&found)[2], int count, const Vector2D& normal, OwnShape own,
                      std::int32_t ownUserId) {
+        if (count == 0)
+            return;
         const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
-        if (count > 0 && IsFinite(points[0]) && (count == 1 || IsFinite(points[1])))
+        if (IsFinite(points[0]) && (count == 1 || IsFinite(points[1])))
             Append(points, count, own, ownUserId);
     }
 
@@ -307,24 +309,20 @@ namespace StaticDetail {
 
 // The segment at the sub-step's start: the start placement in sub-step 1,
 // the flip-variant segment moved to t0 after it.
-inline Math::LineSegment2D SegmentAtStart(const DynamicObject& object, std::size_t k,
+inline Math::LineSegment2D SegmentAtStart(const DynamicObject& object,
+                                          const SweepKernels::SweptPose& pose, std::size_t k,
                                           std::int32_t i, const SweepKernels::SweepStep& s) {
     return i == 1 ? object.oldLineSegments[k]
-                  : PlaceSegment(object, *object.frameLineSegments[k], s.t0);
-}
-
-inline Point2D CircleCentreAtStart(const DynamicObject& object, std::size_t k, std::int32_t i,
-                                   const SweepKernels::SweepStep& s) {
-    return i == 1 ? object.oldCircles[k].center
-                  : object.InterpolatePoint(s.t0, object.frameCircles[k]->center);
+                  : SweepKernels::Placed(pose, *object.frameLineSegments[k], s.t0);
 }
 
 // The circle at the sub-step, its end centre kept in the interpolated list.
-inline SweepKernels::SweptCircle PlaceCircle(DynamicObject& object, std::size_t k, std::int32_t i,
-                                             const SweepKernels::SweepStep& s) {
+inline SweepKernels::SweptCircle PlaceCircle(DynamicObject& object,
+                                             const SweepKernels::SweptPose& pose, std::size_t k,
+                                             std::int32_t i, const SweepKernels::SweepStep& s) {
     const Point2D local = object.frameCircles[k]->center;
-    const Point2D c0 = CircleCentreAtStart(object, k, i, s);
-    const Point2D c1 = object.InterpolatePoint(s.t1, local);
+    const Point2D c0 = i == 1 ? object.oldCircles[k].center : pose.At(s.t0, local);
+    const Point2D c1 = pose.At(s.t1, local);
     object.interpolatedCircles[k].center = c1;
     return {local, object.frameCircles[k]->radius, object.oldCircles[k].center, c0, c1};
 }
@@ -349,14 +347,14 @@ std::optional<float> SweepSubSteps(DynamicObject& object, StaticRecord& out,
         for (std::size_t k = 0; k < segments; ++k) {
             SweepKernels::SweptSegment segment{*object.frameLineSegments[k], {}, {}};
             if constexpr (segmentStarts)
-                segment.start = SegmentAtStart(object, k, i, s);
-            segment.end = PlaceSegment(object, segment.local, s.t1);
+                segment.start = SegmentAtStart(object, pose, k, i, s);
+            segment.end = SweepKernels::Placed(pose, segment.local, s.t1);
             object.interpolatedLineSegments[k] = segment.end;
             sweepSegment(pose, s, segment,
                          out.For(OwnShape::LineSegment, SegmentUserId(object, k)));
         }
         for (std::size_t k = 0; k < circles; ++k)
-            sweepCircle(pose, s, PlaceCircle(object, k, i, s),
+            sweepCircle(pose, s, PlaceCircle(object, pose, k, i, s),
                         out.For(OwnShape::Circle, CircleUserId(object, k)));
         if (out.hit) {
             if (!out.written)

@@ -48,11 +48,17 @@ template <typename Sink>
 SweepSegmentAgainstCircle(const SweptPose& pose, const SweepStep& step,
                           const Math::LineSegment2D& end, const Math::Circle2D& target,
                           Sink&& out) {
+    const Point2D c = target.center;
+    const float R = target.radius;
+    // The early out. Every contact below is a point of the end shape within
+    // R of the centre (the foot of the centre on it, or an end point inside
+    // the circle), and so is every facing condition it tells: an end shape
+    // whose bounds lie farther off gives nothing.
+    if (OutOfReach(BoundsOf(end), {c, c}, R))
+        return;
     const SegmentFrame frame = FrameOf(end);
     if (!frame.faces)
         return; // a point has no side to collide with
-    const Point2D c = target.center;
-    const float R = target.radius;
     const float m = step.step;
     const Point2D& P = step.P1;
     const Point2D& A = end.pointA;

@@ -63,6 +63,39 @@ struct SweptPose {
     Math::Point2D MovedBack(float t, const Math::Point2D& rel) const;
 };
 
+// Translation(x, y) x Rotation(degrees) applied to p: the same products as
+// the matrices, without building them. Most objects never turn, and the
+// sweeps place several points per sub-step: no turn is two additions here
+// (the rotation would be the identity, cos 0 = 1 and sin 0 = 0 exactly); a
+// turn goes through Turned, beside the dynamic object, which keeps the
+// cosines and sines of the last angles seen.
+Math::Point2D Turned(float degrees, float x, float y, const Math::Point2D& p);
+
+inline Math::Point2D TurnThenMove(float degrees, float x, float y, const Math::Point2D& p) {
+    if (degrees == 0.0f)
+        return {p.x + x, p.y + y};
+    return Turned(degrees, x, y, p);
+}
+
+inline Math::Point2D SweptPose::At(float t, const Math::Point2D& local) const {
+    return TurnThenMove(rotationDelta * t + orientation, position.x + displacement.x * t,
+                        position.y + displacement.y * t, local);
+}
+
+inline Math::Point2D SweptPose::Moved(float t, const Math::Point2D& rel) const {
+    return TurnThenMove(rotationDelta * t, displacement.x * t, displacement.y * t, rel);
+}
+
+inline Math::Point2D SweptPose::MovedBack(float t, const Math::Point2D& rel) const {
+    return TurnThenMove(-rotationDelta * t, -displacement.x * t, -displacement.y * t, rel);
+}
+
+// A segment given in object coordinates, placed at t.
+inline Math::LineSegment2D Placed(const SweptPose& pose, const Math::LineSegment2D& local,
+                                  float t) {
+    return {pose.At(t, local.pointA), pose.At(t, local.pointB)};
+}
+
 // Sub-step i of n of a motion.
 struct SweepStep {
     float step = 1.0f;       // 1 / n
