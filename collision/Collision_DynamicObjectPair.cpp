@@ -146,6 +146,24 @@ bool StillPoints(const ShapeA& a, const ShapeB& b, PairContact& c) {
     return c.count > 0;
 }
 
+// The normals of the still tests, taken from the segments in their own
+// object's coordinates (the orientation is not applied); a segment too short
+// to have a side gives none, and no contact.
+// The left normal of the other object's segment j, which was hit.
+inline bool HitSegmentNormal(const DynamicObject& other, std::size_t j, PairContact& c) {
+    const SegmentFrame frame = FrameOf(*other.frameLineSegments[j]);
+    c.normal = frame.normal;
+    return frame.faces;
+}
+
+// The right normal of this object's own segment k, (d.y, -d.x): the other
+// object's record gets its negation, the left normal.
+inline bool OwnSegmentNormal(const DynamicObject& self, std::size_t k, PairContact& c) {
+    const SegmentFrame frame = FrameOf(*self.frameLineSegments[k]);
+    c.normal = Vector2D(frame.direction.y, -frame.direction.x);
+    return frame.faces;
+}
+
 // --- Sweeps
 
 // One object's state in a sweep call.
@@ -506,13 +524,8 @@ struct TwoSided {
 bool DynamicObject::CollideLineSegmentsWithLineSegments(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
-        if (!StillPoints(oldLineSegments[k], other.oldLineSegments[j], c))
-            return false;
-        // The other's segment in its own coordinates: its orientation is
-        // not applied. One too short to have a side gives no normal.
-        const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
-        c.normal = hitFrame.normal;
-        return hitFrame.faces;
+        return StillPoints(oldLineSegments[k], other.oldLineSegments[j], c) &&
+               HitSegmentNormal(other, j, c);
     };
     return CollideStill<SegmentKind, SegmentKind>(*this, other, touch);
 }
@@ -520,13 +533,8 @@ bool DynamicObject::CollideLineSegmentsWithLineSegments(DynamicObject& other, st
 bool DynamicObject::CollideLineSegmentsWithCircles(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
-        if (!StillPoints(oldLineSegments[k], other.oldCircles[j], c))
-            return false;
-        // The right normal of this segment in its own coordinates; the
-        // other's LNS_C gets the negated one, (-d.y, d.x).
-        const SegmentFrame own = FrameOf(*frameLineSegments[k]);
-        c.normal = Vector2D(own.direction.y, -own.direction.x);
-        return own.faces;
+        return StillPoints(oldLineSegments[k], other.oldCircles[j], c) &&
+               OwnSegmentNormal(*this, k, c);
     };
     return CollideStill<SegmentKind, CircleKind>(*this, other, touch);
 }
@@ -534,11 +542,8 @@ bool DynamicObject::CollideLineSegmentsWithCircles(DynamicObject& other, std::ui
 bool DynamicObject::CollideCirclesWithLineSegments(DynamicObject& other, std::uint8_t) {
     using namespace PairDetail;
     auto touch = [&](std::size_t k, std::size_t j, PairContact& c) {
-        if (!StillPoints(other.oldLineSegments[j], oldCircles[k], c))
-            return false;
-        const SegmentFrame hitFrame = FrameOf(*other.frameLineSegments[j]);
-        c.normal = hitFrame.normal;
-        return hitFrame.faces;
+        return StillPoints(other.oldLineSegments[j], oldCircles[k], c) &&
+               HitSegmentNormal(other, j, c);
     };
     return CollideStill<CircleKind, SegmentKind>(*this, other, touch);
 }

@@ -175,47 +175,69 @@ TEST(SweepKernelTest, SegmentAgainstSegment) {
     }
 }
 
-// --- A circle of the object against a static segment.
+// --- A circle of the object against a static segment, and against another
+// object's segment held still. Where the held test differs: it reports
+// approaching, and a lead point behind the segment already is as deep as the
+// circle's deepest point ends the motion below the segment's line. (It also
+// times a segment end point by the end point's own motion relative to the
+// circle, which for these motions without a turn is the circle's.)
 
 struct CircleSegmentCase {
     const char* name;
     SweptPose pose;
-    Circle2D local;
     LineSegment2D target;
+    bool approach; // as the held test reports it
     std::vector<Expected> expected;
+    std::vector<Expected> againstHeld = {}; // when it differs
+    bool heldDiffers = false;
 };
 
-TEST(SweepKernelTest, CircleAgainstStaticSegment) {
+TEST(SweepKernelTest, CircleAgainstSegment) {
     const Circle2D unit({0, 0}, 1.0f);
     const std::vector<CircleSegmentCase> cases = {
-        // The lowest point (0, -1) reaches the floor after 3 of 10.
+        // The lowest point (0, -1) reaches the floor after 3 of 10; the
+        // circle ends 7 through it.
         {"falling onto the face",
          Moving({0, 0}, {0, -10}),
-         unit,
          Floor,
+         true,
          {{Crossing, 0.3f, false, {{{0, -4}, Up, 7}}}}},
-        {"moving apart", Moving({0, 0}, {0, 10}), unit, Floor, {}},
+        {"moving apart", Moving({0, 0}, {0, 10}), Floor, false, {}},
+        // The lowest point slides along the floor's line and reaches the
+        // floor's end (-5, -4) after 2 of 4: recorded where it started.
+        {"sliding onto the face",
+         Moving({-7, -3}, {4, 0}),
+         Floor,
+         true,
+         {{Crossing, 0.5f, false, {{{-7, -4}, Up, 0}}}}},
+        // 1.5 behind the floor at the start: 1 deeper than the lowest point
+        // started (static); the lowest point ends 2.5 below the floor (held).
         {"already overlapping",
          Moving({0, -4.5f}, {0, -1}),
-         unit,
          Floor,
-         {{Overlap, 1.5f, false, {{{0, -5.5f}, Up, 1}}}}},
+         true,
+         {{Overlap, 1.5f, false, {{{0, -5.5f}, Up, 1}}}},
+         {{Overlap, 1.5f, false, {{{0, -5.5f}, Up, 2.5f}}}},
+         true},
         // Falling past the end (-0.6, -4) of a ledge: the end point meets
         // the circle at (-0.6, -0.8) of its start, 3.2 below: normal
         // (0.6, 0.8).
         {"meeting an end point",
          Moving({0, 0}, {0, -10}),
-         unit,
          {{-5, -4}, {-0.6f, -4}},
+         true,
          {{Crossing, 0.32f, false, {{{-0.6f, -4}, {0.6f, 0.8f}, 5.44f}}}}},
     };
     for (const CircleSegmentCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SweepEvents found;
         const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
-        SweepCircleAgainstStaticSegment(c.pose, OneStep, Place(c.pose, OneStep, c.local),
-                                        Target(c.target), found);
-        ExpectEvents(found, c.expected);
+        const SweptCircle placed = Place(c.pose, OneStep, unit);
+        SweepEvents againstStatic, againstHeld;
+        SweepCircleAgainstStaticSegment(c.pose, OneStep, placed, Target(c.target), againstStatic);
+        SweepCircleAgainstHeldSegment(c.pose, OneStep, placed, c.target, againstHeld);
+        ExpectEvents(againstStatic, c.expected);
+        EXPECT_EQ(againstHeld.approach, c.approach);
+        ExpectEvents(againstHeld, c.heldDiffers ? c.againstHeld : c.expected);
     }
 }
 
@@ -349,66 +371,6 @@ TEST(SweepKernelTest, CircleAgainstCircleMeasuresDepthWhereTheSweepSays) {
     }
 }
 
-// --- A circle of the object against a segment of another object, held
-// still. Where it differs from the static segment: every facing condition
-// is reported, the lead point sliding along the segment has depth 0, one
-// behind the segment already is as deep as the circle's deepest point ends
-// the motion, and a segment end point is timed by its own motion relative
-// to the circle.
-
-struct CircleHeldSegmentCase {
-    const char* name;
-    SweptPose pose;
-    LineSegment2D held;
-    bool approach;
-    std::vector<Expected> expected;
-};
-
-TEST(SweepKernelTest, CircleAgainstHeldSegment) {
-    const Circle2D unit({0, 0}, 1.0f);
-    const std::vector<CircleHeldSegmentCase> cases = {
-        // The lowest point (0, -1) reaches the floor after 3 of 10; the
-        // circle ends 7 through it.
-        {"falling onto the face",
-         Moving({0, 0}, {0, -10}),
-         Floor,
-         true,
-         {{Crossing, 0.3f, false, {{{0, -4}, Up, 7}}}}},
-        {"moving apart", Moving({0, 0}, {0, 10}), Floor, false, {}},
-        // The lowest point slides along the floor's line and reaches the
-        // floor's end (-5, -4) after 2 of 4: recorded where it started, at
-        // depth 0.
-        {"sliding onto the face",
-         Moving({-7, -3}, {4, 0}),
-         Floor,
-         true,
-         {{Crossing, 0.5f, false, {{{-7, -4}, Up, 0}}}}},
-        // 1.5 behind the floor at the start; the circle's lowest point ends
-        // at -6.5, 2.5 below the floor's line.
-        {"already overlapping",
-         Moving({0, -4.5f}, {0, -1}),
-         Floor,
-         true,
-         {{Overlap, 1.5f, false, {{{0, -5.5f}, Up, 2.5f}}}}},
-        // Falling past the end (-0.6, -4) of a ledge: the end point, moving
-        // 10 up relative to the circle, meets it at (-0.6, -0.8) of its
-        // start after 3.2.
-        {"meeting an end point",
-         Moving({0, 0}, {0, -10}),
-         {{-5, -4}, {-0.6f, -4}},
-         true,
-         {{Crossing, 0.32f, false, {{{-0.6f, -4}, {0.6f, 0.8f}, 5.44f}}}}},
-    };
-    for (const CircleHeldSegmentCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SweepEvents found;
-        const SweepStep OneStep = MakeSweepStep(c.pose, 1, 1);
-        SweepCircleAgainstHeldSegment(c.pose, OneStep, Place(c.pose, OneStep, unit), c.held, found);
-        EXPECT_EQ(found.approach, c.approach);
-        ExpectEvents(found, c.expected);
-    }
-}
-
 // The sub-step's fractions as the sweeps cut a motion.
 TEST(SweepKernelTest, SubStepsCutTheMotion) {
     const SweepStep s = MakeSweepStep(Moving({1, 2}, {4, 8}), 4, 3);
@@ -472,29 +434,37 @@ void ExpectSameBits(const std::vector<SweepEvent>& a, const std::vector<SweepEve
     }
 }
 
-// A random sub-step of a random motion near a random static segment: most
-// approach its front (some reach it, some stop short), the rest start
-// anywhere about it, behind it too, and a quarter of them turn.
+// A random sub-step of a random motion near a random segment held still,
+// with a circle and a segment of the moving object: most approach the
+// segment's front (some reach it, some stop short), the rest start anywhere
+// about it, behind it too, and a quarter of them turn.
 struct ReachCase {
     SweptPose pose;
     SweepStep step;
     LineSegment2D target;
     float limit;
+    Circle2D circle;
+    LineSegment2D segment;
 };
 
-ReachCase RandomReachCase(float clearance) {
+ReachCase RandomReachCase(bool circle) {
     using namespace CollisionTest;
     ReachCase c;
+    c.circle = Circle2D({Uniform(-3.0f, 3.0f), Uniform(-3.0f, 3.0f)}, Uniform(0.3f, 8.0f));
+    const float half = Uniform(0.5f, 10.0f);
+    const float angle = Uniform(0.0f, 6.2831853f);
+    const Vector2D along(half * std::cos(angle), half * std::sin(angle));
+    c.segment = LineSegment2D(Point2D() - along, Point2D() + along);
     c.target = RandomSegment();
-    Approach path = RandomApproach(c.target, clearance);
+    Approach path = RandomApproach(c.target, circle ? c.circle.radius : 12.0f);
     if (Chance(40)) {
         // Near the segment's line, in front or behind, moving a little: the
         // overlaps deeper than a sub-step's travel are found here.
         const Vector2D s = Math::Normalized(c.target.pointB - c.target.pointA);
-        const float angle = Uniform(0.0f, 6.2831853f);
+        const float heading = Uniform(0.0f, 6.2831853f);
         path.from = c.target.pointA + (c.target.pointB - c.target.pointA) * Uniform(-0.3f, 1.3f) +
                     Vector2D(-s.y, s.x) * Uniform(-6.0f, 6.0f);
-        path.motion = Vector2D(std::cos(angle), std::sin(angle)) * Uniform(0.0f, 10.0f);
+        path.motion = Vector2D(std::cos(heading), std::sin(heading)) * Uniform(0.0f, 10.0f);
     }
     const float turn = Chance(25) ? Uniform(-40.0f, 40.0f) : 0.0f;
     c.pose = Moving(path.from, path.motion, Uniform(-180.0f, 180.0f), turn);
@@ -513,102 +483,84 @@ TargetSegment Unbounded(const LineSegment2D& segment) {
     return target;
 }
 
-// Each case runs twice with the same overlap limit: against the segment
-// (the test may skip it) and against the same segment without bounds (it
-// never does). What a sink with the limit keeps must agree to the bit.
-// Skips are seen where the first run gives nothing while the second gives
-// contacts (then all of them overlaps deeper than the limit).
-TEST(SweepKernelTest, AStaticSegmentOutOfReachIsSkippedOnlyWhereItWouldGiveNothing) {
-    Core::SeedRandom(4177);
-    int circleSkips = 0, segmentSkips = 0, keptOverlaps[2] = {0, 0};
+struct ReachCount {
+    int skips = 0;        // the first run gave nothing, the reference something
+    int keptOverlaps = 0; // overlaps the limit kept
+};
+
+// Each random case runs twice: run (case, found, reference) sweeps into
+// found, which may skip, and into reference, which must not; both sinks
+// hold the case's limit until run changes it. What a sink with the limit
+// keeps must agree to the bit, and so must the approach where the test
+// tells it.
+template <typename Run>
+ReachCount ExpectSkipsChangeNothing(bool circle, bool approach, Run&& run) {
+    ReachCount count;
     for (int i = 0; i < 20000; ++i) {
         SCOPED_TRACE(i);
-        {
-            const float radius = CollisionTest::Uniform(0.3f, 8.0f);
-            const ReachCase c = RandomReachCase(radius);
-            const Circle2D local(
-                {CollisionTest::Uniform(-3.0f, 3.0f), CollisionTest::Uniform(-3.0f, 3.0f)}, radius);
-            const SweptCircle placed = Place(c.pose, c.step, local);
-            SweepEvents found, reference;
-            found.overlapLimit = reference.overlapLimit = c.limit;
+        const ReachCase c = RandomReachCase(circle);
+        SweepEvents found, reference;
+        found.overlapLimit = reference.overlapLimit = c.limit;
+        run(c, found, reference);
+        const std::vector<SweepEvent> kept = Kept(reference, c.limit);
+        ExpectSameBits(Kept(found, c.limit), kept);
+        if (approach) {
+            EXPECT_EQ(found.approach, reference.approach);
+        }
+        count.skips += found.count == 0 && reference.count > 0;
+        for (const SweepEvent& e : kept)
+            count.keptOverlaps += e.kind == SweepEventKind::Overlap;
+    }
+    EXPECT_GT(count.skips, 100);
+    return count;
+}
+
+// Against a static segment the reference has no bounds, so that nothing is
+// out of its reach; the cases keep overlaps, the contacts the limit decides.
+TEST(SweepKernelTest, AStaticSegmentOutOfReachIsSkippedOnlyWhereItWouldGiveNothing) {
+    Core::SeedRandom(4177);
+    const ReachCount circles = ExpectSkipsChangeNothing(
+        true, false, [](const ReachCase& c, SweepEvents& found, SweepEvents& reference) {
+            const SweptCircle placed = Place(c.pose, c.step, c.circle);
             SweepCircleAgainstStaticSegment(c.pose, c.step, placed, Target(c.target), found);
             SweepCircleAgainstStaticSegment(c.pose, c.step, placed, Unbounded(c.target), reference);
-            ExpectSameBits(Kept(found, c.limit), Kept(reference, c.limit));
-            circleSkips += found.count == 0 && reference.count > 0;
-            for (const SweepEvent& e : Kept(reference, c.limit))
-                keptOverlaps[0] += e.kind == SweepEventKind::Overlap;
-        }
-        {
-            const ReachCase c = RandomReachCase(12.0f);
-            const float half = CollisionTest::Uniform(0.5f, 10.0f);
-            const float angle = CollisionTest::Uniform(0.0f, 6.2831853f);
-            const Vector2D along(half * std::cos(angle), half * std::sin(angle));
-            const SweptSegment placed =
-                Place(c.pose, c.step, LineSegment2D(Point2D() - along, Point2D() + along));
+        });
+    const ReachCount segments = ExpectSkipsChangeNothing(
+        false, false, [](const ReachCase& c, SweepEvents& found, SweepEvents& reference) {
+            const SweptSegment placed = Place(c.pose, c.step, c.segment);
             const bool keepLater = c.pose.rotationDelta != 0.0f;
-            SweepEvents found, reference;
-            found.overlapLimit = reference.overlapLimit = c.limit;
             SweepSegmentAgainstStaticSegment(c.pose, c.step, placed, Target(c.target), keepLater,
                                              found);
             SweepSegmentAgainstStaticSegment(c.pose, c.step, placed, Unbounded(c.target), keepLater,
                                              reference);
-            ExpectSameBits(Kept(found, c.limit), Kept(reference, c.limit));
-            segmentSkips += found.count == 0 && reference.count > 0;
-            for (const SweepEvent& e : Kept(reference, c.limit))
-                keptOverlaps[1] += e.kind == SweepEventKind::Overlap;
-        }
-    }
-    // The cases do skip, and do keep overlaps (the contacts the limit
-    // decides on).
-    EXPECT_GT(circleSkips, 100);
-    EXPECT_GT(segmentSkips, 100);
-    EXPECT_GT(keptOverlaps[0], 100);
-    EXPECT_GT(keptOverlaps[1], 100);
+        });
+    EXPECT_GT(circles.keptOverlaps, 100);
+    EXPECT_GT(segments.keptOverlaps, 100);
 }
 
 // The pair's segment tests skip the same way, and still tell whether the
-// shapes approached (the two-sided sweep reads it). The reference runs with
-// no overlap limit, so that nothing is out of its reach; an overlap deeper
+// shapes approached (the two-sided sweep reads it). Their reference has no
+// overlap limit, so that nothing is out of its reach; an overlap deeper
 // than the travel, which only the limit brings within reach, is the next
 // test's.
 TEST(SweepKernelTest, AHeldSegmentOutOfReachIsSkippedOnlyWhereItWouldGiveNothing) {
     Core::SeedRandom(5281);
-    int circleSkips = 0, segmentSkips = 0;
-    for (int i = 0; i < 20000; ++i) {
-        SCOPED_TRACE(i);
-        {
-            const float radius = CollisionTest::Uniform(0.3f, 8.0f);
-            const ReachCase c = RandomReachCase(radius);
-            const Circle2D local(
-                {CollisionTest::Uniform(-3.0f, 3.0f), CollisionTest::Uniform(-3.0f, 3.0f)}, radius);
-            const SweptCircle placed = Place(c.pose, c.step, local);
-            SweepEvents found, reference;
-            found.overlapLimit = c.limit;
+    const float unlimited = std::numeric_limits<float>::infinity();
+    ExpectSkipsChangeNothing(
+        true, true, [&](const ReachCase& c, SweepEvents& found, SweepEvents& reference) {
+            const SweptCircle placed = Place(c.pose, c.step, c.circle);
+            reference.overlapLimit = unlimited;
             SweepCircleAgainstHeldSegment(c.pose, c.step, placed, c.target, found);
             SweepCircleAgainstHeldSegment(c.pose, c.step, placed, c.target, reference);
-            ExpectSameBits(Kept(found, c.limit), Kept(reference, c.limit));
-            EXPECT_EQ(found.approach, reference.approach);
-            circleSkips += found.count == 0 && reference.count > 0;
-        }
-        {
-            const ReachCase c = RandomReachCase(12.0f);
-            const float half = CollisionTest::Uniform(0.5f, 10.0f);
-            const float angle = CollisionTest::Uniform(0.0f, 6.2831853f);
-            const Vector2D along(half * std::cos(angle), half * std::sin(angle));
-            const SweptSegment placed =
-                Place(c.pose, c.step, LineSegment2D(Point2D() - along, Point2D() + along));
+        });
+    ExpectSkipsChangeNothing(
+        false, true, [&](const ReachCase& c, SweepEvents& found, SweepEvents& reference) {
+            const SweptSegment placed = Place(c.pose, c.step, c.segment);
             const bool keepLater = c.pose.rotationDelta != 0.0f;
-            SweepEvents found, reference;
-            found.overlapLimit = c.limit;
+            reference.overlapLimit = unlimited;
             SweepSegmentAgainstHeldSegment(c.pose, c.step, placed, c.target, keepLater, found);
             SweepSegmentAgainstHeldSegment(c.pose, c.step, placed, c.target, keepLater, reference);
-            ExpectSameBits(Kept(found, c.limit), Kept(reference, c.limit));
-            EXPECT_EQ(found.approach, reference.approach);
-            segmentSkips += found.count == 0 && reference.count > 0;
-        }
-    }
-    EXPECT_GT(circleSkips, 100);
-    EXPECT_GT(segmentSkips, 100);
+        });
 }
 
 // An overlap deeper than a sub-step's travel but within the sink's limit is
