@@ -139,6 +139,46 @@ inline float NotNegative(float v) {
     return v > 0.0f ? v : 0.0f;
 }
 
+// Where two shapes standing still touch, as the still tests take it: the
+// number of points (0 where they do not touch), the points in found.
+// Segments: where they cross, or both ends of their overlap where they lie
+// along one line.
+inline int StillContact(const Math::LineSegment2D& a, const Math::LineSegment2D& b,
+                        Math::Point2D (&found)[2]) {
+    Math::LineSegment2D overlap;
+    const Math::Classification code = a.ClassifyToLineSegment(b, found[0], overlap);
+    if (code == Math::Classification::Intersect)
+        return 1;
+    if (code != Math::Classification::Coincident)
+        return 0;
+    found[0] = overlap.pointA;
+    found[1] = overlap.pointB;
+    return 2;
+}
+
+// A segment and a circle: where the segment touches or crosses it once, or
+// crosses it twice.
+inline int StillContact(const Math::LineSegment2D& segment, const Math::Circle2D& circle,
+                        Math::Point2D (&found)[2]) {
+    const Math::Classification code = segment.ClassifyToCircle(circle, found);
+    if (code == Math::Classification::Tangent || code == Math::Classification::OnePoint)
+        return 1;
+    return code == Math::Classification::TwoPoints ? 2 : 0;
+}
+
+// Two circles: where they cross, or where they touch (inside or outside);
+// not where they are apart, nested or the same.
+inline int StillContact(const Math::Circle2D& a, const Math::Circle2D& b,
+                        Math::Point2D (&found)[2]) {
+    const Math::Classification code = a.ClassifyToCircle(b, found);
+    if (code == Math::Classification::TwoPoints)
+        return 2;
+    return code == Math::Classification::InternallyTangent ||
+                   code == Math::Classification::ExternallyTangent
+               ? 1
+               : 0;
+}
+
 // One contact point as a test found it.
 struct ContactPoint {
     Math::Point2D point;
@@ -190,24 +230,13 @@ inline std::int32_t CircleUserId(const DynamicObject& object, std::size_t k) {
     return static_cast<std::int32_t>(object.currentCollisionFrame->circles[k]->userId);
 }
 
-// A local segment placed at fraction t of the object's motion.
-inline Math::LineSegment2D PlaceSegment(const DynamicObject& object,
-                                        const Math::LineSegment2D& local, float t) {
-    return {object.InterpolatePoint(t, local.pointA), object.InterpolatePoint(t, local.pointB)};
-}
-
 // Where a point of the object, at rel from the object's position at the end
-// of a sub-step of fraction step, was at the sub-step's start: back (relative
-// to the same position) and the motion from where it is to where it was.
+// of a sub-step, was at the sub-step's start: back (relative to the same
+// position) and the motion from where it is to where it was
+// (SweepKernels::BackwardMotion works it out).
 struct PointMotion {
     Math::Vector2D back;
     Motion backward;
 };
-
-inline PointMotion BackwardMotion(const DynamicObject& object, const Math::Vector2D& rel,
-                                  float step) {
-    const Math::Point2D back = object.InterpolateReverseMotion(step, Math::Point2D(rel));
-    return {Math::Vector2D(back), MotionOf(Math::Vector2D(back) - rel)};
-}
 
 } // namespace Collision2D::ContactDetail

@@ -7,7 +7,7 @@
 #include "collision/Collision_DynamicCollisionHotSpot.h"
 #include "collision/Collision_DynamicCollisionLineSegment.h"
 #include "collision/Collision_LoadBudget.h"
-#include "collision/Collision_SweepKernels.h"
+#include "collision/Collision_SweptMotion.h"
 #include "core/Core_File.h"
 
 #include <algorithm>
@@ -226,33 +226,14 @@ inline void TurnCosSin(float degrees, float& c, float& s) {
     s = entry.sine;
 }
 
-// Translation(x, y) x Rotation(degrees) applied to p: the same products as
-// the matrices, without building them.
-inline Math::Point2D TurnThenMove(float degrees, float x, float y, const Math::Point2D& p) {
-    // No turn: the rotation would be the identity (cos 0 = 1, sin 0 = 0
-    // exactly); the sweeps call this several times per sub-step, and most
-    // objects never turn.
-    if (degrees == 0.0f)
-        return {p.x + x, p.y + y};
-    float c, s;
-    TurnCosSin(degrees, c, s);
-    // Matrix times point, element by element as the matrix product has it.
-    return {c * p.x + -s * p.y + x, s * p.x + c * p.y + y};
-}
-
 } // namespace DynamicDetail
 
-Math::Point2D SweepKernels::SweptPose::At(float t, const Math::Point2D& p) const {
-    return DynamicDetail::TurnThenMove(rotationDelta * t + orientation, position.x + displacement.x * t,
-                                       position.y + displacement.y * t, p);
-}
-
-Math::Point2D SweepKernels::SweptPose::Moved(float t, const Math::Point2D& p) const {
-    return DynamicDetail::TurnThenMove(rotationDelta * t, displacement.x * t, displacement.y * t, p);
-}
-
-Math::Point2D SweepKernels::SweptPose::MovedBack(float t, const Math::Point2D& p) const {
-    return DynamicDetail::TurnThenMove(-rotationDelta * t, -displacement.x * t, -displacement.y * t, p);
+// The turning case of SweepKernels::TurnThenMove: matrix times point,
+// element by element as the matrix product has it.
+Math::Point2D SweepKernels::Turned(float degrees, float x, float y, const Math::Point2D& p) {
+    float c, s;
+    DynamicDetail::TurnCosSin(degrees, c, s);
+    return {c * p.x + -s * p.y + x, s * p.x + c * p.y + y};
 }
 
 SweepKernels::SweptPose DynamicObject::Pose() const {
@@ -260,16 +241,16 @@ SweepKernels::SweptPose DynamicObject::Pose() const {
 }
 
 Math::Point2D DynamicObject::InterpolatePoint(float t, const Math::Point2D& p) const {
-    return DynamicDetail::TurnThenMove(rotationDelta * t + oldOrientation, oldPosition.x + displacement.x * t,
-                                       oldPosition.y + displacement.y * t, p);
+    return SweepKernels::TurnThenMove(rotationDelta * t + oldOrientation, oldPosition.x + displacement.x * t,
+                                      oldPosition.y + displacement.y * t, p);
 }
 
 Math::Point2D DynamicObject::InterpolateMotion(float t, const Math::Point2D& p) const {
-    return DynamicDetail::TurnThenMove(rotationDelta * t, displacement.x * t, displacement.y * t, p);
+    return SweepKernels::TurnThenMove(rotationDelta * t, displacement.x * t, displacement.y * t, p);
 }
 
 Math::Point2D DynamicObject::InterpolateReverseMotion(float t, const Math::Point2D& p) const {
-    return DynamicDetail::TurnThenMove(-rotationDelta * t, -displacement.x * t, -displacement.y * t, p);
+    return SweepKernels::TurnThenMove(-rotationDelta * t, -displacement.x * t, -displacement.y * t, p);
 }
 
 Math::Matrix3 DynamicObject::PlacementAt(const Math::Point2D& p, float degrees) const {

@@ -12,9 +12,10 @@
 #include "collision/Collision_ObjectId.h"
 #include "collision/Collision_StaticCollisionCircle.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
-#include "collision/Collision_SweepKernels.h"
+#include "collision/Collision_StaticSweepKernels.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Collision2D {
 
@@ -44,6 +45,17 @@ public:
         record.numberOfIntersectedPoints = total;
         for (int k = 0; k < count; ++k)
             PutPoint(record, total - count + k, points[k], own, ownUserId);
+    }
+
+    // A still contact: the count points a classification found, with the
+    // normal and depth 0; none is taken when one of them is not finite.
+    void AppendStill(const Point2D (&found)[2], int count, const Vector2D& normal, OwnShape own,
+                     std::int32_t ownUserId) {
+        if (count == 0)
+            return;
+        const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
+        if (IsFinite(points[0]) && (count == 1 || IsFinite(points[1])))
+            Append(points, count, own, ownUserId);
     }
 
     void Restart(const ContactPoint* points, int count, OwnShape own, std::int32_t ownUserId) {
@@ -107,21 +119,32 @@ public:
         }
     }
 
-    // The record as a swept test's sink, for one shape of the object.
+    // The record as a swept test's sink, for one shape of the object. A
+    // point's depth is kept non-negative before the record checks it.
     struct Sink {
         StaticRecord& record;
         OwnShape own;
         std::int32_t ownUserId;
         void Crossing(float p, const ContactPoint* points, int count) {
-            record.Crossing(p, points, count, own, ownUserId);
+            ContactPoint kept[2];
+            const int n = std::min(count, 2);
+            for (int k = 0; k < n; ++k)
+                kept[k] = NotDeeperThanZero(points[k]);
+            record.Crossing(p, kept, n, own, ownUserId);
         }
         void Overlap(float depth, bool inclusive, const ContactPoint& point) {
-            record.Overlap(depth, inclusive, point, own, ownUserId);
+            record.Overlap(depth, inclusive, NotDeeperThanZero(point), own, ownUserId);
         }
         void Grazing(const ContactPoint& point, bool inclusive) {
-            record.Grazing(point, inclusive, own, ownUserId);
+            record.Grazing(NotDeeperThanZero(point), inclusive, own, ownUserId);
         }
         void Approach() {}
+        float OverlapLimit() const { return record.limit; }
+
+        static ContactPoint NotDeeperThanZero(ContactPoint point) {
+            point.penetration = NotNegative(point.penetration);
+            return point;
+        }
     };
     Sink For(OwnShape own, std::int32_t ownUserId) { return {*this, own, ownUserId}; }
 
@@ -231,33 +254,17 @@ void DynamicObject::CollideWithStaticLineSegment(StaticCollisionLineSegment& sha
     const SegmentFrame frame = FrameOf(target);
     if (!frame.faces)
         return; // too short to have a side, and so a normal
-    const Vector2D normal = frame.normal;
     StaticRecord out(collisionResults.NextLineSegment(), 0.0f);
 
     for (std::size_t k = 0, count = LineSegmentCount(*this); k < count; ++k) {
-        Point2D point;
-        Math::LineSegment2D overlap;
-        const Classification code =
-            oldLineSegments[k].ClassifyToLineSegment(target, point, overlap);
-        ContactPoint points[2] = {{point, normal, 0.0f}, {overlap.pointB, normal, 0.0f}};
-        if (code == Classification::Intersect) {
-            if (IsFinite(points[0]))
-                out.Append(points, 1, OwnShape::LineSegment, SegmentUserId(*this, k));
-        } else if (code == Classification::Coincident) {
-            points[0].point = overlap.pointA;
-            if (IsFinite(points[0]) && IsFinite(points[1]))
-                out.Append(points, 2, OwnShape::LineSegment, SegmentUserId(*this, k));
-        }
+        Point2D found[2];
+        const int n = StillContact(oldLineSegments[k], target, found);
+        out.AppendStill(found, n, frame.normal, OwnShape::LineSegment, SegmentUserId(*this, k));
     }
     for (std::size_t k = 0, count = CircleCount(*this); k < count; ++k) {
         Point2D found[2];
-        const Classification code = oldCircles[k].ClassifyToLineSegment(target, found);
-        const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
-        const int n = code == Classification::Tangent || code == Classification::OnePoint ? 1
-                      : code == Classification::TwoPoints                                 ? 2
-                                                                                          : 0;
-        if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
-            out.Append(points, n, OwnShape::Circle, CircleUserId(*this, k));
+        const int n = StillContact(target, oldCircles[k], found);
+        out.AppendStill(found, n, frame.normal, OwnShape::Circle, CircleUserId(*this, k));
     }
     if (!out.written)
         return;
@@ -279,28 +286,16 @@ void DynamicObject::CollideWithStaticCircle(StaticCollisionCircle& shape, std::u
         const SegmentFrame own = FrameOf(*frameLineSegments[k]);
         if (!own.faces)
             continue;
-        const Vector2D normal = -own.normal;
         Point2D found[2];
-        const Classification code = oldLineSegments[k].ClassifyToCircle(target, found);
-        const ContactPoint points[2] = {{found[0], normal, 0.0f}, {found[1], normal, 0.0f}};
-        const int n = code == Classification::Tangent || code == Classification::OnePoint ? 1
-                      : code == Classification::TwoPoints                                 ? 2
-                                                                                          : 0;
-        if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
-            out.Append(points, n, OwnShape::LineSegment, SegmentUserId(*this, k));
+        const int n = StillContact(oldLineSegments[k], target, found);
+        out.AppendStill(found, n, -own.normal, OwnShape::LineSegment, SegmentUserId(*this, k));
     }
     for (std::size_t k = 0, count = CircleCount(*this); k < count; ++k) {
-        const Vector2D r = Unit(oldCircles[k].center - target.center);
+        // From the static circle's centre.
+        const Vector2D normal = Unit(oldCircles[k].center - target.center);
         Point2D found[2];
-        const Classification code = oldCircles[k].ClassifyToCircle(target, found);
-        const ContactPoint points[2] = {{found[0], r, 0.0f}, {found[1], r, 0.0f}};
-        const int n =
-            code == Classification::TwoPoints ? 2
-            : code == Classification::InternallyTangent || code == Classification::ExternallyTangent
-                ? 1
-                : 0;
-        if (n > 0 && IsFinite(points[0]) && (n == 1 || IsFinite(points[1])))
-            out.Append(points, n, OwnShape::Circle, CircleUserId(*this, k));
+        const int n = StillContact(oldCircles[k], target, found);
+        out.AppendStill(found, n, normal, OwnShape::Circle, CircleUserId(*this, k));
     }
     if (!out.written)
         return;
@@ -314,26 +309,60 @@ namespace StaticDetail {
 
 // The segment at the sub-step's start: the start placement in sub-step 1,
 // the flip-variant segment moved to t0 after it.
-inline Math::LineSegment2D SegmentAtStart(const DynamicObject& object, std::size_t k,
+inline Math::LineSegment2D SegmentAtStart(const DynamicObject& object,
+                                          const SweepKernels::SweptPose& pose, std::size_t k,
                                           std::int32_t i, const SweepKernels::SweepStep& s) {
     return i == 1 ? object.oldLineSegments[k]
-                  : PlaceSegment(object, *object.frameLineSegments[k], s.t0);
-}
-
-inline Point2D CircleCentreAtStart(const DynamicObject& object, std::size_t k, std::int32_t i,
-                                   const SweepKernels::SweepStep& s) {
-    return i == 1 ? object.oldCircles[k].center
-                  : object.InterpolatePoint(s.t0, object.frameCircles[k]->center);
+                  : SweepKernels::Placed(pose, *object.frameLineSegments[k], s.t0);
 }
 
 // The circle at the sub-step, its end centre kept in the interpolated list.
-inline SweepKernels::SweptCircle PlaceCircle(DynamicObject& object, std::size_t k, std::int32_t i,
-                                             const SweepKernels::SweepStep& s) {
+inline SweepKernels::SweptCircle PlaceCircle(DynamicObject& object,
+                                             const SweepKernels::SweptPose& pose, std::size_t k,
+                                             std::int32_t i, const SweepKernels::SweepStep& s) {
     const Point2D local = object.frameCircles[k]->center;
-    const Point2D c0 = CircleCentreAtStart(object, k, i, s);
-    const Point2D c1 = object.InterpolatePoint(s.t1, local);
+    const Point2D c0 = i == 1 ? object.oldCircles[k].center : pose.At(s.t0, local);
+    const Point2D c1 = pose.At(s.t1, local);
     object.interpolatedCircles[k].center = c1;
     return {local, object.frameCircles[k]->radius, object.oldCircles[k].center, c0, c1};
+}
+
+// The sweep against one static shape: sub-step after sub-step, every
+// segment of the object placed at the sub-step (its end shape kept in the
+// interpolated list, its start shape made only when the segment test takes
+// it) through sweepSegment (pose, step, segment, sink), then every circle
+// through sweepCircle (pose, step, circle, sink), until the first sub-step
+// with a contact. The contact's fraction of the whole motion, when there
+// is one to record.
+template <bool segmentStarts, typename SweepSegment, typename SweepCircle>
+std::optional<float> SweepSubSteps(DynamicObject& object, StaticRecord& out,
+                                   SweepSegment&& sweepSegment, SweepCircle&& sweepCircle) {
+    const std::int32_t n = object.interpolationSteps;
+    const SweepKernels::SweptPose pose = object.Pose();
+    const std::size_t segments = LineSegmentCount(object);
+    const std::size_t circles = CircleCount(object);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
+        object.interpolatedPosition = s.P1;
+        for (std::size_t k = 0; k < segments; ++k) {
+            SweepKernels::SweptSegment segment{*object.frameLineSegments[k], {}, {}};
+            if constexpr (segmentStarts)
+                segment.start = SegmentAtStart(object, pose, k, i, s);
+            segment.end = SweepKernels::Placed(pose, segment.local, s.t1);
+            object.interpolatedLineSegments[k] = segment.end;
+            sweepSegment(pose, s, segment,
+                         out.For(OwnShape::LineSegment, SegmentUserId(object, k)));
+        }
+        for (std::size_t k = 0; k < circles; ++k)
+            sweepCircle(pose, s, PlaceCircle(object, pose, k, i, s),
+                        out.For(OwnShape::Circle, CircleUserId(object, k)));
+        if (out.hit) {
+            if (!out.written)
+                return std::nullopt;
+            return s.step * (static_cast<float>(i - 1) + out.g);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace StaticDetail
@@ -341,49 +370,34 @@ inline SweepKernels::SweptCircle PlaceCircle(DynamicObject& object, std::size_t 
 void DynamicObject::SweepAgainstStaticCircle(StaticCollisionCircle& shape,
                                              std::uint8_t layerIndex) {
     using namespace StaticDetail;
-    const std::int32_t n = interpolationSteps;
-    if (n < 1 || shape.circle == nullptr)
+    if (interpolationSteps < 1 || shape.circle == nullptr)
         return;
     const Math::Circle2D target = *shape.circle;
-    const SweepKernels::SweptPose pose = Pose();
     StaticRecord out(collisionResults.NextCircle(), collisionThickness);
-    const std::size_t segments = LineSegmentCount(*this);
-    const std::size_t circles = CircleCount(*this);
-
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
-        interpolatedPosition = s.P1;
-        for (std::size_t k = 0; k < segments; ++k) {
-            const Math::LineSegment2D placed = PlaceSegment(*this, *frameLineSegments[k], s.t1);
-            interpolatedLineSegments[k] = placed;
-            SweepKernels::SweepSegmentAgainstStaticCircle(
-                pose, s, placed, target, out.For(OwnShape::LineSegment, SegmentUserId(*this, k)));
-        }
-        for (std::size_t k = 0; k < circles; ++k)
-            SweepKernels::SweepCircleAgainstStaticCircle(
-                pose, PlaceCircle(*this, k, i, s), target,
-                out.For(OwnShape::Circle, CircleUserId(*this, k)));
-
-        if (out.hit) {
-            if (!out.written)
-                return;
-            const float T = s.step * (static_cast<float>(i - 1) + out.g);
-            CompleteRecord(out.record, shape, StaticCircleBase, layerIndex,
-                           InterpolatePoint(T, Point2D()), oldOrientation + rotationDelta * T);
-            collisionResults.CommitCircleResult();
-            return;
-        }
-    }
+    const std::optional<float> T = SweepSubSteps<false>(
+        *this, out,
+        [&](const SweepKernels::SweptPose& pose, const SweepKernels::SweepStep& s,
+            const SweepKernels::SweptSegment& segment, StaticRecord::Sink sink) {
+            SweepKernels::SweepSegmentAgainstCircle(pose, s, segment.end, target, sink);
+        },
+        [&](const SweepKernels::SweptPose& pose, const SweepKernels::SweepStep&,
+            const SweepKernels::SweptCircle& circle, StaticRecord::Sink sink) {
+            SweepKernels::SweepCircleAgainstCircle(pose, circle, target,
+                                                   SweepKernels::MeasuredAt::MotionEnd, sink);
+        });
+    if (!T)
+        return;
+    CompleteRecord(out.record, shape, StaticCircleBase, layerIndex, InterpolatePoint(*T, Point2D()),
+                   oldOrientation + rotationDelta * *T);
+    collisionResults.CommitCircleResult();
 }
 
 void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& shape,
                                                   std::uint8_t layerIndex) {
     using namespace StaticDetail;
-    const std::int32_t n = interpolationSteps;
-    if (n < 1 || shape.lineSegment == nullptr)
+    if (interpolationSteps < 1 || shape.lineSegment == nullptr)
         return;
     const SweepKernels::TargetSegment target = SweepKernels::Target(*shape.lineSegment);
-    const SweepKernels::SweptPose pose = Pose();
     StaticRecord out(collisionResults.NextLineSegment(), collisionThickness);
     if (rotationDelta != 0.0f) {
         // A turning object also keeps the end points that start a hair
@@ -393,37 +407,23 @@ void DynamicObject::SweepAgainstStaticLineSegment(StaticCollisionLineSegment& sh
         out.keepLater = true;
         out.limit = std::max(out.limit, TurningOverlapSlop);
     }
-    const std::size_t segments = LineSegmentCount(*this);
-    const std::size_t circles = CircleCount(*this);
-
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const SweepKernels::SweepStep s = SweepKernels::MakeSweepStep(pose, n, i);
-        interpolatedPosition = s.P1;
-        for (std::size_t k = 0; k < segments; ++k) {
-            const SweepKernels::SweptSegment segment{
-                *frameLineSegments[k], SegmentAtStart(*this, k, i, s),
-                PlaceSegment(*this, *frameLineSegments[k], s.t1)};
-            interpolatedLineSegments[k] = segment.end;
-            SweepKernels::SweepSegmentAgainstStaticSegment(
-                pose, s, segment, target, out.keepLater,
-                out.For(OwnShape::LineSegment, SegmentUserId(*this, k)));
-        }
-        for (std::size_t k = 0; k < circles; ++k)
-            SweepKernels::SweepCircleAgainstStaticSegment(
-                pose, s, PlaceCircle(*this, k, i, s), target,
-                out.For(OwnShape::Circle, CircleUserId(*this, k)));
-
-        if (out.hit) {
-            if (!out.written)
-                return;
-            out.AppendLater();
-            const float T = s.step * (static_cast<float>(i - 1) + out.g);
-            CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex,
-                           InterpolatePoint(T, Point2D()), oldOrientation + rotationDelta * T);
-            collisionResults.CommitLineSegmentResult();
-            return;
-        }
-    }
+    const std::optional<float> T = SweepSubSteps<true>(
+        *this, out,
+        [&](const SweepKernels::SweptPose& pose, const SweepKernels::SweepStep& s,
+            const SweepKernels::SweptSegment& segment, StaticRecord::Sink sink) {
+            SweepKernels::SweepSegmentAgainstStaticSegment(pose, s, segment, target, out.keepLater,
+                                                           sink);
+        },
+        [&](const SweepKernels::SweptPose& pose, const SweepKernels::SweepStep& s,
+            const SweepKernels::SweptCircle& circle, StaticRecord::Sink sink) {
+            SweepKernels::SweepCircleAgainstStaticSegment(pose, s, circle, target, sink);
+        });
+    if (!T)
+        return;
+    out.AppendLater();
+    CompleteRecord(out.record, shape, StaticLineSegmentBase, layerIndex,
+                   InterpolatePoint(*T, Point2D()), oldOrientation + rotationDelta * *T);
+    collisionResults.CommitLineSegmentResult();
 }
 
 } // namespace Collision2D

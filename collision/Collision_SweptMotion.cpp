@@ -1,4 +1,4 @@
-#include "collision/Collision_SweepKernels.h"
+#include "collision/Collision_SweptMotion.h"
 
 namespace Collision2D::SweepKernels {
 
