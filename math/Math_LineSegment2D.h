@@ -58,6 +58,7 @@ public:
     bool Perpendicular(const LineSegment2D& other) const;
     bool Parallel(const LineSegment2D& other) const;
     // Parallel, and other.pointA exactly on this segment's line.
+    // Spelled so on purpose: scripts call it "Alligned".
     bool Alligned(const LineSegment2D& other) const;
     // The angle between the two directions in radians, 0 to pi; 0 when a
     // segment has zero length.

@@ -66,6 +66,7 @@ public:
     // Releases the current OpenGL context when it is this window's (a
     // failure ends the process through the error report), runs the destroyed
     // callback and destroys the window. Does nothing the second time.
+    // Spelled so on purpose: the error report prints "PAL::Window::Destory".
     void Destory();
 
     // Style flags: each setter stores its flag and applies the style again

@@ -167,7 +167,9 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
     ResendKeptState();
     ChooseFrameTarget();
 
-    textureRegistry = std::make_unique<TextureRegistry>();
+    // Textures are OpenGL textures made in this context; a file whose bytes
+    // equal a living texture's shares its picture.
+    textureRegistry = std::make_unique<TextureRegistry>(&TextureOGL::Create, true);
 }
 
 OGLRenderer::~OGLRenderer() {

@@ -49,7 +49,8 @@ class SharedTexture;
 
 class TextureOGL : public ITexture {
 public:
-    // Loads fileName into a new texture (the registry's factory).
+    // Loads fileName into a new texture: the texture factory the OpenGL
+    // renderer hands its registry.
     static Core::Ref<TextureOGL> Create(const Core::String& fileName, bool mipmaps);
 
     // Leaves the registry and deletes the texture name, both only while the

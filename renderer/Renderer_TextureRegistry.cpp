@@ -24,10 +24,6 @@ TextureRegistry* registryInstance = nullptr;
 // The generation of the last registry made.
 std::uint64_t lastGeneration = 0;
 
-Core::Ref<ITexture> MakeOpenGLTexture(const Core::String& fileName, bool mipmaps) {
-    return TextureOGL::Create(fileName, mipmaps);
-}
-
 constexpr std::string_view NonPowerOfTwoExtension = "GL_ARB_texture_non_power_of_two";
 
 // Files larger than this are not compared: pictures are far smaller, and a
@@ -148,8 +144,7 @@ void FinishLoadsInOrder(const Core::Vector<Core::Ref<ITexture>>& textures) {
 } // namespace
 
 TextureRegistry::TextureRegistry(Factory factory, bool shareEqualFiles)
-    : shareEqualFiles(shareEqualFiles && !factory),
-      factory(factory ? std::move(factory) : Factory(&MakeOpenGLTexture)),
+    : shareEqualFiles(shareEqualFiles && factory), factory(std::move(factory)),
       generation(++lastGeneration) {
     registryInstance = this;
 }
@@ -218,7 +213,7 @@ std::uint64_t TextureRegistry::Generation() {
 }
 
 Core::Ref<ITexture> TextureRegistry::GetTexture(std::string_view fileName, bool mipmaps) {
-    if (registryInstance == nullptr)
+    if (registryInstance == nullptr || !registryInstance->factory)
         return {};
     auto found = registryInstance->textures.find(fileName);
     if (found != registryInstance->textures.end() && found->second != nullptr)
@@ -235,12 +230,11 @@ Core::Ref<ITexture> TextureRegistry::GetTexture(std::string_view fileName, bool 
     if (!texture)
         return texture;
     registry.textures[name] = texture.Get();
-    if (content.size != 0) {
-        // Sizes are taken only where equal files are shared, which the
-        // registry of OpenGL textures does.
-        content.texture = static_cast<TextureOGL*>(texture.Get());
+    // Sizes are taken only where equal files are shared, and only OpenGL
+    // textures share their pictures.
+    content.texture = content.size != 0 ? dynamic_cast<TextureOGL*>(texture.Get()) : nullptr;
+    if (content.texture != nullptr)
         registry.contents.push_back(content);
-    }
     return texture;
 }
 

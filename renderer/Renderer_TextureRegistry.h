@@ -9,10 +9,12 @@
 //
 // One registry exists at a time, made by the renderer (after its rendering
 // context) and destroyed before it. What the registry makes for a name comes
-// from its factory: OpenGL textures for the OpenGL renderer, fake textures of
-// a chosen size for the recording renderer.
+// from the factory its renderer hands it: the OpenGL renderer's makes OpenGL
+// textures (TextureOGL::Create, "renderer/Internal_TextureOGL.h"), the
+// recording renderer's fake textures of a chosen size. A registry given no
+// factory makes nothing: GetTexture answers empty, as with no registry.
 //
-// The registry of OpenGL textures also knows its textures' files by their
+// The OpenGL renderer's registry also knows its textures' files by their
 // bytes: a new name whose file has exactly the bytes of a living texture's
 // file, asked for with the same mipmaps wish, gets a SharedTexture over that
 // texture instead of a second copy of the same picture. The name keeps its
@@ -41,10 +43,13 @@ public:
     // Makes the texture of a file name; mipmaps is the first caller's wish.
     using Factory = std::function<Core::Ref<ITexture>(const Core::String& fileName, bool mipmaps)>;
 
-    // Becomes the process's registry. Without a factory it makes OpenGL
-    // textures (TextureOGL), which need a current rendering context, and
-    // shares equal files' pictures unless shareEqualFiles is false.
-    explicit TextureRegistry(Factory factory = {}, bool shareEqualFiles = true);
+    // Becomes the process's registry, making its textures with factory;
+    // without one, GetTexture makes nothing and touches neither files nor
+    // OpenGL. shareEqualFiles lets names of files with equal bytes share
+    // one picture; it asks the current rendering context and shares only
+    // OpenGL textures (TextureOGL), so it is for the OpenGL renderer's
+    // factory alone.
+    explicit TextureRegistry(Factory factory, bool shareEqualFiles = false);
     // Stops being the process's registry. Textures still alive then keep
     // working as objects, but no longer touch the registry or OpenGL.
     ~TextureRegistry();
@@ -60,7 +65,8 @@ public:
 
     // The living texture of fileName, or a new one from the factory entered
     // under that name. A texture found is returned as it is, whatever mipmaps
-    // flag is asked for now. Empty when no registry exists.
+    // flag is asked for now. Empty when no registry exists, when it has no
+    // factory, or when the factory makes nothing.
     static Core::Ref<ITexture> GetTexture(std::string_view fileName, bool mipmaps);
 
     // Called by a texture's destructor: erases the entry of fileName when it
@@ -143,6 +149,7 @@ private:
 
     // Before the factory: set from whether one was given, before it moves.
     bool shareEqualFiles = false;
+    // Empty: the registry makes no texture.
     Factory factory;
     std::uint64_t generation = 0;
     bool deferring = false;

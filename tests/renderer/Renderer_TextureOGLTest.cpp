@@ -51,9 +51,9 @@ protected:
         ASSERT_NE(context, nullptr) << SDL_GetError();
         ASSERT_EQ(SDL_GL_MakeCurrent(window, context), 0) << SDL_GetError();
         // The current renderer answers the extension questions; the textures
-        // come from a registry of OpenGL textures.
+        // come from a registry of OpenGL textures, as the OpenGL renderer's.
         renderer = RecordingRenderer::Create(RendererSettings(64, 64), false);
-        registry.emplace();
+        registry.emplace(&TextureOGL::Create, true);
     }
     void TearDown() override {
         registry.reset();
@@ -244,7 +244,7 @@ TEST_F(RendererTextureOGL, ALoadPutOffGivesWhatALoadOnTheSpotGives) {
     };
     // Each load here is its own: files of equal bytes would share otherwise.
     registry.reset();
-    registry.emplace(TextureRegistry::Factory{}, false);
+    registry.emplace(&TextureOGL::Create, false);
     int n = 0;
     for (const PutOffCase& c : cases) {
         SCOPED_TRACE(c.what);

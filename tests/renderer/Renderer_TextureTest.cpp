@@ -125,6 +125,21 @@ TEST(RendererTextureRegistryLife, ATextureMayOutliveItsRegistry) {
     EXPECT_EQ(second.Find("x.png"), current.Get());
 }
 
+// What a registry makes is its renderer's to say: one given no factory
+// answers as no registry does, for a picture that exists or not, and never
+// reaches for OpenGL (there is no context here).
+TEST(RendererTextureRegistryLife, ARegistryWithoutAFactoryMakesNoTexture) {
+    RendererTest::ScratchFolder folder;
+    RendererTest::WritePng(folder.Path("hero.png"), RendererTest::Image(48, 24));
+    TextureRegistry registry{TextureRegistry::Factory{}};
+    for (const bool mipmaps : {false, true}) {
+        EXPECT_FALSE(TextureRegistry::GetTexture(folder.Path("hero.png"), mipmaps)) << mipmaps;
+        EXPECT_FALSE(TextureRegistry::GetTexture("missing.png", mipmaps)) << mipmaps;
+    }
+    EXPECT_EQ(registry.GetCount(), 0u);
+    EXPECT_EQ(registry.Find(folder.Path("hero.png")), nullptr);
+}
+
 using RendererRecordingTextures = RendererTest::WithRecordingRenderer;
 
 TEST_F(RendererRecordingTextures, FakeTexturesTakeTheChosenOrTheFilesSize) {
