@@ -95,6 +95,47 @@ TEST_F(PalImagesDecodedAhead, AFileDecodedAheadIsHandedOnOnceWithTheSamePixels) 
     EXPECT_FALSE(DecodeFile(PathOf("missing.png")));
 }
 
+// Holds the decoding thread before it opens the listed file `at` until the
+// test opens the gate, or gives up after a long while (so that a decode
+// that waits for the whole list ends the test with a failure, not a hang).
+class Gate {
+public:
+    explicit Gate(std::size_t at) : at(at) {}
+
+    // The hook for ImagesDecodedAhead.
+    std::function<void(std::size_t)> Hook() {
+        return [this](std::size_t listed) {
+            if (listed != at)
+                return;
+            std::unique_lock hold(lock);
+            reached = true;
+            changed.notify_all();
+            if (!changed.wait_for(hold, std::chrono::seconds(10), [this] { return open; }))
+                gaveUp = true;
+        };
+    }
+    // Waits until the thread stands at the gate.
+    void WaitReached() {
+        std::unique_lock hold(lock);
+        changed.wait(hold, [this] { return reached; });
+    }
+    // Opens it; false when the thread had given up waiting.
+    bool Open() {
+        const std::lock_guard hold(lock);
+        open = true;
+        changed.notify_all();
+        return !gaveUp;
+    }
+
+private:
+    std::size_t at;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool reached = false;
+    bool open = false;
+    bool gaveUp = false;
+};
+
 TEST_F(PalImagesDecodedAhead, WhatIsNotTheFileItReadIsDecodedAsBefore) {
     const Bytes picture = MakePng(8, 8, 3);
     const Bytes rewritten = MakePng(6, 10, 4);
@@ -104,8 +145,13 @@ TEST_F(PalImagesDecodedAhead, WhatIsNotTheFileItReadIsDecodedAsBefore) {
     WriteFile(PathOf("rewritten.png"), picture);
     WriteFile(PathOf("damaged.png"), damaged);
 
+    // The thread is held before the damaged file, so it has read the
+    // rewritten one before the test writes it again (on a busy machine it
+    // could otherwise come to it only afterwards, and read the new bytes).
+    Gate gate(2);
     const PAL::ImagesDecodedAhead ahead(
-        {PathOf("picture.png"), PathOf("rewritten.png"), PathOf("damaged.png")}, NoLimit);
+        {PathOf("picture.png"), PathOf("rewritten.png"), PathOf("damaged.png")}, NoLimit,
+        gate.Hook());
     // A caller whose limit the picture exceeds is refused, as the decoder
     // refuses it; the picture stays on offer.
     EXPECT_FALSE(DecodeFile(PathOf("picture.png"), 8 * 8 * 4 - 1));
@@ -114,8 +160,10 @@ TEST_F(PalImagesDecodedAhead, WhatIsNotTheFileItReadIsDecodedAsBefore) {
     ASSERT_TRUE(DecodeBytes(picture));
     EXPECT_EQ(ahead.TakenCount(), 0u);
     // A file that was written again since gives its new pixels.
+    gate.WaitReached();
     WriteFile(PathOf("rewritten.png"), rewritten);
     const Surface fresh = DecodeFile(PathOf("rewritten.png"));
+    gate.Open(); // on to the damaged file
     ASSERT_TRUE(fresh);
     EXPECT_EQ(Contents(fresh), Contents(DecodeBytes(rewritten)));
     EXPECT_EQ(ahead.TakenCount(), 0u);
@@ -159,47 +207,6 @@ TEST_F(PalImagesDecodedAhead, OnlyOneLivesAndNothingIsHandedOnAfterItsEnd) {
     ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
     EXPECT_EQ(later.TakenCount(), 1u);
 }
-
-// Holds the decoding thread before it opens the listed file `at` until the
-// test opens the gate, or gives up after a long while (so that a decode
-// that waits for the whole list ends the test with a failure, not a hang).
-class Gate {
-public:
-    explicit Gate(std::size_t at) : at(at) {}
-
-    // The hook for ImagesDecodedAhead.
-    std::function<void(std::size_t)> Hook() {
-        return [this](std::size_t listed) {
-            if (listed != at)
-                return;
-            std::unique_lock hold(lock);
-            reached = true;
-            changed.notify_all();
-            if (!changed.wait_for(hold, std::chrono::seconds(10), [this] { return open; }))
-                gaveUp = true;
-        };
-    }
-    // Waits until the thread stands at the gate.
-    void WaitReached() {
-        std::unique_lock hold(lock);
-        changed.wait(hold, [this] { return reached; });
-    }
-    // Opens it; false when the thread had given up waiting.
-    bool Open() {
-        const std::lock_guard hold(lock);
-        open = true;
-        changed.notify_all();
-        return !gaveUp;
-    }
-
-private:
-    std::size_t at;
-    std::mutex lock;
-    std::condition_variable changed;
-    bool reached = false;
-    bool open = false;
-    bool gaveUp = false;
-};
 
 TEST_F(PalImagesDecodedAhead, ADecodeWaitsOnlyForItsOwnFileNeverForTheRestOfTheList) {
     struct Case {
