@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -351,8 +355,78 @@ struct StalledPeerCase {
     const char* name;
     bool hostSide; // the host's accepted connection, else a client's key 3
     std::uint32_t queueLimit;
-    int blockingTimeoutMs;
+    int blockingTimeoutMs; // once the sends are done
     bool overflows;
+};
+
+// How long the stalled peer holds out before it reads after all.
+constexpr auto StallHeldOut = std::chrono::seconds(30);
+// The blocking time-out while the test sends: longer than the peer holds
+// out, so that a send that waited, for the peer or for the time-out, would
+// return only after the peer began to read; and so long that a busy machine
+// never lets a stall be given up before the last send (a client's key that
+// is given up refuses every send after). The row's own time-out applies
+// once the sends are done.
+constexpr int SendingBlockingTimeoutMs = 60000;
+
+// The stalled peer's own end of its stall: it begins to read only when the
+// sends were not done within StallHeldOut, and then reads what comes until
+// it is stopped. A send that waited for the peer could not return before
+// the peer began to read, so "the peer was still stalled when the last send
+// returned" says that none waited, however long a busy machine kept the
+// sending thread from its core.
+class PeerStall {
+public:
+    explicit PeerStall(Sockets::Handle peer)
+        : reader([this, peer] {
+              std::unique_lock hold(lock);
+              if (changed.wait_for(hold, StallHeldOut, [this] { return sendsDone || stopped; }))
+                  return;
+              reading = true;
+              hold.unlock();
+              std::vector<std::uint8_t> buffer(64 * 1024);
+              while (!Stopped()) {
+                  if (Sockets::WaitReadable(peer, 10) &&
+                      Sockets::Receive(peer, buffer.data(), buffer.size()) <= 0)
+                      return;
+              }
+          }) {}
+    ~PeerStall() {
+        {
+            const std::lock_guard hold(lock);
+            stopped = true;
+        }
+        changed.notify_all();
+        reader.join();
+    }
+    PeerStall(const PeerStall&) = delete;
+    PeerStall& operator=(const PeerStall&) = delete;
+
+    // Tells the peer that the sends are done (it never reads then); true
+    // when it was still stalled.
+    bool SendsDone() {
+        bool stalled = false;
+        {
+            const std::lock_guard hold(lock);
+            sendsDone = true;
+            stalled = !reading;
+        }
+        changed.notify_all();
+        return stalled;
+    }
+
+private:
+    bool Stopped() {
+        const std::lock_guard hold(lock);
+        return stopped;
+    }
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool sendsDone = false;
+    bool stopped = false;
+    bool reading = false;
+    std::thread reader; // last: it starts once the rest is made
 };
 
 void PrintTo(const StalledPeerCase& row, std::ostream* out) {
@@ -420,21 +494,20 @@ TEST_P(NetworkSessionStalledPeer, SendsNeverWaitAndThePeerIsClosed) {
     ASSERT_NE(sender, nullptr);
     Recorder& events = row.hostSide ? hostEvents : clientEvents;
     sender->SetSendQueueLimit(row.queueLimit);
-    sender->SetBlockingTimeout(row.blockingTimeoutMs);
+    sender->SetBlockingTimeout(SendingBlockingTimeoutMs);
 
     // 8 MB: twice what the largest send buffer of this system holds.
     const std::string chunk(16 * 1024, 's');
     int accepted = 0;
     bool refused = false;
-    double longestSend = 0.0;
+    PeerStall stall(raw);
     for (int index = 0; index < 512 && !refused; ++index) {
-        const double before = Core::GetTime();
         refused = !sender->Send(key, 1, chunk.data(), static_cast<int>(chunk.size()), peer, nullptr);
-        longestSend = std::max(longestSend, Core::GetTime() - before);
         accepted += refused ? 0 : 1;
     }
+    EXPECT_TRUE(stall.SendsDone()) << "a send waited for the peer to read";
     EXPECT_EQ(refused, row.overflows);
-    EXPECT_LT(longestSend, 1000.0);
+    sender->SetBlockingTimeout(row.blockingTimeoutMs);
 
     const std::int32_t closedKind = row.hostSide ? Network::ConnectionClosed : Network::SocketClosed;
     ASSERT_TRUE(PumpUntil({sender}, [&] {
