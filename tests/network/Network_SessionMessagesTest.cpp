@@ -5,14 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -169,7 +165,7 @@ TEST_F(NetworkSessionMessages, ALargeMessageLeavesWholeAndArrivesOnce) {
     Connect();
     const std::string big(4 << 20, 'q');
     ASSERT_TRUE(host.Send(2, 9, big.data(), static_cast<int>(big.size()), clientAddress, nullptr));
-    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return Received(clientEvents).size() == 1; }, 20000));
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return Received(clientEvents).size() == 1; }));
     EXPECT_EQ(Received(clientEvents)[0].payload == big, true);
 }
 
@@ -326,7 +322,8 @@ TEST_F(NetworkSessionMessages, QueuedMessagesBeforeACloseLeaveInOrderBeforeTheCo
     std::vector<std::uint8_t> stream;
     std::vector<std::uint8_t> buffer(64 * 1024);
     long got = 0;
-    while (Sockets::WaitReadable(raw, 5000) && (got = Sockets::Receive(raw, buffer.data(), buffer.size())) > 0)
+    while (Sockets::WaitReadable(raw, static_cast<int>(NetworkTest::GiveUpMs)) &&
+           (got = Sockets::Receive(raw, buffer.data(), buffer.size())) > 0)
         stream.insert(stream.end(), buffer.begin(), buffer.begin() + got);
     Sockets::Close(raw);
     EXPECT_EQ(got, 0); // the stream ended with the close, not a reset
@@ -359,75 +356,13 @@ struct StalledPeerCase {
     bool overflows;
 };
 
-// How long the stalled peer holds out before it reads after all.
-constexpr auto StallHeldOut = std::chrono::seconds(30);
 // The blocking time-out while the test sends: longer than the peer holds
-// out, so that a send that waited, for the peer or for the time-out, would
-// return only after the peer began to read; and so long that a busy machine
-// never lets a stall be given up before the last send (a client's key that
-// is given up refuses every send after). The row's own time-out applies
-// once the sends are done.
-constexpr int SendingBlockingTimeoutMs = 60000;
-
-// The stalled peer's own end of its stall: it begins to read only when the
-// sends were not done within StallHeldOut, and then reads what comes until
-// it is stopped. A send that waited for the peer could not return before
-// the peer began to read, so "the peer was still stalled when the last send
-// returned" says that none waited, however long a busy machine kept the
-// sending thread from its core.
-class PeerStall {
-public:
-    explicit PeerStall(Sockets::Handle peer)
-        : reader([this, peer] {
-              std::unique_lock hold(lock);
-              if (changed.wait_for(hold, StallHeldOut, [this] { return sendsDone || stopped; }))
-                  return;
-              reading = true;
-              hold.unlock();
-              std::vector<std::uint8_t> buffer(64 * 1024);
-              while (!Stopped()) {
-                  if (Sockets::WaitReadable(peer, 10) &&
-                      Sockets::Receive(peer, buffer.data(), buffer.size()) <= 0)
-                      return;
-              }
-          }) {}
-    ~PeerStall() {
-        {
-            const std::lock_guard hold(lock);
-            stopped = true;
-        }
-        changed.notify_all();
-        reader.join();
-    }
-    PeerStall(const PeerStall&) = delete;
-    PeerStall& operator=(const PeerStall&) = delete;
-
-    // Tells the peer that the sends are done (it never reads then); true
-    // when it was still stalled.
-    bool SendsDone() {
-        bool stalled = false;
-        {
-            const std::lock_guard hold(lock);
-            sendsDone = true;
-            stalled = !reading;
-        }
-        changed.notify_all();
-        return stalled;
-    }
-
-private:
-    bool Stopped() {
-        const std::lock_guard hold(lock);
-        return stopped;
-    }
-
-    std::mutex lock;
-    std::condition_variable changed;
-    bool sendsDone = false;
-    bool stopped = false;
-    bool reading = false;
-    std::thread reader; // last: it starts once the rest is made
-};
+// out (a send that waited, for the peer or for the time-out, would return
+// only after the peer began to read), and so long that a busy machine never
+// lets a stall be given up before the last send (a client's key that is
+// given up refuses every send after). The row's own time-out applies once
+// the sends are done.
+constexpr int SendingBlockingTimeoutMs = 2 * NetworkTest::PeerStall::HeldOutMs;
 
 void PrintTo(const StalledPeerCase& row, std::ostream* out) {
     *out << row.name;
@@ -500,12 +435,17 @@ TEST_P(NetworkSessionStalledPeer, SendsNeverWaitAndThePeerIsClosed) {
     const std::string chunk(16 * 1024, 's');
     int accepted = 0;
     bool refused = false;
-    PeerStall stall(raw);
+    const Sockets::Handle stalledEnd = raw;
+    NetworkTest::PeerStall stall([stalledEnd] {
+        std::uint8_t buffer[64 * 1024];
+        return !Sockets::WaitReadable(stalledEnd, 10) ||
+               Sockets::Receive(stalledEnd, buffer, sizeof buffer) > 0;
+    });
     for (int index = 0; index < 512 && !refused; ++index) {
         refused = !sender->Send(key, 1, chunk.data(), static_cast<int>(chunk.size()), peer, nullptr);
         accepted += refused ? 0 : 1;
     }
-    EXPECT_TRUE(stall.SendsDone()) << "a send waited for the peer to read";
+    EXPECT_TRUE(stall.Done()) << "a send waited for the peer to read";
     EXPECT_EQ(refused, row.overflows);
     sender->SetBlockingTimeout(row.blockingTimeoutMs);
 
@@ -513,7 +453,7 @@ TEST_P(NetworkSessionStalledPeer, SendsNeverWaitAndThePeerIsClosed) {
     ASSERT_TRUE(PumpUntil({sender}, [&] {
         return events.Count(closedKind) == 1 &&
                events.Count(Network::SendDone) == static_cast<std::size_t>(accepted);
-    }, 20000));
+    }));
     EXPECT_TRUE(events.OfKind(closedKind)[0].address == peer);
     // What was still queued when the peer was given up failed; a peer that
     // stalled took some first (an overflow can come before any left).
@@ -589,7 +529,9 @@ TEST_F(NetworkSessionReceive, ASilentHostFailsTheWaitWithinTheTimeOut) {
     Core::Timer timer;
     timer.Start();
     EXPECT_FALSE(client.Receive(3, events));
-    EXPECT_LT(timer.GetElapsed(), 2000.0);
+    // The time-out set, not the default one (a busy machine stretches the
+    // wait, but not by seconds).
+    EXPECT_LT(timer.GetElapsed(), static_cast<double>(Zel_Session::DefaultBlockingTimeout));
     EXPECT_TRUE(events.empty());
 }
 
