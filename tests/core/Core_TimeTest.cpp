@@ -36,7 +36,8 @@ TEST(CoreTime, TimerStartedTwiceKeepsItsFirstStart) {
     EXPECT_EQ(timer.GetElapsed(), 0.0);
     const auto outer = std::chrono::steady_clock::now();
     timer.Start();
-    EXPECT_LE(timer.GetElapsed(), OuterMilliseconds(outer) + 0.001);
+    const double elapsed = timer.GetElapsed(); // read before the outer clock
+    EXPECT_LE(elapsed, OuterMilliseconds(outer) + 0.001);
 }
 
 TEST(CoreInitialize, OnlyTheOutermostScopeActs) {
