@@ -11,7 +11,8 @@ namespace {
 // Milliseconds of the monotonic clock from start until now, read outside
 // the engine: the engine's readings in between span no more than this.
 double OuterMilliseconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto span = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration<double, std::milli>(span).count();
 }
 
 TEST(CoreTime, ClockIsMonotonicMilliseconds) {

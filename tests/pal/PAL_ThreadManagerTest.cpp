@@ -138,7 +138,8 @@ TEST(PalThreadManager, AStopRequestCutsASleepShort) {
             timer.Start();
             // Half the give-up time: a sleep the stop did not cut would run
             // out well before the test gives up, and show by its length.
-            report->sleepResult = ThreadManager::Sleep(static_cast<std::uint32_t>(GiveUpMs / 2), self);
+            const auto length = static_cast<std::uint32_t>(GiveUpMs / 2);
+            report->sleepResult = ThreadManager::Sleep(length, self);
             report->slept = timer.GetElapsed();
             report->state = self->GetState();
         },

@@ -121,7 +121,8 @@ struct StreamWatch {
     // within a long while.
     bool WaitNextPass() const {
         const int before = passes.load();
-        for (int waited = 0; waited < SoundTest::GiveUpMs && passes.load() <= before + 1; waited += 2)
+        for (int waited = 0; waited < SoundTest::GiveUpMs && passes.load() <= before + 1;
+             waited += 2)
             SleepMs(2);
         return passes.load() > before + 1;
     }
@@ -228,9 +229,11 @@ TEST_F(SoundPlayed, ALoopingStreamWrapsWithoutAGapLongerThanOneUpdate) {
     // dry, and no engine can help that.
     const std::size_t at = childOutput.rfind(LongestBetweenPasses);
     ASSERT_NE(at, std::string::npos) << childOutput;
-    const long long longestUs = std::atoll(childOutput.c_str() + at + std::strlen(LongestBetweenPasses));
+    const long long longestUs =
+        std::atoll(childOutput.c_str() + at + std::strlen(LongestBetweenPasses));
     if (longestUs >= ShortestBufferUs) {
-        std::printf("The update thread fell %lld ms behind the mixer: what was heard is not checked.\n",
+        std::printf("The update thread fell %lld ms behind the mixer: "
+                    "what was heard is not checked.\n",
                     longestUs / 1000);
         return;
     }

@@ -127,7 +127,8 @@ public:
     bool ReadSome() {
         std::uint8_t buffer[64 * 1024];
         const ssize_t count = recv(fd, buffer, sizeof(buffer), 0);
-        return count > 0 || (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+        return count > 0 ||
+               (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
     }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
