@@ -653,11 +653,18 @@ void SoundEngine::UpdatePass() {
             break;
         }
     }
+    if (passHook)
+        passHook();
 }
 
 void SoundEngine::SetHandOverHook(std::function<void()> hook) {
     Guard guard(*this);
     handOverHook = std::move(hook);
+}
+
+void SoundEngine::SetPassHook(std::function<void()> hook) {
+    Guard guard(*this);
+    passHook = std::move(hook);
 }
 
 void SoundEngine::UpdateIntroAndLoop(SoundSource& source) {

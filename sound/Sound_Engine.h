@@ -202,6 +202,10 @@ public:
     // how far an intro-and-loop source has played and before it hands over
     // to the loop; a hook that sleeps stands in for a thread starved there.
     void SetHandOverHook(std::function<void()> hook);
+    // For tests: runs on the update thread, lock held, at the end of every
+    // pass, where a test reads what the pass left of its sources (and, from
+    // the device's clock, how far the mixer got between two passes).
+    void SetPassHook(std::function<void()> hook);
     // Milliseconds Shutdown waits for the update thread to end. A pass takes
     // well under a millisecond plus one stream refill, so the wait only
     // matters when OpenAL itself hangs.
@@ -263,6 +267,7 @@ private:
     std::uint32_t generation = 1;
     std::int32_t updatePeriodMs = 1;
     std::function<void()> handOverHook;
+    std::function<void()> passHook;
     // Set when a stopped update thread did not end within ThreadStopWait:
     // its mutex is then left to the thread manager rather than destroyed
     // under a thread that may still take it.

@@ -34,6 +34,44 @@ std::vector<std::uint8_t> Frame(std::int32_t type, const std::string& payload) {
     return message;
 }
 
+PeerStall::PeerStall(std::function<bool()> readSome)
+    : reader([this, readSome = std::move(readSome)] {
+          {
+              std::unique_lock hold(lock);
+              if (changed.wait_for(hold, std::chrono::milliseconds(HeldOutMs),
+                                   [this] { return done || stopped; }))
+                  return;
+              reading = true;
+          }
+          while (!Stopped() && readSome()) {
+          }
+      }) {}
+
+PeerStall::~PeerStall() {
+    {
+        const std::lock_guard hold(lock);
+        stopped = true;
+    }
+    changed.notify_all();
+    reader.join();
+}
+
+bool PeerStall::Done() {
+    bool stalled = false;
+    {
+        const std::lock_guard hold(lock);
+        done = true;
+        stalled = !reading;
+    }
+    changed.notify_all();
+    return stalled;
+}
+
+bool PeerStall::Stopped() {
+    const std::lock_guard hold(lock);
+    return stopped;
+}
+
 PeerProcess::PeerProcess(const char* program, const std::vector<std::string>& arguments) {
     int fds[2];
     if (pipe(fds) != 0)

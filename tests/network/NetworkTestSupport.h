@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -90,10 +92,15 @@ inline bool RecordingHandler(Network::SessionEvent* event) {
     return true;
 }
 
+// How long the waits of the tests give a condition before they fail: far
+// beyond what any condition takes, even under a sanitizer on a busy machine.
+// A wait ends as soon as its condition holds, so this costs nothing then.
+constexpr double GiveUpMs = 60000.0;
+
 // Waits up to timeoutMs for condition, pumping the polled sessions given.
 template <typename Condition>
 bool PumpUntil(std::initializer_list<Network::Zel_Session*> sessions, Condition condition,
-               double timeoutMs = 5000.0) {
+               double timeoutMs = GiveUpMs) {
     Core::Timer timer;
     timer.Start();
     while (!condition()) {
@@ -111,6 +118,39 @@ bool PumpUntil(std::initializer_list<Network::Zel_Session*> sessions, Condition 
     }
     return true;
 }
+
+// A peer that has stopped reading, and the end of its stall: it begins to
+// read, through readSome (called until it returns false or the stall object
+// goes), only when the test has not said within HeldOutMs that it is done
+// with what must never wait for the peer. Whatever waited for the peer could
+// not return before the peer began to read, so "the peer was still stalled
+// when the test was done" says that nothing waited, however long a busy
+// machine kept the test's thread from its core. The test sets the blocking
+// time-out of the sessions involved above HeldOutMs, so that a wait for the
+// time-out is caught as well.
+class PeerStall {
+public:
+    static constexpr int HeldOutMs = 30000;
+
+    explicit PeerStall(std::function<bool()> readSome);
+    ~PeerStall();
+    PeerStall(const PeerStall&) = delete;
+    PeerStall& operator=(const PeerStall&) = delete;
+
+    // The test is done (the peer never reads then); true when the peer was
+    // still stalled.
+    bool Done();
+
+private:
+    bool Stopped();
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+    bool stopped = false;
+    bool reading = false;
+    std::thread reader; // last: it starts once the rest is made
+};
 
 // Starts a session in polled mode with a 1 ms poll, recording into recorder.
 inline bool StartPolled(Network::Zel_Session& session, Recorder& recorder,

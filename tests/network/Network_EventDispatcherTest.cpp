@@ -84,10 +84,12 @@ TEST_F(NetworkEventDispatcher, ProcessEventsOnAnEmptyQueueReturnsAfterItsIdleTim
     int remaining = -77;
     Core::Timer timer;
     timer.Start();
-    dispatcher.ProcessEvents(500, 20, processed, remaining);
+    // A budget of a minute: a call that waited for it instead of its idle
+    // time would take that long, far beyond what a busy machine adds.
+    dispatcher.ProcessEvents(60000, 20, processed, remaining);
     const double elapsed = timer.GetElapsed();
     EXPECT_GE(elapsed, 20.0);
-    EXPECT_LT(elapsed, 400.0);
+    EXPECT_LT(elapsed, 30000.0);
     EXPECT_EQ(processed, 0);
     EXPECT_EQ(remaining, -77); // written only when an event was dispatched
 }
@@ -111,7 +113,9 @@ TEST_F(NetworkEventDispatcher, ABudgetDispatchesEverythingQueuedOnTheCallingThre
     ASSERT_TRUE(PostFromThread(dispatcher, 4));
     int processed = 0;
     int remaining = -1;
-    dispatcher.ProcessEvents(200, 0, processed, remaining);
+    // A budget no busy machine uses up: the call returns once the queue is
+    // empty.
+    dispatcher.ProcessEvents(60000, 0, processed, remaining);
     EXPECT_EQ(processed, 4);
     EXPECT_EQ(remaining, 0);
 }

@@ -165,7 +165,7 @@ TEST_F(NetworkSessionMessages, ALargeMessageLeavesWholeAndArrivesOnce) {
     Connect();
     const std::string big(4 << 20, 'q');
     ASSERT_TRUE(host.Send(2, 9, big.data(), static_cast<int>(big.size()), clientAddress, nullptr));
-    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return Received(clientEvents).size() == 1; }, 20000));
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return Received(clientEvents).size() == 1; }));
     EXPECT_EQ(Received(clientEvents)[0].payload == big, true);
 }
 
@@ -322,7 +322,8 @@ TEST_F(NetworkSessionMessages, QueuedMessagesBeforeACloseLeaveInOrderBeforeTheCo
     std::vector<std::uint8_t> stream;
     std::vector<std::uint8_t> buffer(64 * 1024);
     long got = 0;
-    while (Sockets::WaitReadable(raw, 5000) && (got = Sockets::Receive(raw, buffer.data(), buffer.size())) > 0)
+    while (Sockets::WaitReadable(raw, static_cast<int>(NetworkTest::GiveUpMs)) &&
+           (got = Sockets::Receive(raw, buffer.data(), buffer.size())) > 0)
         stream.insert(stream.end(), buffer.begin(), buffer.begin() + got);
     Sockets::Close(raw);
     EXPECT_EQ(got, 0); // the stream ended with the close, not a reset
@@ -351,9 +352,17 @@ struct StalledPeerCase {
     const char* name;
     bool hostSide; // the host's accepted connection, else a client's key 3
     std::uint32_t queueLimit;
-    int blockingTimeoutMs;
+    int blockingTimeoutMs; // once the sends are done
     bool overflows;
 };
+
+// The blocking time-out while the test sends: longer than the peer holds
+// out (a send that waited, for the peer or for the time-out, would return
+// only after the peer began to read), and so long that a busy machine never
+// lets a stall be given up before the last send (a client's key that is
+// given up refuses every send after). The row's own time-out applies once
+// the sends are done.
+constexpr int SendingBlockingTimeoutMs = 2 * NetworkTest::PeerStall::HeldOutMs;
 
 void PrintTo(const StalledPeerCase& row, std::ostream* out) {
     *out << row.name;
@@ -420,27 +429,31 @@ TEST_P(NetworkSessionStalledPeer, SendsNeverWaitAndThePeerIsClosed) {
     ASSERT_NE(sender, nullptr);
     Recorder& events = row.hostSide ? hostEvents : clientEvents;
     sender->SetSendQueueLimit(row.queueLimit);
-    sender->SetBlockingTimeout(row.blockingTimeoutMs);
+    sender->SetBlockingTimeout(SendingBlockingTimeoutMs);
 
     // 8 MB: twice what the largest send buffer of this system holds.
     const std::string chunk(16 * 1024, 's');
     int accepted = 0;
     bool refused = false;
-    double longestSend = 0.0;
+    const Sockets::Handle stalledEnd = raw;
+    NetworkTest::PeerStall stall([stalledEnd] {
+        std::uint8_t buffer[64 * 1024];
+        return !Sockets::WaitReadable(stalledEnd, 10) ||
+               Sockets::Receive(stalledEnd, buffer, sizeof buffer) > 0;
+    });
     for (int index = 0; index < 512 && !refused; ++index) {
-        const double before = Core::GetTime();
         refused = !sender->Send(key, 1, chunk.data(), static_cast<int>(chunk.size()), peer, nullptr);
-        longestSend = std::max(longestSend, Core::GetTime() - before);
         accepted += refused ? 0 : 1;
     }
+    EXPECT_TRUE(stall.Done()) << "a send waited for the peer to read";
     EXPECT_EQ(refused, row.overflows);
-    EXPECT_LT(longestSend, 1000.0);
+    sender->SetBlockingTimeout(row.blockingTimeoutMs);
 
     const std::int32_t closedKind = row.hostSide ? Network::ConnectionClosed : Network::SocketClosed;
     ASSERT_TRUE(PumpUntil({sender}, [&] {
         return events.Count(closedKind) == 1 &&
                events.Count(Network::SendDone) == static_cast<std::size_t>(accepted);
-    }, 20000));
+    }));
     EXPECT_TRUE(events.OfKind(closedKind)[0].address == peer);
     // What was still queued when the peer was given up failed; a peer that
     // stalled took some first (an overflow can come before any left).
@@ -516,7 +529,9 @@ TEST_F(NetworkSessionReceive, ASilentHostFailsTheWaitWithinTheTimeOut) {
     Core::Timer timer;
     timer.Start();
     EXPECT_FALSE(client.Receive(3, events));
-    EXPECT_LT(timer.GetElapsed(), 2000.0);
+    // The time-out set, not the default one (a busy machine stretches the
+    // wait, but not by seconds).
+    EXPECT_LT(timer.GetElapsed(), static_cast<double>(Zel_Session::DefaultBlockingTimeout));
     EXPECT_TRUE(events.empty());
 }
 

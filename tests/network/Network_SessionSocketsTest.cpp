@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using Network::Zel_Session;
 using NetworkTest::Loopback;
+namespace Sockets = Network::Sockets;
 using NetworkTest::PumpUntil;
 using NetworkTest::Recorder;
 
@@ -162,19 +165,29 @@ TEST_F(NetworkSessionSockets, ARecordInUseIsShutDownButNotClosedUntilTheUseEnds)
 }
 
 TEST_F(NetworkSessionSockets, ASecondQueuedConnectForAKeyIsRefused) {
-    Zel_Session slow;
-    Recorder slowRecorder;
-    slow.SetUserData(&slowRecorder);
-    // A long poll time-out keeps the worker asleep between the two calls,
-    // once it has had its first turn: on a loaded machine the new thread may
-    // start late, so the test waits well into that first second-long sleep.
-    ASSERT_TRUE(slow.Start("slow", "", false, &NetworkTest::RecordingHandler, 0, false, 0, 0, 1000));
-    ASSERT_NE(slow.CreateSocket(3, Stream, Loopback(), 0, Network::OptionNonBlocking), nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(slow.Connect(3, Loopback(9)));
-    EXPECT_FALSE(slow.Connect(3, Loopback(9)));
-    EXPECT_FALSE(slow.Connect(8, Loopback(9))); // no socket
-    slow.Stop();
+    // A listener with no room left in its accept queue drops the next
+    // handshake, so a connect to it stays pending, and queued, for as long
+    // as the test runs, whenever the worker takes its turns.
+    const Sockets::Handle listener = Sockets::Open(Stream);
+    ASSERT_NE(listener, Sockets::InvalidHandle);
+    ASSERT_TRUE(Sockets::Bind(listener, Loopback(0).GetSockAddr()));
+    ASSERT_TRUE(Sockets::Listen(listener, 0));
+    sockaddr_in name{};
+    ASSERT_TRUE(Sockets::GetLocalName(listener, name));
+    std::vector<Sockets::Handle> fillers;
+    for (int i = 0; i < 2; ++i) {
+        fillers.push_back(Sockets::Open(Stream));
+        ASSERT_EQ(fcntl(fillers.back(), F_SETFL, O_NONBLOCK), 0);
+        Sockets::Connect(fillers.back(), name); // under way, or done
+    }
+    const Network::Address full = Loopback(ntohs(name.sin_port));
+    ASSERT_NE(session.CreateSocket(3, Stream, Loopback(), 0, Network::OptionNonBlocking), nullptr);
+    EXPECT_TRUE(session.Connect(3, full));
+    EXPECT_FALSE(session.Connect(3, full));
+    EXPECT_FALSE(session.Connect(8, full)); // no socket
+    for (const Sockets::Handle filler : fillers)
+        Sockets::Close(filler);
+    Sockets::Close(listener);
 }
 
 TEST_F(NetworkSessionSockets, ASocketCannotBeCreatedOnAStoppedSession) {

@@ -95,73 +95,6 @@ TEST_F(PalImagesDecodedAhead, AFileDecodedAheadIsHandedOnOnceWithTheSamePixels) 
     EXPECT_FALSE(DecodeFile(PathOf("missing.png")));
 }
 
-TEST_F(PalImagesDecodedAhead, WhatIsNotTheFileItReadIsDecodedAsBefore) {
-    const Bytes picture = MakePng(8, 8, 3);
-    const Bytes rewritten = MakePng(6, 10, 4);
-    Bytes damaged = picture;
-    damaged.resize(damaged.size() / 2);
-    WriteFile(PathOf("picture.png"), picture);
-    WriteFile(PathOf("rewritten.png"), picture);
-    WriteFile(PathOf("damaged.png"), damaged);
-
-    const PAL::ImagesDecodedAhead ahead(
-        {PathOf("picture.png"), PathOf("rewritten.png"), PathOf("damaged.png")}, NoLimit);
-    // A caller whose limit the picture exceeds is refused, as the decoder
-    // refuses it; the picture stays on offer.
-    EXPECT_FALSE(DecodeFile(PathOf("picture.png"), 8 * 8 * 4 - 1));
-    EXPECT_EQ(ahead.TakenCount(), 0u);
-    // The same bytes from memory are no file: decoded there.
-    ASSERT_TRUE(DecodeBytes(picture));
-    EXPECT_EQ(ahead.TakenCount(), 0u);
-    // A damaged file is refused as before. Asking for the last file on the
-    // list also waits until the thread is done with every file before it.
-    EXPECT_FALSE(DecodeFile(PathOf("damaged.png")));
-    EXPECT_EQ(ahead.TakenCount(), 0u);
-    // A file that was written again after it was decoded ahead gives its
-    // new pixels.
-    WriteFile(PathOf("rewritten.png"), rewritten);
-    const Surface fresh = DecodeFile(PathOf("rewritten.png"));
-    ASSERT_TRUE(fresh);
-    EXPECT_EQ(Contents(fresh), Contents(DecodeBytes(rewritten)));
-    EXPECT_EQ(ahead.TakenCount(), 0u);
-    // A stream part-way into the file (an icon's entry, say) is not the
-    // picture: decoded there, it is none.
-    {
-        SDL_RWops* source = SDL_RWFromFP(std::fopen(PathOf("picture.png").c_str(), "rb"), SDL_TRUE);
-        ASSERT_NE(source, nullptr);
-        ASSERT_EQ(SDL_RWseek(source, 1, RW_SEEK_SET), 1);
-        EXPECT_FALSE(Surface(PAL::DecodeImage(source, NoLimit)));
-        SDL_RWclose(source);
-    }
-    EXPECT_EQ(ahead.TakenCount(), 0u);
-    // Within the limit, the picture is handed on.
-    const Surface taken = DecodeFile(PathOf("picture.png"));
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(Contents(taken), Contents(DecodeBytes(picture)));
-    EXPECT_EQ(ahead.TakenCount(), 1u);
-}
-
-TEST_F(PalImagesDecodedAhead, OnlyOneLivesAndNothingIsHandedOnAfterItsEnd) {
-    const Bytes picture = MakePng(4, 4, 5);
-    WriteFile(PathOf("picture.png"), picture);
-    {
-        const PAL::ImagesDecodedAhead first({PathOf("picture.png")}, NoLimit);
-        const PAL::ImagesDecodedAhead second({PathOf("picture.png")}, NoLimit);
-        ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
-        EXPECT_EQ(first.TakenCount(), 1u);
-        EXPECT_EQ(second.TakenCount(), 0u);
-    }
-    {
-        // Untaken, it goes with its owner.
-        const PAL::ImagesDecodedAhead unused({PathOf("picture.png")}, NoLimit);
-    }
-    // Once the others are gone, a new one serves: none of them is left
-    // registered in its place.
-    const PAL::ImagesDecodedAhead later({PathOf("picture.png")}, NoLimit);
-    ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
-    EXPECT_EQ(later.TakenCount(), 1u);
-}
-
 // Holds the decoding thread before it opens the listed file `at` until the
 // test opens the gate, or gives up after a long while (so that a decode
 // that waits for the whole list ends the test with a failure, not a hang).
@@ -202,6 +135,78 @@ private:
     bool open = false;
     bool gaveUp = false;
 };
+
+TEST_F(PalImagesDecodedAhead, WhatIsNotTheFileItReadIsDecodedAsBefore) {
+    const Bytes picture = MakePng(8, 8, 3);
+    const Bytes rewritten = MakePng(6, 10, 4);
+    Bytes damaged = picture;
+    damaged.resize(damaged.size() / 2);
+    WriteFile(PathOf("picture.png"), picture);
+    WriteFile(PathOf("rewritten.png"), picture);
+    WriteFile(PathOf("damaged.png"), damaged);
+
+    // The thread is held before the damaged file, so it has read the
+    // rewritten one before the test writes it again (on a busy machine it
+    // could otherwise come to it only afterwards, and read the new bytes).
+    Gate gate(2);
+    const PAL::ImagesDecodedAhead ahead(
+        {PathOf("picture.png"), PathOf("rewritten.png"), PathOf("damaged.png")}, NoLimit,
+        gate.Hook());
+    // A caller whose limit the picture exceeds is refused, as the decoder
+    // refuses it; the picture stays on offer.
+    EXPECT_FALSE(DecodeFile(PathOf("picture.png"), 8 * 8 * 4 - 1));
+    EXPECT_EQ(ahead.TakenCount(), 0u);
+    // The same bytes from memory are no file: decoded there.
+    ASSERT_TRUE(DecodeBytes(picture));
+    EXPECT_EQ(ahead.TakenCount(), 0u);
+    // A file that was written again since gives its new pixels.
+    gate.WaitReached();
+    WriteFile(PathOf("rewritten.png"), rewritten);
+    const Surface fresh = DecodeFile(PathOf("rewritten.png"));
+    EXPECT_TRUE(gate.Open()); // on to the damaged file
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(Contents(fresh), Contents(DecodeBytes(rewritten)));
+    EXPECT_EQ(ahead.TakenCount(), 0u);
+    // A damaged file is refused as before.
+    EXPECT_FALSE(DecodeFile(PathOf("damaged.png")));
+    EXPECT_EQ(ahead.TakenCount(), 0u);
+    // A stream part-way into the file (an icon's entry, say) is not the
+    // picture: decoded there, it is none.
+    {
+        SDL_RWops* source = SDL_RWFromFP(std::fopen(PathOf("picture.png").c_str(), "rb"), SDL_TRUE);
+        ASSERT_NE(source, nullptr);
+        ASSERT_EQ(SDL_RWseek(source, 1, RW_SEEK_SET), 1);
+        EXPECT_FALSE(Surface(PAL::DecodeImage(source, NoLimit)));
+        SDL_RWclose(source);
+    }
+    EXPECT_EQ(ahead.TakenCount(), 0u);
+    // Within the limit, the picture is handed on.
+    const Surface taken = DecodeFile(PathOf("picture.png"));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(Contents(taken), Contents(DecodeBytes(picture)));
+    EXPECT_EQ(ahead.TakenCount(), 1u);
+}
+
+TEST_F(PalImagesDecodedAhead, OnlyOneLivesAndNothingIsHandedOnAfterItsEnd) {
+    const Bytes picture = MakePng(4, 4, 5);
+    WriteFile(PathOf("picture.png"), picture);
+    {
+        const PAL::ImagesDecodedAhead first({PathOf("picture.png")}, NoLimit);
+        const PAL::ImagesDecodedAhead second({PathOf("picture.png")}, NoLimit);
+        ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
+        EXPECT_EQ(first.TakenCount(), 1u);
+        EXPECT_EQ(second.TakenCount(), 0u);
+    }
+    {
+        // Untaken, it goes with its owner.
+        const PAL::ImagesDecodedAhead unused({PathOf("picture.png")}, NoLimit);
+    }
+    // Once the others are gone, a new one serves: none of them is left
+    // registered in its place.
+    const PAL::ImagesDecodedAhead later({PathOf("picture.png")}, NoLimit);
+    ASSERT_TRUE(DecodeFile(PathOf("picture.png")));
+    EXPECT_EQ(later.TakenCount(), 1u);
+}
 
 TEST_F(PalImagesDecodedAhead, ADecodeWaitsOnlyForItsOwnFileNeverForTheRestOfTheList) {
     struct Case {

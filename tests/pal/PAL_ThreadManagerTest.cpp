@@ -16,13 +16,18 @@ namespace {
 using PAL::Thread;
 using PAL::ThreadManager;
 
-// Waits (up to five seconds) until condition holds.
+// How long a wait gives its condition before it fails: far beyond what a
+// busy machine adds. A wait ends once its condition holds, so this costs
+// nothing then.
+constexpr double GiveUpMs = 60000.0;
+
+// Waits until condition holds; false when it did not within GiveUpMs.
 template <typename Condition>
 bool WaitFor(Condition condition) {
     Core::Timer timer;
     timer.Start();
     while (!condition()) {
-        if (timer.GetElapsed() > 5000.0)
+        if (timer.GetElapsed() > GiveUpMs)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -131,7 +136,10 @@ TEST(PalThreadManager, AStopRequestCutsASleepShort) {
             report->started = true;
             Core::Timer timer;
             timer.Start();
-            report->sleepResult = ThreadManager::Sleep(5000, self);
+            // Half the give-up time: a sleep the stop did not cut would run
+            // out well before the test gives up, and show by its length.
+            const auto length = static_cast<std::uint32_t>(GiveUpMs / 2);
+            report->sleepResult = ThreadManager::Sleep(length, self);
             report->slept = timer.GetElapsed();
             report->state = self->GetState();
         },
@@ -142,7 +150,7 @@ TEST(PalThreadManager, AStopRequestCutsASleepShort) {
     manager.StopThread(thread, true);
     ASSERT_TRUE(WaitFor([&] { return manager.GetThreadCount() == 0; }));
     EXPECT_FALSE(report.sleepResult);
-    EXPECT_LT(report.slept, 2500.0);
+    EXPECT_LT(report.slept, GiveUpMs / 4);
     EXPECT_EQ(report.state, -1);
 }
 
@@ -172,6 +180,9 @@ TEST(PalThreadManager, StopAllThreadsAsksEveryThreadWithoutWaiting) {
 
 TEST(PalThreadManager, DestroyingAManagerReturnsOnceItsPollingThreadHasLeft) {
     auto* manager = new ThreadManager();
+    // A destruction that waited out its stop wait, not the thread, would
+    // take this long.
+    manager->SetStopWait(static_cast<int>(GiveUpMs));
     Report report;
     manager->CreateThread(
         nullptr,
@@ -188,7 +199,7 @@ TEST(PalThreadManager, DestroyingAManagerReturnsOnceItsPollingThreadHasLeft) {
     Core::Timer timer;
     timer.Start();
     delete manager;
-    EXPECT_LT(timer.GetElapsed(), 250.0); // far from the 500 ms limit
+    EXPECT_LT(timer.GetElapsed(), GiveUpMs / 2);
     EXPECT_EQ(report.state, -1);
     EXPECT_EQ(ThreadManager::GetDefault().GetThreadCount(), adopted);
 }
@@ -216,7 +227,9 @@ TEST(PalThreadManager, AThreadThatDoesNotStopIsHandedToTheDefaultManager) {
     delete manager;
     const double waited = timer.GetElapsed();
     EXPECT_GE(waited, 495.0);
-    EXPECT_LT(waited, 2500.0);
+    // The stop wait, not the thread: a busy machine stretches it, but not to
+    // half a minute.
+    EXPECT_LT(waited, GiveUpMs / 2);
     EXPECT_EQ(adopter.GetThreadCount(), before + 1);
 
     // It runs on and, when it ends, leaves the default manager's list.

@@ -5,6 +5,9 @@
 // scenarios run in a child process whose OpenAL Soft reads a configuration
 // of the test's own (OpenAL Soft reads its configuration once per process).
 
+#include <AL/alc.h>
+#include <AL/alext.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,6 +21,45 @@ namespace SoundTest {
 inline void SleepMs(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+// How long the tests' waits give a condition before they fail: far beyond
+// what any takes, even under a sanitizer on a busy machine. A wait ends as
+// soon as its condition holds, so this costs nothing then.
+constexpr int GiveUpMs = 60000;
+
+// A device's clock: nanoseconds of sound its mixer has rendered. The null
+// and wave-file drivers render by the wall clock, but on a busy machine
+// their thread falls behind and then catches up in a burst, so a sound can
+// play out in much less real time than its length; what was played is told
+// by this clock.
+class DeviceClock {
+public:
+    explicit DeviceClock(ALCdevice* device) : device(device) {
+        if (device != nullptr && alcIsExtensionPresent(device, "ALC_SOFT_device_clock"))
+            get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
+                alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+    }
+    bool Works() const { return get != nullptr; }
+    std::int64_t Nanoseconds() const {
+        ALCint64SOFT now = 0;
+        if (get != nullptr)
+            get(device, ALC_DEVICE_CLOCK_SOFT, 1, &now);
+        return now;
+    }
+    double Milliseconds() const { return static_cast<double>(Nanoseconds()) / 1e6; }
+    // Waits until the device has rendered ms more; false when it has not
+    // within GiveUpMs of real time.
+    bool WaitRendered(int ms) const {
+        const std::int64_t until = Nanoseconds() + std::int64_t{ms} * 1000000;
+        for (int waited = 0; waited < GiveUpMs && Nanoseconds() < until; waited += 2)
+            SleepMs(2);
+        return Nanoseconds() >= until;
+    }
+
+private:
+    ALCdevice* device;
+    LPALCGETINTEGER64VSOFT get = nullptr;
+};
 
 // A RIFF WAVE file, laid out field by field so that tests can break any of
 // them. The defaults describe 16-bit mono PCM at 22050 Hz.

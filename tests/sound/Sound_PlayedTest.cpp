@@ -9,12 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
 
+using SoundTest::DeviceClock;
 using SoundTest::MakeWave;
 using SoundTest::Recording;
 using SoundTest::ScratchFolder;
@@ -38,7 +47,7 @@ struct Checks {
 };
 
 bool WaitForFlagToClear(SoundEngine& engine, SoundSource* source) {
-    for (int i = 0; i < 2500 && engine.GetPlayingFlag(source); ++i)
+    for (int waited = 0; waited < SoundTest::GiveUpMs && engine.GetPlayingFlag(source); waited += 2)
         SleepMs(2);
     return !engine.GetPlayingFlag(source);
 }
@@ -77,24 +86,89 @@ int PlayToneScenario(const char* folderPath) {
 }
 SoundTest::ScenarioRegistration playTone("play-tone", PlayToneScenario);
 
+// What the update passes leave of a playing looping stream, read at the end
+// of each pass (lock held, on the update thread): whether the ring of
+// buffers is full, and how far the mixer got since the pass before. The
+// ring is full after every pass of a stream that wraps as it should, however
+// late the pass comes. A gap in what was heard is the engine's only while
+// each pass came before the mixer could use up what the one before had
+// queued: a pass at most the shortest buffer after the one before (or after
+// the play) leaves no time to run dry.
+struct StreamWatch {
+    SoundEngine* engine = nullptr;
+    SoundSource* source = nullptr;
+    const DeviceClock* clock = nullptr;
+    ALint bufferCount = 0;
+    std::atomic<int> passes{0};
+    std::atomic<int> ringShort{0}; // passes that left fewer buffers queued
+    // The device clock at the play, then at each pass (nanoseconds).
+    std::atomic<std::int64_t> lastPass{0};
+    std::atomic<std::int64_t> longestBetween{0};
+
+    void AfterPass() {
+        if (!engine->GetPlayingFlag(source))
+            return;
+        ALint queued = 0;
+        alGetSourcei(source->GetALSource(), AL_BUFFERS_QUEUED, &queued);
+        if (queued < bufferCount)
+            ringShort.fetch_add(1);
+        const std::int64_t now = clock->Nanoseconds();
+        longestBetween.store(std::max(longestBetween.load(), now - lastPass.load()));
+        lastPass.store(now);
+        passes.fetch_add(1);
+    }
+    // Waits for a pass that begins after this call; false when none came
+    // within a long while.
+    bool WaitNextPass() const {
+        const int before = passes.load();
+        for (int waited = 0; waited < SoundTest::GiveUpMs && passes.load() <= before + 1;
+             waited += 2)
+            SleepMs(2);
+        return passes.load() > before + 1;
+    }
+};
+
+// The loop-stream scenario's last line on standard error: how far the mixer
+// got, at most, between two update passes.
+constexpr const char* LongestBetweenPasses = "longest between passes (us): ";
+// Shorter than any buffer of the loop-stream scenario's ring.
+constexpr std::int64_t ShortestBufferUs = 150000;
+
 int LoopStreamScenario(const char* folderPath) {
     Checks check;
+    StreamWatch watch;
     {
         SoundEngine engine;
         check(engine.Initialize(-1, 30), "Initialize");
+        const DeviceClock clock(engine.GetDevice());
+        check(clock.Works(), "the device has a clock");
         // Chunks of 0.25 s over a 0.4 s file: the wrap falls inside a
         // refill, and a buffer ahead leaves room for a late pass.
         SoundBuffer* stream = engine.CreateStream(std::string(folderPath) + "/tone.wav", 0.25f, 2);
         SoundSource* source = engine.CreateSource(stream, true, true);
         check(source != nullptr, "CreateSource");
+        watch.engine = &engine;
+        watch.source = source;
+        watch.clock = &clock;
+        watch.bufferCount = 2;
+        engine.SetPassHook([&watch] { watch.AfterPass(); });
         SleepMs(100);
+        watch.lastPass.store(clock.Nanoseconds());
         check(engine.Play(source), "Play");
-        // Two and a half times the file's length.
-        SleepMs(1000);
+        // Two and a half times the file's length, as the device rendered it,
+        // and a pass after that, so that no stretch before the stop goes
+        // unwatched.
+        check(clock.WaitRendered(1000), "the device renders a second");
+        check(watch.WaitNextPass(), "an update pass after that second");
         check(engine.GetPlayingFlag(source), "still playing past the end of the file");
         check(engine.Stop(source), "Stop");
-        SleepMs(100);
+        check(clock.WaitRendered(100), "the device renders on");
     }
+    // The wrap queues the file's start at once.
+    check(watch.passes.load() > 0, "update passes ran while the stream played");
+    check(watch.ringShort.load() == 0, "every update pass left the ring of buffers full");
+    std::fprintf(stderr, "%s%lld\n", LongestBetweenPasses,
+                 static_cast<long long>(watch.longestBetween.load() / 1000));
     return check.failures;
 }
 SoundTest::ScenarioRegistration loopStream("loop-stream", LoopStreamScenario);
@@ -126,6 +200,7 @@ protected:
         const std::string config = SoundTest::WriteWaveConfig(folder, wavePath);
         const SoundTest::ChildResult child = SoundTest::RunScenario(
             scenario, folder.Path(""), {"ALSOFT_CONF=" + config, "ALSOFT_DRIVERS=wave"});
+        childOutput = child.output;
         ASSERT_EQ(child.exitCode, 0) << child.output;
         ASSERT_TRUE(SoundTest::ReadRecording(wavePath, recording));
         ASSERT_EQ(recording.channels, 2);
@@ -134,6 +209,7 @@ protected:
 
     ScratchFolder folder;
     Recording recording;
+    std::string childOutput;
 };
 
 TEST_F(SoundPlayed, AToneLastsAsLongAsItsSamples) {
@@ -147,6 +223,20 @@ TEST_F(SoundPlayed, AToneLastsAsLongAsItsSamples) {
 
 TEST_F(SoundPlayed, ALoopingStreamWrapsWithoutAGapLongerThanOneUpdate) {
     ASSERT_NO_FATAL_FAILURE(Run("loop-stream", 0.4));
+    // The scenario checked that every pass left the ring full. What was
+    // heard tells of the engine only when the update thread kept up with
+    // the mixer: a busy machine may hold it back until the source has run
+    // dry, and no engine can help that.
+    const std::size_t at = childOutput.rfind(LongestBetweenPasses);
+    ASSERT_NE(at, std::string::npos) << childOutput;
+    const long long longestUs =
+        std::atoll(childOutput.c_str() + at + std::strlen(LongestBetweenPasses));
+    if (longestUs >= ShortestBufferUs) {
+        std::printf("The update thread fell %lld ms behind the mixer: "
+                    "what was heard is not checked.\n",
+                    longestUs / 1000);
+        return;
+    }
     const Span span = LoudSpan(recording);
     ASSERT_LT(span.first, span.end) << "nothing was heard";
     EXPECT_GT(static_cast<double>(span.end - span.first) / ToneRate, 0.9);

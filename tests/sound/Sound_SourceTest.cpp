@@ -20,13 +20,13 @@ using SoundTest::ScratchFolder;
 using SoundTest::SleepMs;
 using SoundTest::Tone;
 
-// Waits (up to five seconds) until condition holds.
+// Waits until condition holds (false when it did not within a long while).
 template <typename Condition>
 bool WaitFor(Condition condition) {
     Core::Timer timer;
     timer.Start();
     while (!condition()) {
-        if (timer.GetElapsed() > 5000.0)
+        if (timer.GetElapsed() > SoundTest::GiveUpMs)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -201,7 +201,15 @@ TEST(SoundSourceSlowPasses, AnIntroAndLoopThatRanDryBeforeThePassRepeatsItsLoop)
     SoundSource* source = engine.CreateSource(engine.LoadSound(path, 0.5f), true, true);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(engine.Play(source));
-    SleepMs(800);
+    // Once a pass has requeued the loop alone (on a busy machine the mixer
+    // or the thread may come late: the wait is not a length of time).
+    ASSERT_TRUE(WaitFor([&] {
+        ALint queued = -1, looping = -1;
+        alGetSourcei(source->GetALSource(), AL_BUFFERS_QUEUED, &queued);
+        alGetSourcei(source->GetALSource(), AL_LOOPING, &looping);
+        return queued == 1 && looping == AL_TRUE;
+    }));
+    // Asked under the engine's lock, so after that pass has restarted it.
     EXPECT_TRUE(engine.IsPlaying(source));
     ALint queued = -1, looping = -1;
     alGetSourcei(source->GetALSource(), AL_BUFFERS_QUEUED, &queued);
@@ -227,21 +235,23 @@ TEST_F(SoundSourceTest, AStreamWithoutLoopingStopsAndRewindsToItsStart) {
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->GetKind(), SoundSourceKind::Streamed);
 
-    Core::Timer timer;
-    timer.Start();
+    // The length played is measured in what the device rendered: a mixer
+    // that fell behind catches up faster than real time.
+    const SoundTest::DeviceClock clock(engine.GetDevice());
+    ASSERT_TRUE(clock.Works());
+    double start = clock.Milliseconds();
     ASSERT_TRUE(engine.Play(source));
     ASSERT_TRUE(WaitFor([&] { return !engine.GetPlayingFlag(source); }));
-    EXPECT_GT(timer.GetElapsed(), 250.0);
+    EXPECT_GT(clock.Milliseconds() - start, 250.0);
     // Back at the start: both buffers queued again, the source rewound.
     EXPECT_EQ(Query(source, AL_BUFFERS_QUEUED), 2);
     EXPECT_EQ(Query(source, AL_SOURCE_STATE), AL_INITIAL);
 
     // A second play runs the whole length again.
-    timer.Reset();
-    timer.Start();
+    start = clock.Milliseconds();
     ASSERT_TRUE(engine.Play(source));
     ASSERT_TRUE(WaitFor([&] { return !engine.GetPlayingFlag(source); }));
-    EXPECT_GT(timer.GetElapsed(), 250.0);
+    EXPECT_GT(clock.Milliseconds() - start, 250.0);
 }
 
 TEST_F(SoundSourceTest, ALoopingStreamPlaysPastItsLength) {

@@ -13,6 +13,7 @@
 
 #include "core/Core_Time.h"
 #include "framework/Orvane_NetMessage.h"
+#include "network/Network_Session.h"
 #include "network/Network_Settings.h"
 #include "network/game/Orvane_NetworkGame.h"
 
@@ -68,8 +69,14 @@ int Host(char** argv) {
     const double lifetime = std::atof(argv[8]);
     Orvane::NetworkGame net;
     net.SetNetworkID("cadrith-test");
-    if (!net.Start(true, &Callback, argv[2], argv[3], 5, 3, 60, broadcastPort, 0) ||
-        !net.HostSession("host", static_cast<std::uint32_t>(std::atoi(argv[4])), 1, 0.05f)) {
+    if (!net.Start(true, &Callback, argv[2], argv[3], 5, 3, 60, broadcastPort, 0)) {
+        std::printf("failed\n");
+        return 1;
+    }
+    // Waits for a peer (a reply, a client that reads late) as long as the
+    // peer lives: on a busy machine the other side may be kept waiting.
+    net.GetSession()->SetBlockingTimeout(static_cast<int>(lifetime));
+    if (!net.HostSession("host", static_cast<std::uint32_t>(std::atoi(argv[4])), 1, 0.05f)) {
         std::printf("failed\n");
         return 1;
     }
@@ -95,6 +102,7 @@ int Client(char** argv) {
         std::printf("failed\n");
         return 1;
     }
+    net.GetSession()->SetBlockingTimeout(static_cast<int>(lifetime));
     if (!net.JoinSession(argv[4], Network::Address("127.0.0.1", hostPort), argv[3])) {
         std::printf("refused\n");
         return 0;

@@ -30,6 +30,7 @@
 #include "framework/Orvane_NetObjectID.h"
 #include "input/Input_KeyState.h"
 #include "input/Input_Mouse.h"
+#include "network/Network_Session.h"
 #include "network/Network_Settings.h"
 #include "network/game/Orvane_NetProtocol.h"
 #include "network/game/Orvane_NetworkGame.h"
@@ -151,8 +152,14 @@ int Host(int broadcastPort, int clientTexts, double lifetimeMs) {
     Core::Ref<Orvane::Game> game = MakeGame();
     auto* net = dynamic_cast<NetworkGame*>(game->GetNetworkEngine());
     if (net == nullptr || !net->Start(true, &Callback, "soak", "", 5, 3, 60,
-                                      static_cast<std::uint16_t>(broadcastPort), 0) ||
-        !net->HostSession("host", 4, 1, 0.25f)) {
+                                      static_cast<std::uint16_t>(broadcastPort), 0)) {
+        Print("failed");
+        return 1;
+    }
+    // Waits for a peer (a reply, a client that reads late) as long as the
+    // peer lives: on a busy machine the other side may be kept waiting.
+    net->GetSession()->SetBlockingTimeout(static_cast<int>(lifetimeMs));
+    if (!net->HostSession("host", 4, 1, 0.25f)) {
         Print("failed");
         return 1;
     }
@@ -225,6 +232,7 @@ int Client(int hostPort, int broadcastPort, const char* name, int count, double 
         Print("failed");
         return 1;
     }
+    net->GetSession()->SetBlockingTimeout(static_cast<int>(lifetimeMs));
     RegisterCrate(*net);
     if (!net->JoinSession(name, Network::Address("127.0.0.1", hostPort), "")) {
         Print("refused");

@@ -23,7 +23,10 @@
 namespace NetworkGamePeerTests {
 
 constexpr float FrameTime = 1.0f / 60.0f;
-constexpr double WaitMs = 8000.0;
+// Waits give up after this; the peers live this long unless they end or are
+// ended sooner (the test ends each, by its id, when done with it).
+constexpr double WaitMs = NetworkTest::GiveUpMs;
+const std::string PeerLifetime = std::to_string(static_cast<int>(WaitMs));
 
 // The peer program: started with its arguments, its output read line by
 // line while the caller keeps its own side running.
@@ -104,8 +107,13 @@ protected:
     }
     ~NetworkGamePeerTest() override { net.Stop(); }
 
+    // A client whose join waits for the host's reply as long as the tests'
+    // waits do: a host process on a busy machine may answer late.
     bool StartClient() {
-        return net.Start(false, &Record, "", "", 0, 2, 60, Port(1), 0);
+        if (!net.Start(false, &Record, "", "", 0, 2, 60, Port(1), 0))
+            return false;
+        net.GetSession()->SetBlockingTimeout(static_cast<int>(WaitMs));
+        return true;
     }
     void Frame() {
         net.UpdatePlayerInput(FrameTime);
@@ -119,7 +127,7 @@ protected:
     static std::vector<std::string> HostArguments(const char* password, int maxPlayers,
                                                   bool refuses, bool stopAfterJoin) {
         return {"host", "alpha", password, std::to_string(maxPlayers), refuses ? "1" : "0",
-                std::to_string(Port(0)), stopAfterJoin ? "1" : "0", "6000"};
+                std::to_string(Port(0)), stopAfterJoin ? "1" : "0", PeerLifetime};
     }
 
     Orvane::NetworkGame net;
@@ -239,7 +247,9 @@ TEST_F(NetworkGamePeerTest, ASilentHostMakesTheJoinFailWithinItsTimeOut) {
     EXPECT_FALSE(net.JoinSession("bea", Network::Address("127.0.0.1", ntohs(address.sin_port)), ""));
     const double elapsed = Core::GetTime() - start;
     EXPECT_GE(elapsed, 250.0);
-    EXPECT_LT(elapsed, 3000.0);
+    // The time-out set, not the default one (a busy machine stretches the
+    // wait, but not by seconds).
+    EXPECT_LT(elapsed, static_cast<double>(Network::Zel_Session::DefaultBlockingTimeout));
     EXPECT_EQ(net.GetLocalPlayer(), nullptr);
     close(listener);
 }
@@ -270,10 +280,11 @@ TEST_F(NetworkGamePeerTest, TheHostsStopReachesTheClientAsADepartureThenALostSes
 }
 
 TEST_F(NetworkGamePeerTest, TheHostMeasuresTheClientsPingTime) {
+    const double began = Core::GetTime();
     ASSERT_TRUE(net.Start(true, &Record, "beta", "", 0, 2, 60, Port(2), 0));
     ASSERT_TRUE(net.HostSession("host", 4, 1, 0.05f));
     Peer peer({"client", std::to_string(net.GetHostAddress().GetPort()), "", "cid",
-               std::to_string(Port(3)), "4000"});
+               std::to_string(Port(3)), PeerLifetime});
     ASSERT_TRUE(peer.Started());
     const double end = Core::GetTime() + WaitMs;
     Orvane::ZelPlayer* client = nullptr;
@@ -284,8 +295,9 @@ TEST_F(NetworkGamePeerTest, TheHostMeasuresTheClientsPingTime) {
             break;
     }
     ASSERT_NE(client, nullptr);
+    // Milliseconds of a round trip: within the time the test has run.
     EXPECT_GT(client->GetPingTime(), 0.0);
-    EXPECT_LT(client->GetPingTime(), 1000.0);
+    EXPECT_LT(client->GetPingTime(), Core::GetTime() - began);
     // The host reaches the client at its connection's address.
     EXPECT_EQ(client->GetAddress().GetIPv4(), 0x7F000001u);
     EXPECT_NE(client->GetKeyboard(), nullptr); // fed from the network

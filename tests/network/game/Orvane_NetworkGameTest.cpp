@@ -89,7 +89,7 @@ protected:
     }
     // Frames until done or a bounded wait is over.
     template <typename Done>
-    bool FramesUntil(Done done, double ms = 5000.0) {
+    bool FramesUntil(Done done, double ms = NetworkTest::GiveUpMs) {
         const double end = Core::GetTime() + ms;
         while (!done() && Core::GetTime() < end) {
             net.UpdatePlayerInput(1.0f / 60.0f);
@@ -122,6 +122,14 @@ public:
     // Ends both directions: a send blocked on a host that stopped reading
     // returns, and so does a read.
     void Shutdown() { shutdown(fd, SHUT_RDWR); }
+    // Reads what arrives within the receive time-out; false once the
+    // connection has ended.
+    bool ReadSome() {
+        std::uint8_t buffer[64 * 1024];
+        const ssize_t count = recv(fd, buffer, sizeof(buffer), 0);
+        return count > 0 ||
+               (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+    }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
@@ -338,7 +346,13 @@ TEST_F(NetworkGameTest, ARepeatedJoinRequestOnOneConnectionMakesNoGhostMember) {
     ASSERT_TRUE(client.connected);
     ASSERT_TRUE(client.SendJoinRequest("", "raw"));
     ASSERT_TRUE(FramesUntil([this] { return net.GetAllPlayers()->GetSize() == 2; }));
-    const std::int32_t id = client.ReadJoinReply();
+    // The reply leaves on the session's worker, in its own time.
+    std::int32_t id = 0;
+    FramesUntil([&] {
+        if (id == 0)
+            id = client.ReadJoinReply();
+        return id != 0;
+    });
     EXPECT_GT(id, 0);
     ASSERT_TRUE(client.SendJoinRequest("", "raw again"));
     FramesUntil([] { return false; }, 300.0);
@@ -427,13 +441,16 @@ TEST_F(NetworkGameTest, ARefusedConnectionIsClosed) {
         return code != 0;
     });
     EXPECT_EQ(code, Orvane::NetProtocol::RefusedPassword);
-    FramesUntil([this] { return net.GetSession()->GetConnectionCount() == 0; }, 2000.0);
+    FramesUntil([this] { return net.GetSession()->GetConnectionCount() == 0; });
     EXPECT_EQ(net.GetSession()->GetConnectionCount(), 0u);
     EXPECT_EQ(net.GetAllPlayers()->GetSize(), 1u);
 }
 
 TEST_F(NetworkGameTest, APlayerThatStopsReadingIsDroppedWithoutHoldingUpTheHostsRelays) {
     ASSERT_TRUE(Host());
+    // A send that waited, for the stalled player or for the blocking
+    // time-out, would return only after the player began to read.
+    net.GetSession()->SetBlockingTimeout(2 * NetworkTest::PeerStall::HeldOutMs);
     // One player joins and never reads again (a small receive buffer fills
     // at once); another sends data to all players and reads everything.
     RawClient stalled(net.GetHostAddress(), SOCK_STREAM, 4096);
@@ -481,27 +498,27 @@ TEST_F(NetworkGameTest, APlayerThatStopsReadingIsDroppedWithoutHoldingUpTheHosts
                 break;
         }
     });
-    // Every frame relays what arrived: none may wait for the stalled player
-    // (a blocked send would hold a frame for the 5 s blocking time-out).
+    // Every frame relays what arrived: none may wait for the stalled player.
     const std::string departed = "departed " + std::to_string(stalledId);
-    double longestFrame = 0.0;
-    const double end = Core::GetTime() + 30000.0;
-    while (Core::GetTime() < end &&
-           (std::find(heard.begin(), heard.end(), departed) == heard.end() || received.load() < count)) {
-        const double before = Core::GetTime();
-        net.UpdatePlayerInput(1.0f / 60.0f);
-        net.Update(1.0f / 60.0f);
-        longestFrame = std::max(longestFrame, Core::GetTime() - before);
+    bool finished = false;
+    bool framesWaited = false;
+    {
+        NetworkTest::PeerStall stall([&stalled] { return stalled.ReadSome(); });
+        finished = FramesUntil([&] {
+            return std::find(heard.begin(), heard.end(), departed) != heard.end() &&
+                   received.load() >= count;
+        });
+        framesWaited = !stall.Done();
     }
     stop.store(true);
     // Out of time, the host no longer reads: the talker's send may be
     // blocked on it, and the test must fail, not hang.
-    if (Core::GetTime() >= end)
+    if (!finished)
         talker.Shutdown();
     sender.join();
     reader.join();
 
-    EXPECT_LT(longestFrame, 1000.0);
+    EXPECT_FALSE(framesWaited) << "a frame waited for the stalled player to read";
     EXPECT_NE(std::find(heard.begin(), heard.end(), departed), heard.end());
     EXPECT_EQ(net.FindPlayer(stalledId), nullptr);
     ASSERT_NE(net.FindPlayer(talkerId), nullptr);

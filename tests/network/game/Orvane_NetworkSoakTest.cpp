@@ -22,7 +22,10 @@
 
 namespace NetworkSoakTest {
 
-constexpr double LifetimeMs = 30000.0;
+// How long each peer may take before it gives up by itself: it ends as soon
+// as its part is done (a few seconds, up to half a minute under a sanitizer
+// on a busy machine).
+constexpr double LifetimeMs = 90000.0;
 
 // One peer process, its output gathered line by line.
 class SoakPeer {
@@ -85,7 +88,7 @@ TEST(NetworkSoak, AHostAndTwoClientsLoseNothingAndLeaveNothingBehind) {
     const std::string lifetime = std::to_string(static_cast<int>(LifetimeMs));
     SoakPeer host({"host", broadcastPort, std::to_string(ClientTexts), lifetime});
     std::string port;
-    const double end = Core::GetTime() + 10000.0;
+    const double end = Core::GetTime() + NetworkTest::GiveUpMs;
     while ((port = host.Find("hosting ")).empty() && !host.Poll() && Core::GetTime() < end)
         usleep(2000);
     ASSERT_FALSE(port.empty()) << host.All();

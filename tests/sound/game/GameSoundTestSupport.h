@@ -34,13 +34,14 @@ inline std::vector<std::uint8_t> ToneWave(double seconds, std::uint32_t rate = 8
     return SoundTest::MakeWave(spec, SoundTest::Tone(frames, 1, rate, 440.0, 0.5));
 }
 
-// Waits (up to five seconds of real time) until condition holds.
+// Waits until condition holds (false when it did not within a long while
+// of real time).
 template <typename Condition>
 bool WaitFor(Condition condition) {
     Core::Timer timer;
     timer.Start();
     while (!condition()) {
-        if (timer.GetElapsed() > 5000.0)
+        if (timer.GetElapsed() > SoundTest::GiveUpMs)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
