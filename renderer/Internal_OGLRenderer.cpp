@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace Renderer {
 
@@ -72,6 +73,36 @@ const char* GLString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text != nullptr ? text : "";
 }
+
+// The pointer's place on the screen, where the video driver knows it (the
+// others answer with a place in the window the pointer was last over,
+// which cannot be put back).
+class PointerOnTheScreen {
+public:
+    PointerOnTheScreen() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        known = driver != nullptr && (std::strcmp(driver, "x11") == 0 ||
+                                      std::strcmp(driver, "windows") == 0 ||
+                                      std::strcmp(driver, "cocoa") == 0);
+        if (known)
+            SDL_GetGlobalMouseState(&x, &y);
+    }
+    // Moves the pointer back to where it was then, if it moved since.
+    void PutBack() const {
+        int nowX = 0;
+        int nowY = 0;
+        if (!known)
+            return;
+        SDL_GetGlobalMouseState(&nowX, &nowY);
+        if (nowX != x || nowY != y)
+            SDL_WarpMouseGlobal(x, y);
+    }
+
+private:
+    bool known = false;
+    int x = 0;
+    int y = 0;
+};
 
 } // namespace
 
@@ -1322,6 +1353,21 @@ void OGLRenderer::SendVSync() {
 }
 
 void OGLRenderer::SwitchFullScreen() {
+    // SDL keeps the pointer on the same window pixel as the window enters
+    // or leaves full screen. That suits a display switching to the window's
+    // own size; where the window only grows over the desktop as it is, or
+    // shrinks back from it, the pointer would jump away from where the
+    // player's hand left it (onto another button, or out of the window), so
+    // it goes back to its screen pixel.
+    const bool leavingASwitchedMode = settings.fullScreen && !adapter->IsFullScreenOnDesktop();
+    const PointerOnTheScreen pointer;
+    SwitchWindow();
+    const bool enteredASwitchedMode = settings.fullScreen && !adapter->IsFullScreenOnDesktop();
+    if (!leavingASwitchedMode && !enteredASwitchedMode)
+        pointer.PutBack();
+}
+
+void OGLRenderer::SwitchWindow() {
     DrawHeld();
     PAL::Window* window = GetWindow();
     if (!settings.fullScreen) {

@@ -207,6 +207,8 @@ private:
     // Before the swap: a picture drawn off the window, or one drawn into a
     // window that changed its size since, is shown scaled to fit.
     void ShowPicture();
+    // Enters or leaves full screen: the window and the flag.
+    void SwitchWindow();
     // Bordered, not top-most, of the picture's size, at (x, y).
     void RestoreWindow(PAL::Window& window, std::int32_t x, std::int32_t y);
     void FillExtensionLists();

@@ -204,6 +204,43 @@ TEST_F(RendererOnALargerScreen, FullScreenTakesTheDesktopAndShowsThePictureScale
     EXPECT_FALSE(renderer->IsDrawingOffWindow());
 }
 
+// Where the window only grows over the desktop and shrinks back, the
+// pointer stays on the screen pixel the player's hand left it on, in and
+// out of full screen, rather than moving with the window's corner.
+TEST_F(RendererOnALargerScreen, ThePointerStaysWhereThePlayerLeftIt) {
+    PAL::Window window(800, 600);
+    ASSERT_NE(window.GetHandle(), nullptr);
+    window.SetVisible(true);
+    Settle();
+    RendererSettings settings(800, 600);
+    settings.window = &window;
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    int x = 0, y = 0;
+    window.GetPosition(x, y);
+    ASSERT_GT(x, 0); // centred, so the window's corner moves when it grows
+    const SDL_Point held{x + 515, y + 350};
+    SDL_WarpMouseGlobal(held.x, held.y);
+    Settle();
+    ASSERT_EQ(SDL_GetMouseFocus(), window.GetHandle());
+    const auto pointer = [] {
+        SDL_Point at{0, 0};
+        SDL_GetGlobalMouseState(&at.x, &at.y);
+        return at;
+    };
+
+    renderer->ToggleFullScreen();
+    Settle();
+    ASSERT_TRUE(GetAdapter()->IsFullScreenOnDesktop());
+    EXPECT_EQ(pointer().x, held.x);
+    EXPECT_EQ(pointer().y, held.y);
+
+    renderer->ToggleFullScreen();
+    Settle();
+    ExpectWindowedAt(*renderer, window, {x, y, 800, 600});
+    EXPECT_EQ(pointer().x, held.x);
+    EXPECT_EQ(pointer().y, held.y);
+}
+
 TEST_F(RendererOnALargerScreen, StartingInFullScreenTakesTheDesktopToo) {
     PAL::Window window(800, 600);
     window.SetVisible(true);
