@@ -40,6 +40,7 @@
 #include "framework/Orvane_TileBank.h"
 #include "framework/Orvane_TileBankEntry.h"
 #include "framework/Orvane_TileMap.h"
+#include "game/Cadrith_Season.h"
 #include "math/Math_Point2D.h"
 
 #include <cstdint>
@@ -48,16 +49,6 @@ namespace Orvane {
 class Game;
 class GameObject;
 } // namespace Orvane
-
-// The index of a season; the keys 1 to 4 choose them in this order, and for
-// season objects it is the bank row of a seasonal tile.
-enum class Season : std::int32_t {
-    Spring = 0,
-    Summer = 1,
-    Fall = 2,
-    Winter = 3,
-};
-constexpr int SeasonCount = 4;
 
 // The kind of a season object, from its object name (exact case). 0 is
 // never used.
