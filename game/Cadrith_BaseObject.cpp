@@ -26,13 +26,6 @@ std::int32_t CellIndex(float value, std::int32_t limit) {
     return static_cast<std::int32_t>(value);
 }
 
-// The name of each kind, in the order the names are tested.
-constexpr std::pair<const char*, SeasonObjectKind> KindNames[] = {
-    {"water", SeasonObjectKind::Water},       {"tree", SeasonObjectKind::Tree},
-    {"cloud", SeasonObjectKind::Cloud},       {"vine", SeasonObjectKind::Vine},
-    {"mushroom", SeasonObjectKind::Mushroom},
-};
-
 // The handler slot of kind, or -1 for none.
 int Slot(SeasonObjectKind kind) {
     const int slot = static_cast<int>(kind);
@@ -191,12 +184,8 @@ void BaseObject::ReadTiles() {
 }
 
 void BaseObject::SetKindByName() {
-    for (const auto& [text, value] : BaseObjectDetail::KindNames) {
-        if (GetName() == text) {
-            kind = value;
-            return;
-        }
-    }
+    if (const SeasonKindRow* row = SeasonKindNamed(GetName()))
+        kind = row->kind;
 }
 
 bool BaseObject::IsSeasonAllowed(Season season) const {

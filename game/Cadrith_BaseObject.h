@@ -10,7 +10,7 @@
 // (ApplySeason): the seasonal tiles of the rectangle move to that season's
 // bank row, then the kind's handler for that season changes the world
 // beyond the tiles (leaf piles, ice, rain, a growing mushroom). The handlers
-// are filled in by OnStart from the kind table (Cadrith_SeasonHandlers.h);
+// are filled in by OnStart from the kind rows (Cadrith_SeasonHandlers.h);
 // until then the object accepts no season and its update does nothing.
 //
 // Cells: column x from the object's position to the right, row y upwards,
@@ -40,6 +40,7 @@
 #include "framework/Orvane_TileBank.h"
 #include "framework/Orvane_TileBankEntry.h"
 #include "framework/Orvane_TileMap.h"
+#include "game/Cadrith_Season.h"
 #include "math/Math_Point2D.h"
 
 #include <cstdint>
@@ -49,25 +50,16 @@ class Game;
 class GameObject;
 } // namespace Orvane
 
-// The index of a season; the keys 1 to 4 choose them in this order, and for
-// season objects it is the bank row of a seasonal tile.
-enum class Season : std::int32_t {
-    Spring = 0,
-    Summer = 1,
-    Fall = 2,
-    Winter = 3,
-};
-constexpr int SeasonCount = 4;
-
-// The kind of a season object, from its object name (exact case). 0 is
-// never used.
+// The kind of a season object. Each kind's row in SeasonKinds
+// (Cadrith_SeasonHandlers.h) gives the object name that makes it and its
+// handlers; None is any other name. 0 is never used.
 enum class SeasonObjectKind : std::int32_t {
     None = -1,
-    Tree = 1,     // "tree"
-    Water = 2,    // "water"
-    Cloud = 3,    // "cloud"
-    Vine = 4,     // "vine"
-    Mushroom = 5, // "mushroom"
+    Tree = 1,
+    Water = 2,
+    Cloud = 3,
+    Vine = 4,
+    Mushroom = 5,
 };
 
 class BaseObject : public Orvane::TileMap {
@@ -182,7 +174,8 @@ public:
     // ApplySeason consults.
     Core::Vector<Core::Vector<Orvane::TileBankEntry>> currentTiles;
 
-    // The handler tables, indexed by kind (Cadrith_SeasonHandlers.h).
+    // The handler tables, indexed by kind, filled from the kind rows
+    // (SeasonKinds, Cadrith_SeasonHandlers.h).
     UpdateHandler updateHandlers[KindSlots] = {};
     GameSeasonHandler winterHandlers[KindSlots] = {};
     SeasonObjectKind kind = SeasonObjectKind::None;

@@ -6,6 +6,7 @@
 #include "game/Cadrith_CameraClass_ChangeCamSM_StateMachine.h"
 #include "game/Cadrith_CameraClass_DeadZoneSM_StateMachine.h"
 #include "game/Cadrith_CharacterClass.h"
+#include "game/Cadrith_MachineBuilder.h"
 #include "game/Cadrith_MyGame.h"
 #include "game/Cadrith_PausableLevel.h"
 #include "gui/Gui_Display.h"
@@ -27,15 +28,6 @@ constexpr double GlideSpeed = 10.0;
 constexpr float AdjustRate = 0.5f * 4.0f;
 // Closer than this counts as there.
 constexpr float SnapDistance = 1.0f;
-
-Core::Ref<CameraClass::Machine> CloneMachine(const Core::Ref<CameraClass::Machine>& source,
-                                             CameraClass* owner) {
-    if (!source)
-        return {};
-    Core::Ref<CameraClass::Machine> copy(static_cast<CameraClass::Machine*>(source->CloneState()));
-    copy->SetOwner(owner);
-    return copy;
-}
 
 // Hands every field of the record after the machines to visit, in the
 // fields' order: Save writes and Load reads the one list. The arrows are
@@ -79,8 +71,8 @@ CameraClass::CameraClass(const CameraClass& source)
       levelMinX(source.levelMinX), innerTop(source.innerTop), outerTop(source.outerTop),
       savedY(source.savedY), savedX(source.savedX), innerBottom(source.innerBottom),
       outerBottom(source.outerBottom), isReturning(source.isReturning),
-      changeCamSM(CameraDetail::CloneMachine(source.changeCamSM, this)),
-      deadZoneSM(CameraDetail::CloneMachine(source.deadZoneSM, this)),
+      changeCamSM(CadrithMachines::CloneMachine(source.changeCamSM, this)),
+      deadZoneSM(CadrithMachines::CloneMachine(source.deadZoneSM, this)),
       hasLevelBounds(source.hasLevelBounds) {}
 
 CameraClass::~CameraClass() = default;

@@ -10,6 +10,7 @@
 #include "game/Cadrith_CharacterClass_deadSM_StateMachine.h"
 #include "game/Cadrith_CharacterClass_movementSM_StateMachine.h"
 #include "game/Cadrith_FadeClass.h"
+#include "game/Cadrith_MachineBuilder.h"
 #include "game/Cadrith_MyGame.h"
 #include "input/Input_KeyCode.h"
 #include "input/Input_Keyboard.h"
@@ -29,16 +30,6 @@ constexpr float WaterBandBottom = 16.0f; // above the water map's y
 constexpr float WaterBandTopGap = 24.0f; // below the top of the last visible row
 // A contact normal steeper than this is a wall, not ground.
 constexpr float GroundNormalY = 0.7f;
-
-Core::Ref<CharacterClass::Machine> CloneMachine(const Core::Ref<CharacterClass::Machine>& source,
-                                                CharacterClass* owner) {
-    if (!source)
-        return {};
-    Core::Ref<CharacterClass::Machine> copy(
-        static_cast<CharacterClass::Machine*>(source->CloneState()));
-    copy->SetOwner(owner);
-    return copy;
-}
 
 bool IsNamed(const Orvane::GameObject* object, const char* name) {
     return object != nullptr && object->GetName() == name;
@@ -97,10 +88,9 @@ CharacterClass::CharacterClass(const Core::Vector<Core::Ref<Orvane::SpriteAnimat
 }
 
 CharacterClass::CharacterClass(const CharacterClass& source)
-    : Orvane::Sprite(source),
-      movementSM(CharacterDetail::CloneMachine(source.movementSM, this)),
-      animationSM(CharacterDetail::CloneMachine(source.animationSM, this)),
-      deadSM(CharacterDetail::CloneMachine(source.deadSM, this)) {}
+    : Orvane::Sprite(source), movementSM(CadrithMachines::CloneMachine(source.movementSM, this)),
+      animationSM(CadrithMachines::CloneMachine(source.animationSM, this)),
+      deadSM(CadrithMachines::CloneMachine(source.deadSM, this)) {}
 
 CharacterClass::~CharacterClass() = default;
 

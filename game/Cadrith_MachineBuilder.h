@@ -1,8 +1,9 @@
 #pragma once
 
 // Helpers the game's machine builders share: a state from its name, minimum
-// time, callbacks and transitions in test order, and a named machine over
-// states listed in index order.
+// time, callbacks and transitions in test order, a named machine over
+// states listed in index order, and the copy of a machine for a cloned
+// owner.
 //
 //     using Step = Orvane::StateBase<CharacterClass>::Transition;
 //     CadrithMachines::MakeState<CharacterClass>("END", 1.0f,
@@ -47,6 +48,20 @@ Core::Ref<Orvane::StateMachine<T>> MakeMachine(const char* name,
         new (__FILE__, __LINE__) Orvane::StateMachine<T>(std::move(list), initialState, 0.0f, owner));
     machine->name = name;
     return machine;
+}
+
+// A copy of source, every state copied, that drives owner instead of the
+// object it was copied from; none when there is no source. A cloned game
+// object gives itself its own machines with this.
+template <typename T>
+Core::Ref<Orvane::StateMachine<T>> CloneMachine(const Core::Ref<Orvane::StateMachine<T>>& source,
+                                                T* owner) {
+    if (!source)
+        return {};
+    Core::Ref<Orvane::StateMachine<T>> copy(
+        static_cast<Orvane::StateMachine<T>*>(source->CloneState()));
+    copy->SetOwner(owner);
+    return copy;
 }
 
 } // namespace CadrithMachines

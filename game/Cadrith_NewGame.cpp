@@ -26,7 +26,7 @@ std::vector<std::string> FirstPictures() {
     }
     const Core::String folder =
         Core::String(PAL::GetExecutableDirectory()) + "\\Resources\\Animations\\";
-    for (const LevelContent::SpriteRow& row : LevelContent::SpriteTable_0_1.rows)
+    for (const LevelContent::SpriteRow& row : LevelContent::Level0_Splash_WorldSprites.rows)
         for (const LevelContent::Sheet& sheet : row.Animations()) {
             const Core::String native = Core::ToNativePath(folder + Core::String(sheet.file));
             paths.emplace_back(native.data(), native.size());

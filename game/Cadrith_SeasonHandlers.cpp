@@ -5,6 +5,7 @@
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_ParticleSystem.h"
 #include "game/Cadrith_BasicSpriteClass.h"
+#include "game/Cadrith_MyGame.h"
 #include "game/Cadrith_WaterHandlers.h"
 #include "game/Cadrith_WaterState.h"
 #include "math/Math_LineSegment2D.h"
@@ -12,12 +13,6 @@
 #include "math/Math_Vector2D.h"
 
 namespace SeasonHandlersDetail {
-constexpr int Tree = static_cast<int>(SeasonObjectKind::Tree);
-constexpr int Water = static_cast<int>(SeasonObjectKind::Water);
-constexpr int Cloud = static_cast<int>(SeasonObjectKind::Cloud);
-constexpr int Vine = static_cast<int>(SeasonObjectKind::Vine);
-constexpr int Mushroom = static_cast<int>(SeasonObjectKind::Mushroom);
-
 constexpr std::uint8_t FallBankRow = static_cast<std::uint8_t>(Season::Fall);
 
 // The reset every start handler begins with, then the accepted seasons.
@@ -41,44 +36,20 @@ void ShowEmitter(BaseObject& tree, bool visible) {
 }
 } // namespace SeasonHandlersDetail
 
+Orvane::ParticleSystem* FindParticleSystemByName(const Core::String& name) {
+    return FindObjectByName<Orvane::ParticleSystem>(name);
+}
+
 void FillSeasonHandlers(BaseObject& object) {
-    using namespace SeasonHandlersDetail;
-    object.updateHandlers[Tree] = &EmptyUpdate;
-    object.updateHandlers[Water] = &WaterOnUpdate;
-    object.updateHandlers[Cloud] = &EmptyUpdate;
-    object.updateHandlers[Vine] = &EmptyUpdate;
-    object.updateHandlers[Mushroom] = &EmptyUpdate;
-
-    object.startHandlers[Tree] = &TreeOnStart;
-    object.startHandlers[Water] = &WaterOnStart;
-    object.startHandlers[Cloud] = &CloudOnStart;
-    object.startHandlers[Vine] = &VineOnStart;
-    object.startHandlers[Mushroom] = &MushroomOnStart;
-
-    object.springHandlers[Tree] = &TreeOnSpring;
-    object.springHandlers[Water] = &WaterOnSpring;
-    object.springHandlers[Cloud] = &CloudOnSpring;
-    object.springHandlers[Vine] = &IgnoreSeason;
-    object.springHandlers[Mushroom] = &MushroomOnSpring;
-
-    object.summerHandlers[Tree] = &IgnoreSeason;
-    object.summerHandlers[Water] = &WaterOnSummer;
-    object.summerHandlers[Cloud] = &IgnoreSeason;
-    object.summerHandlers[Vine] = &IgnoreSeason;
-    object.summerHandlers[Mushroom] = &MushroomOnSummer;
-
-    object.fallHandlers[Tree] = &TreeOnFall;
-    object.fallHandlers[Water] = &IgnoreSeason;
-    object.fallHandlers[Cloud] = &CloudOnFall;
-    object.fallHandlers[Vine] = &IgnoreSeason;
-    object.fallHandlers[Mushroom] = &MushroomOnSummer;
-
-    object.winterHandlers[Tree] = &IgnoreSeason;
-    object.winterHandlers[Water] = &WaterOnWinter;
-    object.winterHandlers[Cloud] = &IgnoreSeason;
-    object.winterHandlers[Vine] = &IgnoreSeason;
-    object.winterHandlers[Mushroom] = &MushroomOnSummer;
-
+    for (const SeasonKindRow& row : SeasonKinds) {
+        const auto slot = static_cast<std::size_t>(row.kind);
+        object.updateHandlers[slot] = row.update;
+        object.startHandlers[slot] = row.start;
+        object.springHandlers[slot] = row.spring;
+        object.summerHandlers[slot] = row.summer;
+        object.fallHandlers[slot] = row.fall;
+        object.winterHandlers[slot] = row.winter;
+    }
     object.rainCloudAdded = &RainCloudAdded;
     object.isSpringTile = &BaseObject::SpringTileSlot;
     object.rainCloudRemoved = &RainCloudRemoved;

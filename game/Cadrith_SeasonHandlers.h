@@ -1,20 +1,18 @@
 #pragma once
 
-// The season handlers: what a season object does beyond rewriting its tiles,
-// per kind. OnStart of BaseObject fills its tables from FillSeasonHandlers:
+// The season kinds and their handlers: what a season object does beyond
+// rewriting its tiles. Each kind is one row of SeasonKinds (at the end of
+// this header): the object name that makes it, its SeasonObjectKind value
+// (the slot of its handlers in BaseObject's tables), its start and update
+// handlers and one handler per season. BaseObject takes its kind from the
+// rows' names, and OnStart fills its tables from the rows
+// (FillSeasonHandlers). A new kind is a value in SeasonObjectKind
+// (Cadrith_BaseObject.h), its handlers and one row.
 //
-//   table    tree          water          cloud          vine           mushroom
-//   update   -             WaterOnUpdate  -              -              -
-//   start    TreeOnStart   WaterOnStart   CloudOnStart   VineOnStart    MushroomOnStart
-//   spring   TreeOnSpring  WaterOnSpring  CloudOnSpring  IgnoreSeason   MushroomOnSpring
-//   summer   IgnoreSeason  WaterOnSummer  IgnoreSeason   IgnoreSeason   MushroomOnSummer
-//   fall     TreeOnFall    IgnoreSeason   CloudOnFall    IgnoreSeason   MushroomOnSummer
-//   winter   IgnoreSeason  WaterOnWinter  IgnoreSeason   IgnoreSeason   MushroomOnSummer
-//
-// ("-" is the empty update.) The start handlers choose the accepted seasons:
-// tree spring and fall; water all but fall; cloud spring and fall; vine and
-// mushroom spring and summer. So a handler of a season its kind does not
-// accept never runs. Every start handler also resets the shared water state
+// The start handlers choose the accepted seasons: tree spring and fall;
+// water all but fall; cloud spring and fall; vine and mushroom spring and
+// summer. So a handler of a season its kind does not accept never runs.
+// Every start handler also resets the shared water state
 // (Cadrith_WaterState.h), which therefore restarts with every level.
 //
 // The water and cloud handlers are in Cadrith_WaterHandlers.h.
@@ -23,9 +21,14 @@
 
 #include "framework/Orvane_ParticleSystem.h"
 #include "game/Cadrith_BaseObject.h"
-#include "game/Cadrith_MyGame.h"
+#include "game/Cadrith_WaterHandlers.h"
 
 #include "math/Math_Point2D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
 
 namespace Orvane {
 class Game;
@@ -33,12 +36,10 @@ class Layer;
 } // namespace Orvane
 
 // The first particle system of the name in the current level, or null.
-inline Orvane::ParticleSystem* FindParticleSystemByName(const Core::String& name) {
-    return FindObjectByName<Orvane::ParticleSystem>(name);
-}
+Orvane::ParticleSystem* FindParticleSystemByName(const Core::String& name);
 
-// Fills every handler table of object (kinds 1 to 5) and its three function
-// slots (rainCloudAdded, isSpringTile, rainCloudRemoved).
+// Fills every handler table of object from the rows of SeasonKinds and its
+// three function slots (rainCloudAdded, isSpringTile, rainCloudRemoved).
 void FillSeasonHandlers(BaseObject& object);
 
 // The empty update and the season handler that does nothing, in both forms.
@@ -90,3 +91,71 @@ bool ColumnCarriesLeaves(const BaseObject& tree, std::int32_t column);
 // stand above ground).
 Math::Point2D FindGroundUnderColumn(const BaseObject& tree, std::int32_t column,
                                     Math::Point2D position);
+
+// --- The kinds.
+
+// One season kind: the object name that makes it (exact case), its value,
+// and its handlers. The constructor takes all eight, so a row cannot leave
+// a handler out (a static_assert on null handlers is no constant expression
+// in the sanitizer builds, where a function may sit at address 0).
+struct SeasonKindRow {
+    constexpr SeasonKindRow(const char* name, SeasonObjectKind kind,
+                            BaseObject::StartHandler start, BaseObject::UpdateHandler update,
+                            BaseObject::SeasonHandler spring, BaseObject::SeasonHandler summer,
+                            BaseObject::GameSeasonHandler fall,
+                            BaseObject::GameSeasonHandler winter)
+        : name(name), kind(kind), start(start), update(update), spring(spring), summer(summer),
+          fall(fall), winter(winter) {}
+
+    const char* name;
+    SeasonObjectKind kind;
+    BaseObject::StartHandler start;
+    BaseObject::UpdateHandler update;
+    BaseObject::SeasonHandler spring;
+    BaseObject::SeasonHandler summer;
+    BaseObject::GameSeasonHandler fall;
+    BaseObject::GameSeasonHandler winter;
+};
+
+// clang-format off
+inline constexpr SeasonKindRow SeasonKinds[] = {
+    // name      kind                       start             update          spring             summer             fall               winter
+    {"tree",     SeasonObjectKind::Tree,     &TreeOnStart,     &EmptyUpdate,   &TreeOnSpring,     &IgnoreSeason,     &TreeOnFall,       &IgnoreSeason},
+    {"water",    SeasonObjectKind::Water,    &WaterOnStart,    &WaterOnUpdate, &WaterOnSpring,    &WaterOnSummer,    &IgnoreSeason,     &WaterOnWinter},
+    {"cloud",    SeasonObjectKind::Cloud,    &CloudOnStart,    &EmptyUpdate,   &CloudOnSpring,    &IgnoreSeason,     &CloudOnFall,      &IgnoreSeason},
+    {"vine",     SeasonObjectKind::Vine,     &VineOnStart,     &EmptyUpdate,   &IgnoreSeason,     &IgnoreSeason,     &IgnoreSeason,     &IgnoreSeason},
+    // The fall and winter slots share the summer handler, though a mushroom
+    // never accepts those seasons.
+    {"mushroom", SeasonObjectKind::Mushroom, &MushroomOnStart, &EmptyUpdate,   &MushroomOnSpring, &MushroomOnSummer, &MushroomOnSummer, &MushroomOnSummer},
+};
+// clang-format on
+
+// The row of the kind the object name makes, or null for any other name
+// (such an object stays inert). The names are distinct, so the order they
+// are tested in changes nothing.
+constexpr const SeasonKindRow* SeasonKindNamed(std::string_view name) {
+    for (const SeasonKindRow& row : SeasonKinds)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+namespace SeasonKindsCheck {
+// Every row has a slot of its own that BaseObject's tables have, under a
+// name of its own.
+constexpr bool RowsAreSound() {
+    const std::size_t count = std::size(SeasonKinds);
+    for (std::size_t i = 0; i < count; ++i) {
+        const SeasonKindRow& row = SeasonKinds[i];
+        const auto slot = static_cast<std::int32_t>(row.kind);
+        if (slot <= 0 || slot >= BaseObject::KindSlots)
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (SeasonKinds[j].kind == row.kind ||
+                std::string_view(SeasonKinds[j].name) == row.name)
+                return false;
+    }
+    return true;
+}
+static_assert(RowsAreSound(), "a season kind row has no slot or repeats a kind or a name");
+} // namespace SeasonKindsCheck

@@ -442,7 +442,7 @@ std::string LevelCensus(std::int32_t index) {
 }
 
 std::string CensusFileName(std::int32_t index) {
-    return std::string(MyLevelFactory::GetLevelName(index)) + ".census";
+    return std::to_string(index) + "-" + MyLevelFactory::GetLevelName(index) + ".census";
 }
 
 bool WriteCensusFiles(const std::filesystem::path& folder) {

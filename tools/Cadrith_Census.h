@@ -35,7 +35,8 @@ namespace CadrithContent {
 // The census of level index (0 to 9); empty for an index outside.
 std::string LevelCensus(std::int32_t index);
 
-// "<level name>.census": the file the level's census is kept in.
+// "<index>-<level name>.census" ("6-level1.census"): the file the level's
+// census is kept in, listed in the levels' order.
 std::string CensusFileName(std::int32_t index);
 
 // The census of every level into folder (made when missing), one file

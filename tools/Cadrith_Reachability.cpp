@@ -64,12 +64,13 @@ const char* MoveName(Move move) {
     return "?";
 }
 
-const char* SeasonName(Season season) {
-    switch (season) {
-    case Season::Any: return "any season";
+const char* SeasonName(SeasonCondition season) {
+    if (!season)
+        return "any season";
+    switch (*season) {
     case Season::Spring: return "spring";
     case Season::Summer: return "summer";
-    case Season::Autumn: return "autumn";
+    case Season::Fall: return "autumn";
     case Season::Winter: return "winter";
     }
     return "?";
@@ -194,7 +195,7 @@ ReachResult FindRoute(const LevelGraph& graph, const MovementLimits& limits) {
             goal = at;
             break;
         }
-        const auto visit = [&](size_t to, Move move, Season season) {
+        const auto visit = [&](size_t to, Move move, SeasonCondition season) {
             if (seen[to] || graph.floors[to].deadly)
                 return;
             seen[to] = true;
@@ -209,12 +210,12 @@ ReachResult FindRoute(const LevelGraph& graph, const MovementLimits& limits) {
             const std::optional<Move> move = MoveBetween(graph, a, b, limits);
             if (!move)
                 continue;
-            if (b.onlyIn != Season::Any)
+            if (b.onlyIn != AnySeason)
                 visit(to, Move::SeasonStep, b.onlyIn);
             else if (*move == Move::Climb || *move == Move::Bounce)
                 visit(to, *move, Season::Spring);
             else
-                visit(to, *move, Season::Any);
+                visit(to, *move, AnySeason);
         }
         for (const SeasonLink& link : graph.links) {
             if (link.from == a.name)
@@ -249,7 +250,7 @@ std::string FormatRoute(const LevelGraph& graph, const ReachResult& result) {
     out << result.floors.front();
     for (const RouteStep& step : result.steps) {
         out << " -" << MoveName(step.move);
-        if (step.season != Season::Any)
+        if (step.season != AnySeason)
             out << " (" << SeasonName(step.season) << ")";
         out << "-> " << step.to;
     }

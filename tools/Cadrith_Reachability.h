@@ -17,13 +17,17 @@
 
 namespace Cadrith {
 
-// The seasons of the levels' own description (their season links).
-using Season = CadrithTerrain::Season;
+// The game's seasons, and the condition of the levels' own description: a
+// season, or AnySeason for a move or floor that every season allows.
+using CadrithTerrain::AnySeason;
+using CadrithTerrain::SeasonCondition;
+using Season = ::Season;
 
 enum class Move { Walk, Jump, Fall, Climb, Bounce, SeasonStep };
 
 const char* MoveName(Move move);
-const char* SeasonName(Season season);
+// "spring" to "winter" (fall says "autumn"), "any season" for AnySeason.
+const char* SeasonName(SeasonCondition season);
 
 // How far the character gets, measured in the game (defaults are the
 // measured values of the stand-in character).
@@ -49,7 +53,7 @@ struct Floor {
     bool leaves = false;      // a leaf pile softens any fall onto it
     bool touchesEnd = false;  // standing here the character touches "end"
     bool deadly = false;      // spikes: a floor the route must never enter
-    Season onlyIn = Season::Any; // ice exists in winter only, and so on
+    SeasonCondition onlyIn = AnySeason; // ice exists in winter only, and so on
 };
 
 // A wall the character cannot pass sideways, from y0 up to y1 at x.
@@ -89,7 +93,7 @@ struct Water {
 struct SeasonLink {
     std::string from;
     std::string to;
-    Season season = Season::Any;
+    SeasonCondition season = AnySeason;
     std::string what;
 };
 
@@ -108,7 +112,7 @@ struct RouteStep {
     std::string from;
     std::string to;
     Move move = Move::Walk;
-    Season season = Season::Any;
+    SeasonCondition season = AnySeason;
 };
 
 struct ReachResult {

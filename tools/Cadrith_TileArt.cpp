@@ -3,6 +3,8 @@
 
 #include "tools/Cadrith_SheetArt.h"
 
+#include "game/Cadrith_Season.h"
+
 #include <algorithm>
 
 namespace CadrithArt {
@@ -16,7 +18,10 @@ using CadrithPaint::Shade;
 
 constexpr Colour Clear{0, 0, 0, 0};
 
-enum Season { Spring = 0, Summer = 1, Autumn = 2, Winter = 3 };
+// A season as the index of its colour in the tables below.
+constexpr int Index(Season season) {
+    return static_cast<int>(season);
+}
 
 // A pseudo-random but fixed speckle: the same tile always gets the same
 // dots.
@@ -44,11 +49,11 @@ void Dirt(Canvas& c, int top, int seed) {
 }
 
 // Grass (or, in winter, snow) on top of the soil.
-void GroundTop(Canvas& c, int season) {
+void GroundTop(Canvas& c, Season season) {
     Dirt(c, 0, 1);
     const Colour tops[4] = {{96, 186, 70, 255}, {64, 150, 44, 255}, {170, 130, 50, 255},
                             {244, 248, 255, 255}};
-    const Colour top = tops[season];
+    const Colour top = tops[Index(season)];
     const int depth = c.height / 4;
     c.Fill(0, 0, c.width, depth, top);
     for (int x = 0; x < c.width; x += 3)
@@ -90,8 +95,8 @@ void Stone(Canvas& c, int seed) {
 
 // A tree's crown: a leafy mass in spring (with blossom), summer (deep
 // green) and autumn (orange and brown); bare snowy twigs in winter.
-void Crown(Canvas& c, int season, int column) {
-    if (season == Winter) {
+void Crown(Canvas& c, Season season, int column) {
+    if (season == Season::Winter) {
         const Colour twig{96, 70, 50, 255};
         c.Line(0, c.height - 4, c.width - 1, 6, 2, twig);
         c.Line(c.width / 2, c.height / 2, c.width / 3, 0, 2, twig);
@@ -101,7 +106,7 @@ void Crown(Canvas& c, int season, int column) {
         return;
     }
     const Colour leaf[3] = {{92, 170, 70, 255}, {40, 120, 40, 255}, {214, 120, 36, 255}};
-    const Colour base = leaf[season];
+    const Colour base = leaf[Index(season)];
     c.Fill(0, 0, c.width, c.height, Shade(base, -25));
     for (int i = 0; i < 7; ++i) {
         const int x = (i * 13 + column * 7) % c.width;
@@ -109,59 +114,59 @@ void Crown(Canvas& c, int season, int column) {
         c.Disc(x, y, 6, base);
         c.Disc(x - 1, y - 1, 3, Shade(base, 30));
     }
-    if (season == Spring)
+    if (season == Season::Spring)
         for (int i = 0; i < 5; ++i)
             c.Disc((i * 11 + 5) % c.width, (i * 17 + 3) % c.height, 2, Colour{250, 170, 200, 255});
-    if (season == Autumn)
+    if (season == Season::Fall)
         for (int i = 0; i < 4; ++i)
             c.Disc((i * 9 + 7) % c.width, (i * 13 + 9) % c.height, 3, Colour{150, 70, 30, 255});
 }
 
 // A vine: a stem down the middle with leaves; green, darker green,
 // withered brown, frozen blue.
-void Vine(Canvas& c, int season) {
+void Vine(Canvas& c, Season season) {
     const Colour stems[4] = {{60, 140, 50, 255}, {40, 110, 40, 255}, {120, 84, 40, 255},
                              {150, 200, 230, 255}};
     const Colour leaves[4] = {{110, 200, 80, 255}, {50, 150, 50, 255}, {170, 110, 50, 255},
                               {220, 240, 255, 255}};
     const int mid = c.width / 2;
     for (int y = 0; y < c.height; ++y)
-        c.Fill(mid - 2 + (y / 8) % 2, y, 4, 1, stems[season]);
+        c.Fill(mid - 2 + (y / 8) % 2, y, 4, 1, stems[Index(season)]);
     for (int i = 0; i < 3; ++i) {
         const int y = 4 + i * 11;
         const int side = i % 2 == 0 ? -1 : 1;
-        c.Ellipse(2 * (mid + side * 7), 2 * y + 1, 12, 6, leaves[season]);
+        c.Ellipse(2 * (mid + side * 7), 2 * y + 1, 12, 6, leaves[Index(season)]);
     }
-    if (season == Spring)
+    if (season == Season::Spring)
         c.Disc(mid + 6, 26, 2, Colour{250, 240, 120, 255});
 }
 
 // A cloud: white and fluffy in spring, thin in summer, grey with rain in
 // autumn, heavy with snow in winter.
-void Cloud(Canvas& c, int season, int column) {
+void Cloud(Canvas& c, Season season, int column) {
     const Colour body[4] = {{250, 252, 255, 255}, {236, 244, 252, 200}, {120, 124, 136, 255},
                             {214, 226, 240, 255}};
-    const Colour b = body[season];
+    const Colour b = body[Index(season)];
     c.Fill(0, c.height / 3, c.width, c.height / 2, b);
     c.Disc(c.width / 3, c.height / 3 + 2, c.height / 3, b);
     c.Disc(c.width * 2 / 3 + (column % 2) * 3, c.height / 3, c.height / 3 + 2, b);
     c.Fill(0, c.height * 5 / 6 - 2, c.width, 2, Shade(b, -30));
-    if (season == Autumn)
+    if (season == Season::Fall)
         for (int x = 3; x < c.width; x += 8)
             c.Line(x, c.height * 5 / 6 + 1, x - 2, c.height - 1, 1, Colour{90, 140, 220, 255});
-    if (season == Winter)
+    if (season == Season::Winter)
         for (int x = 4; x < c.width; x += 9)
             c.Fill(x, c.height - 3, 2, 2, Colour{255, 255, 255, 255});
 }
 
 // Water: a surface with a wave line, or deep water below it; frozen in
 // winter.
-void Water(Canvas& c, int season, bool surface) {
+void Water(Canvas& c, Season season, bool surface) {
     const Colour water[4] = {{60, 130, 220, 220}, {40, 150, 190, 220}, {40, 80, 140, 220},
                              {190, 230, 250, 255}};
-    const Colour w = water[season];
+    const Colour w = water[Index(season)];
     c.Fill(0, 0, c.width, c.height, surface ? w : Shade(w, -25));
-    if (season == Winter) {
+    if (season == Season::Winter) {
         c.Outline(0, 0, c.width, c.height, 1, Colour{140, 190, 220, 255});
         c.Line(3, 4, c.width / 2, c.height - 6, 1, Colour{255, 255, 255, 255});
         c.Line(c.width / 2, c.height - 6, c.width - 4, c.height / 3, 1, Colour{255, 255, 255, 255});
@@ -208,7 +213,7 @@ CadrithPaint::Canvas PaintBankTile(std::string_view mapName, int column, int row
     using namespace TileArtDetail;
     Canvas c(size, size, Clear);
     const bool seasonal = row < 4;
-    const int season = seasonal ? row : Spring;
+    const Season season = seasonal ? static_cast<Season>(row) : Season::Spring;
     if (!seasonal) {
         // Seasonless tiles: ground with its top edge, soil, trunk, spikes,
         // stone.
@@ -217,7 +222,7 @@ CadrithPaint::Canvas PaintBankTile(std::string_view mapName, int column, int row
         else if (mapName == "tree" && column == 0)
             Bark(c);
         else if (mapName == "ground" && column == 0)
-            GroundTop(c, Spring);
+            GroundTop(c, Season::Spring);
         else if (column == 1)
             Dirt(c, 0, row);
         else

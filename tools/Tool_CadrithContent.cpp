@@ -3,7 +3,7 @@
 // the executables' folder; run by hand it writes a tree anywhere.
 //
 // cadrith_content --census <folder>: writes the census of every level into
-// <folder>, one "<level name>.census" each (tools/Cadrith_Census.h). The
+// <folder>, one "<index>-<level name>.census" each (tools/Cadrith_Census.h). The
 // game reads its resources beside the running program, so the tree is
 // written beside this program first: the census is of the tree the rows
 // make, whatever fixtures a test left there.

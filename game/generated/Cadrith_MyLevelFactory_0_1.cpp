@@ -6,7 +6,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel0Layer1() {
-    CreateSprites(LevelContent::SpriteTable_0_1.rows);
+    CreateSprites(LevelContent::Level0_Splash_WorldSprites.rows);
     LoadLevel0Layer1Collision();
 }
 

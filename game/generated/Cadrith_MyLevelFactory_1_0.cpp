@@ -6,7 +6,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel1Layer0() {
-    CreateSprites(LevelContent::SpriteTable_1_0.rows);
+    CreateSprites(LevelContent::Level1_LevelMenu_HudSprites.rows);
     LoadLevel1Layer0Collision();
 }
 

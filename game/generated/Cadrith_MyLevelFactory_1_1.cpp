@@ -6,8 +6,8 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel1Layer1() {
-    CreateTileMaps(LevelContent::SceneryTable_1_1.tileMaps);
-    CreateSprites(LevelContent::SpriteTable_1_1.rows);
+    CreateTileMaps(LevelContent::Level1_LevelMenu_WorldScenery.tileMaps);
+    CreateSprites(LevelContent::Level1_LevelMenu_WorldSprites.rows);
     LoadLevel1Layer1Collision();
 }
 

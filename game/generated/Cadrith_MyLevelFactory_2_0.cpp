@@ -6,7 +6,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel2Layer0() {
-    CreateSprites(LevelContent::SpriteTable_2_0.rows);
+    CreateSprites(LevelContent::Level2_Tutorial1_HudSprites.rows);
     LoadLevel2Layer0Collision();
 }
 

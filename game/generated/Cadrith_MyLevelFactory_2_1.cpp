@@ -6,9 +6,9 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel2Layer1() {
-    CreateTileMaps(LevelContent::SceneryTable_2_1.tileMaps);
-    CreateSounds(LevelContent::SceneryTable_2_1.sounds);
-    CreateSprites(LevelContent::SpriteTable_2_1.rows);
+    CreateTileMaps(LevelContent::Level2_Tutorial1_WorldScenery.tileMaps);
+    CreateSounds(LevelContent::Level2_Tutorial1_WorldScenery.sounds);
+    CreateSprites(LevelContent::Level2_Tutorial1_WorldSprites.rows);
     LoadLevel2Layer1Collision();
 }
 

@@ -6,7 +6,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel3Layer0() {
-    CreateSprites(LevelContent::SpriteTable_3_0.rows);
+    CreateSprites(LevelContent::Level3_Tutorial2_HudSprites.rows);
     LoadLevel3Layer0Collision();
 }
 

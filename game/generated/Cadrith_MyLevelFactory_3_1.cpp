@@ -6,9 +6,9 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel3Layer1() {
-    CreateTileMaps(LevelContent::SceneryTable_3_1.tileMaps);
-    CreateSounds(LevelContent::SceneryTable_3_1.sounds);
-    CreateSprites(LevelContent::SpriteTable_3_1.rows);
+    CreateTileMaps(LevelContent::Level3_Tutorial2_WorldScenery.tileMaps);
+    CreateSounds(LevelContent::Level3_Tutorial2_WorldScenery.sounds);
+    CreateSprites(LevelContent::Level3_Tutorial2_WorldSprites.rows);
     LoadLevel3Layer1Collision();
 }
 

@@ -6,7 +6,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel4Layer0() {
-    CreateSprites(LevelContent::SpriteTable_4_0.rows);
+    CreateSprites(LevelContent::Level4_Tutorial3_HudSprites.rows);
     LoadLevel4Layer0Collision();
 }
 

@@ -6,10 +6,10 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel4Layer1() {
-    CreateTileMaps(LevelContent::SceneryTable_4_1.tileMaps);
-    CreateSounds(LevelContent::SceneryTable_4_1.sounds);
-    CreateSprites(LevelContent::SpriteTable_4_1.rows);
-    CreateParticleSystems(LevelContent::SceneryTable_4_1.particleSystems);
+    CreateTileMaps(LevelContent::Level4_Tutorial3_WorldScenery.tileMaps);
+    CreateSounds(LevelContent::Level4_Tutorial3_WorldScenery.sounds);
+    CreateSprites(LevelContent::Level4_Tutorial3_WorldSprites.rows);
+    CreateParticleSystems(LevelContent::Level4_Tutorial3_WorldScenery.particleSystems);
     LoadLevel4Layer1Collision();
 }
 

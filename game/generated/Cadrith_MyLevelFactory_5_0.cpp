@@ -6,7 +6,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel5Layer0() {
-    CreateSprites(LevelContent::SpriteTable_5_0.rows);
+    CreateSprites(LevelContent::Level5_Tutorial4_HudSprites.rows);
     LoadLevel5Layer0Collision();
 }
 

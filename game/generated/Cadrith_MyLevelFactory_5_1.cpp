@@ -6,10 +6,10 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel5Layer1() {
-    CreateTileMaps(LevelContent::SceneryTable_5_1.tileMaps);
-    CreateSounds(LevelContent::SceneryTable_5_1.sounds);
-    CreateSprites(LevelContent::SpriteTable_5_1.rows);
-    CreateParticleSystems(LevelContent::SceneryTable_5_1.particleSystems);
+    CreateTileMaps(LevelContent::Level5_Tutorial4_WorldScenery.tileMaps);
+    CreateSounds(LevelContent::Level5_Tutorial4_WorldScenery.sounds);
+    CreateSprites(LevelContent::Level5_Tutorial4_WorldSprites.rows);
+    CreateParticleSystems(LevelContent::Level5_Tutorial4_WorldScenery.particleSystems);
     LoadLevel5Layer1Collision();
 }
 

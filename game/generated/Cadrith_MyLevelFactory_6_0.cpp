@@ -6,7 +6,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel6Layer0() {
-    CreateSprites(LevelContent::SpriteTable_6_0.rows);
+    CreateSprites(LevelContent::Level6_Level1_HudSprites.rows);
     LoadLevel6Layer0Collision();
 }
 

@@ -6,10 +6,10 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel6Layer1() {
-    CreateTileMaps(LevelContent::SceneryTable_6_1.tileMaps);               // #1 to #8
-    CreateSounds(LevelContent::SceneryTable_6_1.sounds);                   // #9 to #15
-    CreateSprites(LevelContent::SpriteTable_6_1.rows);                     // #16 to #50
-    CreateParticleSystems(LevelContent::SceneryTable_6_1.particleSystems); // #51
+    CreateTileMaps(LevelContent::Level6_Level1_WorldScenery.tileMaps);               // #1 to #8
+    CreateSounds(LevelContent::Level6_Level1_WorldScenery.sounds);                   // #9 to #15
+    CreateSprites(LevelContent::Level6_Level1_WorldSprites.rows);                    // #16 to #50
+    CreateParticleSystems(LevelContent::Level6_Level1_WorldScenery.particleSystems); // #51
     LoadLevel6Layer1Collision();
 }
 

@@ -6,7 +6,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel7Layer0() {
-    CreateSprites(LevelContent::SpriteTable_7_0.rows);
+    CreateSprites(LevelContent::Level7_Level2_HudSprites.rows);
     LoadLevel7Layer0Collision();
 }
 

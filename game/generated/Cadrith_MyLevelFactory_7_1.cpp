@@ -6,10 +6,10 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel7Layer1() {
-    CreateTileMaps(LevelContent::SceneryTable_7_1.tileMaps);
-    CreateSounds(LevelContent::SceneryTable_7_1.sounds);
-    CreateSprites(LevelContent::SpriteTable_7_1.rows);
-    CreateParticleSystems(LevelContent::SceneryTable_7_1.particleSystems);
+    CreateTileMaps(LevelContent::Level7_Level2_WorldScenery.tileMaps);
+    CreateSounds(LevelContent::Level7_Level2_WorldScenery.sounds);
+    CreateSprites(LevelContent::Level7_Level2_WorldSprites.rows);
+    CreateParticleSystems(LevelContent::Level7_Level2_WorldScenery.particleSystems);
     LoadLevel7Layer1Collision();
 }
 

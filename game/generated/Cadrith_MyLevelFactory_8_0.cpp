@@ -6,7 +6,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel8Layer0() {
-    CreateSprites(LevelContent::SpriteTable_8_0.rows);
+    CreateSprites(LevelContent::Level8_Level3_HudSprites.rows);
     LoadLevel8Layer0Collision();
 }
 

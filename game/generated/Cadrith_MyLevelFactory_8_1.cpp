@@ -8,10 +8,10 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel8Layer1() {
-    CreateTileMaps(LevelContent::SceneryTable_8_1.tileMaps);
-    CreateSounds(LevelContent::SceneryTable_8_1.sounds);
-    CreateSprites(LevelContent::SpriteTable_8_1.rows);
-    CreateParticleSystems(LevelContent::SceneryTable_8_1.particleSystems);
+    CreateTileMaps(LevelContent::Level8_Level3_WorldScenery.tileMaps);
+    CreateSounds(LevelContent::Level8_Level3_WorldScenery.sounds);
+    CreateSprites(LevelContent::Level8_Level3_WorldSprites.rows);
+    CreateParticleSystems(LevelContent::Level8_Level3_WorldScenery.particleSystems);
     LoadLevel8Layer1Collision();
 }
 

@@ -7,7 +7,7 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel9Layer0() {
-    CreateSprites(LevelContent::SpriteTable_9_0.rows);
+    CreateSprites(LevelContent::Level9_End_HudSprites.rows);
     LoadLevel9Layer0Collision();
 }
 

@@ -8,8 +8,8 @@
 #include "game/generated/Cadrith_SceneryRows.h"
 
 void MyLevelFactory::PopulateLevel9Layer1() {
-    CreateTileMaps(LevelContent::SceneryTable_9_1.tileMaps);
-    CreateSprites(LevelContent::SpriteTable_9_1.rows);
+    CreateTileMaps(LevelContent::Level9_End_WorldScenery.tileMaps);
+    CreateSprites(LevelContent::Level9_End_WorldSprites.rows);
     LoadLevel9Layer1Collision();
 }
 

@@ -179,48 +179,48 @@ LevelContent::SpriteTable LevelContent::SpriteRows(int level, LayerGroup group) 
     if (group == LayerGroup::World) {
         switch (level) {
         case 0:
-            return SpriteTable_0_1;
+            return Level0_Splash_WorldSprites;
         case 1:
-            return SpriteTable_1_1;
+            return Level1_LevelMenu_WorldSprites;
         case 2:
-            return SpriteTable_2_1;
+            return Level2_Tutorial1_WorldSprites;
         case 3:
-            return SpriteTable_3_1;
+            return Level3_Tutorial2_WorldSprites;
         case 4:
-            return SpriteTable_4_1;
+            return Level4_Tutorial3_WorldSprites;
         case 5:
-            return SpriteTable_5_1;
+            return Level5_Tutorial4_WorldSprites;
         case 6:
-            return SpriteTable_6_1;
+            return Level6_Level1_WorldSprites;
         case 7:
-            return SpriteTable_7_1;
+            return Level7_Level2_WorldSprites;
         case 8:
-            return SpriteTable_8_1;
+            return Level8_Level3_WorldSprites;
         case 9:
-            return SpriteTable_9_1;
+            return Level9_End_WorldSprites;
         default:
             break;
         }
     } else {
         switch (level) {
         case 1:
-            return SpriteTable_1_0;
+            return Level1_LevelMenu_HudSprites;
         case 2:
-            return SpriteTable_2_0;
+            return Level2_Tutorial1_HudSprites;
         case 3:
-            return SpriteTable_3_0;
+            return Level3_Tutorial2_HudSprites;
         case 4:
-            return SpriteTable_4_0;
+            return Level4_Tutorial3_HudSprites;
         case 5:
-            return SpriteTable_5_0;
+            return Level5_Tutorial4_HudSprites;
         case 6:
-            return SpriteTable_6_0;
+            return Level6_Level1_HudSprites;
         case 7:
-            return SpriteTable_7_0;
+            return Level7_Level2_HudSprites;
         case 8:
-            return SpriteTable_8_0;
+            return Level8_Level3_HudSprites;
         case 9:
-            return SpriteTable_9_0;
+            return Level9_End_HudSprites;
         default:
             break;
         }

@@ -2,15 +2,15 @@
 
 LevelContent::SceneryTable LevelContent::SceneryRows(int level) {
     switch (level) {
-    case 1: return SceneryTable_1_1;
-    case 2: return SceneryTable_2_1;
-    case 3: return SceneryTable_3_1;
-    case 4: return SceneryTable_4_1;
-    case 5: return SceneryTable_5_1;
-    case 6: return SceneryTable_6_1;
-    case 7: return SceneryTable_7_1;
-    case 8: return SceneryTable_8_1;
-    case 9: return SceneryTable_9_1;
+    case 1: return Level1_LevelMenu_WorldScenery;
+    case 2: return Level2_Tutorial1_WorldScenery;
+    case 3: return Level3_Tutorial2_WorldScenery;
+    case 4: return Level4_Tutorial3_WorldScenery;
+    case 5: return Level5_Tutorial4_WorldScenery;
+    case 6: return Level6_Level1_WorldScenery;
+    case 7: return Level7_Level2_WorldScenery;
+    case 8: return Level8_Level3_WorldScenery;
+    case 9: return Level9_End_WorldScenery;
     default: return {};
     }
 }

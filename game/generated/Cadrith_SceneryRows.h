@@ -2,7 +2,7 @@
 
 // The scenery rows of a level's layer1: its tile maps, sounds and particle
 // systems, each list in creation order. Each level that has scenery defines
-// its table (SceneryTable_N_1) beside its rows, in
+// its table (Level<N>_<Name>_WorldScenery) beside its rows, in
 // game/levels/Cadrith_LevelN.cpp; a new table is declared below and added
 // to SceneryRows' switch. The
 // census tests and the content tool read every row through SceneryRows.
@@ -23,15 +23,15 @@ struct SceneryTable {
     std::span<const ParticleSystemRow> particleSystems{};
 };
 
-extern const SceneryTable SceneryTable_1_1;
-extern const SceneryTable SceneryTable_2_1;
-extern const SceneryTable SceneryTable_3_1;
-extern const SceneryTable SceneryTable_4_1;
-extern const SceneryTable SceneryTable_5_1;
-extern const SceneryTable SceneryTable_6_1;
-extern const SceneryTable SceneryTable_7_1;
-extern const SceneryTable SceneryTable_8_1;
-extern const SceneryTable SceneryTable_9_1;
+extern const SceneryTable Level1_LevelMenu_WorldScenery;
+extern const SceneryTable Level2_Tutorial1_WorldScenery;
+extern const SceneryTable Level3_Tutorial2_WorldScenery;
+extern const SceneryTable Level4_Tutorial3_WorldScenery;
+extern const SceneryTable Level5_Tutorial4_WorldScenery;
+extern const SceneryTable Level6_Level1_WorldScenery;
+extern const SceneryTable Level7_Level2_WorldScenery;
+extern const SceneryTable Level8_Level3_WorldScenery;
+extern const SceneryTable Level9_End_WorldScenery;
 
 // The table of level `level`'s layer1 file; an empty one (no file, no
 // rows) for a level without scenery.

@@ -13,9 +13,13 @@
 //
 // Each group has its ContentFile (named after the factory part that builds
 // it: the name tags the rows' allocations), its rows and its table in
-// creation order:
+// creation order. A group's names say the level's number and name and the
+// group: namespace Level2_Tutorial1_World holds the rows of level 2
+// ("level_Tutorial1"), Level2_Tutorial1_WorldSprites their table, and
+// Level2_Tutorial1_WorldScenery the scenery table (Cadrith_SceneryRows.h);
+// the HUD's are Level2_Tutorial1_Hud and Level2_Tutorial1_HudSprites.
 //
-//     namespace LevelContent::Content_2_1 {                // Cadrith_Level2.cpp
+//     namespace LevelContent::Level2_Tutorial1_World {     // Cadrith_Level2.cpp
 //     constexpr ContentFile file{"Cadrith_MyLevelFactory_2_1", 2, LayerGroup::World};
 //     constexpr SpriteRow sprites[] = {
 //         {.file = &file, .line = __LINE__, .order = 5, .slot = 49, .name = "start",
@@ -23,12 +27,13 @@
 //         CharacterRow(&file, __LINE__, 9, 57, {176, 193}),
 //     };
 //     }
-//     constexpr SpriteTable SpriteTable_2_1{&Content_2_1::file, Content_2_1::sprites};
+//     constexpr SpriteTable Level2_Tutorial1_WorldSprites{&Level2_Tutorial1_World::file,
+//                                                         Level2_Tutorial1_World::sprites};
 //
 //     void MyLevelFactory::PopulateLevel2Layer1() {        // Cadrith_MyLevelFactory_2_1.cpp
-//         CreateTileMaps(LevelContent::SceneryTable_2_1.tileMaps);
-//         CreateSounds(LevelContent::SceneryTable_2_1.sounds);
-//         CreateSprites(LevelContent::SpriteTable_2_1.rows);
+//         CreateTileMaps(LevelContent::Level2_Tutorial1_WorldScenery.tileMaps);
+//         CreateSounds(LevelContent::Level2_Tutorial1_WorldScenery.sounds);
+//         CreateSprites(LevelContent::Level2_Tutorial1_WorldSprites.rows);
 //         LoadLevel2Layer1Collision();
 //     }
 //
@@ -257,27 +262,28 @@ struct SpriteTable {
     std::span<const SpriteRow> rows{};
 };
 
-// Each layer group's table (SpriteTable_N_M in game/levels/Cadrith_LevelN.cpp),
-// declared here so that the level file's definition is the program's one.
-extern const SpriteTable SpriteTable_0_1;
-extern const SpriteTable SpriteTable_1_0;
-extern const SpriteTable SpriteTable_1_1;
-extern const SpriteTable SpriteTable_2_0;
-extern const SpriteTable SpriteTable_2_1;
-extern const SpriteTable SpriteTable_3_0;
-extern const SpriteTable SpriteTable_3_1;
-extern const SpriteTable SpriteTable_4_0;
-extern const SpriteTable SpriteTable_4_1;
-extern const SpriteTable SpriteTable_5_0;
-extern const SpriteTable SpriteTable_5_1;
-extern const SpriteTable SpriteTable_6_0;
-extern const SpriteTable SpriteTable_6_1;
-extern const SpriteTable SpriteTable_7_0;
-extern const SpriteTable SpriteTable_7_1;
-extern const SpriteTable SpriteTable_8_0;
-extern const SpriteTable SpriteTable_8_1;
-extern const SpriteTable SpriteTable_9_0;
-extern const SpriteTable SpriteTable_9_1;
+// Each layer group's table (Level<N>_<Name>_HudSprites and _WorldSprites in
+// game/levels/Cadrith_LevelN.cpp), declared here so that the level file's
+// definition is the program's one.
+extern const SpriteTable Level0_Splash_WorldSprites;
+extern const SpriteTable Level1_LevelMenu_HudSprites;
+extern const SpriteTable Level1_LevelMenu_WorldSprites;
+extern const SpriteTable Level2_Tutorial1_HudSprites;
+extern const SpriteTable Level2_Tutorial1_WorldSprites;
+extern const SpriteTable Level3_Tutorial2_HudSprites;
+extern const SpriteTable Level3_Tutorial2_WorldSprites;
+extern const SpriteTable Level4_Tutorial3_HudSprites;
+extern const SpriteTable Level4_Tutorial3_WorldSprites;
+extern const SpriteTable Level5_Tutorial4_HudSprites;
+extern const SpriteTable Level5_Tutorial4_WorldSprites;
+extern const SpriteTable Level6_Level1_HudSprites;
+extern const SpriteTable Level6_Level1_WorldSprites;
+extern const SpriteTable Level7_Level2_HudSprites;
+extern const SpriteTable Level7_Level2_WorldSprites;
+extern const SpriteTable Level8_Level3_HudSprites;
+extern const SpriteTable Level8_Level3_WorldSprites;
+extern const SpriteTable Level9_End_HudSprites;
+extern const SpriteTable Level9_End_WorldSprites;
 
 // The table of level `level`'s file of group `group`; an empty one (no
 // file, no rows) for a file without sprites.

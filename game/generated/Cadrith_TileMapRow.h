@@ -37,6 +37,7 @@
 // position, columns run along x, rows along y (up).
 
 #include "collision/Collision_ZelRect.h"
+#include "game/Cadrith_SeasonHandlers.h"
 #include "game/generated/Cadrith_SpriteRow.h"
 
 #include <cstdint>
@@ -50,12 +51,11 @@ enum class TileMapClass : std::uint8_t {
     Season, // BaseObject: takes its season kind from its name when it starts
 };
 
-// The five names that make a season object. In the main levels (6 to 9)
-// the class follows from the name; the main menu's "tree" is the one plain
-// map bearing such a name.
+// Whether the name makes a season object (a kind's name in SeasonKinds). In
+// the main levels (6 to 9) the class follows from the name; the main menu's
+// "tree" is the one plain map bearing such a name.
 constexpr bool IsSeasonObjectName(std::string_view name) {
-    return name == "tree" || name == "water" || name == "cloud" || name == "vine" ||
-           name == "mushroom";
+    return SeasonKindNamed(name) != nullptr;
 }
 
 constexpr TileMapClass TileMapClassOfName(std::string_view name) {

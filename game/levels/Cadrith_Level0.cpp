@@ -17,7 +17,7 @@
 // "layer1".
 namespace LevelContent {
 
-namespace Content_0_1 {
+namespace Level0_Splash_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_0_1", 0, LayerGroup::World};
 
@@ -35,9 +35,10 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
-} // namespace Content_0_1
+} // namespace Level0_Splash_World
 
-constexpr SpriteTable SpriteTable_0_1{&Content_0_1::file, Content_0_1::sprites};
+constexpr SpriteTable Level0_Splash_WorldSprites{&Level0_Splash_World::file,
+                                                 Level0_Splash_World::sprites};
 
 } // namespace LevelContent
 

@@ -18,7 +18,7 @@
 // The HUD layer ("layer0").
 namespace LevelContent {
 
-namespace Content_1_0 {
+namespace Level1_LevelMenu_Hud {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_1_0", 1, LayerGroup::Hud};
 
@@ -30,16 +30,17 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
-} // namespace Content_1_0
+} // namespace Level1_LevelMenu_Hud
 
-constexpr SpriteTable SpriteTable_1_0{&Content_1_0::file, Content_1_0::sprites};
+constexpr SpriteTable Level1_LevelMenu_HudSprites{&Level1_LevelMenu_Hud::file,
+                                                  Level1_LevelMenu_Hud::sprites};
 
 } // namespace LevelContent
 
 // The scenery and sprite rows of levelMenu's layer1, in creation order.
 namespace LevelContent {
 
-namespace Content_1_1 {
+namespace Level1_LevelMenu_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_1_1", 1, LayerGroup::World};
 
@@ -128,12 +129,13 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
-} // namespace Content_1_1
+} // namespace Level1_LevelMenu_World
 
-constexpr SceneryTable SceneryTable_1_1{.file = &Content_1_1::file,
-                                        .tileMaps = Content_1_1::tileMaps};
+constexpr SceneryTable Level1_LevelMenu_WorldScenery{.file = &Level1_LevelMenu_World::file,
+                                                     .tileMaps = Level1_LevelMenu_World::tileMaps};
 
-constexpr SpriteTable SpriteTable_1_1{&Content_1_1::file, Content_1_1::sprites};
+constexpr SpriteTable Level1_LevelMenu_WorldSprites{&Level1_LevelMenu_World::file,
+                                                    Level1_LevelMenu_World::sprites};
 
 } // namespace LevelContent
 

@@ -19,7 +19,7 @@
 // The HUD layer ("layer0").
 namespace LevelContent {
 
-namespace Content_2_0 {
+namespace Level2_Tutorial1_Hud {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_2_0", 2, LayerGroup::Hud};
 
@@ -46,16 +46,17 @@ constexpr SpriteRow sprites[] = {
     Stopped(PauseMenuRow(&file, __LINE__, 16, 53, Fade)),
 };
 
-} // namespace Content_2_0
+} // namespace Level2_Tutorial1_Hud
 
-constexpr SpriteTable SpriteTable_2_0{&Content_2_0::file, Content_2_0::sprites};
+constexpr SpriteTable Level2_Tutorial1_HudSprites{&Level2_Tutorial1_Hud::file,
+                                                  Level2_Tutorial1_Hud::sprites};
 
 } // namespace LevelContent
 
 // The scenery and sprite rows of level_Tutorial1's layer1, in creation order.
 namespace LevelContent {
 
-namespace Content_2_1 {
+namespace Level2_Tutorial1_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_2_1", 2, LayerGroup::World};
 
@@ -132,12 +133,14 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
-} // namespace Content_2_1
+} // namespace Level2_Tutorial1_World
 
-constexpr SceneryTable SceneryTable_2_1{
-    .file = &Content_2_1::file, .tileMaps = Content_2_1::tileMaps, .sounds = Content_2_1::sounds};
+constexpr SceneryTable Level2_Tutorial1_WorldScenery{.file = &Level2_Tutorial1_World::file,
+                                                     .tileMaps = Level2_Tutorial1_World::tileMaps,
+                                                     .sounds = Level2_Tutorial1_World::sounds};
 
-constexpr SpriteTable SpriteTable_2_1{&Content_2_1::file, Content_2_1::sprites};
+constexpr SpriteTable Level2_Tutorial1_WorldSprites{&Level2_Tutorial1_World::file,
+                                                    Level2_Tutorial1_World::sprites};
 
 } // namespace LevelContent
 

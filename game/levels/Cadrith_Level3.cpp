@@ -19,7 +19,7 @@
 // The HUD layer ("layer0").
 namespace LevelContent {
 
-namespace Content_3_0 {
+namespace Level3_Tutorial2_Hud {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_3_0", 3, LayerGroup::Hud};
 
@@ -43,16 +43,17 @@ constexpr SpriteRow sprites[] = {
     PauseMenuRow(&file, __LINE__, 16, 89, Fade),
 };
 
-} // namespace Content_3_0
+} // namespace Level3_Tutorial2_Hud
 
-constexpr SpriteTable SpriteTable_3_0{&Content_3_0::file, Content_3_0::sprites};
+constexpr SpriteTable Level3_Tutorial2_HudSprites{&Level3_Tutorial2_Hud::file,
+                                                  Level3_Tutorial2_Hud::sprites};
 
 } // namespace LevelContent
 
 // The scenery and sprite rows of level_Tutorial2's layer1, in creation order.
 namespace LevelContent {
 
-namespace Content_3_1 {
+namespace Level3_Tutorial2_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_3_1", 3, LayerGroup::World};
 
@@ -145,12 +146,14 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
-} // namespace Content_3_1
+} // namespace Level3_Tutorial2_World
 
-constexpr SceneryTable SceneryTable_3_1{
-    .file = &Content_3_1::file, .tileMaps = Content_3_1::tileMaps, .sounds = Content_3_1::sounds};
+constexpr SceneryTable Level3_Tutorial2_WorldScenery{.file = &Level3_Tutorial2_World::file,
+                                                     .tileMaps = Level3_Tutorial2_World::tileMaps,
+                                                     .sounds = Level3_Tutorial2_World::sounds};
 
-constexpr SpriteTable SpriteTable_3_1{&Content_3_1::file, Content_3_1::sprites};
+constexpr SpriteTable Level3_Tutorial2_WorldSprites{&Level3_Tutorial2_World::file,
+                                                    Level3_Tutorial2_World::sprites};
 
 } // namespace LevelContent
 

@@ -19,7 +19,7 @@
 // The HUD layer ("layer0").
 namespace LevelContent {
 
-namespace Content_4_0 {
+namespace Level4_Tutorial3_Hud {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_4_0", 4, LayerGroup::Hud};
 
@@ -43,16 +43,17 @@ constexpr SpriteRow sprites[] = {
     PauseMenuRow(&file, __LINE__, 16, 123, Fade),
 };
 
-} // namespace Content_4_0
+} // namespace Level4_Tutorial3_Hud
 
-constexpr SpriteTable SpriteTable_4_0{&Content_4_0::file, Content_4_0::sprites};
+constexpr SpriteTable Level4_Tutorial3_HudSprites{&Level4_Tutorial3_Hud::file,
+                                                  Level4_Tutorial3_Hud::sprites};
 
 } // namespace LevelContent
 
 // The scenery and sprite rows of level_Tutorial3's layer1, in creation order.
 namespace LevelContent {
 
-namespace Content_4_1 {
+namespace Level4_Tutorial3_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_4_1", 4, LayerGroup::World};
 
@@ -165,14 +166,16 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
-} // namespace Content_4_1
+} // namespace Level4_Tutorial3_World
 
-constexpr SceneryTable SceneryTable_4_1{.file = &Content_4_1::file,
-                                        .tileMaps = Content_4_1::tileMaps,
-                                        .sounds = Content_4_1::sounds,
-                                        .particleSystems = Content_4_1::particleSystems};
+constexpr SceneryTable Level4_Tutorial3_WorldScenery{.file = &Level4_Tutorial3_World::file,
+                                                     .tileMaps = Level4_Tutorial3_World::tileMaps,
+                                                     .sounds = Level4_Tutorial3_World::sounds,
+                                                     .particleSystems =
+                                                         Level4_Tutorial3_World::particleSystems};
 
-constexpr SpriteTable SpriteTable_4_1{&Content_4_1::file, Content_4_1::sprites};
+constexpr SpriteTable Level4_Tutorial3_WorldSprites{&Level4_Tutorial3_World::file,
+                                                    Level4_Tutorial3_World::sprites};
 
 } // namespace LevelContent
 

@@ -19,7 +19,7 @@
 // The HUD layer ("layer0").
 namespace LevelContent {
 
-namespace Content_5_0 {
+namespace Level5_Tutorial4_Hud {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_5_0", 5, LayerGroup::Hud};
 
@@ -43,16 +43,17 @@ constexpr SpriteRow sprites[] = {
     PauseMenuRow(&file, __LINE__, 16, 189, Fade),
 };
 
-} // namespace Content_5_0
+} // namespace Level5_Tutorial4_Hud
 
-constexpr SpriteTable SpriteTable_5_0{&Content_5_0::file, Content_5_0::sprites};
+constexpr SpriteTable Level5_Tutorial4_HudSprites{&Level5_Tutorial4_Hud::file,
+                                                  Level5_Tutorial4_Hud::sprites};
 
 } // namespace LevelContent
 
 // The scenery and sprite rows of level_Tutorial4's layer1, in creation order.
 namespace LevelContent {
 
-namespace Content_5_1 {
+namespace Level5_Tutorial4_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_5_1", 5, LayerGroup::World};
 
@@ -188,14 +189,16 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
-} // namespace Content_5_1
+} // namespace Level5_Tutorial4_World
 
-constexpr SceneryTable SceneryTable_5_1{.file = &Content_5_1::file,
-                                        .tileMaps = Content_5_1::tileMaps,
-                                        .sounds = Content_5_1::sounds,
-                                        .particleSystems = Content_5_1::particleSystems};
+constexpr SceneryTable Level5_Tutorial4_WorldScenery{.file = &Level5_Tutorial4_World::file,
+                                                     .tileMaps = Level5_Tutorial4_World::tileMaps,
+                                                     .sounds = Level5_Tutorial4_World::sounds,
+                                                     .particleSystems =
+                                                         Level5_Tutorial4_World::particleSystems};
 
-constexpr SpriteTable SpriteTable_5_1{&Content_5_1::file, Content_5_1::sprites};
+constexpr SpriteTable Level5_Tutorial4_WorldSprites{&Level5_Tutorial4_World::file,
+                                                    Level5_Tutorial4_World::sprites};
 
 } // namespace LevelContent
 

@@ -19,7 +19,7 @@
 // The HUD layer ("layer0").
 namespace LevelContent {
 
-namespace Content_6_0 {
+namespace Level6_Level1_Hud {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_6_0", 6, LayerGroup::Hud};
 
@@ -45,9 +45,10 @@ constexpr SpriteRow sprites[] = {
     PauseMenuRow(&file, __LINE__, 16, 417, Fade),
 };
 
-} // namespace Content_6_0
+} // namespace Level6_Level1_Hud
 
-constexpr SpriteTable SpriteTable_6_0{&Content_6_0::file, Content_6_0::sprites};
+constexpr SpriteTable Level6_Level1_HudSprites{&Level6_Level1_Hud::file,
+                                               Level6_Level1_Hud::sprites};
 
 } // namespace LevelContent
 
@@ -55,7 +56,7 @@ constexpr SpriteTable SpriteTable_6_0{&Content_6_0::file, Content_6_0::sprites};
 // seven sounds, the 35 sprites, then the particle system.
 namespace LevelContent {
 
-namespace Content_6_1 {
+namespace Level6_Level1_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_6_1", 6, LayerGroup::World};
 
@@ -207,14 +208,16 @@ constexpr ParticleSystemRow leavesParticle =
 
 constexpr ParticleSystemRow particleSystems[] = {leavesParticle};
 
-} // namespace Content_6_1
+} // namespace Level6_Level1_World
 
-constexpr SceneryTable SceneryTable_6_1{.file = &Content_6_1::file,
-                                        .tileMaps = Content_6_1::tileMaps,
-                                        .sounds = Content_6_1::sounds,
-                                        .particleSystems = Content_6_1::particleSystems};
+constexpr SceneryTable Level6_Level1_WorldScenery{.file = &Level6_Level1_World::file,
+                                                  .tileMaps = Level6_Level1_World::tileMaps,
+                                                  .sounds = Level6_Level1_World::sounds,
+                                                  .particleSystems =
+                                                      Level6_Level1_World::particleSystems};
 
-constexpr SpriteTable SpriteTable_6_1{&Content_6_1::file, Content_6_1::sprites};
+constexpr SpriteTable Level6_Level1_WorldSprites{&Level6_Level1_World::file,
+                                                 Level6_Level1_World::sprites};
 
 } // namespace LevelContent
 

@@ -19,7 +19,7 @@
 // The HUD layer ("layer0").
 namespace LevelContent {
 
-namespace Content_7_0 {
+namespace Level7_Level2_Hud {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_7_0", 7, LayerGroup::Hud};
 
@@ -45,9 +45,10 @@ constexpr SpriteRow sprites[] = {
     PauseMenuRow(&file, __LINE__, 16, 433, Fade),
 };
 
-} // namespace Content_7_0
+} // namespace Level7_Level2_Hud
 
-constexpr SpriteTable SpriteTable_7_0{&Content_7_0::file, Content_7_0::sprites};
+constexpr SpriteTable Level7_Level2_HudSprites{&Level7_Level2_Hud::file,
+                                               Level7_Level2_Hud::sprites};
 
 } // namespace LevelContent
 
@@ -56,7 +57,7 @@ constexpr SpriteTable SpriteTable_7_0{&Content_7_0::file, Content_7_0::sprites};
 // the creation order (#n in slot 300 + n).
 namespace LevelContent {
 
-namespace Content_7_1 {
+namespace Level7_Level2_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_7_1", 7, LayerGroup::World};
 
@@ -200,14 +201,16 @@ constexpr ParticleSystemRow leavesParticle =
 
 constexpr ParticleSystemRow particleSystems[] = {rain, leavesParticle};
 
-} // namespace Content_7_1
+} // namespace Level7_Level2_World
 
-constexpr SceneryTable SceneryTable_7_1{.file = &Content_7_1::file,
-                                        .tileMaps = Content_7_1::tileMaps,
-                                        .sounds = Content_7_1::sounds,
-                                        .particleSystems = Content_7_1::particleSystems};
+constexpr SceneryTable Level7_Level2_WorldScenery{.file = &Level7_Level2_World::file,
+                                                  .tileMaps = Level7_Level2_World::tileMaps,
+                                                  .sounds = Level7_Level2_World::sounds,
+                                                  .particleSystems =
+                                                      Level7_Level2_World::particleSystems};
 
-constexpr SpriteTable SpriteTable_7_1{&Content_7_1::file, Content_7_1::sprites};
+constexpr SpriteTable Level7_Level2_WorldSprites{&Level7_Level2_World::file,
+                                                 Level7_Level2_World::sprites};
 
 } // namespace LevelContent
 

@@ -19,7 +19,7 @@
 // The HUD layer ("layer0").
 namespace LevelContent {
 
-namespace Content_8_0 {
+namespace Level8_Level3_Hud {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_8_0", 8, LayerGroup::Hud};
 
@@ -45,16 +45,17 @@ constexpr SpriteRow sprites[] = {
     PauseMenuRow(&file, __LINE__, 16, 449, Fade),
 };
 
-} // namespace Content_8_0
+} // namespace Level8_Level3_Hud
 
-constexpr SpriteTable SpriteTable_8_0{&Content_8_0::file, Content_8_0::sprites};
+constexpr SpriteTable Level8_Level3_HudSprites{&Level8_Level3_Hud::file,
+                                               Level8_Level3_Hud::sprites};
 
 } // namespace LevelContent
 
 // "layer1".
 namespace LevelContent {
 
-namespace Content_8_1 {
+namespace Level8_Level3_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_8_1", 8, LayerGroup::World};
 
@@ -249,14 +250,16 @@ constexpr ParticleSystemRow rain =
 
 constexpr ParticleSystemRow particleSystems[] = {rain};
 
-} // namespace Content_8_1
+} // namespace Level8_Level3_World
 
-constexpr SceneryTable SceneryTable_8_1{.file = &Content_8_1::file,
-                                        .tileMaps = Content_8_1::tileMaps,
-                                        .sounds = Content_8_1::sounds,
-                                        .particleSystems = Content_8_1::particleSystems};
+constexpr SceneryTable Level8_Level3_WorldScenery{.file = &Level8_Level3_World::file,
+                                                  .tileMaps = Level8_Level3_World::tileMaps,
+                                                  .sounds = Level8_Level3_World::sounds,
+                                                  .particleSystems =
+                                                      Level8_Level3_World::particleSystems};
 
-constexpr SpriteTable SpriteTable_8_1{&Content_8_1::file, Content_8_1::sprites};
+constexpr SpriteTable Level8_Level3_WorldSprites{&Level8_Level3_World::file,
+                                                 Level8_Level3_World::sprites};
 
 } // namespace LevelContent
 

@@ -18,7 +18,7 @@
 // The HUD layer ("layer0").
 namespace LevelContent {
 
-namespace Content_9_0 {
+namespace Level9_End_Hud {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_9_0", 9, LayerGroup::Hud};
 
@@ -29,16 +29,16 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
-} // namespace Content_9_0
+} // namespace Level9_End_Hud
 
-constexpr SpriteTable SpriteTable_9_0{&Content_9_0::file, Content_9_0::sprites};
+constexpr SpriteTable Level9_End_HudSprites{&Level9_End_Hud::file, Level9_End_Hud::sprites};
 
 } // namespace LevelContent
 
 // "layer1".
 namespace LevelContent {
 
-namespace Content_9_1 {
+namespace Level9_End_World {
 
 constexpr ContentFile file{"Cadrith_MyLevelFactory_9_1", 9, LayerGroup::World};
 
@@ -66,11 +66,12 @@ constexpr SpriteRow sprites[] = {
 };
 // clang-format on
 
-} // namespace Content_9_1
+} // namespace Level9_End_World
 
-constexpr SceneryTable SceneryTable_9_1{.file = &Content_9_1::file, .tileMaps = Content_9_1::tileMaps};
+constexpr SceneryTable Level9_End_WorldScenery{.file = &Level9_End_World::file,
+                                               .tileMaps = Level9_End_World::tileMaps};
 
-constexpr SpriteTable SpriteTable_9_1{&Content_9_1::file, Content_9_1::sprites};
+constexpr SpriteTable Level9_End_WorldSprites{&Level9_End_World::file, Level9_End_World::sprites};
 
 } // namespace LevelContent
 

@@ -11,12 +11,17 @@
 //
 // Units: world units, 32 to a ground cell, y up.
 
+#include "game/Cadrith_Season.h"
+
+#include <optional>
 #include <span>
 
 namespace CadrithTerrain {
 
-// The seasons a floor or a way between floors can depend on.
-enum class Season { Any, Spring, Summer, Autumn, Winter };
+// The season a floor or a way between floors depends on: one of the game's
+// seasons, or AnySeason where it holds in all four.
+using SeasonCondition = std::optional<Season>;
+inline constexpr SeasonCondition AnySeason = std::nullopt;
 
 // A walkable top surface from x1 to x2 (x1 < x2) at height y. The ground
 // map shows the cells between bottom and y under it. The name and the
@@ -53,7 +58,7 @@ struct Waypoint {
 struct SeasonLink {
     const char* from = "";
     const char* to = "";
-    Season season = Season::Any;
+    SeasonCondition season = AnySeason;
     const char* what = "";
 };
 

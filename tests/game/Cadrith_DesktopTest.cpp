@@ -183,7 +183,7 @@ Point OnScreen(const Rect& picture, Point p) {
 // name: the menu's camera stands at the origin, so world (x, y) shows at
 // (400 + x, 299 - y).
 Point MenuPoint(const char* name) {
-    for (const LevelContent::SpriteRow& row : LevelContent::SpriteTable_1_1.rows)
+    for (const LevelContent::SpriteRow& row : LevelContent::Level1_LevelMenu_WorldSprites.rows)
         if (std::strcmp(row.name, name) == 0)
             return {PictureWidth / 2 + static_cast<int>(row.position.x),
                     PictureHeight / 2 - 1 - static_cast<int>(row.position.y)};

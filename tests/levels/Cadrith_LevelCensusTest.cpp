@@ -83,6 +83,13 @@ TEST(CensusExcerptTest, ShowsTheFirstDifferenceWithItsContextAndBothSides) {
               "@@ line 3 of the reviewed census @@\n a\n b\n-b\n");
 }
 
+TEST(CensusFileNameTest, SaysTheLevelsNumberAndName) {
+    EXPECT_EQ(CadrithContent::CensusFileName(0), "0-splash.census");
+    EXPECT_EQ(CadrithContent::CensusFileName(3), "3-level_Tutorial2.census");
+    EXPECT_EQ(CadrithContent::CensusFileName(6), "6-level1.census");
+    EXPECT_EQ(CadrithContent::CensusFileName(9), "9-end.census");
+}
+
 class LevelCensus : public ::testing::TestWithParam<std::int32_t> {
 protected:
     LevelCensus() { OrvaneTest::KeepDisplayAdapter(); }
