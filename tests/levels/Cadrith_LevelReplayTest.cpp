@@ -544,16 +544,6 @@ protected:
             firstDifference += "\n  " + difference;
     }
 
-    Math::Point2D CameraPosition() const {
-        if (Orvane::Viewport* viewport = game->GetCurrentLevel()->GetViewport(0))
-            if (Orvane::Camera* camera = viewport->GetCamera())
-                return camera->GetPosition();
-        return {};
-    }
-    bool OnScreen(float x, float y, float marginX, float marginY) const {
-        const Math::Point2D camera = CameraPosition();
-        return std::abs(x - camera.x) <= 400 - marginX && std::abs(y - camera.y) <= 300 - marginY;
-    }
     // The cursor over a world point, by where the camera stands.
     void PointAt(float x, float y) {
         const Math::Point2D camera = CameraPosition();

@@ -10,12 +10,16 @@
 #include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_BoxClass.h"
 #include "game/Cadrith_CharacterClass.h"
+#include "framework/Orvane_Camera.h"
+#include "framework/Orvane_Level.h"
+#include "framework/Orvane_Viewport.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "tools/Cadrith_Terrain.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -104,6 +108,19 @@ protected:
             highest = std::max(highest, y);
         }
         return highest;
+    }
+    // Where the level's first camera stands: the centre of the 800 x 600
+    // view.
+    Math::Point2D CameraPosition() const {
+        if (Orvane::Viewport* viewport = game->GetCurrentLevel()->GetViewport(0))
+            if (Orvane::Camera* camera = viewport->GetCamera())
+                return camera->GetPosition();
+        return {};
+    }
+    // Whether (x, y) lies on the view, at least the margins inside its edges.
+    bool OnScreen(float x, float y, float marginX, float marginY) const {
+        const Math::Point2D camera = CameraPosition();
+        return std::abs(x - camera.x) <= 400 - marginX && std::abs(y - camera.y) <= 300 - marginY;
     }
     // Puts the character at (x, y), still, and lets it land.
     bool PlaceAndLand(float x, float y, int frames = 60) {

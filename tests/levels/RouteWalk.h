@@ -147,16 +147,6 @@ protected:
     void Button(bool down) { Schedule({.kind = Change::Button, .down = down}, Delay()); }
 
     // --- The walk.
-    Math::Point2D CameraPosition() const {
-        if (Orvane::Viewport* viewport = game->GetCurrentLevel()->GetViewport(0))
-            if (Orvane::Camera* camera = viewport->GetCamera())
-                return camera->GetPosition();
-        return {};
-    }
-    bool OnScreen(float x, float y, float marginX, float marginY) const {
-        const Math::Point2D camera = CameraPosition();
-        return std::abs(x - camera.x) <= 400 - marginX && std::abs(y - camera.y) <= 300 - marginY;
-    }
     // Every cell of the season objects: hidden, or the bank row it shows.
     std::vector<int> SeasonTiles() const {
         std::vector<int> tiles;
