@@ -1,12 +1,12 @@
 #include "input/Input_SDLDeviceSource.h"
 
 #include "input/Input_SDLKeyMap.h"
+#include "pal/PAL_Platform.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <iterator>
 
 namespace Input {
@@ -29,19 +29,6 @@ int ButtonIndex(Uint8 button) {
 // value + offset, kept inside int: event coordinates are outside input.
 int Offset(int value, long long offset) {
     return static_cast<int>(std::clamp<long long>(value + offset, INT_MIN, INT_MAX));
-}
-
-// Whether SDL_GetGlobalMouseState answers with the pointer's place on the
-// desktop: the drivers without it answer with the position in the window
-// that last had the pointer.
-bool HasGlobalPointer() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr)
-        return false;
-    for (const char* name : {"x11", "windows", "cocoa"})
-        if (std::strcmp(driver, name) == 0)
-            return true;
-    return false;
 }
 
 int WatchEvent(void* source, SDL_Event* event) {
@@ -217,7 +204,7 @@ void SDLDeviceSource::GetCursorPosition(WindowHandle window, int& x, int& y) {
     y = 0;
     if (!EnsureWatching())
         return;
-    if (!pointerOver && HasGlobalPointer()) {
+    if (!pointerOver && PAL::Platform::HasDesktopPointer()) {
         SDL_GetGlobalMouseState(&x, &y);
         return;
     }

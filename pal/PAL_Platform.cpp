@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #define ORVANE_LSAN_DISABLE() __lsan_disable()
@@ -20,6 +22,16 @@ bool Start(Uint32 subsystems) {
 
 void Stop(Uint32 subsystems) {
     SDL_QuitSubSystem(subsystems);
+}
+
+bool HasDesktopPointer() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return false;
+    for (const char* name : {"x11", "windows", "cocoa"})
+        if (std::strcmp(driver, name) == 0)
+            return true;
+    return false;
 }
 
 DriverAllocationScope::DriverAllocationScope() {

@@ -19,6 +19,12 @@ bool Start(Uint32 subsystems);
 // Balances one successful Start.
 void Stop(Uint32 subsystems);
 
+// Whether the running video driver places the pointer on the desktop:
+// SDL_GetGlobalMouseState then answers with the pointer's screen pixel and
+// SDL_WarpMouseGlobal puts it on one. The other drivers answer with a place
+// in the window the pointer was last over.
+bool HasDesktopPointer();
+
 // The OpenGL drivers keep allocations they never free and unload their code
 // before the leak checker runs, so their leaks cannot even be told apart by
 // module. Under the address sanitizer, what the calling thread allocates

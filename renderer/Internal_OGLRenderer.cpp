@@ -1,5 +1,6 @@
 #include "renderer/Internal_OGLRenderer.h"
 
+#include "pal/PAL_Platform.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_GLCodeTables.h"
 #include "renderer/Internal_GLExtensions.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace Renderer {
 
@@ -74,16 +74,10 @@ const char* GLString(GLenum name) {
     return text != nullptr ? text : "";
 }
 
-// The pointer's place on the screen, where the video driver knows it (the
-// others answer with a place in the window the pointer was last over,
-// which cannot be put back).
+// The pointer's place on the screen, where the video driver knows it.
 class PointerOnTheScreen {
 public:
-    PointerOnTheScreen() {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        known = driver != nullptr && (std::strcmp(driver, "x11") == 0 ||
-                                      std::strcmp(driver, "windows") == 0 ||
-                                      std::strcmp(driver, "cocoa") == 0);
+    PointerOnTheScreen() : known(PAL::Platform::HasDesktopPointer()) {
         if (known)
             SDL_GetGlobalMouseState(&x, &y);
     }
@@ -196,7 +190,7 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
     // identity matrices and the whole viewport among them: from here on a
     // value equal to the kept one is never sent again.
     ResendKeptState();
-    ChooseFrameTarget();
+    ChooseFrameTarget(PlacePicture());
 
     // Textures are OpenGL textures made in this context; a file whose bytes
     // equal a living texture's shares its picture.
@@ -210,8 +204,7 @@ OGLRenderer::~OGLRenderer() {
     PAL::Window* window = context ? context->GetWindow() : settings.window;
     // Textures still referenced after this leave OpenGL alone.
     textureRegistry.reset();
-    if (pictureTarget.Exists())
-        pictureTarget.Release();
+    pictureTarget.Release();
     context.Reset();
     if (settings.fullScreen)
         adapter->SetFullScreen(false, window);
@@ -1176,13 +1169,16 @@ void OGLRenderer::RunRasterPass() {
 void OGLRenderer::SendPresent() {
     RunRasterPass();
     PAL::Window* window = GetWindow();
+    // The window's size does not change within the swap: one placement
+    // serves the picture shown and the next frame's target.
+    const Math::Letterbox placement = PlacePicture();
     if (window != nullptr && window->GetHandle() != nullptr) {
-        ShowPicture();
+        ShowPicture(placement);
         SDL_GL_SwapWindow(window->GetHandle());
     }
     // What the buffers hold after a swap is the window system's business.
     depthPristine = false;
-    ChooseFrameTarget();
+    ChooseFrameTarget(placement);
 }
 
 PAL::Window* OGLRenderer::GetWindow() const {
@@ -1198,18 +1194,17 @@ Math::Letterbox OGLRenderer::PlacePicture() const {
     return Math::Letterbox::Fit(settings.width, settings.height, width, height);
 }
 
-void OGLRenderer::ChooseFrameTarget() {
+void OGLRenderer::ChooseFrameTarget(const Math::Letterbox& placement) {
     const bool offWindow =
-        !PlacePicture().IsIdentity() && pictureTarget.Make(settings.width, settings.height);
+        !placement.IsIdentity() && pictureTarget.Make(settings.width, settings.height);
     if (offWindow)
         pictureTarget.Bind();
-    else if (pictureTarget.Exists())
+    else
         pictureTarget.Release();
     drawingOffWindow = offWindow;
 }
 
-void OGLRenderer::ShowPicture() {
-    const Math::Letterbox placement = PlacePicture();
+void OGLRenderer::ShowPicture(const Math::Letterbox& placement) {
     if (!drawingOffWindow) {
         // The window had the picture's size as the frame began. Should it
         // have changed since (a window manager carrying out full screen), the
@@ -1224,7 +1219,7 @@ void OGLRenderer::ShowPicture() {
     const ColorMaskState& mask = states.colorMask;
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    pictureTarget.Show(placement);
+    pictureTarget.Show(placement, GetTextureUnitCount());
     Enable(GL_SCISSOR_TEST, states.scissor.isEnabled);
     glColorMask(mask.writeRed ? GL_TRUE : GL_FALSE, mask.writeGreen ? GL_TRUE : GL_FALSE,
                 mask.writeBlue ? GL_TRUE : GL_FALSE, mask.writeAlpha ? GL_TRUE : GL_FALSE);

@@ -203,10 +203,10 @@ private:
     PAL::Window* GetWindow() const;
     // Where the next frame is drawn: into the window while it has the
     // picture's size, otherwise into the picture target.
-    void ChooseFrameTarget();
+    void ChooseFrameTarget(const Math::Letterbox& placement);
     // Before the swap: a picture drawn off the window, or one drawn into a
     // window that changed its size since, is shown scaled to fit.
-    void ShowPicture();
+    void ShowPicture(const Math::Letterbox& placement);
     // Enters or leaves full screen: the window and the flag.
     void SwitchWindow();
     // Bordered, not top-most, of the picture's size, at (x, y).

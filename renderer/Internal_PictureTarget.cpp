@@ -99,7 +99,7 @@ bool PictureTarget::Make(std::int32_t pictureWidth, std::int32_t pictureHeight) 
 
 void PictureTarget::Release() {
     using namespace PictureTargetDetail;
-    if (!Supported())
+    if (!Exists())
         return;
     const ExtensionEntryPoints& gl = Calls();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -154,7 +154,7 @@ void PictureTarget::BindForReading() const {
     glReadBuffer(GL_COLOR_ATTACHMENT0);
 }
 
-void PictureTarget::Show(const Math::Letterbox& placement) const {
+void PictureTarget::Show(const Math::Letterbox& placement, std::int32_t textureUnits) const {
     using namespace PictureTargetDetail;
     const ExtensionEntryPoints& gl = Calls();
     const GLuint source = Resolve();
@@ -162,7 +162,7 @@ void PictureTarget::Show(const Math::Letterbox& placement) const {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (samples > 0) {
-        DrawResolved(placement);
+        DrawResolved(placement, textureUnits);
         return;
     }
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
@@ -175,17 +175,16 @@ void PictureTarget::Show(const Math::Letterbox& placement) const {
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void PictureTarget::DrawResolved(const Math::Letterbox& placement) const {
+void PictureTarget::DrawResolved(const Math::Letterbox& placement,
+                                 std::int32_t textureUnits) const {
     using namespace PictureTargetDetail;
     if (placement.width <= 0 || placement.height <= 0)
         return;
     const ExtensionEntryPoints& gl = Calls();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     // Unit 0 alone textures the square; the others are off until the pop.
-    GLint units = 1;
     if (gl.glActiveTextureARB != nullptr) {
-        glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-        for (GLint unit = units - 1; unit >= 0; --unit) {
+        for (GLint unit = textureUnits - 1; unit >= 0; --unit) {
             gl.glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(unit));
             glDisable(GL_TEXTURE_1D);
             glDisable(GL_TEXTURE_2D);

@@ -40,7 +40,8 @@ public:
     // window's framebuffer, which must be bound; nothing happens when one of
     // that size exists. False, with nothing kept, when the driver cannot.
     bool Make(std::int32_t width, std::int32_t height);
-    // Deletes the target and binds the window's framebuffer.
+    // Deletes the target, if there is one, and binds the window's
+    // framebuffer.
     void Release();
     bool Exists() const { return target != 0; }
 
@@ -58,13 +59,15 @@ public:
     // with linear filtering unless it keeps its size. The window's
     // framebuffer stays bound. The scissor test and the colour mask apply
     // to the clear and the copy: the caller switches them off around it.
-    void Show(const Math::Letterbox& placement) const;
+    // textureUnits is the context's count of texture units (a multisampled
+    // picture is drawn as a texture, with the others switched off).
+    void Show(const Math::Letterbox& placement, std::int32_t textureUnits) const;
 
 private:
     // The single-sampled picture: the target itself, or its resolved copy.
     unsigned int Resolve() const;
     // The resolved texture drawn into placement of the window.
-    void DrawResolved(const Math::Letterbox& placement) const;
+    void DrawResolved(const Math::Letterbox& placement, std::int32_t textureUnits) const;
 
     std::int32_t width = 0;
     std::int32_t height = 0;
