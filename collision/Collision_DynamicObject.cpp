@@ -241,16 +241,15 @@ SweepKernels::SweptPose DynamicObject::Pose() const {
 }
 
 Math::Point2D DynamicObject::InterpolatePoint(float t, const Math::Point2D& p) const {
-    return SweepKernels::TurnThenMove(rotationDelta * t + oldOrientation, oldPosition.x + displacement.x * t,
-                                      oldPosition.y + displacement.y * t, p);
+    return Pose().At(t, p);
 }
 
 Math::Point2D DynamicObject::InterpolateMotion(float t, const Math::Point2D& p) const {
-    return SweepKernels::TurnThenMove(rotationDelta * t, displacement.x * t, displacement.y * t, p);
+    return Pose().Moved(t, p);
 }
 
 Math::Point2D DynamicObject::InterpolateReverseMotion(float t, const Math::Point2D& p) const {
-    return SweepKernels::TurnThenMove(-rotationDelta * t, -displacement.x * t, -displacement.y * t, p);
+    return Pose().MovedBack(t, p);
 }
 
 Math::Matrix3 DynamicObject::PlacementAt(const Math::Point2D& p, float degrees) const {
