@@ -105,14 +105,10 @@ Core::File& BaseObject::Load(Core::File& file) {
     file >> started;
     if (file.Failed() || started == 0)
         return file;
-    // What OnStart derives from the map and the name is derived again; the
-    // kind the record holds must be the one the name gives.
-    FillSeasonHandlers(*this);
-    tileSize = TileSize;
-    rowsCount = static_cast<std::int32_t>(GetRowsCount());
-    columnsCount = static_cast<std::int32_t>(GetColumnsCount());
-    kind = SeasonObjectKind::None;
-    SetKindByName();
+    // What OnStart derives from the map and the name is derived again. The
+    // record's kind is kept only as a check: a record whose kind is not
+    // the one its name gives is damaged.
+    DeriveFromMapAndName();
     std::int32_t readKind = 0;
     file >> readKind;
     if (readKind != static_cast<std::int32_t>(kind)) {
@@ -143,14 +139,18 @@ Core::File& BaseObject::Load(Core::File& file) {
     return file;
 }
 
-void BaseObject::OnStart() {
+void BaseObject::DeriveFromMapAndName() {
     FillSeasonHandlers(*this);
     tileSize = TileSize;
-    kind = SeasonObjectKind::None;
     rowsCount = static_cast<std::int32_t>(GetRowsCount());
     columnsCount = static_cast<std::int32_t>(GetColumnsCount());
-    ReadTiles();
+    kind = SeasonObjectKind::None;
     SetKindByName();
+}
+
+void BaseObject::OnStart() {
+    DeriveFromMapAndName();
+    ReadTiles();
     rewriteTiles = 1;
     mushroomSmall = 1;
     leavesShown = 0;

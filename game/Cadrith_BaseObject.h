@@ -210,6 +210,9 @@ private:
     void ReadTiles();
     // kind from the object name.
     void SetKindByName();
+    // What OnStart and Load both derive: the handler tables, the tile size,
+    // the grid's rows and columns, and the kind from the name.
+    void DeriveFromMapAndName();
 
     Core::Vector<CloneRecord> clones;
 };
