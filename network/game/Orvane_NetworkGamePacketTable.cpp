@@ -5,7 +5,9 @@
 // and its handlers.
 
 #include "network/game/Orvane_NetworkGame.h"
+#include "network/game/Orvane_NetProtocol.h"
 
+#include <cstdint>
 #include <iterator>
 
 namespace Orvane {
@@ -103,8 +105,13 @@ void NetworkGame::HandlePacket(Network::SessionEvent& event, bool host) {
         // Who sent a packet is never taken from the payload alone: the host
         // finds the member by the address the packet came from (the
         // player's connection and its datagram socket share it).
+        // Every play packet a host takes opens with the id of the player it
+        // claims to come from; one that claims another is refused here.
         ZelPlayer* sender = allPlayers->FindPlayer(event.address);
-        if (sender == nullptr || sender->IsLocal())
+        std::uint32_t claimed = 0;
+        if (sender == nullptr || sender->IsLocal() ||
+            !NetProtocol::ReadId(packet.payload, packet.size, claimed) ||
+            claimed != sender->GetID())
             return;
         held = sender;
         packet.sender = sender;

@@ -23,13 +23,6 @@ namespace Orvane {
 
 namespace NetworkGamePlayPacketsDetail {
 
-// The payload's first field, the id of the player it claims to come from,
-// names its sender.
-bool ClaimsSender(const std::uint8_t* payload, std::uint32_t size, const ZelPlayer& sender) {
-    std::uint32_t claimed = 0;
-    return NetProtocol::ReadId(payload, size, claimed) && claimed == sender.GetID();
-}
-
 Level* CurrentLevel() {
     Game* game = Game::GetInstance();
     return game != nullptr ? game->GetCurrentLevel() : nullptr;
@@ -44,8 +37,7 @@ void NetworkGame::HostGroupCreated(const Packet& packet) {
     Core::String name;
     Core::Vector<std::uint32_t> members;
     if (!NetProtocol::ReadGroupCreated(packet.payload, packet.size, claimed, groupId, name,
-                                       members) ||
-        claimed != packet.sender->GetID())
+                                       members))
         return;
     Core::Ref<ZelGroup> group(new ZelGroup(name, packet.sender));
     group->SetID(groupId);
@@ -56,8 +48,7 @@ void NetworkGame::HostGroupCreated(const Packet& packet) {
 
 void NetworkGame::HostGroupDestroyed(const Packet& packet) {
     std::uint32_t claimed = 0, groupId = 0;
-    if (!NetProtocol::ReadIdPair(packet.payload, packet.size, claimed, groupId) ||
-        claimed != packet.sender->GetID())
+    if (!NetProtocol::ReadIdPair(packet.payload, packet.size, claimed, groupId))
         return;
     // Only a group the sender made: the groups without an owner
     // ("All_Players" among them) are the host's.
@@ -68,8 +59,7 @@ void NetworkGame::HostGroupDestroyed(const Packet& packet) {
 
 void NetworkGame::HostObjectDestroyed(const Packet& packet) {
     std::uint32_t owner = 0, serial = 0;
-    if (!NetProtocol::ReadIdPair(packet.payload, packet.size, owner, serial) ||
-        owner != packet.sender->GetID())
+    if (!NetProtocol::ReadIdPair(packet.payload, packet.size, owner, serial))
         return;
     if (!objectList.EraseFromLayer(owner, serial))
         return;
@@ -79,8 +69,7 @@ void NetworkGame::HostObjectDestroyed(const Packet& packet) {
 void NetworkGame::HostText(const Packet& packet) {
     std::uint32_t claimed = 0, target = 0;
     Core::String text;
-    if (!NetProtocol::ReadText(packet.payload, packet.size, claimed, target, text) ||
-        claimed != packet.sender->GetID())
+    if (!NetProtocol::ReadText(packet.payload, packet.size, claimed, target, text))
         return;
     Core::Ref<ZelGroup> group(FindGroup(target, packet.sender));
     if (!group)
@@ -92,8 +81,7 @@ void NetworkGame::HostText(const Packet& packet) {
 
 void NetworkGame::HostData(const Packet& packet) {
     NetProtocol::DataFields data;
-    if (!NetProtocol::ReadData(packet.payload, packet.size, data) ||
-        data.sender != packet.sender->GetID())
+    if (!NetProtocol::ReadData(packet.payload, packet.size, data))
         return;
     Core::Ref<ZelGroup> group(FindGroup(data.group, packet.sender));
     if (!group)
@@ -104,7 +92,7 @@ void NetworkGame::HostData(const Packet& packet) {
 }
 
 void NetworkGame::HostInput(const Packet& packet) {
-    if (!NetworkGamePlayPacketsDetail::ClaimsSender(packet.payload, packet.size, *packet.sender))
+    if (packet.size < NetProtocol::InputHeaderSize)
         return;
     const std::uint8_t* block = packet.payload + NetProtocol::InputHeaderSize;
     const std::uint32_t blockSize = packet.size - NetProtocol::InputHeaderSize;
@@ -119,8 +107,7 @@ void NetworkGame::HostInput(const Packet& packet) {
 }
 
 void NetworkGame::HostWorldStateRequest(const Packet& packet) {
-    if (NetworkGamePlayPacketsDetail::ClaimsSender(packet.payload, packet.size, *packet.sender))
-        SendWorldState(packet.sender);
+    SendWorldState(packet.sender);
 }
 
 // --- A client
