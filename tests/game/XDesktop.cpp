@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 namespace CadrithTest {
@@ -41,6 +42,79 @@ std::optional<long> FirstValue(Display* display, Window window, Atom property, A
     if (data != nullptr)
         XFree(data);
     return value;
+}
+
+// A text property (WM_NAME, _NET_WM_NAME) as the bytes it holds.
+std::string TextProperty(Display* display, Window window, const char* name) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 256, False,
+                           AnyPropertyType, &actualType, &format, &count, &left,
+                           &data) == Success &&
+        data != nullptr && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    return text;
+}
+
+// One line: the window's id, name, map state, client rectangle on the
+// screen, WM_STATE and _NET_WM_STATE.
+std::string DescribeOne(Display* display, Window root, Window window) {
+    std::ostringstream line;
+    line << "0x" << std::hex << window << std::dec;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        line << " (gone)";
+        return line.str();
+    }
+    std::string name = TextProperty(display, window, "WM_NAME");
+    if (name.empty())
+        name = TextProperty(display, window, "_NET_WM_NAME");
+    line << " \"" << name << "\"";
+    switch (attributes.map_state) {
+    case IsViewable:
+        line << " viewable";
+        break;
+    case IsUnviewable:
+        line << " unviewable (mapped, a parent is not)";
+        break;
+    default:
+        line << " unmapped";
+        break;
+    }
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    line << " " << attributes.width << "x" << attributes.height << " at (" << x << ", " << y
+         << ")" << (attributes.override_redirect ? " override-redirect" : "");
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    if (const std::optional<long> state = FirstValue(display, window, wmState, wmState)) {
+        const char* names[] = {"withdrawn", "normal", "2", "iconic"};
+        line << " WM_STATE " << (*state >= 0 && *state <= 3 ? names[*state] : "?");
+    }
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 32,
+                           False, XA_ATOM, &actualType, &format, &count, &left, &data) == Success &&
+        data != nullptr && format == 32) {
+        line << " _NET_WM_STATE [";
+        for (unsigned long i = 0; i < count; ++i) {
+            char* atomName = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+            line << (i > 0 ? " " : "") << (atomName != nullptr ? atomName : "?");
+            if (atomName != nullptr)
+                XFree(atomName);
+        }
+        line << "]";
+    }
+    if (data != nullptr)
+        XFree(data);
+    return line.str();
 }
 
 } // namespace
@@ -218,6 +292,45 @@ bool XDesktop::HasWindowManager() const {
     Display* x = AsDisplay(display);
     return FirstValue(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW)
         .has_value();
+}
+
+std::string XDesktop::DescribeWindows(WindowId window) const {
+    Display* x = AsDisplay(display);
+    if (x == nullptr)
+        return "no X display\n";
+    XSync(x, False);
+    std::ostringstream text;
+    const std::optional<long> check =
+        FirstValue(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW);
+    if (check)
+        text << "window manager: \"" << TextProperty(x, static_cast<Window>(*check), "_NET_WM_NAME")
+             << "\"\n";
+    else
+        text << "no window manager announced on the root window\n";
+    text << "the game's window: "
+         << (window != 0 ? DescribeOne(x, root, window) : std::string("none found")) << "\n";
+    // The root's children in stacking order, bottom first, each with the
+    // windows one level below it (a window manager's frame holds the
+    // client there).
+    Window rootReturn = 0, parentReturn = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, root, &rootReturn, &parentReturn, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            text << DescribeOne(x, root, children[i]) << "\n";
+            Window* inner = nullptr;
+            unsigned int innerCount = 0;
+            if (XQueryTree(x, children[i], &rootReturn, &parentReturn, &inner, &innerCount) != 0) {
+                for (unsigned int j = 0; j < innerCount; ++j)
+                    text << "    " << DescribeOne(x, root, inner[j]) << "\n";
+                if (inner != nullptr)
+                    XFree(inner);
+            }
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    return text.str();
 }
 
 } // namespace CadrithTest
