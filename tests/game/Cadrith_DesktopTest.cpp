@@ -171,10 +171,16 @@ public:
         const char* name = std::getenv("CADRITH_DESKTOP_WINDOW_MANAGER");
         if (name == nullptr || *name == '\0' || !Desktop::Get().IsOpen())
             return;
-        const std::string path = std::string("/usr/bin/") + name;
+        // A name with a slash is a path (a wrapper around a manager, say).
+        const std::string path =
+            std::strchr(name, '/') != nullptr ? name : std::string("/usr/bin/") + name;
         ASSERT_TRUE(manager.Start(path, {})) << "cannot start " << path;
         ASSERT_TRUE(WaitFor(StartSeconds, [] { return Desktop::Get().HasWindowManager(); }))
             << name << " did not take the screen";
+        // Claiming the screen is not being ready: a game started before the
+        // manager takes windows may have its window dropped.
+        ASSERT_TRUE(Desktop::Get().WindowManagerTakesWindows(StartSeconds))
+            << name << " took the screen but never framed a window";
     }
     void TearDown() override { manager.Stop(SIGTERM, 10.0); }
 
@@ -275,7 +281,9 @@ protected:
         const char* manager = std::getenv("CADRITH_DESKTOP_WINDOW_MANAGER");
         const std::filesystem::path folder =
             content.parent_path() /
-            ("game_" + std::string(manager != nullptr && *manager != '\0' ? manager : "bare"));
+            ("game_" + (manager != nullptr && *manager != '\0'
+                            ? std::filesystem::path(manager).filename().string()
+                            : std::string("bare")));
         std::error_code error;
         std::filesystem::create_directories(folder / "Saves", error);
         if (!std::filesystem::exists(folder / "Resources"))

@@ -75,6 +75,15 @@ std::string DescribeOne(Display* display, Window root, Window window) {
     if (name.empty())
         name = TextProperty(display, window, "_NET_WM_NAME");
     line << " \"" << name << "\"";
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) != 0) {
+        line << " class " << (hint.res_name != nullptr ? hint.res_name : "") << "/"
+             << (hint.res_class != nullptr ? hint.res_class : "");
+        if (hint.res_name != nullptr)
+            XFree(hint.res_name);
+        if (hint.res_class != nullptr)
+            XFree(hint.res_class);
+    }
     switch (attributes.map_state) {
     case IsViewable:
         line << " viewable";
@@ -286,6 +295,35 @@ void XDesktop::Activate(WindowId window) {
         XSetInputFocus(x, window, RevertToPointerRoot, CurrentTime);
     }
     XSync(x, False);
+}
+
+bool XDesktop::WindowManagerTakesWindows(double seconds) {
+    Display* x = AsDisplay(display);
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(seconds));
+    while (std::chrono::steady_clock::now() < end) {
+        const WindowId probe = OpenWindow({0, 0, 40, 40});
+        bool taken = false;
+        // A manager that is up frames and shows a window in milliseconds;
+        // a second and a half covers a busy machine, then the next try.
+        for (int i = 0; i < 30 && !taken; ++i) {
+            Pause(50);
+            Window rootReturn = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            XWindowAttributes attributes;
+            if (XQueryTree(x, probe, &rootReturn, &parent, &children, &count) != 0 &&
+                XGetWindowAttributes(x, probe, &attributes) != 0)
+                taken = parent != root && attributes.map_state == IsViewable;
+            if (children != nullptr)
+                XFree(children);
+        }
+        CloseWindow(probe);
+        if (taken)
+            return true;
+    }
+    return false;
 }
 
 bool XDesktop::HasWindowManager() const {
