@@ -517,8 +517,22 @@ TEST_F(CadrithOnTheDesktop, TheCursorIsOnThePointerInsideTheWindowAndGoneOutside
     Desktop& desktop = Desktop::Get();
     desktop.GlidePointer(Menu("options"));
     ASSERT_TRUE(WaitForButton("options", ButtonLook::Hover));
-    desktop.Click();
-    ASSERT_TRUE(WaitForButton("back", ButtonLook::Normal)) << "the options page never showed";
+    // The options page's "back" stands where the main page's "exit" does:
+    // the page is up when "back" shows and "start" has gone. A click that
+    // fell into the frame in which the main page ignores the mouse is
+    // made again.
+    const auto optionsPage = [&] {
+        const Desktop::Shot shot = desktop.GrabScreen();
+        return ButtonLooks(shot, Menu("back"), Scale(), ButtonLook::Normal) &&
+               !ButtonLooks(shot, Menu("start"), Scale(), ButtonLook::Normal) &&
+               !ButtonLooks(shot, Menu("start"), Scale(), ButtonLook::Hover);
+    };
+    bool optionsShown = false;
+    for (int attempt = 0; attempt < 3 && !optionsShown; ++attempt) {
+        desktop.Click();
+        optionsShown = WaitFor(ReactSeconds, optionsPage);
+    }
+    ASSERT_TRUE(optionsShown) << "the options page never showed";
     // Back where the window stood before the first frame took it full
     // screen: centred, give or take a window manager's frame.
     const Rect centred{(desktop.Width() - PictureWidth) / 2, (desktop.Height() - PictureHeight) / 2,
