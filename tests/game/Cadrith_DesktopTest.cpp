@@ -33,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -120,11 +121,23 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         return spawned;
     }
-    // How the process ended, for a message: "running", "exit status N",
-    // "killed by signal N".
+    // How the process ended, for a message: "running" (with the main
+    // thread's state and the kernel function it waits in), "ended with exit
+    // status N", "killed by signal N".
     std::string Describe() {
-        if (IsRunning())
-            return "running";
+        if (IsRunning()) {
+            std::string state;
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::getline(stat, state);
+            const std::size_t close = state.rfind(')');
+            std::string wchan;
+            std::ifstream("/proc/" + std::to_string(pid) + "/wchan") >> wchan;
+            return "running (main thread " +
+                   (close != std::string::npos && close + 2 < state.size()
+                        ? std::string(1, state[close + 2])
+                        : std::string("?")) +
+                   (wchan.empty() || wchan == "0" ? std::string() : ", waiting in " + wchan) + ")";
+        }
         if (exitStatus == -1)
             return "killed by the test";
         if (WIFEXITED(exitStatus))
@@ -146,12 +159,16 @@ public:
     }
     // Sends signal and waits for the end; a process that outlasts seconds
     // is killed. The wait status, or -1 when it had to be killed.
-    int Stop(int signal, double seconds) {
+    // beforeKilling runs, with the process still there, when it has to be
+    // killed.
+    int Stop(int signal, double seconds, const std::function<void()>& beforeKilling = {}) {
         if (!IsRunning())
             return exitStatus;
         kill(pid, signal);
         if (WaitFor(seconds, [&] { return !IsRunning(); }))
             return exitStatus;
+        if (beforeKilling)
+            beforeKilling();
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         pid = 0;
@@ -340,11 +357,15 @@ protected:
         // then; the failure itself said what it looked for.
         if (HasFailure() && !evidenceKept)
             ADD_FAILURE() << "the case failed with the game " << game.Describe() << KeepEvidence();
-        // The quit message ends the game cleanly.
-        const int status = game.Stop(SIGINT, 30.0);
+        // The quit message ends the game cleanly; one that outlasts it is
+        // looked at before it is killed.
+        std::string stuck;
+        const int status = game.Stop(SIGINT, 30.0, [&] {
+            stuck = "; 30 s after the quit message the game was " + game.Describe() + KeepEvidence();
+        });
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "the game " << game.Describe() << " after the quit message; its standard error: "
-            << EvidenceFile(".stderr.txt");
+            << "the game " << game.Describe() << " after the quit message" << stuck
+            << "\n  its standard error: " << EvidenceFile(".stderr.txt");
         if (!HasFailure())
             for (const char* ending : {".stderr.txt", ".screen.png", ".windows.txt"}) {
                 std::error_code ignored;
