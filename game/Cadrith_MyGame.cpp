@@ -12,10 +12,13 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "pal/PAL_FileSystem.h"
+#include "pal/PAL_MessageBox.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/game/Orvane_Sound.h"
 
 #include <dirent.h>
+
+#include <string>
 
 namespace MyGameDetail {
 
@@ -24,6 +27,20 @@ namespace MyGameDetail {
 Orvane::LevelFactory* AfterResourceCheck(Orvane::LevelFactory* factory) {
     MyGame::CheckResourceFolder(Core::String(PAL::GetExecutableDirectory()));
     return factory;
+}
+
+// Which folder was looked for and the commands that write it (the
+// README's), with the program's own folder filled in.
+std::string MissingContentText(const Core::String& folder) {
+    const Core::String native = Core::ToNativePath(folder);
+    const std::string programFolder(native.data(), native.size());
+    return "Cadrith's content is missing: there is no folder\n"
+           "    " + programFolder + "/Resources\n"
+           "beside the program, so every picture shows as a grey stand-in and the game is "
+           "silent.\n\n"
+           "In the source folder, scripts/play writes the content and starts the game with it. "
+           "To write it beside this program, run there after a build:\n"
+           "    build/release/bin/cadrith_content " + programFolder;
 }
 
 } // namespace MyGameDetail
@@ -49,8 +66,13 @@ bool MyGame::CheckResourceFolder(const Core::String& folder) {
         ::closedir(listing);
         return true;
     }
-    Core::ReportUnreadable("the Resources folder", resources,
-                           "the game runs with placeholders");
+    if (Core::ReportUnreadable("the Resources folder", resources,
+                               "the game runs with placeholders")) {
+        // A player who started the game from a file manager never sees
+        // standard error: the box says it where the game would show.
+        PAL::ShowMessageBox(Title, MyGameDetail::MissingContentText(folder).c_str(),
+                            PAL::IconWarning, PAL::ButtonsOK);
+    }
     return false;
 }
 

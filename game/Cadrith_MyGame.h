@@ -65,8 +65,9 @@ public:
            RendererFactory createRenderer = &Orvane::Game::CreateOpenGLRenderer);
 
     // Whether <folder>\Resources is a folder the game can read. When it is
-    // not, that is said once on standard error with its path, and the game
-    // goes on with its placeholders.
+    // not, that is said once on standard error with its path and once in a
+    // message box (through the engine's hook) with the commands that write
+    // the content, and the game goes on with its placeholders.
     static bool CheckResourceFolder(const Core::String& folder);
 
     // The running game as a MyGame, or null.

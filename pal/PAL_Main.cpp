@@ -27,6 +27,9 @@ private:
     bool started;
 };
 
+// Written and read on the main thread only.
+int applicationExitCode = 0;
+
 } // namespace
 
 int ApplicationMain(int argc, char** argv, GameFactory createGame) {
@@ -38,7 +41,7 @@ int ApplicationMain(int argc, char** argv, GameFactory createGame) {
     Core::Ref<Engine::Application> application =
         createGame != nullptr ? createGame(argc, argv) : nullptr;
     if (!application)
-        return 0;
+        return applicationExitCode;
     // The pump runs before every frame, so no frame starts after the quit.
     while (PumpMessages()) {
         application->BeginFrame();
@@ -47,7 +50,7 @@ int ApplicationMain(int argc, char** argv, GameFactory createGame) {
     }
     application->OnExit();
     application.Reset();
-    return 0;
+    return applicationExitCode;
 }
 
 bool PumpMessages() {
@@ -74,6 +77,10 @@ void Quit() {
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
+}
+
+void SetExitCode(int code) {
+    applicationExitCode = code;
 }
 
 void ShareHeapArenas() {

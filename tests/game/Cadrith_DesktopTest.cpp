@@ -15,10 +15,12 @@
 #include "XDesktop.h"
 
 #include "game/generated/Cadrith_SpriteRow.h"
+#include "tools/Cadrith_Picture.h"
 #include "tools/Cadrith_SheetArt.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,7 +32,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,7 +99,9 @@ public:
     Process& operator=(const Process&) = delete;
     ~Process() { Stop(SIGKILL, 5.0); }
 
-    bool Start(const std::string& program, const std::vector<std::string>& extraEnvironment) {
+    // errorFile, when given, takes the program's standard error.
+    bool Start(const std::string& program, const std::vector<std::string>& extraEnvironment,
+               const std::string& errorFile = {}) {
         std::vector<std::string> environment = extraEnvironment;
         for (char** variable = environ; *variable != nullptr; ++variable)
             environment.emplace_back(*variable);
@@ -104,7 +111,40 @@ public:
         envp.push_back(nullptr);
         std::string name = program;
         char* argv[] = {name.data(), nullptr};
-        return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool spawned =
+            posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned;
+    }
+    // How the process ended, for a message: "running" (with the main
+    // thread's state and the kernel function it waits in), "ended with exit
+    // status N", "killed by signal N".
+    std::string Describe() {
+        if (IsRunning()) {
+            std::string state;
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::getline(stat, state);
+            const std::size_t close = state.rfind(')');
+            std::string wchan;
+            std::ifstream("/proc/" + std::to_string(pid) + "/wchan") >> wchan;
+            return "running (main thread " +
+                   (close != std::string::npos && close + 2 < state.size()
+                        ? std::string(1, state[close + 2])
+                        : std::string("?")) +
+                   (wchan.empty() || wchan == "0" ? std::string() : ", waiting in " + wchan) + ")";
+        }
+        if (exitStatus == -1)
+            return "killed by the test";
+        if (WIFEXITED(exitStatus))
+            return "ended with exit status " + std::to_string(WEXITSTATUS(exitStatus));
+        if (WIFSIGNALED(exitStatus))
+            return "killed by signal " + std::to_string(WTERMSIG(exitStatus));
+        return "wait status " + std::to_string(exitStatus);
     }
     bool IsRunning() {
         if (pid <= 0)
@@ -119,12 +159,16 @@ public:
     }
     // Sends signal and waits for the end; a process that outlasts seconds
     // is killed. The wait status, or -1 when it had to be killed.
-    int Stop(int signal, double seconds) {
+    // beforeKilling runs, with the process still there, when it has to be
+    // killed.
+    int Stop(int signal, double seconds, const std::function<void()>& beforeKilling = {}) {
         if (!IsRunning())
             return exitStatus;
         kill(pid, signal);
         if (WaitFor(seconds, [&] { return !IsRunning(); }))
             return exitStatus;
+        if (beforeKilling)
+            beforeKilling();
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         pid = 0;
@@ -144,10 +188,16 @@ public:
         const char* name = std::getenv("CADRITH_DESKTOP_WINDOW_MANAGER");
         if (name == nullptr || *name == '\0' || !Desktop::Get().IsOpen())
             return;
-        const std::string path = std::string("/usr/bin/") + name;
+        // A name with a slash is a path (a wrapper around a manager, say).
+        const std::string path =
+            std::strchr(name, '/') != nullptr ? name : std::string("/usr/bin/") + name;
         ASSERT_TRUE(manager.Start(path, {})) << "cannot start " << path;
         ASSERT_TRUE(WaitFor(StartSeconds, [] { return Desktop::Get().HasWindowManager(); }))
             << name << " did not take the screen";
+        // Claiming the screen is not being ready: a game started before the
+        // manager takes windows may have its window dropped.
+        ASSERT_TRUE(Desktop::Get().WindowManagerTakesWindows(StartSeconds))
+            << name << " took the screen but never framed a window";
     }
     void TearDown() override { manager.Stop(SIGTERM, 10.0); }
 
@@ -248,25 +298,43 @@ protected:
         const char* manager = std::getenv("CADRITH_DESKTOP_WINDOW_MANAGER");
         const std::filesystem::path folder =
             content.parent_path() /
-            ("game_" + std::string(manager != nullptr && *manager != '\0' ? manager : "bare"));
+            ("game_" + (manager != nullptr && *manager != '\0'
+                            ? std::filesystem::path(manager).filename().string()
+                            : std::string("bare")));
         std::error_code error;
         std::filesystem::create_directories(folder / "Saves", error);
         if (!std::filesystem::exists(folder / "Resources"))
             std::filesystem::create_directory_symlink(content, folder / "Resources", error);
         ASSERT_FALSE(error) << folder << ": " << error.message();
         program = folder / "cadrith";
-        std::filesystem::copy_file(CADRITH_PROGRAM, program,
+        // CADRITH_DESKTOP_PROGRAM names another build of the game (runs of
+        // many copies of this test beside a build in progress).
+        const char* chosen = std::getenv("CADRITH_DESKTOP_PROGRAM");
+        const std::string source = chosen != nullptr && *chosen != '\0' ? chosen : CADRITH_PROGRAM;
+        std::filesystem::copy_file(source, program,
                                    std::filesystem::copy_options::overwrite_existing, error);
-        ASSERT_FALSE(error) << "cannot copy " << CADRITH_PROGRAM << ": " << error.message();
+        ASSERT_FALSE(error) << "cannot copy " << source << ": " << error.message();
+        // What a failure leaves for a reader, named after the test, beside
+        // the program; a passing test's files are removed again.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        evidence = folder / test;
+        for (const char* ending : {".stderr.txt", ".screen.png", ".windows.txt"})
+            std::filesystem::remove(EvidenceFile(ending), error);
         // The pointer rests away from where the game will stand.
         desktop.MovePointer({5, 5});
-        started = game.Start(program.string(), {"ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=x11"});
+        started = game.Start(program.string(), {"ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=x11"},
+                             EvidenceFile(".stderr.txt"));
         ASSERT_TRUE(started) << "cannot start " << program;
-        ASSERT_TRUE(WaitFor(StartSeconds, [&] {
+        // A game that ended has no window to wait for.
+        bool shown = false;
+        WaitFor(StartSeconds, [&] {
             window = desktop.FindWindow(Title);
             const auto placement = desktop.PlacementOf(window);
-            return placement && placement->viewable;
-        })) << "the game's window never showed";
+            shown = placement && placement->viewable;
+            return shown || !game.IsRunning();
+        });
+        ASSERT_TRUE(shown) << "the game's window never showed (the game is " << game.Describe()
+                           << ")" << KeepEvidence();
         // Clicks on the tree skip the splash; the main menu is up when its
         // buttons show anywhere on the screen.
         const Point tree{100, 100};
@@ -278,15 +346,67 @@ protected:
             desktop.Click();
             Pause(300);
             return ShowsAnywhere(desktop.GrabScreen(), ButtonFill(ButtonLook::Normal), 5000);
-        })) << "the main menu never showed";
+        })) << "the main menu never showed (the game is " << game.Describe() << ")"
+            << KeepEvidence();
     }
 
     void TearDown() override {
         if (!started)
             return;
-        // The quit message ends the game cleanly.
-        const int status = game.Stop(SIGINT, 30.0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        // A case that failed after the start keeps what the screen showed
+        // then; the failure itself said what it looked for.
+        if (HasFailure() && !evidenceKept)
+            ADD_FAILURE() << "the case failed with the game " << game.Describe() << KeepEvidence();
+        // The quit message ends the game cleanly; one that outlasts it is
+        // looked at before it is killed.
+        std::string stuck;
+        const int status = game.Stop(SIGINT, 30.0, [&] {
+            stuck = "; 30 s after the quit message the game was " + game.Describe() + KeepEvidence();
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the game " << game.Describe() << " after the quit message" << stuck
+            << "\n  its standard error: " << EvidenceFile(".stderr.txt");
+        if (!HasFailure())
+            for (const char* ending : {".stderr.txt", ".screen.png", ".windows.txt"}) {
+                std::error_code ignored;
+                std::filesystem::remove(EvidenceFile(ending), ignored);
+            }
+    }
+
+    std::string EvidenceFile(const char* ending) const { return evidence.string() + ending; }
+
+    // Writes what the screen shows and what the X server holds of the
+    // windows beside the game's standard error, and names the three files
+    // with the game window's line, for a failure message.
+    std::string KeepEvidence() {
+        evidenceKept = true;
+        Desktop& desktop = Desktop::Get();
+        const Desktop::Shot shot = desktop.GrabScreen();
+        CadrithShots::Picture picture;
+        picture.width = shot.Area().width;
+        picture.height = shot.Area().height;
+        picture.rgb.reserve(static_cast<std::size_t>(picture.width) * picture.height * 3);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const Rgb pixel = shot.At({x, y});
+                picture.rgb.insert(picture.rgb.end(),
+                                   {static_cast<std::uint8_t>(pixel.r),
+                                    static_cast<std::uint8_t>(pixel.g),
+                                    static_cast<std::uint8_t>(pixel.b)});
+            }
+        const bool shotWritten = CadrithShots::WritePng(EvidenceFile(".screen.png"), picture);
+        const std::string windows = desktop.DescribeWindows(window);
+        std::ofstream(EvidenceFile(".windows.txt")) << windows;
+        std::ostringstream text;
+        // The window manager's line and the game window's.
+        std::string head = windows.substr(0, windows.find('\n', windows.find('\n') + 1));
+        for (std::size_t at = head.find('\n'); at != std::string::npos; at = head.find('\n', at + 3))
+            head.insert(at + 1, "  ");
+        text << "\n  " << head << "\n  the screen: "
+             << (shotWritten ? EvidenceFile(".screen.png") : std::string("(not written)"))
+             << "\n  every window's map and window-manager state: " << EvidenceFile(".windows.txt")
+             << "\n  the game's standard error: " << EvidenceFile(".stderr.txt");
+        return text.str();
     }
 
     static bool ShowsAnywhere(const Desktop::Shot& shot, const CadrithPaint::Colour& colour,
@@ -378,6 +498,8 @@ protected:
     }
 
     std::filesystem::path program;
+    std::filesystem::path evidence; // the files' common start
+    bool evidenceKept = false;
     Process game;
     bool started = false;
     WindowId window = 0;
@@ -416,8 +538,22 @@ TEST_F(CadrithOnTheDesktop, TheCursorIsOnThePointerInsideTheWindowAndGoneOutside
     Desktop& desktop = Desktop::Get();
     desktop.GlidePointer(Menu("options"));
     ASSERT_TRUE(WaitForButton("options", ButtonLook::Hover));
-    desktop.Click();
-    ASSERT_TRUE(WaitForButton("back", ButtonLook::Normal)) << "the options page never showed";
+    // The options page's "back" stands where the main page's "exit" does:
+    // the page is up when "back" shows and "start" has gone. A click that
+    // fell into the frame in which the main page ignores the mouse is
+    // made again.
+    const auto optionsPage = [&] {
+        const Desktop::Shot shot = desktop.GrabScreen();
+        return ButtonLooks(shot, Menu("back"), Scale(), ButtonLook::Normal) &&
+               !ButtonLooks(shot, Menu("start"), Scale(), ButtonLook::Normal) &&
+               !ButtonLooks(shot, Menu("start"), Scale(), ButtonLook::Hover);
+    };
+    bool optionsShown = false;
+    for (int attempt = 0; attempt < 3 && !optionsShown; ++attempt) {
+        desktop.Click();
+        optionsShown = WaitFor(ReactSeconds, optionsPage);
+    }
+    ASSERT_TRUE(optionsShown) << "the options page never showed";
     // Back where the window stood before the first frame took it full
     // screen: centred, give or take a window manager's frame.
     const Rect centred{(desktop.Width() - PictureWidth) / 2, (desktop.Height() - PictureHeight) / 2,
