@@ -163,9 +163,9 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
         WriteInformationFile();
     pictureScalable = PictureTarget::IsSupported();
     if (settings.fullScreen && adapter->IsFullScreenOnDesktop() && !pictureScalable) {
-        // The display kept its own size, and this driver cannot scale the
-        // picture up to it: the window it stood as, as where no full screen
-        // can be had at all.
+        // The display kept its own size, which this driver cannot scale the
+        // picture up to: the window stays as it stood, as where no full
+        // screen can be had at all.
         adapter->SetFullScreen(false, window);
         if (window != nullptr)
             RestoreWindow(*window, windowX, windowY);
