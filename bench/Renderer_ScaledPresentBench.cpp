@@ -42,13 +42,13 @@ void OpenGLScaledPresent(benchmark::State& state) {
     const auto screenWidth = static_cast<int>(state.range(0));
     const auto screenHeight = static_cast<int>(state.range(1));
     OrvaneTest::KeepDisplayAdapter();
-    PAL::Window window(PictureWidth, PictureHeight);
+    // The window as full screen makes it: the screen's size (made so from
+    // the start, as SDL's offscreen driver keeps a window's first size).
+    PAL::Window window(screenWidth, screenHeight);
     if (window.GetHandle() == nullptr) {
         state.SkipWithError("no window: run under an X server or SDL's offscreen driver");
         return;
     }
-    // The window as full screen makes it, before the renderer comes.
-    SDL_SetWindowSize(window.GetHandle(), screenWidth, screenHeight);
     window.SetVisible(true);
     Renderer::RendererSettings settings(PictureWidth, PictureHeight);
     settings.window = &window;
