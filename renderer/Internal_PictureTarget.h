@@ -17,8 +17,8 @@
 // The picture reaches the window as one textured square over its placement,
 // filtered linearly (nearest where it keeps its size), and only the bars
 // beside it are cleared, so every window pixel is written once: on a
-// software rasteriser each one costs (Mesa's llvmpipe took a quarter to a
-// third longer for a linear glBlitFramebuffer over a window cleared whole;
+// software rasteriser each one costs (Mesa's llvmpipe took up to a third
+// longer for a linear glBlitFramebuffer over a window cleared whole;
 // bench_renderer's ScaledPresent measures it beside SDL2's renderer). The
 // square is drawn with every render state put aside and restored (the
 // attribute stacks). A multisampled target is resolved into a texture
