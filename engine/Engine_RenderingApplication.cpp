@@ -74,6 +74,10 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings,
     rendererSettings.window = &window;
     if (createRenderer != nullptr)
         renderer = createRenderer(rendererSettings);
+    // A driver that cannot scale the picture shows it at its own size: the
+    // mouse reads it where it really is.
+    if (const auto* openGL = dynamic_cast<const Renderer::OGLRenderer*>(renderer.Get()))
+        mouse->SetPictureScaled(openGL->CanScalePicture());
 }
 
 RenderingApplication::~RenderingApplication() {
