@@ -2,8 +2,8 @@
 // (Xvfb: no 800 x 600 mode, as on most desktops, remote ones and virtual
 // machines), bare or under the window manager that
 // CADRITH_DESKTOP_WINDOW_MANAGER names (openbox), driven through the X test
-// extension as a player's mouse drives it, and judged by what the screen
-// shows. Each test starts the program afresh, with the generated content
+// extension as a player's mouse and keys drive it, and judged by what the
+// screen shows. Each test starts the program afresh, with the generated content
 // beside it, and clicks the splash away.
 //
 // CTest runs this program under an X server of its own (xvfb-run); outside
@@ -15,6 +15,7 @@
 #include "XDesktop.h"
 
 #include "game/generated/Cadrith_SpriteRow.h"
+#include "tools/Cadrith_ContentWriter.h"
 #include "tools/Cadrith_SheetArt.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -230,6 +232,172 @@ int Differences(const Desktop::Shot& a, const Desktop::Shot& b, const Rect& rect
     return count;
 }
 
+// --- The cursor as the stand-in content paints it
+//
+// The world's cursor "mouse" and its four season icons share one 32 x 32
+// frame with the pointer's tip at its top-left corner: what a player should
+// see there is each picture's own part of that frame, none hidden by
+// another.
+
+// A texel of a cursor picture: its place in the frame (x right, y down from
+// the tip) and its colour.
+struct Texel {
+    int u = 0;
+    int v = 0;
+    CadrithPaint::Colour colour;
+};
+
+// The texels of frame of the sheet file that a scaled picture shows
+// unblended: opaque, with eight neighbours of the same colour.
+std::vector<Texel> InnerTexels(const char* file, int frame) {
+    static const CadrithContent::ContentPlan plan = CadrithContent::PlanContent();
+    std::vector<Texel> texels;
+    const auto sheet = plan.sheets.find(file);
+    if (sheet == plan.sheets.end()) {
+        ADD_FAILURE() << "no sheet " << file;
+        return texels;
+    }
+    const CadrithPaint::Canvas canvas = CadrithArt::PaintFrame(sheet->second, frame);
+    for (int v = 1; v + 1 < canvas.height; ++v)
+        for (int u = 1; u + 1 < canvas.width; ++u) {
+            const CadrithPaint::Colour colour = canvas.Get(u, v);
+            bool inner = colour.a == 255;
+            for (int dv = -1; dv <= 1 && inner; ++dv)
+                for (int du = -1; du <= 1 && inner; ++du)
+                    inner = canvas.Get(u + du, v + dv) == colour;
+            if (inner)
+                texels.push_back({u, v, colour});
+        }
+    return texels;
+}
+
+constexpr const char* CursorSheet = "base.png";
+// Spring, summer, autumn, winter: frame 0 unlit, 1 lit.
+constexpr const char* IconSheets[4] = {"spring.png", "summer.png", "autumn.png", "winter.png"};
+constexpr const char* SeasonNames[4] = {"spring", "summer", "autumn", "winter"};
+using SeasonFlags = std::array<bool, 4>;
+
+// Where the cursor's frame shows on the screen: the screen pixel of its
+// top-left corner and the picture's scale.
+struct CursorPlace {
+    double x = 0.0;
+    double y = 0.0;
+    double scale = 1.0;
+};
+
+// The share of texels that shot shows in their own colour.
+double ShownShare(const Desktop::Shot& shot, const CursorPlace& place,
+                  const std::vector<Texel>& texels) {
+    int shown = 0;
+    for (const Texel& texel : texels) {
+        const Point at{static_cast<int>(std::floor(place.x + (texel.u + 0.5) * place.scale)),
+                       static_cast<int>(std::floor(place.y + (texel.v + 0.5) * place.scale))};
+        const Rgb pixel = shot.At(at);
+        if (std::abs(pixel.r - texel.colour.r) + std::abs(pixel.g - texel.colour.g) +
+                std::abs(pixel.b - texel.colour.b) <=
+            60)
+            ++shown;
+    }
+    return texels.empty() ? 0.0 : static_cast<double>(shown) / static_cast<double>(texels.size());
+}
+
+// What the cursor at a pointer shows: how much of its arrow, and how much
+// of each icon's lit and unlit picture.
+struct CursorSeen {
+    double arrow = 0.0;
+    std::array<double, 4> lit{};
+    std::array<double, 4> unlit{};
+    CursorPlace place; // where the arrow shows best
+
+    // The arrow whole and each icon apart, lit exactly where wanted.
+    bool Shows(const SeasonFlags& wanted) const {
+        bool ok = arrow >= 0.9;
+        for (int season = 0; season < 4; ++season)
+            ok = ok && (wanted[season] ? lit[season] >= 0.85
+                                       : unlit[season] >= 0.85 && lit[season] <= 0.3);
+        return ok;
+    }
+    std::string Describe() const {
+        std::string text = "arrow " + std::to_string(static_cast<int>(arrow * 100)) + "% shown";
+        for (int season = 0; season < 4; ++season)
+            text += std::string(", ") + SeasonNames[season] + " lit " +
+                    std::to_string(static_cast<int>(lit[season] * 100)) + "% unlit " +
+                    std::to_string(static_cast<int>(unlit[season] * 100)) + "%";
+        return text;
+    }
+};
+
+// The largest share of texels that shot shows of a picture of the cursor
+// at the pointer on a picture shown in rect: the pointer's picture pixel
+// is the world mouse, where the cursor's tip stands give or take a pixel
+// (the picture's rows count upward, and a sprite stands where the camera
+// puts it), so each place a pixel around it is tried.
+double BestShare(const Desktop::Shot& shot, const Rect& picture, Point pointer,
+                 const std::vector<Texel>& texels, CursorPlace* best = nullptr) {
+    const double scale = static_cast<double>(picture.width) / PictureWidth;
+    const int column = static_cast<int>(std::floor((pointer.x - picture.x) / scale));
+    const int row = static_cast<int>(std::floor((pointer.y - picture.y) / scale));
+    double bestShare = -1.0;
+    for (int dy = -1; dy <= 2; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const CursorPlace place{picture.x + (column + dx) * scale,
+                                    picture.y + (row + dy) * scale, scale};
+            const double share = ShownShare(shot, place, texels);
+            if (share > bestShare) {
+                bestShare = share;
+                if (best != nullptr)
+                    *best = place;
+            }
+        }
+    return bestShare;
+}
+
+CursorSeen SeeCursor(const Desktop::Shot& shot, const Rect& picture, Point pointer) {
+    CursorSeen seen;
+    seen.arrow = BestShare(shot, picture, pointer, InnerTexels(CursorSheet, 0), &seen.place);
+    for (int season = 0; season < 4; ++season) {
+        seen.lit[season] = BestShare(shot, picture, pointer, InnerTexels(IconSheets[season], 1));
+        seen.unlit[season] = BestShare(shot, picture, pointer, InnerTexels(IconSheets[season], 0));
+    }
+    return seen;
+}
+
+// The crown of a tree in spring, as the tile art paints it: leaves in
+// shades of a yellowish green (blended where the picture is scaled), some
+// blossom in pink. The hills behind are a greyer green, the grass too
+// small to fill a patch.
+bool IsSpringCrown(const Rgb& pixel) {
+    const bool leaf = pixel.g - pixel.b >= 60 && pixel.g - pixel.r >= 25;
+    const bool blossom = pixel.r >= 200 && pixel.b >= 150 && pixel.g < pixel.r;
+    return leaf || blossom;
+}
+
+// A screen point well inside a spring tree's crown, away from the
+// picture's edges (where the free look's arrows stand), if the shot shows
+// one.
+std::optional<Point> FindSpringCrown(const Desktop::Shot& shot, const Rect& picture) {
+    const int half = picture.width / 20;
+    std::optional<Point> best;
+    int bestCount = 0;
+    for (int y = picture.y + picture.height / 5; y < picture.y + picture.height * 4 / 5;
+         y += half / 2)
+        for (int x = picture.x + picture.width / 5; x < picture.x + picture.width * 4 / 5;
+             x += half / 2) {
+            int count = 0;
+            int all = 0;
+            for (int v = y - half; v <= y + half; v += 2)
+                for (int u = x - half; u <= x + half; u += 2) {
+                    ++all;
+                    count += IsSpringCrown(shot.At({u, v})) ? 1 : 0;
+                }
+            if (count * 100 >= all * 95 && count > bestCount) {
+                bestCount = count;
+                best = Point{x, y};
+            }
+        }
+    return best;
+}
+
 // --- The fixture: the game started and at its main menu
 
 class CadrithOnTheDesktop : public ::testing::Test {
@@ -377,6 +545,47 @@ protected:
             EXPECT_EQ(LitShare(shot, y), 0.0) << "row " << y << " above the picture is lit";
     }
 
+    // Start, then the level page's button of that name: its level begins.
+    void OpenLevel(const char* button) const {
+        Desktop& desktop = Desktop::Get();
+        desktop.GlidePointer(Menu("start"));
+        ASSERT_TRUE(WaitForButton("start", ButtonLook::Hover)) << "Start did not light up";
+        desktop.Click();
+        ASSERT_TRUE(WaitForButton(button, ButtonLook::Normal)) << "the level page never showed";
+        desktop.GlidePointer(Menu(button));
+        ASSERT_TRUE(WaitForButton(button, ButtonLook::Hover)) << button << " did not light up";
+        // The menu goes when the level starts. A click that fell into a
+        // frame that ignored it is followed by another (as in
+        // ClickTheTickFor).
+        bool started = false;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            desktop.Click();
+            started = WaitFor(10.0, [&] {
+                const Desktop::Shot shot = desktop.GrabScreen();
+                return !ButtonLooks(shot, Menu(button), Scale(), ButtonLook::Hover) &&
+                       !ButtonLooks(shot, Menu(button), Scale(), ButtonLook::Normal);
+            });
+        }
+        ASSERT_TRUE(started) << "the menu stayed after clicks on " << button;
+    }
+
+    // The cursor at the pointer of a picture shown in picture, waited for
+    // until it shows its arrow and its icons lit as wanted: what it showed
+    // last.
+    static CursorSeen WaitForCursor(const Rect& picture, Point pointer, const SeasonFlags& wanted,
+                                    double seconds = ReactSeconds) {
+        const double scale = static_cast<double>(picture.width) / PictureWidth;
+        const int reach = static_cast<int>(40 * scale);
+        CursorSeen seen;
+        WaitFor(seconds, [&] {
+            const Desktop::Shot shot = Desktop::Get().Grab(
+                {pointer.x - reach, pointer.y - reach, 3 * reach, 3 * reach});
+            seen = SeeCursor(shot, picture, pointer);
+            return seen.Shows(wanted);
+        });
+        return seen;
+    }
+
     std::filesystem::path program;
     Process game;
     bool started = false;
@@ -458,6 +667,52 @@ TEST_F(CadrithOnTheDesktop, TheCursorIsOnThePointerInsideTheWindowAndGoneOutside
     ASSERT_TRUE(ClickTheTickFor(tick, {0, 0, desktop.Width(), desktop.Height()}, 0))
         << "full screen did not come back: " << Describe(GamePlacement());
     ExpectTheWholePicture();
+}
+
+// --- The cursor as a player sees it
+
+// Level 7 ("level2", the level page's "two") shows its water from the start
+// and a tree in spring above it, which the free look (Left Ctrl, then W)
+// brings into view.
+constexpr int WaterLevel = 7;
+constexpr const char* WaterLevelButton = "two";
+// A picture pixel of that water, clear of the box in it and of the pause
+// menu's panel.
+constexpr Point WaterPixel{300, 60};
+// Which seasons each takes: water spring, summer and winter; a tree spring
+// and autumn. The main menu lights every icon.
+constexpr SeasonFlags WaterSeasons{true, true, false, true};
+constexpr SeasonFlags TreeSeasons{true, false, true, false};
+constexpr SeasonFlags EverySeason{true, true, true, true};
+
+TEST_F(CadrithOnTheDesktop, InTheMenuTheCursorShowsItsArrowWholeAndItsFourIconsApart) {
+    const Point pointer = OnScreen(Picture(), {100, 300});
+    Desktop::Get().GlidePointer(pointer);
+    const CursorSeen seen = WaitForCursor(Picture(), pointer, EverySeason);
+    EXPECT_TRUE(seen.Shows(EverySeason)) << seen.Describe();
+}
+
+TEST_F(CadrithOnTheDesktop, OverWaterAndOverATreeTheCursorLightsTheSeasonsEachTakes) {
+    Desktop& desktop = Desktop::Get();
+    OpenLevel(WaterLevelButton);
+    const Point water = OnScreen(Picture(), WaterPixel);
+    desktop.GlidePointer(water);
+    const CursorSeen overWater = WaitForCursor(Picture(), water, WaterSeasons, StartSeconds);
+    EXPECT_TRUE(overWater.Shows(WaterSeasons)) << "over water: " << overWater.Describe();
+
+    // The free look up until the tree's crown fills a good part of the view.
+    desktop.PressKey("Control_L", 150);
+    Pause(300);
+    std::optional<Point> crown;
+    for (int second = 0; second < 20 && !crown; ++second) {
+        desktop.PressKey("w", 1000);
+        Pause(200);
+        crown = FindSpringCrown(desktop.GrabScreen(), Picture());
+    }
+    ASSERT_TRUE(crown) << "the free look never showed the tree";
+    desktop.GlidePointer(*crown);
+    const CursorSeen overTree = WaitForCursor(Picture(), *crown, TreeSeasons);
+    EXPECT_TRUE(overTree.Shows(TreeSeasons)) << "over the tree: " << overTree.Describe();
 }
 
 // Another program takes the focus from the full-screen game; the player
