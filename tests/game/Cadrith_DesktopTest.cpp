@@ -232,6 +232,18 @@ int Differences(const Desktop::Shot& a, const Desktop::Shot& b, const Rect& rect
     return count;
 }
 
+// The picture pixel (y down) at the centre of the sprite named name of the
+// HUD of level (the pause menu): HUD (0, 0) is the picture's middle, y up.
+Point HudPoint(int level, const char* name) {
+    for (const LevelContent::SpriteRow& row :
+         LevelContent::SpriteRows(level, LevelContent::LayerGroup::Hud).rows)
+        if (std::strcmp(row.name, name) == 0)
+            return {PictureWidth / 2 + static_cast<int>(row.position.x),
+                    PictureHeight / 2 - 1 - static_cast<int>(row.position.y)};
+    ADD_FAILURE() << "level " << level << " has no " << name << " in its HUD";
+    return {};
+}
+
 // --- The cursor as the stand-in content paints it
 //
 // The world's cursor "mouse" and its four season icons share one 32 x 32
@@ -360,6 +372,19 @@ CursorSeen SeeCursor(const Desktop::Shot& shot, const Rect& picture, Point point
         seen.unlit[season] = BestShare(shot, picture, pointer, InnerTexels(IconSheets[season], 0));
     }
     return seen;
+}
+
+// The parts of the cursor's frame at place that hold the icons and not the
+// arrow: its right third and its bottom third, a pixel clear of the arrow's
+// corner.
+std::array<Rect, 2> IconArea(const CursorPlace& place) {
+    const auto pixels = [&](double texels) {
+        return static_cast<int>(std::lround(texels * place.scale));
+    };
+    const int x = static_cast<int>(std::lround(place.x));
+    const int y = static_cast<int>(std::lround(place.y));
+    return {Rect{x + pixels(23), y, pixels(10), pixels(33)},
+            Rect{x + pixels(12), y + pixels(23), pixels(11), pixels(10)}};
 }
 
 // The crown of a tree in spring, as the tile art paints it: leaves in
@@ -713,6 +738,63 @@ TEST_F(CadrithOnTheDesktop, OverWaterAndOverATreeTheCursorLightsTheSeasonsEachTa
     desktop.GlidePointer(*crown);
     const CursorSeen overTree = WaitForCursor(Picture(), *crown, TreeSeasons);
     EXPECT_TRUE(overTree.Shows(TreeSeasons)) << "over the tree: " << overTree.Describe();
+}
+
+// The pause menu draws a cursor of its own: the world's cursor with its
+// icons stays away, and neither shows while the pointer is on a black bar.
+TEST_F(CadrithOnTheDesktop, WhilePausedOneCursorShowsOnThePictureAndNoneOnABar) {
+    Desktop& desktop = Desktop::Get();
+    OpenLevel(WaterLevelButton);
+    const Rect picture = Picture();
+    const Point water = OnScreen(picture, WaterPixel);
+    desktop.GlidePointer(water);
+    ASSERT_TRUE(WaitForCursor(picture, water, WaterSeasons, StartSeconds).Shows(WaterSeasons))
+        << "the level's cursor never showed over the water";
+
+    desktop.PressKey("Escape", 120);
+    ASSERT_TRUE(WaitFor(ReactSeconds, [&] {
+        return ButtonLooks(desktop.GrabScreen(), OnScreen(picture, HudPoint(WaterLevel, "resume")),
+                           Scale(), ButtonLook::Normal);
+    })) << "the pause menu never showed";
+
+    // Left of the pause menu's panel: a reference with the pointer further
+    // down, then the pointer where it is read.
+    const Point aside = OnScreen(picture, {150, 450});
+    const Point quiet = OnScreen(picture, {150, 300});
+    desktop.GlidePointer(aside);
+    Pause(500);
+    const Desktop::Shot reference = desktop.GrabScreen();
+    desktop.GlidePointer(quiet);
+    CursorSeen seen;
+    int iconPixels = 0;
+    EXPECT_TRUE(WaitFor(ReactSeconds, [&] {
+        const Desktop::Shot shot = desktop.GrabScreen();
+        seen = SeeCursor(shot, picture, quiet);
+        iconPixels = 0;
+        for (const Rect& part : IconArea(seen.place))
+            iconPixels += Differences(shot, reference, part);
+        return seen.arrow >= 0.9 && iconPixels < 10;
+    })) << "paused, the pointer shows " << seen.Describe() << ", and " << iconPixels
+        << " pixels changed where the icons would be";
+    const CursorSeen atWater = SeeCursor(desktop.GrabScreen(), picture, water);
+    EXPECT_LT(atWater.arrow, 0.5) << "a cursor stayed where the game was paused";
+
+    // On the bar beside the picture, nothing is drawn at the picture's edge.
+    const bool barsAboveAndBelow = picture.y > 0;
+    ASSERT_TRUE(barsAboveAndBelow || picture.x > 0) << "the picture fills the screen";
+    const Point onTheBar = barsAboveAndBelow ? Point{quiet.x, picture.y / 2}
+                                             : Point{picture.x / 2, quiet.y};
+    const int reach = static_cast<int>(40 * Scale());
+    const Rect edge = barsAboveAndBelow ? Rect{quiet.x - 4, picture.y, reach, reach}
+                                        : Rect{picture.x, quiet.y - 4, reach, reach};
+    desktop.GlidePointer(onTheBar);
+    Pause(500);
+    EXPECT_TRUE(WaitFor(ReactSeconds, [&] {
+        const Desktop::Shot shot = desktop.GrabScreen();
+        return Differences(shot, reference, edge) < 10 &&
+               Differences(shot, reference,
+                           {quiet.x - 4, quiet.y - 4, reach, reach}) < 10;
+    })) << "a cursor showed with the pointer on the bar";
 }
 
 // Another program takes the focus from the full-screen game; the player
