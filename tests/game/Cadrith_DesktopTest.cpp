@@ -797,6 +797,28 @@ TEST_F(CadrithOnTheDesktop, WhilePausedOneCursorShowsOnThePictureAndNoneOnABar) 
     })) << "a cursor showed with the pointer on the bar";
 }
 
+// Without a window manager nothing tells the game that its window shrank
+// and moved under a pointer that stays still: the window must still show
+// the game's cursor on it, and not the X server's.
+TEST_F(CadrithOnTheDesktop, UntickingFullScreenKeepsTheGamesCursorOnAStillPointer) {
+    Desktop& desktop = Desktop::Get();
+    desktop.GlidePointer(Menu("options"));
+    ASSERT_TRUE(WaitForButton("options", ButtonLook::Hover));
+    desktop.Click();
+    ASSERT_TRUE(WaitForButton("back", ButtonLook::Normal)) << "the options page never showed";
+    const Rect centred{(desktop.Width() - PictureWidth) / 2, (desktop.Height() - PictureHeight) / 2,
+                       PictureWidth, PictureHeight};
+    ASSERT_TRUE(ClickTheTickFor(Menu("fullscrbox"), centred, 40))
+        << "the window did not go back to where it stood: " << Describe(GamePlacement());
+    const Rect client = GamePlacement()->rect;
+    const Point pointer = desktop.PointerPosition();
+    ASSERT_TRUE(client.Contains(pointer)) << "the pointer is off the window";
+
+    const CursorSeen seen = WaitForCursor(client, pointer, EverySeason);
+    EXPECT_TRUE(seen.Shows(EverySeason)) << "the game's cursor: " << seen.Describe();
+    EXPECT_FALSE(desktop.ShowsSystemCursor()) << "the X server's cursor shows over the game";
+}
+
 // Another program takes the focus from the full-screen game; the player
 // brings the game back and finds it whole, answering the mouse.
 TEST_F(CadrithOnTheDesktop, AFullScreenGameThatLostTheFocusComesBackWhole) {
