@@ -3,8 +3,10 @@
 // machines), bare or under the window manager that
 // CADRITH_DESKTOP_WINDOW_MANAGER names (openbox), driven through the X test
 // extension as a player's mouse and keys drive it, and judged by what the
-// screen shows. Each test starts the program afresh, with the generated content
-// beside it, and clicks the splash away.
+// screen shows. Each test starts the program afresh, with the generated
+// content beside it, and clicks the splash away. The entry BareWide runs
+// the cursor's cases that the side of the black bars and the window's
+// distance from the pointer matter to on a bare 1920 x 1080 screen.
 //
 // CTest runs this program under an X server of its own (xvfb-run); outside
 // one every test fails. The pointer and the screen are the X server's, so
@@ -397,6 +399,18 @@ bool IsSpringCrown(const Rgb& pixel) {
     return leaf || blossom;
 }
 
+// The free look's four yellow arrows, somewhere on the screen.
+bool ShowsFreeLookArrows(const Desktop::Shot& shot) {
+    int yellow = 0;
+    for (int y = shot.Area().y; y < shot.Area().y + shot.Area().height; y += 2)
+        for (int x = shot.Area().x; x < shot.Area().x + shot.Area().width; x += 2) {
+            const Rgb pixel = shot.At({x, y});
+            if (IsNear(pixel, {236, 210, 82, 255}, 20) && ++yellow >= 400)
+                return true;
+        }
+    return false;
+}
+
 // A screen point well inside a spring tree's crown, away from the
 // picture's edges (where the free look's arrows stand), if the shot shows
 // one.
@@ -441,7 +455,10 @@ protected:
         const char* manager = std::getenv("CADRITH_DESKTOP_WINDOW_MANAGER");
         const std::filesystem::path folder =
             content.parent_path() /
-            ("game_" + std::string(manager != nullptr && *manager != '\0' ? manager : "bare"));
+            ("game_" + std::string(manager != nullptr && *manager != '\0' ? manager : "bare") +
+             (desktop.Width() == 1280 && desktop.Height() == 1024
+                  ? ""
+                  : "_" + std::to_string(desktop.Width()) + "x" + std::to_string(desktop.Height())));
         std::error_code error;
         std::filesystem::create_directories(folder / "Saves", error);
         if (!std::filesystem::exists(folder / "Resources"))
@@ -570,28 +587,55 @@ protected:
             EXPECT_EQ(LitShare(shot, y), 0.0) << "row " << y << " above the picture is lit";
     }
 
-    // Start, then the level page's button of that name: its level begins.
-    void OpenLevel(const char* button) const {
+    // Clicks at where until shown() holds. A click may fall into the frames
+    // just after a level starts, in which the mouse waits for the pointer to
+    // rest and takes no press: another follows when nothing changed for far
+    // longer than a frame takes.
+    template <typename Condition>
+    static bool ClickUntil(Point where, Condition shown) {
         Desktop& desktop = Desktop::Get();
-        desktop.GlidePointer(Menu("start"));
-        ASSERT_TRUE(WaitForButton("start", ButtonLook::Hover)) << "Start did not light up";
-        desktop.Click();
-        ASSERT_TRUE(WaitForButton(button, ButtonLook::Normal)) << "the level page never showed";
-        desktop.GlidePointer(Menu(button));
-        ASSERT_TRUE(WaitForButton(button, ButtonLook::Hover)) << button << " did not light up";
-        // The menu goes when the level starts. A click that fell into a
-        // frame that ignored it is followed by another (as in
-        // ClickTheTickFor).
-        bool started = false;
-        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        desktop.GlidePointer(where);
+        for (int attempt = 0; attempt < 3; ++attempt) {
             desktop.Click();
-            started = WaitFor(10.0, [&] {
-                const Desktop::Shot shot = desktop.GrabScreen();
-                return !ButtonLooks(shot, Menu(button), Scale(), ButtonLook::Hover) &&
-                       !ButtonLooks(shot, Menu(button), Scale(), ButtonLook::Normal);
-            });
+            if (WaitFor(10.0, shown))
+                return true;
         }
-        ASSERT_TRUE(started) << "the menu stayed after clicks on " << button;
+        return false;
+    }
+    // The same with a key.
+    template <typename Condition>
+    static bool PressUntil(const char* key, Condition shown) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Desktop::Get().PressKey(key, 120);
+            if (WaitFor(10.0, shown))
+                return true;
+        }
+        return false;
+    }
+
+    bool Shows(const char* button, ButtonLook look) const {
+        return ButtonLooks(Desktop::Get().GrabScreen(), Menu(button), Scale(), look);
+    }
+    // The main menu's options page: its "back" where the main page has
+    // "exit", and nothing where the main page has "start".
+    bool OptionsPageShows() const {
+        return Shows("back", ButtonLook::Normal) && !Shows("start", ButtonLook::Normal) &&
+               !Shows("start", ButtonLook::Hover);
+    }
+    void OpenOptions() const {
+        ASSERT_TRUE(ClickUntil(Menu("options"), [&] { return OptionsPageShows(); }))
+            << "the options page never showed";
+    }
+
+    // Start, then the level page's button of that name: its level begins,
+    // and the menu goes.
+    void OpenLevel(const char* button) const {
+        ASSERT_TRUE(ClickUntil(Menu("start"), [&] {
+            return Shows("tutorial", ButtonLook::Normal) || Shows("tutorial", ButtonLook::Hover);
+        })) << "the level page never showed";
+        ASSERT_TRUE(ClickUntil(Menu(button), [&] {
+            return !Shows(button, ButtonLook::Hover) && !Shows(button, ButtonLook::Normal);
+        })) << "the menu stayed after clicks on " << button;
     }
 
     // The cursor at the pointer of a picture shown in picture, waited for
@@ -648,10 +692,7 @@ TEST_F(CadrithOnTheDesktop, AClickChoosesTheButtonUnderThePointer) {
 // window between: on the pointer inside, gone outside.
 TEST_F(CadrithOnTheDesktop, TheCursorIsOnThePointerInsideTheWindowAndGoneOutside) {
     Desktop& desktop = Desktop::Get();
-    desktop.GlidePointer(Menu("options"));
-    ASSERT_TRUE(WaitForButton("options", ButtonLook::Hover));
-    desktop.Click();
-    ASSERT_TRUE(WaitForButton("back", ButtonLook::Normal)) << "the options page never showed";
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
     // Back where the window stood before the first frame took it full
     // screen: centred, give or take a window manager's frame.
     const Rect centred{(desktop.Width() - PictureWidth) / 2, (desktop.Height() - PictureHeight) / 2,
@@ -719,15 +760,16 @@ TEST_F(CadrithOnTheDesktop, InTheMenuTheCursorShowsItsArrowWholeAndItsFourIconsA
 
 TEST_F(CadrithOnTheDesktop, OverWaterAndOverATreeTheCursorLightsTheSeasonsEachTakes) {
     Desktop& desktop = Desktop::Get();
-    OpenLevel(WaterLevelButton);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel(WaterLevelButton));
     const Point water = OnScreen(Picture(), WaterPixel);
     desktop.GlidePointer(water);
     const CursorSeen overWater = WaitForCursor(Picture(), water, WaterSeasons, StartSeconds);
     EXPECT_TRUE(overWater.Shows(WaterSeasons)) << "over water: " << overWater.Describe();
 
-    // The free look up until the tree's crown fills a good part of the view.
-    desktop.PressKey("Control_L", 150);
-    Pause(300);
+    // The free look (its arrows at the picture's edges) up until the tree's
+    // crown fills a good part of the view.
+    ASSERT_TRUE(PressUntil("Control_L", [&] { return ShowsFreeLookArrows(desktop.GrabScreen()); }))
+        << "the free look never began";
     std::optional<Point> crown;
     for (int second = 0; second < 20 && !crown; ++second) {
         desktop.PressKey("w", 1000);
@@ -744,15 +786,14 @@ TEST_F(CadrithOnTheDesktop, OverWaterAndOverATreeTheCursorLightsTheSeasonsEachTa
 // icons stays away, and neither shows while the pointer is on a black bar.
 TEST_F(CadrithOnTheDesktop, WhilePausedOneCursorShowsOnThePictureAndNoneOnABar) {
     Desktop& desktop = Desktop::Get();
-    OpenLevel(WaterLevelButton);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel(WaterLevelButton));
     const Rect picture = Picture();
     const Point water = OnScreen(picture, WaterPixel);
     desktop.GlidePointer(water);
     ASSERT_TRUE(WaitForCursor(picture, water, WaterSeasons, StartSeconds).Shows(WaterSeasons))
         << "the level's cursor never showed over the water";
 
-    desktop.PressKey("Escape", 120);
-    ASSERT_TRUE(WaitFor(ReactSeconds, [&] {
+    ASSERT_TRUE(PressUntil("Escape", [&] {
         return ButtonLooks(desktop.GrabScreen(), OnScreen(picture, HudPoint(WaterLevel, "resume")),
                            Scale(), ButtonLook::Normal);
     })) << "the pause menu never showed";
@@ -799,24 +840,36 @@ TEST_F(CadrithOnTheDesktop, WhilePausedOneCursorShowsOnThePictureAndNoneOnABar) 
 
 // Without a window manager nothing tells the game that its window shrank
 // and moved under a pointer that stays still: the window must still show
-// the game's cursor on it, and not the X server's.
+// the game's cursor on it, and not the X server's. The tick acts as the
+// button goes down; a hand lets go of it a moment later, here once the
+// window has changed.
 TEST_F(CadrithOnTheDesktop, UntickingFullScreenKeepsTheGamesCursorOnAStillPointer) {
     Desktop& desktop = Desktop::Get();
-    desktop.GlidePointer(Menu("options"));
-    ASSERT_TRUE(WaitForButton("options", ButtonLook::Hover));
-    desktop.Click();
-    ASSERT_TRUE(WaitForButton("back", ButtonLook::Normal)) << "the options page never showed";
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
     const Rect centred{(desktop.Width() - PictureWidth) / 2, (desktop.Height() - PictureHeight) / 2,
                        PictureWidth, PictureHeight};
-    ASSERT_TRUE(ClickTheTickFor(Menu("fullscrbox"), centred, 40))
-        << "the window did not go back to where it stood: " << Describe(GamePlacement());
+    desktop.GlidePointer(Menu("fullscrbox"));
+    bool windowed = false;
+    for (int attempt = 0; attempt < 3 && !windowed; ++attempt) {
+        desktop.PressButton();
+        windowed = WaitForWindow(centred, 40, 10.0);
+        desktop.ReleaseButton();
+    }
+    ASSERT_TRUE(windowed) << "the window did not go back to where it stood: "
+                          << Describe(GamePlacement());
     const Rect client = GamePlacement()->rect;
     const Point pointer = desktop.PointerPosition();
     ASSERT_TRUE(client.Contains(pointer)) << "the pointer is off the window";
 
-    const CursorSeen seen = WaitForCursor(client, pointer, EverySeason);
+    CursorSeen seen;
+    bool systemCursor = true;
+    WaitFor(ReactSeconds, [&] {
+        seen = WaitForCursor(client, pointer, EverySeason, 0.0);
+        systemCursor = desktop.ShowsSystemCursor();
+        return seen.Shows(EverySeason) && !systemCursor;
+    });
     EXPECT_TRUE(seen.Shows(EverySeason)) << "the game's cursor: " << seen.Describe();
-    EXPECT_FALSE(desktop.ShowsSystemCursor()) << "the X server's cursor shows over the game";
+    EXPECT_FALSE(systemCursor) << "the X server's cursor shows over the game";
 }
 
 // Another program takes the focus from the full-screen game; the player

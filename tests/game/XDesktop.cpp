@@ -125,9 +125,17 @@ void XDesktop::GlidePointer(Point to) {
 }
 
 void XDesktop::Click() {
+    PressButton();
+    Pause(80);
+    ReleaseButton();
+}
+
+void XDesktop::PressButton() {
     XTestFakeButtonEvent(AsDisplay(display), 1, True, CurrentTime);
     XSync(AsDisplay(display), False);
-    Pause(80);
+}
+
+void XDesktop::ReleaseButton() {
     XTestFakeButtonEvent(AsDisplay(display), 1, False, CurrentTime);
     XSync(AsDisplay(display), False);
 }

@@ -55,6 +55,9 @@ public:
     void GlidePointer(Point to);
     // The left button pressed and, a moment later, released.
     void Click();
+    // The left button alone going down, or up.
+    void PressButton();
+    void ReleaseButton();
     Point PointerPosition() const;
     // The key of that X key name ("w", "Escape", "Control_L") held for
     // milliseconds, then let go.
