@@ -2,7 +2,8 @@
 
 // MouseSprite: the in-world cursor. Each update puts it at the world mouse
 // (MyGame::GetMouseWorldPosition); it and its four season icons are shown
-// only while the mouse is inside the window. While showSeasonIcons is set
+// only while the mouse is inside the window and the level is not paused
+// (the pause menu has a cursor of its own). While showSeasonIcons is set
 // (by the level classes), the icons tell which seasons the season object
 // under the cursor allows: frame 1 allowed, frame 0 not.
 //
@@ -45,8 +46,8 @@ public:
     void OnStart() override {}
     void OnEnd() override {}
     // Follows the world mouse, shows or hides itself and the icons by
-    // whether the mouse is in the window, then, while showSeasonIcons,
-    // ShowAllowedSeasons.
+    // whether the mouse is in the window and the level plays on, then,
+    // while showSeasonIcons, ShowAllowedSeasons.
     void Update(float dt) override;
 
     // Looks the four icon sprites up by name (a missing one stays null) and

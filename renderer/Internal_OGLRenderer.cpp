@@ -81,15 +81,19 @@ public:
         if (known)
             SDL_GetGlobalMouseState(&x, &y);
     }
-    // Moves the pointer back to where it was then, if it moved since.
+    // Moves the pointer back to where it was then, by way of the pixel
+    // beside it. A window that moves or changes size under a still pointer
+    // is told nothing of the pointer: SDL keeps its old window pixel, so
+    // the game would draw its cursor away from the pointer and SDL would
+    // take the next button release (outside a window that shrank) for the
+    // pointer leaving it, and show the system's cursor over the window. A
+    // step aside and back is motion, which the window system reports
+    // against the window as it now stands.
     void PutBack() const {
-        int nowX = 0;
-        int nowY = 0;
         if (!known)
             return;
-        SDL_GetGlobalMouseState(&nowX, &nowY);
-        if (nowX != x || nowY != y)
-            SDL_WarpMouseGlobal(x, y);
+        SDL_WarpMouseGlobal(x > 0 ? x - 1 : x + 1, y);
+        SDL_WarpMouseGlobal(x, y);
     }
 
 private:

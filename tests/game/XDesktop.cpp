@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <chrono>
@@ -207,9 +208,17 @@ void XDesktop::GlidePointer(Point to) {
 }
 
 void XDesktop::Click() {
+    PressButton();
+    Pause(80);
+    ReleaseButton();
+}
+
+void XDesktop::PressButton() {
     XTestFakeButtonEvent(AsDisplay(display), 1, True, CurrentTime);
     XSync(AsDisplay(display), False);
-    Pause(80);
+}
+
+void XDesktop::ReleaseButton() {
     XTestFakeButtonEvent(AsDisplay(display), 1, False, CurrentTime);
     XSync(AsDisplay(display), False);
 }
@@ -221,6 +230,29 @@ Point XDesktop::PointerPosition() const {
     unsigned int mask = 0;
     XQueryPointer(AsDisplay(display), root, &rootReturn, &child, &at.x, &at.y, &x, &y, &mask);
     return at;
+}
+
+void XDesktop::PressKey(const char* name, int milliseconds) {
+    Display* x = AsDisplay(display);
+    const KeyCode key = XKeysymToKeycode(x, XStringToKeysym(name));
+    XTestFakeKeyEvent(x, key, True, CurrentTime);
+    XSync(x, False);
+    Pause(milliseconds);
+    XTestFakeKeyEvent(x, key, False, CurrentTime);
+    XSync(x, False);
+}
+
+bool XDesktop::ShowsSystemCursor() const {
+    Display* x = AsDisplay(display);
+    XFixesCursorImage* image = XFixesGetCursorImage(x);
+    if (image == nullptr)
+        return false;
+    bool drawn = false;
+    const std::size_t count = static_cast<std::size_t>(image->width) * image->height;
+    for (std::size_t i = 0; i < count && !drawn; ++i)
+        drawn = ((image->pixels[i] >> 24) & 0xFF) != 0; // alpha
+    XFree(image);
+    return drawn;
 }
 
 XDesktop::Shot XDesktop::Grab(Rect rect) const {

@@ -56,7 +56,16 @@ public:
     void GlidePointer(Point to);
     // The left button pressed and, a moment later, released.
     void Click();
+    // The left button alone going down, or up.
+    void PressButton();
+    void ReleaseButton();
     Point PointerPosition() const;
+    // The key of that X key name ("w", "Escape", "Control_L") held for
+    // milliseconds, then let go.
+    void PressKey(const char* name, int milliseconds);
+    // Whether the X server draws a cursor of its own where the pointer is
+    // (a program that hides it over its window leaves an empty one).
+    bool ShowsSystemCursor() const;
 
     // What the screen shows in a rectangle (clipped to the screen).
     class Shot {
