@@ -1,6 +1,7 @@
 #include "pal/PAL_ImageDecoder.h"
 
 #include "core/Core_File.h"
+#include "pal/Internal_JpegDecoder.h"
 
 #include <SDL_image.h>
 #include <SDL_thread.h>
@@ -140,6 +141,137 @@ bool ReadHeaderHere(SDL_RWops* source, ImageHeader& header) {
 }
 
 } // namespace ImageHeaders
+
+// What a file must hold for the picture its header declares, by its format's
+// own limits, checked before the picture's memory is taken: a file of a few
+// bytes that claims a huge picture is refused at the cost of reading it.
+// JPEG's bound is JpegDecoding::HoldsItsPicture.
+namespace ImageClaims {
+
+// a x b, or the largest value where that overflows.
+std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// deflate codes a match of its longest length, 258 bytes, in as little as
+// two bits (a length code and a distance code of one bit each): a stream
+// inflates to at most 1,032 times its size, and zlib's best level reaches
+// about 1,030 on a picture of one colour.
+constexpr std::uint64_t DeflateMostInflated = 1032;
+
+// The bytes a PNG picture's rows inflate to: each row with its filter byte
+// in front, and with Adam7 interlacing each pass's rows.
+std::uint64_t PngFilteredBytes(std::uint64_t width, std::uint64_t height,
+                               std::uint64_t bitsPerPixel, bool interlaced) {
+    const auto rows = [bitsPerPixel](std::uint64_t across, std::uint64_t down) {
+        if (across == 0 || down == 0)
+            return std::uint64_t{0};
+        return Times(Plus(Times(across, bitsPerPixel), 7) / 8 + 1, down);
+    };
+    if (!interlaced)
+        return rows(width, height);
+    // Each pass's first column and row, and its steps across and down.
+    static constexpr std::uint64_t Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                                   {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                                   {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const auto& pass : Passes) {
+        const std::uint64_t across = width > pass[0] ? (width - pass[0] + pass[2] - 1) / pass[2] : 0;
+        const std::uint64_t down = height > pass[1] ? (height - pass[1] + pass[3] - 1) / pass[3] : 0;
+        total = Plus(total, rows(across, down));
+    }
+    return total;
+}
+
+// PNG: the data chunks must hold at least 1/1,032 of the picture's rows.
+// Only their headers are read; the walk stops as soon as enough is found,
+// which for any real picture is within its first data chunk or so.
+bool PngHoldsItsPicture(SDL_RWops* source, Sint64 start, Sint64 size) {
+    // The signature, then the header chunk's length, type and data.
+    std::uint8_t head[29];
+    if (!ImageHeaders::ReadBytes(source, head, sizeof head))
+        return false;
+    const std::uint64_t width = ImageHeaders::BigEndian32(head + 16);
+    const std::uint64_t height = ImageHeaders::BigEndian32(head + 20);
+    const int depth = head[24], colourType = head[25];
+    const bool interlaced = head[28] != 0;
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const std::uint64_t least =
+        (PngFilteredBytes(width, height, static_cast<std::uint64_t>(channels * depth), interlaced) +
+         DeflateMostInflated - 1) /
+        DeflateMostInflated;
+    std::uint64_t held = 0;
+    // The chunk after the header: signature, the header's length, type,
+    // data and CRC.
+    std::uint64_t at = static_cast<std::uint64_t>(start) + 8 + 12 + ImageHeaders::BigEndian32(head + 8);
+    const auto end = static_cast<std::uint64_t>(size);
+    while (held < least && at + 8 <= end) {
+        std::uint8_t chunk[8];
+        if (SDL_RWseek(source, static_cast<Sint64>(at), RW_SEEK_SET) < 0 ||
+            !ImageHeaders::ReadBytes(source, chunk, sizeof chunk) ||
+            std::memcmp(chunk + 4, "IEND", 4) == 0)
+            break;
+        const std::uint64_t length = ImageHeaders::BigEndian32(chunk);
+        // What the file has of the chunk's data, whatever its length says.
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0)
+            held += std::min(length, end - (at + 8));
+        at += 8 + length + 4;
+    }
+    return held >= least;
+}
+
+// BMP: SDL reads rows as they are stored for every compression but the
+// run-length ones: all of them must be in the file, up to the last row's last
+// byte. A run of RLE8 or RLE4 data sets at most 255 pixels in 2 bytes (and
+// its other codes set none), so the data must have 2 bytes for every 255
+// pixels: a picture of one colour written in runs takes 2 bytes for each 255
+// of its pixels and 2 for each row's end, and passes.
+bool BmpHoldsItsPicture(SDL_RWops* source, const ImageHeader& header, Sint64 start, Sint64 size) {
+    // The file header, then the info header up to its compression.
+    std::uint8_t bytes[34];
+    if (!ImageHeaders::ReadBytes(source, bytes, 26))
+        return false;
+    const bool core = ImageHeaders::LittleEndian32(bytes + 14) == 12;
+    if (!core && !ImageHeaders::ReadBytes(source, bytes + 26, 8))
+        return false;
+    const std::uint64_t dataAt = ImageHeaders::LittleEndian32(bytes + 10);
+    const std::uint64_t bitsPerPixel = ImageHeaders::LittleEndian16(bytes + (core ? 24 : 28));
+    const std::uint32_t compression = core ? 0 : ImageHeaders::LittleEndian32(bytes + 30);
+    const auto held = static_cast<std::uint64_t>(size - start);
+    const auto width = static_cast<std::uint64_t>(header.width);
+    const auto height = static_cast<std::uint64_t>(header.height);
+    constexpr std::uint32_t RunLength8 = 1, RunLength4 = 2;
+    if (compression == RunLength8 || compression == RunLength4) {
+        const std::uint64_t runs = held > dataAt ? held - dataAt : 0;
+        return runs >= Times(2, (Times(width, height) + 254) / 255);
+    }
+    const std::uint64_t rowBits = Times(width, bitsPerPixel);
+    const std::uint64_t stride = Plus(rowBits, 31) / 32 * 4;
+    return held >= Plus(Plus(dataAt, Times(stride, height - 1)), Plus(rowBits, 7) / 8);
+}
+
+// Whether the file at the current position of source (left where it was)
+// can hold the picture header declares.
+bool HoldsItsPicture(SDL_RWops* source, const ImageHeader& header) {
+    if (header.format == ImageFormat::Jpeg)
+        return JpegDecoding::HoldsItsPicture(source);
+    const Sint64 start = SDL_RWtell(source);
+    const Sint64 size = SDL_RWsize(source);
+    // Every stream the engine decodes knows its size.
+    if (start < 0 || size < start)
+        return false;
+    const bool holds = header.format == ImageFormat::Png
+                           ? PngHoldsItsPicture(source, start, size)
+                           : BmpHoldsItsPicture(source, header, start, size);
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    return holds;
+}
+
+} // namespace ImageClaims
 
 // PNG through libpng itself: the picture's rows go straight into the RGBA
 // surface handed on, whatever the file's colour type, depth and interlace.
@@ -365,25 +497,6 @@ namespace ImagesAhead {
 // The decoding itself, without looking for a picture decoded ahead.
 SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
-// SDL2_image's decoders set themselves up on first use without a lock, and
-// try again on every use until that worked. Set up once here, before a
-// second thread can decode, each later decode only finds them set up (and
-// stores the same flags again: the same word, the same value), so decodes
-// on several threads run side by side; should the setup fail, the decodes
-// take turns instead.
-std::mutex& DecoderTurn() {
-    static auto* turn = new std::mutex();
-    return *turn;
-}
-bool DecodersSetUp() {
-    static const bool setUp = [] {
-        const std::lock_guard turn(DecoderTurn());
-        constexpr int wanted = IMG_INIT_JPG;
-        return (IMG_Init(wanted) & wanted) == wanted;
-    }();
-    return setUp;
-}
-
 // Which file a descriptor reads: a file replaced or rewritten since differs.
 struct FileIdentity {
     dev_t device = 0;
@@ -595,20 +708,15 @@ SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBy
         return nullptr;
     const std::uint64_t bytes =
         static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height) * 4;
-    if (bytes > maxPixelBytes)
+    if (bytes > maxPixelBytes || !ImageClaims::HoldsItsPicture(source, header))
         return nullptr;
     SDL_Surface* decoded = nullptr;
-    if (header.format == ImageFormat::Png) {
+    if (header.format == ImageFormat::Png)
         decoded = PngDecoding::Decode(source, header);
-    } else {
-        std::unique_lock turn(ImagesAhead::DecoderTurn(), std::defer_lock);
-        if (!ImagesAhead::DecodersSetUp())
-            turn.lock();
-        if (header.format == ImageFormat::Bmp)
-            decoded = IMG_LoadBMP_RW(source);
-        else if (header.format == ImageFormat::Jpeg)
-            decoded = IMG_LoadJPG_RW(source);
-    }
+    else if (header.format == ImageFormat::Jpeg)
+        decoded = JpegDecoding::Decode(source, header);
+    else if (header.format == ImageFormat::Bmp)
+        decoded = IMG_LoadBMP_RW(source);
     if (decoded == nullptr)
         return nullptr;
     // A decoder may disagree with the header it was given; the limit holds

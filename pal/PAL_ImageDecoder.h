@@ -1,13 +1,19 @@
 #pragma once
 
-// The engine's one image decoder: PNG streams decoded with libpng, BMP and
-// JPEG through SDL2_image (on libjpeg-turbo), into RGBA surfaces. The window's
-// icons and the renderer's surfaces both decode here.
+// The engine's one image decoder: PNG decoded with libpng and JPEG with
+// libjpeg-turbo, each straight into an RGBA surface, and BMP through
+// SDL2_image. The window's icons and the renderer's surfaces both decode
+// here.
 //
 // Images are outside input. The format is told by content, never by name,
 // and only the three formats are decoded. The size is read from the header
-// first and checked against the caller's limit, so a hostile size never
-// reaches the decoder's allocation; a stream that fails to decode gives null.
+// first and checked against the caller's limit; then the file must hold
+// enough bytes for a picture of that size by its format's own limits
+// (deflate's largest ratio for PNG, the fewest bits a block can take and a
+// bound on the scans for JPEG, every row, or a 2-byte run for each 255
+// pixels, for BMP), so a size the file cannot back never reaches the
+// decoder's allocation. A stream that fails any of this, or to decode,
+// gives null.
 
 #include <SDL_rwops.h>
 #include <SDL_surface.h>
@@ -37,8 +43,9 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header);
 // Decodes the image at the current position of source into an
 // SDL_PIXELFORMAT_RGBA32 surface (bytes R, G, B, A; rows top-down, as in the
 // file's picture) that the caller frees with SDL_FreeSurface. Null when the
-// header is refused, when width x height x 4 exceeds maxPixelBytes, or when
-// the data is damaged. source stays open; where it stands afterwards is
+// header is refused, when width x height x 4 exceeds maxPixelBytes, when the
+// stream is too short for that size, or when the data is damaged. source
+// stays open; where it stands afterwards is
 // unspecified (a picture decoded ahead leaves it at its start).
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
 

@@ -2,6 +2,8 @@
 
 #include "renderer/Renderer_Surface.h"
 #include "renderer/Renderer_TextureSize.h"
+#include "support/HostilePictures.h"
+#include "support/HostilePngs.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,32 @@ TEST_F(RendererSurface, APictureThatCannotBeReadIsToldOnceWithItsPath) {
                   " (the default pattern stands in)\n"
                   "picture cannot be read: " + folder.Path("broken.png") +
                   " (the default pattern stands in)\n");
+}
+
+TEST_F(RendererSurface, APictureItsFileCannotHoldIsRefusedWithTheUsualMessage) {
+    // Each claims 8192 x 8192 texels (256 MiB) from a few bytes.
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const OrvaneTest::PngBytes stream = OrvaneTest::DeflatedThenFilled({}, 1 << 20, 0);
+    const Case cases[] = {
+        {"claims.jpg", OrvaneTest::BaselineJpegOfZeros(8192, 8192, 18)},
+        {"scans.jpg", OrvaneTest::ProgressiveJpegOfZeros(8192, 8192, 1, 499, 1)},
+        {"claims.png", OrvaneTest::PngFile(8192, 8192, {}, Bytes(stream.begin(), stream.begin() + 12),
+                                           1 << 20)},
+        {"claims.bmp", OrvaneTest::BmpFile(8192, 8192, 24, 0, Bytes(16, 0))},
+        {"runs.bmp", OrvaneTest::BmpFile(8192, 8192, 4, OrvaneTest::BmpRunLength4, {0, 1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RendererTest::WriteBytes(folder.Path(c.name), c.file);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path(c.name))));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "picture cannot be read: " + folder.Path(c.name) +
+                      " (the default pattern stands in)\n");
+    }
 }
 
 // Nine bytes of JPEG whose Huffman table counts add up to more than 256: a
