@@ -330,10 +330,10 @@ Decoding& Of(j_decompress_ptr info) {
 void Silent(j_common_ptr) {}
 
 // Before every row of a scan read in, and every row put out: the scan
-// bound.
+// bound, and the stop for a quit.
 void Monitor(j_common_ptr info) {
     Decoding& decoding = Of(info);
-    if (decoding.info.input_scan_number > MaxScans)
+    if (decoding.info.input_scan_number > MaxScans || DecodingStopped())
         Fail(info);
 }
 
@@ -344,6 +344,8 @@ void EndSource(j_decompress_ptr) {}
 // file source gives (the picture is then decoded as far as it goes).
 boolean FillSource(j_decompress_ptr info) {
     Decoding& decoding = Of(info);
+    if (DecodingStopped())
+        Fail(reinterpret_cast<j_common_ptr>(info));
     std::size_t count = SDL_RWread(decoding.stream, decoding.block.data(), 1, BlockBytes);
     if (count == 0) {
         decoding.block[0] = 0xFF;

@@ -36,7 +36,8 @@ bool HoldsItsPicture(SDL_RWops* source);
 
 // Decodes the JPEG at the current position of source into an
 // SDL_PIXELFORMAT_RGBA32 surface of header's size (null when libjpeg
-// refuses it, or when it has more than MaxScans scans).
+// refuses it, when it has more than MaxScans scans, or when decoding is
+// stopped for a quit).
 SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header);
 
 } // namespace PAL::JpegDecoding

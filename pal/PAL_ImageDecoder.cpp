@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "pal/Internal_JpegDecoder.h"
+#include "pal/PAL_Main.h"
 
 #include <SDL_image.h>
 #include <SDL_thread.h>
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -376,6 +379,8 @@ struct Source {
 // way holds anything to destroy.
 void ReadFromSource(png_structp png, png_bytep out, std::size_t count) {
     auto& source = *static_cast<Source*>(png_get_io_ptr(png));
+    if (DecodingStopped())
+        png_error(png, "stopped");
     // Once every row is in, libpng asks only for the rest of the stream and
     // the chunks after it. A chunk's CRC it checks itself; the rest of a
     // data chunk is checked here without inflating it; the next chunk is
@@ -496,6 +501,19 @@ namespace ImagesAhead {
 
 // The decoding itself, without looking for a picture decoded ahead.
 SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes);
+
+// The loads that found the quit message queued and have not ended: while
+// there is one, decoding is stopped.
+std::atomic<int>& StopsForQuit() {
+    static std::atomic<int> stops{0};
+    return stops;
+}
+
+// How long a caller waits on pictures before it looks for the quit message
+// (pumping the platform's events): far longer than a screen-sized picture
+// takes to decode (5 ms), so a load that goes as it should never pumps;
+// short beside what a person waits for.
+constexpr auto QuitLookPeriod = std::chrono::milliseconds(50);
 
 // Which file a descriptor reads: a file replaced or rewritten since differs.
 struct FileIdentity {
@@ -625,7 +643,12 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
         if (!Names(file.path, identity))
             continue;
         std::unique_lock hold(shared->lock);
-        shared->decoded.wait(hold, [&] { return file.done; });
+        // A quit that stops decoding ends the wait too: what the thread
+        // was on is then refused, as everything decoded meanwhile is.
+        while (!file.done && !DecodingStopped())
+            shared->decoded.wait_for(hold, QuitLookPeriod);
+        if (!file.done)
+            return nullptr;
         SDL_Surface* surface = file.picture.surface;
         if (surface == nullptr || !(file.picture.identity == identity))
             continue;
@@ -680,6 +703,10 @@ std::size_t ImagesDecodedAhead::TakenCount() const {
     return shared->taken;
 }
 
+bool DecodingStopped() {
+    return ImagesAhead::StopsForQuit().load(std::memory_order_relaxed) > 0;
+}
+
 bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {
     if (source == nullptr)
         return false;
@@ -703,6 +730,9 @@ SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes) {
 }
 
 SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes) {
+    // BMP, read by SDL in one go, has no other place to stop.
+    if (DecodingStopped())
+        return nullptr;
     ImageHeader header;
     if (!ReadImageHeader(source, header))
         return nullptr;
@@ -755,7 +785,20 @@ struct ImageWorkAhead::Shared {
     // Item 0 waits for the first worker to wake (next starts past it).
     bool firstForWorker = false;
     bool stopping = false;
+    // The caller found the quit message queued while it waited: no item
+    // starts any more, and decoding is stopped until the work ends.
+    bool quitSeen = false;
     std::vector<SDL_Thread*> workers;
+
+    // Under the lock: whether a worker or the caller has taken item up.
+    bool Started(std::size_t item) const { return item < next && !(item == 0 && firstForWorker); }
+
+    // Under the lock: the quit message is queued.
+    void SeeQuit() {
+        quitSeen = true;
+        ++ImagesAhead::StopsForQuit();
+        startable.notify_all();
+    }
 
     // Under the lock: lets the item the caller waits for (or uses) start
     // whatever its size, and those after it while the budget holds them.
@@ -802,9 +845,10 @@ struct ImageWorkAhead::Shared {
         std::unique_lock hold(shared.lock);
         while (true) {
             shared.startable.wait(hold, [&] {
-                return shared.stopping || shared.firstForWorker || shared.next < shared.allowed;
+                return shared.stopping || shared.quitSeen || shared.firstForWorker ||
+                       shared.next < shared.allowed;
             });
-            if (shared.stopping)
+            if (shared.stopping || shared.quitSeen)
                 return 0;
             if (shared.firstForWorker) {
                 shared.firstForWorker = false;
@@ -857,6 +901,8 @@ ImageWorkAhead::~ImageWorkAhead() {
     shared->startable.notify_all();
     for (SDL_Thread* worker : shared->workers)
         SDL_WaitThread(worker, nullptr);
+    if (shared->quitSeen)
+        --ImagesAhead::StopsForQuit();
 }
 
 void ImageWorkAhead::WaitFor(std::size_t item) {
@@ -868,16 +914,35 @@ void ImageWorkAhead::WaitFor(std::size_t item) {
     // An item no worker has started yet (none may have woken so far, or
     // there are none) is the caller's own: it does it rather than wait.
     // Item 0 is left to a worker when there is one.
-    while (work.next <= item)
+    while (!work.quitSeen && work.next <= item)
         work.PrepareNext(hold);
     // While a worker is still on it, the caller takes the next item that
     // may start rather than sit idle: with fewer workers than the decoding
-    // keeps busy (one on two processors), the two share it.
+    // keeps busy (one on two processors), the two share it. A wait that
+    // goes on looks for the quit message now and then.
+    using Clock = std::chrono::steady_clock;
+    auto look = Clock::now() + ImagesAhead::QuitLookPeriod;
     while (work.done[item] == 0) {
+        if (work.quitSeen) {
+            // The item a worker is on ends soon, its decoding stopped; one
+            // nobody took up stays unprepared.
+            if (!work.Started(item))
+                return;
+            work.prepared.wait(hold);
+            continue;
+        }
         if (work.next < work.allowed)
             work.PrepareNext(hold);
         else
-            work.prepared.wait(hold);
+            work.prepared.wait_until(hold, look);
+        if (work.done[item] == 0 && Clock::now() >= look) {
+            hold.unlock();
+            const bool quit = QuitQueued();
+            hold.lock();
+            if (quit && !work.quitSeen)
+                work.SeeQuit();
+            look = Clock::now() + ImagesAhead::QuitLookPeriod;
+        }
     }
 }
 

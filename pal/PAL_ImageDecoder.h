@@ -44,10 +44,16 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header);
 // SDL_PIXELFORMAT_RGBA32 surface (bytes R, G, B, A; rows top-down, as in the
 // file's picture) that the caller frees with SDL_FreeSurface. Null when the
 // header is refused, when width x height x 4 exceeds maxPixelBytes, when the
-// stream is too short for that size, or when the data is damaged. source
-// stays open; where it stands afterwards is
+// stream is too short for that size, when the data is damaged, or while
+// decoding is stopped. source stays open; where it stands afterwards is
 // unspecified (a picture decoded ahead leaves it at its start).
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
+
+// Whether decoding is stopped for a quit: from the moment a load waiting on
+// pictures (ImageWorkAhead::WaitFor) finds the quit message queued until
+// that load ends. A decode on any thread then fails at its next read or
+// scan, and none starts: the game ends before those pictures would show.
+bool DecodingStopped();
 
 // Pictures decoded ahead on a thread of their own while the maker goes on
 // (the game's first pictures, while its window and OpenGL context are made:
@@ -94,7 +100,12 @@ private:
 // first and used last. And while a worker is still on the item it waits
 // for, the caller prepares the next ones the budget lets start, rather than
 // sit idle.
-// Made, used and destroyed on one thread.
+// A caller that keeps waiting looks for the quit message (PAL::QuitQueued)
+// every 50 ms. Once it is queued, no item starts any more and decoding
+// stops (DecodingStopped) until the work ends: the items under way end at
+// their next read, and WaitFor returns without preparing an item nobody had
+// started. So a quit during a long load is answered at once.
+// Made, used and destroyed on the thread that runs the frame loop.
 class ImageWorkAhead {
 public:
     using Prepare = std::function<void(std::size_t item)>;
@@ -108,10 +119,11 @@ public:
     ImageWorkAhead& operator=(const ImageWorkAhead&) = delete;
 
     // Returns once prepare(item) has returned, its effects visible to the
-    // caller. The items before it count as passed: their bytes leave the
-    // budget, and the work beyond goes on. Items are mostly waited for in
-    // order; one passed already may be waited for later (the first, started
-    // first and used last), and is waited for until it is prepared.
+    // caller (or, after a quit, at once for an item nobody started). The
+    // items before it count as passed: their bytes leave the budget, and
+    // the work beyond goes on. Items are mostly waited for in order; one
+    // passed already may be waited for later (the first, started first and
+    // used last), and is waited for until it is prepared.
     void WaitFor(std::size_t item);
 
     // The worker threads running (0 when the caller prepares each item).

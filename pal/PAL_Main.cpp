@@ -76,6 +76,13 @@ void Quit() {
     SDL_PushEvent(&event);
 }
 
+bool QuitQueued() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
 void ShareHeapArenas() {
     // Counted from the arenas the process has: one while no other thread
     // has allocated yet.

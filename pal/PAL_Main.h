@@ -41,6 +41,13 @@ namespace PAL {
 // Posts the quit message: the frame loop ends before its next frame.
 void Quit();
 
+// Whether the quit message waits in the queue, the platform's events pumped
+// into it first (SIGINT and SIGTERM become the message there). For the
+// thread that runs the frame loop, in a long wait inside a frame (pictures
+// loading); the message stays queued for PumpMessages. False while SDL's
+// events are not running.
+bool QuitQueued();
+
 // Has every thread made from now on allocate from the C heap's arenas that
 // exist rather than open one of its own (glibc opens one for each new thread
 // by default). Texture loads decode pictures on worker threads and free

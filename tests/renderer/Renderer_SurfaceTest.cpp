@@ -1,14 +1,19 @@
 #include "RendererTestSupport.h"
 
+#include "pal/PAL_ImageDecoder.h"
 #include "renderer/Renderer_Surface.h"
 #include "renderer/Renderer_TextureSize.h"
 #include "support/HostilePictures.h"
 #include "support/HostilePngs.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -281,6 +286,35 @@ TEST_F(RendererSurface, APictureItsFileCannotHoldIsRefusedWithTheUsualMessage) {
                   "picture cannot be read: " + folder.Path(c.name) +
                       " (the default pattern stands in)\n");
     }
+}
+
+TEST_F(RendererSurface, WhileTheGameQuitsNoPictureIsReadNorToldOf) {
+    RendererTest::WritePng(folder.Path("picture.png"), Image(4, 4, 90));
+    // SIGTERM reaches a load waiting on a picture: decoding stops until the
+    // load ends (the work here stands in for it, its one picture a decode
+    // that ends once it sees the stop).
+    std::signal(SIGTERM, SIG_DFL);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    {
+        PAL::ImageWorkAhead load(
+            1, [](std::size_t) { return std::uint64_t{1}; },
+            [](std::size_t) {
+                for (int spins = 0; spins < 10000 && !PAL::DecodingStopped(); ++spins)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            1, 1);
+        std::raise(SIGTERM);
+        load.WaitFor(0);
+        ASSERT_TRUE(PAL::DecodingStopped());
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("picture.png"))));
+        EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("missing.png"))));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_FALSE(PAL::DecodingStopped());
+    EXPECT_EQ(Surface(folder.Path("picture.png")).width, 4);
 }
 
 // Nine bytes of JPEG whose Huffman table counts add up to more than 256: a
