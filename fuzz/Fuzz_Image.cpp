@@ -6,8 +6,11 @@
 //
 // An image may declare any size a surface may take (up to 8192 x 8192): the
 // decoder must refuse what its file cannot hold before it takes the memory,
-// and bound its time by what the file holds. libFuzzer's memory and time
-// limits (scripts/fuzz: -rss_limit_mb, -timeout) tell when it does not.
+// and bound its time by what the file holds. libFuzzer's time limit
+// (scripts/fuzz: -timeout) tells when it does not; so does a block larger
+// than any picture the input's bytes can hold, which the target stops at
+// (libFuzzer's memory limit alone would let a picture of 256 MiB from a few
+// bytes pass).
 
 #include "FuzzSupport.h"
 
@@ -33,7 +36,37 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define ORVANE_FUZZ_WATCHES_BLOCKS 1
+#endif
+#endif
+
 namespace {
+
+// The most bytes of picture one byte of file can hold: a 1-bit PNG at
+// deflate's largest ratio (1,032 bytes of rows a byte, 8 texels a byte of
+// rows, 4 bytes a texel). The other formats hold less: a progressive JPEG
+// 2,048 (a bit a block of 64 texels), an RLE BMP 510 (255 texels in 2 bytes).
+constexpr std::uint64_t MostPictureBytesPerFileByte = 1032 * 8 * 4;
+// What a decode takes besides its picture: the decoders' own state, a few
+// rows, the compared paths' small pictures.
+constexpr std::uint64_t DecodingBytes = 32ull << 20;
+
+// The largest block the program has been given since the last reset.
+std::uint64_t largestBlock = 0;
+
+#ifdef ORVANE_FUZZ_WATCHES_BLOCKS
+void NoteBlock(const volatile void*, std::size_t size) {
+    largestBlock = std::max<std::uint64_t>(largestBlock, size);
+}
+void NoteFree(const volatile void*) {}
+void WatchBlocks() {
+    __sanitizer_install_malloc_and_free_hooks(&NoteBlock, &NoteFree);
+}
+ORVANE_FUZZ_STARTUP(WatchBlocks);
+#endif
 
 // A raw surface takes the size its header gives, the bytes its file lacks
 // left 0: its memory follows its header by its format, and a large one
@@ -206,6 +239,8 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     // before its picture is taken.
     AddBytes(seeds, "claims-in-158-bytes.jpg", BaselineJpegOfZeros(8192, 8192, 18));
     AddBytes(seeds, "claims-500-scans-of-a-byte.jpg", ProgressiveJpegOfZeros(8192, 8192, 1, 499, 1));
+    AddBytes(seeds, "claims-2000-scans-of-a-byte.jpg",
+             ProgressiveJpegOfZeros(8192, 8192, 1, 1999, 1));
     AddBytes(seeds, "claims-in-69-bytes.png",
              PngFile(8192, 8192, {}, PngBytes(zeros.begin(), zeros.begin() + 12), 1 << 20));
     AddBytes(seeds, "claims-in-70-bytes.bmp", BmpFile(8192, 8192, 24, 0, PngBytes(16, 0)));
@@ -315,7 +350,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string image = Fuzz::ScratchPath("input.png");
     static const std::string raw = Fuzz::ScratchPath("input");
     Fuzz::WriteFile(image, data, size);
+    largestBlock = 0;
     Load(image);
+    // A picture that took more than its file can hold was taken by what the
+    // file claims.
+    if (largestBlock > MostPictureBytesPerFileByte * size + DecodingBytes) {
+        std::fprintf(stderr, "a block of %llu bytes for %zu bytes of file\n",
+                     static_cast<unsigned long long>(largestBlock), size);
+        std::abort();
+    }
     Fuzz::WriteFile(raw, data, size);
     Load(raw);
     return 0;
