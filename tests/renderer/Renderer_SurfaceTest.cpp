@@ -1,6 +1,7 @@
 #include "RendererTestSupport.h"
 
 #include "pal/PAL_ImageDecoder.h"
+#include "pal/PAL_Main.h"
 #include "renderer/Renderer_Surface.h"
 #include "renderer/Renderer_TextureSize.h"
 #include "support/HostilePictures.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <csignal>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -290,10 +290,9 @@ TEST_F(RendererSurface, APictureItsFileCannotHoldIsRefusedWithTheUsualMessage) {
 
 TEST_F(RendererSurface, WhileTheGameQuitsNoPictureIsReadNorToldOf) {
     RendererTest::WritePng(folder.Path("picture.png"), Image(4, 4, 90));
-    // SIGTERM reaches a load waiting on a picture: decoding stops until the
-    // load ends (the work here stands in for it, its one picture a decode
-    // that ends once it sees the stop).
-    std::signal(SIGTERM, SIG_DFL);
+    // The quit message reaches a load waiting on a picture: decoding stops
+    // until the load ends (the work here stands in for it, its one picture a
+    // decode that ends once it sees the stop).
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
     {
         PAL::ImageWorkAhead load(
@@ -303,7 +302,7 @@ TEST_F(RendererSurface, WhileTheGameQuitsNoPictureIsReadNorToldOf) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             },
             1, 1);
-        std::raise(SIGTERM);
+        PAL::Quit();
         load.WaitFor(0);
         ASSERT_TRUE(PAL::DecodingStopped());
         testing::internal::CaptureStderr();
