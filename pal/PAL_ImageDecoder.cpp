@@ -502,17 +502,11 @@ namespace ImagesAhead {
 // The decoding itself, without looking for a picture decoded ahead.
 SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
-// The loads that found the quit message queued and have not ended: while
-// there is one, decoding is stopped.
-std::atomic<int>& StopsForQuit() {
-    static std::atomic<int> stops{0};
-    return stops;
-}
-
-// How long a caller waits on pictures before it looks for the quit message
-// (pumping the platform's events): far longer than a screen-sized picture
-// takes to decode (5 ms), so a load that goes as it should never pumps;
-// short beside what a person waits for.
+// How long the frame loop's thread waits on a picture before it looks for
+// the quit message (pumping the platform's events), and again between
+// looks: far longer than a screen-sized picture takes to decode (5 ms), so
+// a load that goes as it should never pumps; short beside what a person
+// waits for.
 constexpr auto QuitLookPeriod = std::chrono::milliseconds(50);
 
 // Which file a descriptor reads: a file replaced or rewritten since differs.
@@ -567,6 +561,8 @@ struct ImagesDecodedAhead::Shared {
     // The thread: one of SDL's, whose per-thread error text SDL frees when
     // it ends (a damaged file sets one).
     SDL_Thread* worker = nullptr;
+    // The thread that made the object: the frame loop's.
+    SDL_threadID maker = 0;
 
     ~Shared() {
         for (ImagesAhead::Listed& file : listed)
@@ -643,12 +639,18 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
         if (!Names(file.path, identity))
             continue;
         std::unique_lock hold(shared->lock);
-        // A quit that stops decoding ends the wait too: what the thread
-        // was on is then refused, as everything decoded meanwhile is.
-        while (!file.done && !DecodingStopped())
-            shared->decoded.wait_for(hold, QuitLookPeriod);
-        if (!file.done)
-            return nullptr;
+        // The quit message ends the wait (and stops the thread's decoding):
+        // the thread that made the pictures' list runs the frame loop and
+        // looks for it.
+        while (!shared->decoded.wait_for(hold, QuitLookPeriod, [&] { return file.done; })) {
+            if (SDL_ThreadID() == shared->maker) {
+                hold.unlock();
+                QuitQueued();
+                hold.lock();
+            }
+            if (!file.done && DecodingStopped())
+                return nullptr;
+        }
         SDL_Surface* surface = file.picture.surface;
         if (surface == nullptr || !(file.picture.identity == identity))
             continue;
@@ -677,6 +679,7 @@ ImagesDecodedAhead::ImagesDecodedAhead(std::vector<std::string> nativePaths,
         shared->listed[i].path = std::move(nativePaths[i]);
     shared->maxPixelBytes = maxPixelBytes;
     shared->beforeEach = std::move(beforeEach);
+    shared->maker = SDL_ThreadID();
     shared->worker = SDL_CreateThread(&ImagesAhead::DecodeAll, "decode ahead", shared.get());
     // Without a thread nothing is decoded ahead, and nobody waits.
     if (shared->worker == nullptr)
@@ -704,7 +707,7 @@ std::size_t ImagesDecodedAhead::TakenCount() const {
 }
 
 bool DecodingStopped() {
-    return ImagesAhead::StopsForQuit().load(std::memory_order_relaxed) > 0;
+    return QuitFound();
 }
 
 bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {
@@ -785,8 +788,7 @@ struct ImageWorkAhead::Shared {
     // Item 0 waits for the first worker to wake (next starts past it).
     bool firstForWorker = false;
     bool stopping = false;
-    // The caller found the quit message queued while it waited: no item
-    // starts any more, and decoding is stopped until the work ends.
+    // The quit message was found: no item starts any more.
     bool quitSeen = false;
     std::vector<SDL_Thread*> workers;
 
@@ -796,7 +798,6 @@ struct ImageWorkAhead::Shared {
     // Under the lock: the quit message is queued.
     void SeeQuit() {
         quitSeen = true;
-        ++ImagesAhead::StopsForQuit();
         startable.notify_all();
     }
 
@@ -901,8 +902,6 @@ ImageWorkAhead::~ImageWorkAhead() {
     shared->startable.notify_all();
     for (SDL_Thread* worker : shared->workers)
         SDL_WaitThread(worker, nullptr);
-    if (shared->quitSeen)
-        --ImagesAhead::StopsForQuit();
 }
 
 void ImageWorkAhead::WaitFor(std::size_t item) {
@@ -937,7 +936,7 @@ void ImageWorkAhead::WaitFor(std::size_t item) {
             work.prepared.wait_until(hold, look);
         if (work.done[item] == 0 && Clock::now() >= look) {
             hold.unlock();
-            const bool quit = QuitQueued();
+            const bool quit = DecodingStopped() || QuitQueued();
             hold.lock();
             if (quit && !work.quitSeen)
                 work.SeeQuit();

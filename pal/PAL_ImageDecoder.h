@@ -49,10 +49,11 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header);
 // unspecified (a picture decoded ahead leaves it at its start).
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
-// Whether decoding is stopped for a quit: from the moment a load waiting on
-// pictures (ImageWorkAhead::WaitFor) finds the quit message queued until
-// that load ends. A decode on any thread then fails at its next read or
-// scan, and none starts: the game ends before those pictures would show.
+// Whether decoding is stopped for a quit: from the moment the frame loop's
+// thread, waiting on a picture, finds the quit message queued (QuitFound)
+// until the frame loop takes the message out. A decode on any thread then
+// fails at its next read or scan, and none starts: the game ends at its
+// next pump, before those pictures would show.
 bool DecodingStopped();
 
 // Pictures decoded ahead on a thread of their own while the maker goes on
@@ -65,7 +66,10 @@ bool DecodingStopped();
 // a file not on the list is decoded at once. A picture the thread could not
 // decode, or one over the caller's limit, is decoded again by DecodeImage,
 // which refuses it as before. What nobody took goes with the object. One at
-// a time per process; made and destroyed on one thread.
+// a time per process; made and destroyed on the thread that runs the frame
+// loop, which, while it waits for the thread, looks for the quit message
+// every 50 ms: a wait the message finds ends with no picture, decoding
+// stopped (DecodingStopped).
 class ImagesDecodedAhead {
 public:
     // beforeEach, for tests: runs on the thread before it opens a listed
@@ -101,10 +105,10 @@ private:
 // for, the caller prepares the next ones the budget lets start, rather than
 // sit idle.
 // A caller that keeps waiting looks for the quit message (PAL::QuitQueued)
-// every 50 ms. Once it is queued, no item starts any more and decoding
-// stops (DecodingStopped) until the work ends: the items under way end at
-// their next read, and WaitFor returns without preparing an item nobody had
-// started. So a quit during a long load is answered at once.
+// every 50 ms. Once it is found no item starts any more and decoding stops
+// (DecodingStopped): the items under way end at their next read, and
+// WaitFor returns without preparing an item nobody had started. So a quit
+// during a long load is answered at once.
 // Made, used and destroyed on the thread that runs the frame loop.
 class ImageWorkAhead {
 public:

@@ -9,6 +9,18 @@
 
 #include <malloc.h>
 
+#include <atomic>
+
+// Named rather than anonymous: safe beside the other pal sources in a unity
+// build.
+namespace MainLoopState {
+
+// Set when a wait found the quit message queued (PAL::QuitQueued), cleared
+// when PumpMessages takes it out.
+std::atomic<bool> quitFound{false};
+
+} // namespace MainLoopState
+
 namespace {
 
 // SDL's event pump for the length of the main routine: the quit message can
@@ -58,8 +70,10 @@ bool PumpMessages() {
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (event.type == SDL_QUIT)
+        if (event.type == SDL_QUIT) {
+            MainLoopState::quitFound = false;
             return false;
+        }
         if (event.type == SDL_WINDOWEVENT) {
             if (PAL::Window* window = PAL::Window::FromEvent(event.window))
                 window->HandleEvent(event.window);
@@ -80,7 +94,14 @@ bool QuitQueued() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return false;
     SDL_PumpEvents();
-    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    if (SDL_HasEvent(SDL_QUIT) != SDL_TRUE)
+        return false;
+    MainLoopState::quitFound = true;
+    return true;
+}
+
+bool QuitFound() {
+    return MainLoopState::quitFound.load(std::memory_order_relaxed);
 }
 
 void ShareHeapArenas() {

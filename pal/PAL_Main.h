@@ -48,6 +48,10 @@ void Quit();
 // events are not running.
 bool QuitQueued();
 
+// Whether QuitQueued has found the quit message that PumpMessages has not
+// taken out yet: the frame loop ends at its next pump. Any thread.
+bool QuitFound();
+
 // Has every thread made from now on allocate from the C heap's arenas that
 // exist rather than open one of its own (glibc opens one for each new thread
 // by default). Texture loads decode pictures on worker threads and free

@@ -281,46 +281,54 @@ TEST_F(PalImagesDecodedAhead, PicturesDecodedOnFourWorkersAreThoseDecodedOnOne) 
     }
 }
 
-// SIGTERM while a load waits on a picture (here one the decode-ahead thread
-// is held before, as a slow decode would hold it): the waiting caller finds
-// the quit message, the load stops decoding and ends at once, and the
-// message is left for the frame loop.
-TEST_F(PalImagesDecodedAhead, AQuitWhileALoadWaitsOnAPictureEndsTheLoad) {
-    // SDL takes over only signals left at their default.
-    std::signal(SIGTERM, SIG_DFL);
-    PalTest::VideoScope video("dummy");
-    ASSERT_TRUE(video.Started());
-    PalTest::DrainEvents();
+// SIGTERM while the frame loop's thread waits on a picture (here one the
+// decode-ahead thread is held before, as a slow decode would hold it), be
+// it through a load's worker or by itself: the wait finds the quit message
+// and ends at once with no picture, decoding stops, and the message is left
+// for the frame loop, whose taking it lets pictures decode again.
+TEST_F(PalImagesDecodedAhead, AQuitEndsAWaitOnAPictureAtOnce) {
     const Bytes picture = MakePng(8, 8, 11);
     WriteFile(PathOf("held.png"), picture);
-    Gate gate(0);
-    const PAL::ImagesDecodedAhead ahead({PathOf("held.png")}, NoLimit, gate.Hook());
-    gate.WaitReached();
-    std::atomic<bool> started{false};
-    bool decodedInTheLoad = false;
-    {
-        // One worker takes the picture up and waits for the held thread.
-        PAL::ImageWorkAhead work(
-            1, [](std::size_t) { return std::uint64_t{1}; },
-            [&](std::size_t) {
-                started = true;
-                decodedInTheLoad = static_cast<bool>(DecodeFile(PathOf("held.png")));
-            },
-            1, 1);
-        ASSERT_EQ(work.GetThreadCount(), 1u);
-        for (int spins = 0; spins < 10000 && !started; ++spins)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::raise(SIGTERM);
-        work.WaitFor(0);
+    for (const bool throughAWorker : {true, false}) {
+        SCOPED_TRACE(throughAWorker ? "a load's worker waits" : "the frame loop's thread waits");
+        // SDL takes over only signals left at their default.
+        std::signal(SIGTERM, SIG_DFL);
+        PalTest::VideoScope video("dummy");
+        ASSERT_TRUE(video.Started());
+        PalTest::DrainEvents();
+        Gate gate(0);
+        bool decoded = true;
+        {
+            const PAL::ImagesDecodedAhead ahead({PathOf("held.png")}, NoLimit, gate.Hook());
+            gate.WaitReached();
+            if (throughAWorker) {
+                std::atomic<bool> started{false};
+                PAL::ImageWorkAhead work(
+                    1, [](std::size_t) { return std::uint64_t{1}; },
+                    [&](std::size_t) {
+                        started = true;
+                        decoded = static_cast<bool>(DecodeFile(PathOf("held.png")));
+                    },
+                    1, 1);
+                ASSERT_EQ(work.GetThreadCount(), 1u);
+                for (int spins = 0; spins < 10000 && !started; ++spins)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::raise(SIGTERM);
+                work.WaitFor(0);
+            } else {
+                std::raise(SIGTERM);
+                decoded = static_cast<bool>(DecodeFile(PathOf("held.png")));
+            }
+            // Over while the thread was still held.
+            EXPECT_TRUE(gate.Open());
+        }
+        EXPECT_FALSE(decoded);
+        EXPECT_FALSE(PumpMessages());
+        // The message taken out, pictures decode again.
+        const Surface after = DecodeFile(PathOf("held.png"));
+        ASSERT_TRUE(after);
+        EXPECT_EQ(Contents(after), Contents(DecodeBytes(picture)));
     }
-    // Over while the thread was still held, the picture not decoded.
-    EXPECT_TRUE(gate.Open());
-    EXPECT_FALSE(decodedInTheLoad);
-    EXPECT_FALSE(PumpMessages());
-    // With the load over, pictures decode again.
-    const Surface after = DecodeFile(PathOf("held.png"));
-    ASSERT_TRUE(after);
-    EXPECT_EQ(Contents(after), Contents(DecodeBytes(picture)));
 }
 
 // --- Work on pictures done ahead.

@@ -291,8 +291,9 @@ TEST_F(RendererSurface, APictureItsFileCannotHoldIsRefusedWithTheUsualMessage) {
 TEST_F(RendererSurface, WhileTheGameQuitsNoPictureIsReadNorToldOf) {
     RendererTest::WritePng(folder.Path("picture.png"), Image(4, 4, 90));
     // The quit message reaches a load waiting on a picture: decoding stops
-    // until the load ends (the work here stands in for it, its one picture a
-    // decode that ends once it sees the stop).
+    // until the frame loop takes the message out (the work here stands in
+    // for the load, its one picture a decode that ends once it sees the
+    // stop).
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
     {
         PAL::ImageWorkAhead load(
@@ -310,7 +311,8 @@ TEST_F(RendererSurface, WhileTheGameQuitsNoPictureIsReadNorToldOf) {
         EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("missing.png"))));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_TRUE(PAL::DecodingStopped());
+    EXPECT_FALSE(PumpMessages());
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     EXPECT_FALSE(PAL::DecodingStopped());
     EXPECT_EQ(Surface(folder.Path("picture.png")).width, 4);
