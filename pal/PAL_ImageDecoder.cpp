@@ -509,6 +509,10 @@ SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes);
 // waits for.
 constexpr auto QuitLookPeriod = std::chrono::milliseconds(50);
 
+// On a thread that decodes pictures ahead, set while it lives: what its
+// decoding is abandoned by (DecodingStopped).
+thread_local const std::atomic<bool>* decodingAbandoned = nullptr;
+
 // Which file a descriptor reads: a file replaced or rewritten since differs.
 struct FileIdentity {
     dev_t device = 0;
@@ -563,6 +567,8 @@ struct ImagesDecodedAhead::Shared {
     SDL_Thread* worker = nullptr;
     // The thread that made the object: the frame loop's.
     SDL_threadID maker = 0;
+    // Set when the object goes: what its thread decodes, nobody will take.
+    std::atomic<bool> abandoned{false};
 
     ~Shared() {
         for (ImagesAhead::Listed& file : listed)
@@ -601,11 +607,14 @@ Picture DecodeListed(const std::string& path, std::uint64_t maxPixelBytes) {
 
 int DecodeAll(void* data) {
     auto& shared = *static_cast<ImagesDecodedAhead::Shared*>(data);
+    decodingAbandoned = &shared.abandoned;
     for (std::size_t i = 0; i < shared.listed.size(); ++i) {
         if (shared.beforeEach)
             shared.beforeEach(i);
         Listed& file = shared.listed[i];
-        const Picture picture = DecodeListed(file.path, shared.maxPixelBytes);
+        // Once abandoned, the files left are done with, undecoded.
+        const Picture picture =
+            shared.abandoned ? Picture{} : DecodeListed(file.path, shared.maxPixelBytes);
         const std::lock_guard hold(shared.lock);
         file.picture = picture;
         file.done = true;
@@ -695,6 +704,8 @@ ImagesDecodedAhead::~ImagesDecodedAhead() {
         const std::lock_guard hold(ImagesAhead::LivingLock());
         ImagesAhead::Living().reset();
     }
+    // A picture still decoding stops at its next read or scan.
+    shared->abandoned = true;
     if (shared->worker != nullptr)
         SDL_WaitThread(shared->worker, nullptr);
 }
@@ -707,7 +718,8 @@ std::size_t ImagesDecodedAhead::TakenCount() const {
 }
 
 bool DecodingStopped() {
-    return QuitFound();
+    const std::atomic<bool>* abandoned = ImagesAhead::decodingAbandoned;
+    return QuitFound() || (abandoned != nullptr && abandoned->load(std::memory_order_relaxed));
 }
 
 bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {

@@ -53,7 +53,8 @@ SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
 // thread, waiting on a picture, finds the quit message queued (QuitFound)
 // until the frame loop takes the message out. A decode on any thread then
 // fails at its next read or scan, and none starts: the game ends at its
-// next pump, before those pictures would show.
+// next pump, before those pictures would show. On the thread of an
+// ImagesDecodedAhead, also once that object goes.
 bool DecodingStopped();
 
 // Pictures decoded ahead on a thread of their own while the maker goes on
@@ -65,7 +66,8 @@ bool DecodingStopped();
 // same pixels, once the thread is done with that file (not the whole list);
 // a file not on the list is decoded at once. A picture the thread could not
 // decode, or one over the caller's limit, is decoded again by DecodeImage,
-// which refuses it as before. What nobody took goes with the object. One at
+// which refuses it as before. What nobody took goes with the object, and a
+// picture the thread is still on then stops at its next read or scan. One at
 // a time per process; made and destroyed on the thread that runs the frame
 // loop, which, while it waits for the thread, looks for the quit message
 // every 50 ms: a wait the message finds ends with no picture, decoding

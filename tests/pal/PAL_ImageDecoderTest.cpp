@@ -331,6 +331,31 @@ TEST_F(PalImagesDecodedAhead, AQuitEndsAWaitOnAPictureAtOnce) {
     }
 }
 
+// The game ending while its first pictures still decode (a quit before the
+// first frame): the owner going stops the thread's decoding, so its end does
+// not wait for a picture nobody will take.
+TEST_F(PalImagesDecodedAhead, ThePictureUnderWayStopsWhenItsOwnerGoes) {
+    WriteFile(PathOf("a.png"), MakePng(4, 4, 12));
+    std::atomic<bool> entered{false};
+    std::atomic<bool> stopSeen{false};
+    {
+        // The thread, about to decode the file, waits to be told to stop
+        // (or gives up), as a long decode would.
+        const PAL::ImagesDecodedAhead ahead({PathOf("a.png")}, NoLimit, [&](std::size_t) {
+            entered = true;
+            for (int spins = 0; spins < 10000 && !PAL::DecodingStopped(); ++spins)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopSeen = PAL::DecodingStopped();
+        });
+        for (int spins = 0; spins < 10000 && !entered; ++spins)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(entered);
+    }
+    EXPECT_TRUE(stopSeen);
+    // Elsewhere decoding goes on.
+    EXPECT_TRUE(DecodeFile(PathOf("a.png")));
+}
+
 // --- Work on pictures done ahead.
 
 TEST(PalImageWorkAhead, EveryItemIsPreparedOnceAndReadyWhenTheCallerWaitsForIt) {
