@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace PAL {
 
@@ -647,14 +648,17 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
     for (Listed& file : shared->listed) {
         if (!Names(file.path, identity))
             continue;
+        // A quit message arriving ends the wait (and stops the thread's
+        // decoding): the thread that made the pictures' list runs the frame
+        // loop and looks out for it.
+        std::optional<QuitWatch> watch;
+        if (SDL_ThreadID() == shared->maker)
+            watch.emplace();
         std::unique_lock hold(shared->lock);
-        // The quit message ends the wait (and stops the thread's decoding):
-        // the thread that made the pictures' list runs the frame loop and
-        // looks for it.
         while (!shared->decoded.wait_for(hold, QuitLookPeriod, [&] { return file.done; })) {
-            if (SDL_ThreadID() == shared->maker) {
+            if (watch) {
                 hold.unlock();
-                QuitQueued();
+                watch->Arrived();
                 hold.lock();
             }
             if (!file.done && DecodingStopped())
@@ -932,6 +936,7 @@ void ImageWorkAhead::WaitFor(std::size_t item) {
     // keeps busy (one on two processors), the two share it. A wait that
     // goes on looks for the quit message now and then.
     using Clock = std::chrono::steady_clock;
+    QuitWatch watch;
     auto look = Clock::now() + ImagesAhead::QuitLookPeriod;
     while (work.done[item] == 0) {
         if (work.quitSeen) {
@@ -948,7 +953,7 @@ void ImageWorkAhead::WaitFor(std::size_t item) {
             work.prepared.wait_until(hold, look);
         if (work.done[item] == 0 && Clock::now() >= look) {
             hold.unlock();
-            const bool quit = DecodingStopped() || QuitQueued();
+            const bool quit = DecodingStopped() || watch.Arrived();
             hold.lock();
             if (quit && !work.quitSeen)
                 work.SeeQuit();

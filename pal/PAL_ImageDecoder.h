@@ -50,11 +50,11 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header);
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
 // Whether decoding is stopped for a quit: from the moment the frame loop's
-// thread, waiting on a picture, finds the quit message queued (QuitFound)
-// until the frame loop takes the message out. A decode on any thread then
-// fails at its next read or scan, and none starts: the game ends at its
-// next pump, before those pictures would show. On the thread of an
-// ImagesDecodedAhead, also once that object goes.
+// thread, waiting on a picture, finds that a quit message arrived, for as
+// long as it stays queued (QuitFound). A decode on any thread then fails at
+// its next read or scan, and none starts: the game ends at its next pump,
+// before those pictures would show. On the thread of an ImagesDecodedAhead,
+// also once that object goes.
 bool DecodingStopped();
 
 // Pictures decoded ahead on a thread of their own while the maker goes on
@@ -69,9 +69,9 @@ bool DecodingStopped();
 // which refuses it as before. What nobody took goes with the object, and a
 // picture the thread is still on then stops at its next read or scan. One at
 // a time per process; made and destroyed on the thread that runs the frame
-// loop, which, while it waits for the thread, looks for the quit message
-// every 50 ms: a wait the message finds ends with no picture, decoding
-// stopped (DecodingStopped).
+// loop, which, while it waits for the thread, looks out for a quit message
+// arriving every 50 ms: a wait one arrives in ends with no picture,
+// decoding stopped (DecodingStopped).
 class ImagesDecodedAhead {
 public:
     // beforeEach, for tests: runs on the thread before it opens a listed
@@ -106,11 +106,11 @@ private:
 // first and used last. And while a worker is still on the item it waits
 // for, the caller prepares the next ones the budget lets start, rather than
 // sit idle.
-// A caller that keeps waiting looks for the quit message (PAL::QuitQueued)
-// every 50 ms. Once it is found no item starts any more and decoding stops
-// (DecodingStopped): the items under way end at their next read, and
-// WaitFor returns without preparing an item nobody had started. So a quit
-// during a long load is answered at once.
+// A caller that keeps waiting looks out for a quit message arriving
+// (PAL::QuitWatch) every 50 ms. Once one has, no item starts any more and
+// decoding stops (DecodingStopped): the items under way end at their next
+// read, and WaitFor returns without preparing an item nobody had started.
+// So a quit during a long load is answered at once.
 // Made, used and destroyed on the thread that runs the frame loop.
 class ImageWorkAhead {
 public:

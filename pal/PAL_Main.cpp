@@ -9,15 +9,22 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 
 // Named rather than anonymous: safe beside the other pal sources in a unity
 // build.
 namespace MainLoopState {
 
-// Set when a wait found the quit message queued (PAL::QuitQueued), cleared
-// when PumpMessages takes it out.
+// Set when a watch found a quit message (PAL::QuitWatch), cleared when
+// PumpMessages takes it out; meanwhile, one flushed from the queue
+// (SDL_FlushEvent) no longer counts.
 std::atomic<bool> quitFound{false};
+
+// The quit messages in SDL's queue (0 while its events are not running).
+int QueuedQuits() {
+    return std::max(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0);
+}
 
 } // namespace MainLoopState
 
@@ -90,18 +97,21 @@ void Quit() {
     SDL_PushEvent(&event);
 }
 
-bool QuitQueued() {
+QuitWatch::QuitWatch() : queuedBefore(MainLoopState::QueuedQuits()) {}
+
+bool QuitWatch::Arrived() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return false;
     SDL_PumpEvents();
-    if (SDL_HasEvent(SDL_QUIT) != SDL_TRUE)
+    if (MainLoopState::QueuedQuits() <= queuedBefore)
         return false;
     MainLoopState::quitFound = true;
     return true;
 }
 
 bool QuitFound() {
-    return MainLoopState::quitFound.load(std::memory_order_relaxed);
+    return MainLoopState::quitFound.load(std::memory_order_relaxed) &&
+           MainLoopState::QueuedQuits() > 0;
 }
 
 void ShareHeapArenas() {

@@ -41,15 +41,25 @@ namespace PAL {
 // Posts the quit message: the frame loop ends before its next frame.
 void Quit();
 
-// Whether the quit message waits in the queue, the platform's events pumped
-// into it first (SIGINT and SIGTERM become the message there). For the
-// thread that runs the frame loop, in a long wait inside a frame (pictures
-// loading); the message stays queued for PumpMessages. False while SDL's
-// events are not running.
-bool QuitQueued();
+// Looks out for the quit message during a long wait of the thread that runs
+// the frame loop inside a frame (pictures loading), from the watch's making
+// on. A message queued before (the game asked to quit earlier in the frame)
+// does not count: the frame ends as it would have.
+class QuitWatch {
+public:
+    QuitWatch();
+    // Pumps the platform's events into the queue (SIGINT and SIGTERM become
+    // the quit message there) and tells whether a quit message arrived since
+    // the watch began; it stays queued for PumpMessages, and QuitFound tells
+    // of it meanwhile. False while SDL's events are not running.
+    bool Arrived();
 
-// Whether QuitQueued has found the quit message that PumpMessages has not
-// taken out yet: the frame loop ends at its next pump. Any thread.
+private:
+    int queuedBefore;
+};
+
+// Whether a watch found a quit message that is still queued: the frame loop
+// ends at its next pump. Any thread.
 bool QuitFound();
 
 // Has every thread made from now on allocate from the C heap's arenas that

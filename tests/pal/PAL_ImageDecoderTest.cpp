@@ -331,6 +331,30 @@ TEST_F(PalImagesDecodedAhead, AQuitEndsAWaitOnAPictureAtOnce) {
     }
 }
 
+// A quit the game asked for earlier in the frame lets the frame end as it
+// would have: the wait goes on to its picture.
+TEST_F(PalImagesDecodedAhead, AQuitAskedBeforeTheWaitLetsThePictureCome) {
+    PalTest::VideoScope video("dummy");
+    ASSERT_TRUE(video.Started());
+    PalTest::DrainEvents();
+    const Bytes picture = MakePng(8, 8, 13);
+    WriteFile(PathOf("held.png"), picture);
+    Gate gate(0);
+    const PAL::ImagesDecodedAhead ahead({PathOf("held.png")}, NoLimit, gate.Hook());
+    gate.WaitReached();
+    PAL::Quit();
+    // Opened once the wait has looked out for quits a few times.
+    std::thread opener([&gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        gate.Open();
+    });
+    const Surface decoded = DecodeFile(PathOf("held.png"));
+    opener.join();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(Contents(decoded), Contents(DecodeBytes(picture)));
+    EXPECT_FALSE(PumpMessages());
+}
+
 // The game ending while its first pictures still decode (a quit before the
 // first frame): the owner going stops the thread's decoding, so its end does
 // not wait for a picture nobody will take.

@@ -9,10 +9,12 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -290,11 +292,13 @@ TEST_F(RendererSurface, APictureItsFileCannotHoldIsRefusedWithTheUsualMessage) {
 
 TEST_F(RendererSurface, WhileTheGameQuitsNoPictureIsReadNorToldOf) {
     RendererTest::WritePng(folder.Path("picture.png"), Image(4, 4, 90));
-    // The quit message reaches a load waiting on a picture: decoding stops
-    // until the frame loop takes the message out (the work here stands in
-    // for the load, its one picture a decode that ends once it sees the
-    // stop).
+    // SIGTERM reaches a load waiting on a picture: decoding stops until the
+    // frame loop takes the quit message out (the work here stands in for
+    // the load, its one picture a decode that ends once it sees the stop).
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    struct sigaction terminate {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &terminate), 0);
+    ASSERT_NE(terminate.sa_handler, SIG_DFL) << "SDL's events take SIGTERM";
     {
         PAL::ImageWorkAhead load(
             1, [](std::size_t) { return std::uint64_t{1}; },
@@ -303,7 +307,7 @@ TEST_F(RendererSurface, WhileTheGameQuitsNoPictureIsReadNorToldOf) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             },
             1, 1);
-        PAL::Quit();
+        std::raise(SIGTERM);
         load.WaitFor(0);
         ASSERT_TRUE(PAL::DecodingStopped());
         testing::internal::CaptureStderr();
