@@ -46,6 +46,27 @@ void Quit();
 // it sees the failure.
 void SetExitCode(int code);
 
+// Looks out for the quit message during a long wait of the thread that runs
+// the frame loop inside a frame (pictures loading), from the watch's making
+// on. A message queued before (the game asked to quit earlier in the frame)
+// does not count: the frame ends as it would have.
+class QuitWatch {
+public:
+    QuitWatch();
+    // Pumps the platform's events into the queue (SIGINT and SIGTERM become
+    // the quit message there) and tells whether a quit message arrived since
+    // the watch began; it stays queued for PumpMessages, and QuitFound tells
+    // of it meanwhile. False while SDL's events are not running.
+    bool Arrived();
+
+private:
+    int queuedBefore;
+};
+
+// Whether a watch found a quit message that is still queued: the frame loop
+// ends at its next pump. Any thread.
+bool QuitFound();
+
 // Has every thread made from now on allocate from the C heap's arenas that
 // exist rather than open one of its own (glibc opens one for each new thread
 // by default). Texture loads decode pictures on worker threads and free
