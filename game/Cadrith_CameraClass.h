@@ -15,7 +15,7 @@
 // waits 1.5 s, then re-centres; past the outer zone it re-centres at once.
 // Re-centring closes 2 x dt of the distance each update and snaps within 1
 // unit. Panning moves 6 units per update and the glide back closes 9 x dt
-// of the distance per update: both rest on the locked 60 frames a second.
+// of the distance per update: both rest on the game's updates of 1/60 s.
 //
 // Record (Save/Load): the camera's, then ChangeCamSM, then DeadZoneSM, then
 // the fields below in their order but for the arrows, then whether the

@@ -49,6 +49,7 @@ MyGame::MyGame(Orvane::LevelFactory* factory, const Engine::ApplicationSettings&
                std::uint32_t startingLevel, RendererFactory createRenderer)
     : Orvane::Game(MyGameDetail::AfterResourceCheck(factory), settings, startingLevel,
                    createRenderer) {
+    SetUpdateLength(UpdateLength);
     SetDesiredFrameRate(FrameRate);
     LockFrameRate(true);
     SetMasterVolume(MasterVolume);

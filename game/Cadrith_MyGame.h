@@ -1,9 +1,10 @@
 #pragma once
 
 // MyGame: Cadrith's game object, an Orvane::Game with the game's settings
-// (60 frames a second, locked; master volume 1; physics scale 15 and
-// accuracy 150; the title and the icon), a game clock, the Left Alt + F4
-// quit and the switch to full screen when the first level starts.
+// (updates of 1/60 s; 60 frames a second, locked; master volume 1; physics
+// scale 15 and accuracy 150; the title and the icon), a game clock, the
+// Left Alt + F4 quit and the switch to full screen when the first level
+// starts.
 //
 // Beside it live the services every game class leans on: GetGame, the
 // mouse in screen and world coordinates, and the lookup of the current
@@ -42,6 +43,9 @@ class Sprite;
 class MyGame : public Orvane::Game {
 public:
     // The settings the constructor applies, in its order.
+    // Every update is this long, in seconds, at any frame rate: the length
+    // the character's and the camera's movement was tuned for.
+    static constexpr double UpdateLength = 1.0 / 60.0;
     static constexpr double FrameRate = 60.0;
     static constexpr float MasterVolume = 1.0f;
     // The physics engine's force scale (shared by every physics engine of
