@@ -126,6 +126,22 @@ GameObject::~GameObject() {
     // Also when the removal ran earlier (or a loaded record says it did):
     // mounts made since must not keep a pointer to this object.
     DetachMounts();
+    // Links that outlive the object read null from here on.
+    if (life)
+        life->object = nullptr;
+}
+
+const Core::Ref<ObjectLife>& GameObject::GetLife() {
+    if (!life)
+        life = new (__FILE__, __LINE__) ObjectLife(this);
+    return life;
+}
+
+GameObject* ObjectLife::Alive() const {
+    if (object == nullptr || object->IsDestroyed() || object->IsPendingDestruction() ||
+        object->IsRemovedFromWorld())
+        return nullptr;
+    return object;
 }
 
 void GameObject::DetachMounts() {

@@ -11,6 +11,10 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_File.h"
+#include "game/Cadrith_BasicSpriteClass.h"
+#include "game/Cadrith_CameraClass.h"
+#include "game/Cadrith_MouseSprite.h"
+#include "game/Cadrith_WaterState.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 
 #include <gtest/gtest.h>
@@ -60,15 +64,17 @@ std::map<Place, Math::Point2D> Offsets(const Collision2D::CollisionEngine& engin
     return offsets;
 }
 
-class LevelSave : public ::testing::TestWithParam<std::int32_t> {
+// The game's own factory and levels on the recording renderer, driven at
+// exactly 1/60 s a frame.
+class SavedLevel {
 protected:
-    LevelSave() {
+    SavedLevel() {
         OrvaneTest::KeepDisplayAdapter();
         OrvaneTest::InstallPrintingMessageBox();
         Input::SetDeviceSource(&devices);
         devices.clientArea = {0, 0, 800, 600};
     }
-    ~LevelSave() override {
+    ~SavedLevel() {
         game.Reset();
         levels.Reset();
         for (Orvane::GameObject*& slot : levelObjectPointers)
@@ -81,6 +87,21 @@ protected:
             game->Update();
         }
     }
+    void StartAt(std::int32_t index) {
+        levels = new MyLevelFactory();
+        game = new SavingGame(levels.Get(), MakeStartupSettings(),
+                              static_cast<std::uint32_t>(index), &MakeRecordingRenderer);
+        game->SetFrameClock([this] { return clock; });
+    }
+    Core::Vector<std::uint8_t> Record() {
+        Core::MemoryFile record;
+        game->Save(record);
+        EXPECT_FALSE(record.Failed());
+        return record.GetBuffer().bytes;
+    }
+    bool Load(const Core::Vector<std::uint8_t>& record) {
+        return game->LoadSavedGameRecord(record.data(), static_cast<std::uint32_t>(record.size()));
+    }
 
     OrvaneTest::FakeDeviceSource devices;
     Core::Ref<MyLevelFactory> levels;
@@ -88,12 +109,11 @@ protected:
     double clock = 1000.0;
 };
 
+class LevelSave : public SavedLevel, public ::testing::TestWithParam<std::int32_t> {};
+
 TEST_P(LevelSave, EveryCollisionObjectKeepsItsOffsetThroughASaveAndALoad) {
     const std::int32_t index = GetParam();
-    levels = new MyLevelFactory();
-    game = new SavingGame(levels.Get(), MakeStartupSettings(), static_cast<std::uint32_t>(index),
-                          &MakeRecordingRenderer);
-    game->SetFrameClock([this] { return clock; });
+    StartAt(index);
     // Long enough for the level's objects to be placed and moving.
     Frames(30);
     ASSERT_EQ(game->GetCurrentLevelIndex(), index);
@@ -126,5 +146,73 @@ TEST_P(LevelSave, EveryCollisionObjectKeepsItsOffsetThroughASaveAndALoad) {
 
 INSTANTIATE_TEST_SUITE_P(TheTenLevels, LevelSave,
                          ::testing::Range(LevelIndex::Splash, LevelIndex::End + 1));
+
+// What keeps a link to an object of its level that it found by name: the
+// cursor to its season icons, the camera to its arrows, the water to its
+// float bar. Each reads the link every update.
+struct LinkedObject {
+    const char* name;
+    Orvane::GameObject* (*link)();
+};
+// Each link read as a plain pointer.
+Orvane::GameObject* CursorSpringIcon() {
+    const MouseSprite* cursor = FindMouseSpriteByName("mouse");
+    if (cursor == nullptr)
+        return nullptr;
+    Orvane::Sprite* icon = cursor->springIcon;
+    return icon;
+}
+Orvane::GameObject* CameraLeftArrow() {
+    const CameraClass* camera = FindCameraByName("camera0");
+    if (camera == nullptr)
+        return nullptr;
+    Orvane::Sprite* arrow = camera->arrowLeft;
+    return arrow;
+}
+Orvane::GameObject* WaterFloatBar() {
+    BasicSpriteClass* bar = GetWaterState().floatBar;
+    return bar;
+}
+void PrintTo(const LinkedObject& linked, std::ostream* out) {
+    *out << linked.name;
+}
+const LinkedObject linkedObjects[] = {
+    {.name = "springIcon", .link = &CursorSpringIcon},
+    {.name = "arrowleft", .link = &CameraLeftArrow},
+    {.name = "floatBar", .link = &WaterFloatBar},
+};
+
+class LevelSaveLinks : public SavedLevel, public ::testing::TestWithParam<LinkedObject> {};
+
+// A saved game of level_Tutorial4 in which one such object has a life time
+// of 0.05 s: it dies three updates after the load and is freed two later,
+// while what linked to it goes on. The link reads as missing from then on
+// (never as the freed object), the rest of the level runs on.
+TEST_P(LevelSaveLinks, AnObjectWhoseSavedLifeTimeRunsOutReadsAsMissingToItsLinks) {
+    const LinkedObject& linked = GetParam();
+    StartAt(LevelIndex::Tutorial4);
+    devices.cursorX = 400;
+    devices.cursorY = 300;
+    Frames(30);
+    Orvane::GameObject* object = FindGameObjectByName(linked.name);
+    ASSERT_NE(object, nullptr) << linked.name;
+    object->SetLifeTime(0.05f);
+    object->ResetAge();
+    ASSERT_TRUE(Load(Record())) << linked.name;
+    Orvane::GameObject* loaded = FindGameObjectByName(linked.name);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(linked.link(), loaded) << "linked again after the load";
+
+    Frames(12);
+    EXPECT_EQ(FindGameObjectByName(linked.name), nullptr) << linked.name << " died";
+    EXPECT_EQ(linked.link(), nullptr) << linked.name << " reads as missing";
+    EXPECT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Tutorial4);
+    // The world without it saves and loads as any other.
+    EXPECT_TRUE(Load(Record()));
+    Frames(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(InLevelTutorial4, LevelSaveLinks, ::testing::ValuesIn(linkedObjects),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace LevelSaveTest
