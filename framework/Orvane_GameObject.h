@@ -329,6 +329,11 @@ protected:
 private:
     // Every mounted object loses its carrier; this object leaves its own.
     void DetachMounts();
+    // Whether the placement, look and life times are finite: every update
+    // computes with them (the transform, the collision sweep, the age), and
+    // the game never makes them otherwise, so a record that holds another
+    // value is damaged.
+    bool HasFiniteFields() const;
     void MoveTo(const Math::Point2D& point, bool old);
     void TurnTo(float degrees, bool old);
     // A script that is there and loaded.

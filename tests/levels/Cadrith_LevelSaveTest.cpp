@@ -11,15 +11,21 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_TileMap.h"
 #include "core/Core_File.h"
+#include "framework/Orvane_Layer.h"
+#include "framework/Orvane_Level.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_CameraClass.h"
+#include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_MouseSprite.h"
+#include "game/Cadrith_SelectionBox.h"
 #include "game/Cadrith_WaterState.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -213,6 +219,81 @@ TEST_P(LevelSaveLinks, AnObjectWhoseSavedLifeTimeRunsOutReadsAsMissingToItsLinks
 }
 
 INSTANTIATE_TEST_SUITE_P(InLevelTutorial4, LevelSaveLinks, ::testing::ValuesIn(linkedObjects),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A saved game of level_Tutorial4 made by the game's own writer from a
+// world in which one number is one the game cannot use: the load refuses it
+// whole and the world that ran before runs on, without the number.
+struct DamagedWorld {
+    const char* name;
+    void (*damage)();
+    // Whether the running world holds the damage.
+    bool (*holds)();
+};
+void PrintTo(const DamagedWorld& damaged, std::ostream* out) {
+    *out << damaged.name;
+}
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t NearInt32Max = std::numeric_limits<std::int32_t>::max() - 1;
+CharacterClass& Character() {
+    return *FindCharacterByName("character");
+}
+SelectionBox& Box() {
+    return *FindSelectionBoxByName("selectionBox");
+}
+const DamagedWorld damagedWorlds[] = {
+    {.name = "CharacterWalksAtInt32Min",
+     .damage = [] { Character().walkSpeed = Int32Min; },
+     .holds = [] { return Character().walkSpeed == Int32Min; }},
+    {.name = "CharacterGravityNearInt32Max",
+     .damage = [] { Character().gravityStrength = NearInt32Max; },
+     .holds = [] { return Character().gravityStrength == NearInt32Max; }},
+    {.name = "CharacterFrameClockNaN",
+     .damage =
+         [] {
+             Character().GetDrawable()->RestoreFrameClock(std::numeric_limits<float>::quiet_NaN(),
+                                                          false);
+         },
+     .holds = [] { return std::isnan(Character().GetDrawable()->GetFrameClock()); }},
+    {.name = "SelectionBoxGridOf0",
+     .damage = [] { Box().gridSize = 0.0f; },
+     .holds = [] { return !(Box().gridSize > 0.0f); }},
+    {.name = "SelectionBoxGridNaN",
+     .damage = [] { Box().gridSize = std::numeric_limits<float>::quiet_NaN(); },
+     .holds = [] { return !(Box().gridSize > 0.0f); }},
+};
+
+std::size_t ObjectsOfTheLevel(const Orvane::Game& game) {
+    std::size_t count = 0;
+    const Orvane::Level* level = game.GetCurrentLevel();
+    for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i)
+        count += level->GetLayer(i)->ListedObjects().size();
+    return count;
+}
+
+class LevelSaveRefusal : public SavedLevel, public ::testing::TestWithParam<DamagedWorld> {};
+
+TEST_P(LevelSaveRefusal, ASavedGameWithANumberTheGameCannotUseIsRefusedAndTheWorldRunsOn) {
+    StartAt(LevelIndex::Tutorial4);
+    Frames(30);
+    const Core::Vector<std::uint8_t> good = Record();
+    GetParam().damage();
+    ASSERT_TRUE(GetParam().holds());
+    const Core::Vector<std::uint8_t> damaged = Record();
+    // Back to the world before the damage, as the game read it.
+    ASSERT_TRUE(Load(good));
+    ASSERT_FALSE(GetParam().holds());
+    const std::size_t objects = ObjectsOfTheLevel(*game);
+
+    EXPECT_FALSE(Load(damaged));
+    EXPECT_FALSE(GetParam().holds()) << "the world is the one that ran before";
+    EXPECT_EQ(ObjectsOfTheLevel(*game), objects);
+    Frames(12);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Tutorial4);
+    EXPECT_FALSE(GetParam().holds());
+}
+
+INSTANTIATE_TEST_SUITE_P(InLevelTutorial4, LevelSaveRefusal, ::testing::ValuesIn(damagedWorlds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace LevelSaveTest
