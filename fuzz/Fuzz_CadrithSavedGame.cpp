@@ -534,6 +534,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CadrithGame& game = TheGame();
     const Core::Vector<std::uint8_t> record = Edited(data, size);
+    // The world before each input is an empty one: the load step keeps a
+    // copy of the world it replaces to put back when it refuses the input,
+    // and a copy of the last input's whole level (saved, then loaded again
+    // on every refusal) cost as much as the input itself. Putting a world
+    // back is the same load either way; test_levels' LevelSaveRefusal puts
+    // back a whole level.
+    game.Game().ClearWorld();
     // Loaded or refused (and the world before it put back), the world
     // runs; a loaded one's record loads again.
     Fuzz::ReadRunSaveReadAgain(
