@@ -261,6 +261,8 @@ const Refused refused[] = {
      [] { return Made<SelectionBox>([](SelectionBox& box) { box.pressPoint.x = NaN; }); }},
     {"a camera gliding back to NaN",
      [] { return Made<CameraClass>([](CameraClass& camera) { camera.savedX = NaN; }); }},
+    {"a camera whose view opens 0 degrees",
+     [] { return Made<CameraClass>([](CameraClass& camera) { camera.SetFOV(0.0f); }); }},
     {"a camera bounded at INT32_MIN",
      [] { return Made<CameraClass>([](CameraClass& camera) { camera.levelMaxX = Int32Min; }); }},
     {"a fade saved in the middle of an edit of its curve",
