@@ -38,10 +38,12 @@
 // Values wider than 4 bytes (strings' bytes, blocks) get a set or the
 // payload at a place inside them that the value pick chooses.
 //
-// Mutations: half are libFuzzer's own on the bytes; the other half work on
-// whole edits (a new edit of random bytes appended, one taken out, another
-// level), which byte mutations seldom do without shifting every edit after
-// them.
+// Mutations: a third are libFuzzer's own on the bytes; the rest work on
+// whole edits, which byte mutations seldom do without shifting every edit
+// after them: a new life edit appended, one to three new edits of random
+// bytes appended, one edit taken out, or another level. Life edits get a
+// share of their own: a random edit beside it more often than not damages
+// the record's structure, and a refused record plays nothing.
 
 #include "FuzzSavedGame.h"
 #include "FuzzSupport.h"
@@ -75,7 +77,7 @@ namespace {
 // A player's game runs on after a load; so does this one, long enough for
 // an object whose saved life runs out in the first updates to die, leave
 // its layer and be freed while whatever linked to it goes on.
-constexpr int UpdatesAfterLoad = 12;
+constexpr int UpdatesAfterLoad = 10;
 constexpr float UpdateSeconds = 1.0f / 60.0f;
 
 Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSettings& settings) {
@@ -177,46 +179,36 @@ public:
         static_cast<Renderer::RecordingRenderer&>(*session->GetRenderer()).ClearRecording();
     }
 
-    // The level's record after a few frames of it, mapped.
+    // The level's record after a few frames of it, mapped. It is written
+    // once, with every game object's life time set to a number of its own
+    // (a NaN whose payload counts the objects), so that each life time shows
+    // where it lies; then the life times are put back, in the objects and
+    // in the record.
     MappedRecord RecordOf(std::int32_t level) {
         session->GoToLevel(level);
         Frames(4);
-        MappedRecord record;
-        MappingFile file;
-        session->Save(file);
-        record.bytes = file.GetBuffer().bytes;
-        record.objects = std::move(file.objects);
-        FindLifeTimes(record);
-        return record;
-    }
-
-    FuzzCadrith& Game() { return *session; }
-
-private:
-    // Where each game object's life time lies in the record: the same
-    // record saved with every life time set to a number of its own (a NaN
-    // whose payload counts the objects), then the life times put back.
-    void FindLifeTimes(MappedRecord& record) {
         std::vector<Orvane::GameObject*> objects = LevelObjects(*session);
         std::vector<float> kept;
         for (std::size_t i = 0; i < objects.size(); ++i) {
             kept.push_back(objects[i]->GetLifeTime());
             objects[i]->SetLifeTime(std::bit_cast<float>(MarkBits(i)));
         }
-        Core::MemoryFile marked;
-        session->Save(marked);
+        MappingFile file;
+        session->Save(file);
         for (std::size_t i = 0; i < objects.size(); ++i)
             objects[i]->SetLifeTime(kept[i]);
-        const Core::Vector<std::uint8_t>& probe = marked.GetBuffer().bytes;
-        if (probe.size() != record.bytes.size())
-            return;
+        MappedRecord record;
+        record.bytes = file.GetBuffer().bytes;
+        record.objects = std::move(file.objects);
         std::vector<std::string> classes;
-        for (std::size_t at = 0; at + 4 <= probe.size(); ++at) {
+        for (std::size_t at = 0; at + 4 <= record.bytes.size(); ++at) {
             std::uint32_t word = 0;
-            std::memcpy(&word, probe.data() + at, sizeof(word));
+            std::memcpy(&word, record.bytes.data() + at, sizeof(word));
             if ((word & ~MarkMask) != MarkBase || (word & MarkMask) >= objects.size())
                 continue;
-            const std::string name = objects[word & MarkMask]->GetClassName();
+            const std::size_t index = word & MarkMask;
+            std::memcpy(record.bytes.data() + at, &kept[index], sizeof(float));
+            const std::string name = objects[index]->GetClassName();
             const auto known = std::find(classes.begin(), classes.end(), name);
             const auto group = static_cast<std::size_t>(known - classes.begin());
             if (known == classes.end()) {
@@ -226,7 +218,12 @@ private:
             record.lifeGroups[group].push_back(static_cast<std::uint32_t>(at));
             record.lifeTimes.push_back({static_cast<std::uint32_t>(at), group});
         }
+        return record;
     }
+
+    FuzzCadrith& Game() { return *session; }
+
+private:
     static constexpr std::uint32_t MarkBase = 0x7FC50000u;
     static constexpr std::uint32_t MarkMask = 0x0000FFFFu;
     static std::uint32_t MarkBits(std::size_t index) {
@@ -501,13 +498,23 @@ extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, st
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
                                                std::size_t maxSize, unsigned int seed) {
     std::minstd_rand random(seed);
-    if (size == 0 || random() % 2 == 0)
+    if (size == 0 || random() % 3 == 0)
         return LLVMFuzzerMutate(data, size, maxSize);
     // Whole edits: the input cut to its whole edits first.
     std::size_t edits = (size - 1) / EditBytes;
     const std::size_t room =
         std::min(MaxEdits, maxSize > 0 ? (maxSize - 1) / EditBytes : std::size_t{0});
-    switch (random() % 4) {
+    const auto append = [&](bool life) {
+        if (edits >= room)
+            return;
+        std::uint8_t* edit = data + 1 + edits * EditBytes;
+        for (std::size_t i = 0; i < EditBytes; ++i)
+            edit[i] = static_cast<std::uint8_t>(random());
+        if (life)
+            edit[4] = static_cast<std::uint8_t>((edit[4] & ~(KindCount - 1)) | LifeKind);
+        ++edits;
+    };
+    switch (random() % 6) {
     case 0:
         data[0] = static_cast<std::uint8_t>(random());
         break;
@@ -519,11 +526,13 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
             --edits;
         }
         break;
+    case 2:
+    case 3:
+        append(true);
+        break;
     default:
-        // One to four new edits of random bytes.
-        for (std::size_t added = 1 + random() % 4; added > 0 && edits < room; --added, ++edits)
-            for (std::size_t i = 0; i < EditBytes; ++i)
-                data[1 + edits * EditBytes + i] = static_cast<std::uint8_t>(random());
+        for (std::size_t added = 1 + random() % 3; added > 0; --added)
+            append(false);
         break;
     }
     return 1 + edits * EditBytes;
