@@ -28,8 +28,9 @@
 //   2 shape: the record cut at the value, the value taken out, or the
 //     payload put in before it;
 //   3 life: a game object of the level (the object pick counts game objects
-//     only), or with the choice's low bit every game object of its class,
-//     gets the life time the payload's first byte gives: 0 none (the
+//     only), every game object of its class, or every game object of the
+//     level (the choice modulo 3), gets the life time the payload's first
+//     byte gives: 0 none (the
 //     level's own objects have none), otherwise one that runs out 1 to
 //     UpdatesAfterLoad - 2 updates after the load, so that they die, leave
 //     their layer and are freed while the rest of the level plays on. A
@@ -398,11 +399,19 @@ Core::Vector<std::uint8_t> Edited(const std::uint8_t* data, std::size_t size) {
                 continue;
             const MappedRecord::LifeTime& picked =
                 record.lifeTimes[objectPick % record.lifeTimes.size()];
-            if (edit.choice % 2 == 0)
+            switch (edit.choice % 3) {
+            case 0:
                 SetLife(bytes, picked.offset, edit);
-            else
+                break;
+            case 1:
                 for (std::uint32_t offset : record.lifeGroups[picked.group])
                     SetLife(bytes, offset, edit);
+                break;
+            default:
+                for (const MappedRecord::LifeTime& life : record.lifeTimes)
+                    SetLife(bytes, life.offset, edit);
+                break;
+            }
             continue;
         }
         const std::vector<Value>& values = record.objects[objectPick % record.objects.size()];
