@@ -161,6 +161,8 @@ std::vector<Orvane::GameObject*> LevelObjects(Orvane::Game& game) {
     return objects;
 }
 
+void TearDown();
+
 class CadrithGame {
 public:
     CadrithGame() {
@@ -171,6 +173,11 @@ public:
         ::setenv("ALSOFT_DRIVERS", "null", 0); // and runs silent
         session.Attach(new ("Fuzz_CadrithSavedGame", __LINE__) FuzzCadrith());
         Frames(3);
+        // The game lives as long as the process, but its sound must stop
+        // before OpenAL's own teardown at exit: a mixer still running then
+        // takes OpenAL's lists after they are gone (an assertion, at
+        // random, at the end of a run or of the seed writer).
+        std::atexit(&TearDown);
     }
 
     void Frames(int count) {
@@ -238,6 +245,10 @@ private:
 CadrithGame& TheGame() {
     static CadrithGame* game = new CadrithGame();
     return *game;
+}
+
+void TearDown() {
+    TheGame().Game().OnExit();
 }
 
 // The game's own records of every level but the splash screen (logos and
