@@ -30,12 +30,11 @@
 //   3 life: a game object of the level (the object pick counts game objects
 //     only), every game object of its class, or every game object of the
 //     level (the choice modulo 3), gets the life time the payload's first
-//     byte gives: 0 none (the
-//     level's own objects have none), otherwise one that runs out 1 to
-//     UpdatesAfterLoad - 2 updates after the load, so that they die, leave
-//     their layer and are freed while the rest of the level plays on. A
-//     saved game decides when each object dies; this is the edit that
-//     reaches that decision directly.
+//     byte gives: 0 none (the level's own objects have none), otherwise one
+//     that runs out 1 to UpdatesAfterLoad - 2 updates after the load, so
+//     that they die, leave their layer and are freed while the rest of the
+//     level plays on. A saved game decides when each object dies; this is
+//     the edit that reaches that decision directly.
 // Values wider than 4 bytes (strings' bytes, blocks) get a set or the
 // payload at a place inside them that the value pick chooses.
 //
@@ -62,7 +61,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
