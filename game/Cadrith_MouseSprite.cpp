@@ -19,8 +19,9 @@ MouseSprite* MouseSprite::Clone() {
     return new (__FILE__, __LINE__) MouseSprite(*this);
 }
 
-Orvane::Sprite** MouseSprite::Icons(std::uint32_t index) {
-    Orvane::Sprite** icons[] = {&springIcon, &summerIcon, &fallIcon, &winterIcon};
+Orvane::ObjectLink<Orvane::Sprite>* MouseSprite::Icons(std::uint32_t index) {
+    Orvane::ObjectLink<Orvane::Sprite>* icons[] = {&springIcon, &summerIcon, &fallIcon,
+                                                   &winterIcon};
     return icons[index];
 }
 

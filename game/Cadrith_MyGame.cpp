@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
+#include "core/Core_RecordRanges.h"
 #include "core/Core_Report.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Sprite.h"
@@ -107,6 +108,10 @@ Core::File& MyGame::Load(Core::File& file) {
     Orvane::Game::Load(file);
     float readTime = gameTime;
     file >> readTime;
+    // Seconds of play since the first frame: finite, never below 0 (the rain
+    // compares its times with it).
+    if (!file.Failed())
+        Core::RequireUsable(file, Core::IsFiniteNonNegative(readTime));
     LoadWaterState(file);
     if (file.Failed())
         return file;

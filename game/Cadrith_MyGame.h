@@ -101,7 +101,7 @@ public:
     // (RelinkLoadedObjects).
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;
-    // The plain links of the loaded level's objects, found by name as their
+    // The links of the loaded level's objects, found by name as their
     // start found them: every CameraClass's arrows and every MouseSprite's
     // season icons (the water state finds its "floatBar" as it loads).
     void RelinkLoadedObjects();
