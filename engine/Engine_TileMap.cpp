@@ -6,6 +6,7 @@
 #include "engine/Engine_SceneGraph.h"
 #include "renderer/Renderer_PresetEffects.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Engine {
@@ -45,8 +46,8 @@ Core::Ref<Renderer::Effect> MakeEffect(const Core::Ref<TileBank>& bank) {
 
 TileMapChunk::TileMapChunk(const TileMapChunk& other)
     : firstColumn(other.firstColumn), endColumn(other.endColumn), firstRow(other.firstRow),
-      endRow(other.endRow), mesh(other.mesh ? other.mesh->Clone() : nullptr), bounds(other.bounds) {
-}
+      endRow(other.endRow), mesh(other.mesh ? other.mesh->Clone() : nullptr), bounds(other.bounds),
+      meshPending(other.meshPending) {}
 
 TileMapChunk& TileMapChunk::operator=(const TileMapChunk& other) {
     if (this != &other)
@@ -142,6 +143,7 @@ void TileMap::BuildChunkMesh(TileMapChunk& chunk) {
     }
     mesh->AddObject(Core::Ref<Core::Object>(effect));
     chunk.mesh = mesh;
+    chunk.meshPending = false;
 }
 
 TileMapChunk& TileMap::ChunkOf(std::uint32_t column, std::uint32_t row, std::size_t& firstVertex) {
@@ -223,6 +225,9 @@ void TileMap::RefreshTile(std::uint32_t column, std::uint32_t row) {
     std::size_t firstVertex = 0;
     TileMapChunk& chunk = ChunkOf(column, row, firstVertex);
     const TileMapCell& cell = cells[column][row];
+    // A pending mesh is built from the cells as they are when it is drawn.
+    if (chunk.meshPending)
+        return;
     // A chunk without a mesh gets one from its cells once one is shown.
     if (!chunk.mesh) {
         if (cell.IsVisible())
@@ -256,6 +261,20 @@ bool TileMap::GetFlipVertical(std::uint32_t column, std::uint32_t row) const {
     return GetCell(column, row).IsFlippedVertically();
 }
 
+void TileMap::LoadCells(const Core::Vector<TileMapCell>& columnByColumn) {
+    const std::size_t rows = GetRowsCount();
+    if (columnByColumn.size() != cells.size() * rows)
+        return;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        std::copy_n(columnByColumn.begin() + static_cast<std::ptrdiff_t>(c * rows), rows,
+                    cells[c].begin());
+    for (Core::Vector<TileMapChunk>& chunkColumn : chunks)
+        for (TileMapChunk& chunk : chunkColumn) {
+            chunk.mesh = nullptr;
+            chunk.meshPending = true;
+        }
+}
+
 void TileMap::SetCell(std::uint32_t column, std::uint32_t row, const TileMapCell& cell) {
     if (!Contains(column, row))
         return;
@@ -270,6 +289,8 @@ void TileMap::SetVisibleTile(std::uint32_t column, std::uint32_t row, bool visib
     cell.flags = visible ? cell.flags | TileMapCell::Visible : cell.flags & ~TileMapCell::Visible;
     std::size_t firstVertex = 0;
     TileMapChunk& chunk = ChunkOf(column, row, firstVertex);
+    if (chunk.meshPending)
+        return;
     if (chunk.mesh)
         WritePositions(*chunk.mesh, firstVertex, column, row, visible);
     else if (visible)
@@ -352,9 +373,12 @@ void TileMap::Render() {
     const bool animated = tileBank && tileBank->GetAnimatedTileCount() > 0;
     for (Core::Vector<TileMapChunk>& chunkColumn : chunks) {
         for (TileMapChunk& chunk : chunkColumn) {
-            if (!chunk.mesh || (culls && IsCulled(Carried(chunk.bounds, parentWorld))))
+            if ((!chunk.mesh && !chunk.meshPending) ||
+                (culls && IsCulled(Carried(chunk.bounds, parentWorld))))
                 continue;
-            if (animated)
+            if (chunk.meshPending)
+                BuildChunkMesh(chunk);
+            else if (animated)
                 RefreshAnimatedCells(chunk);
             SubmitChunk(chunk, world);
         }

@@ -11,7 +11,10 @@
 // vertices lie on one point, so such a mesh would draw nothing either): a
 // sparse map pays for the chunks it shows. Every view culls the whole map,
 // then each chunk, against the view frustum and submits one render item per
-// visible chunk with a mesh (HUD maps are never culled).
+// visible chunk with a mesh (HUD maps are never culled). A grid stored
+// whole (LoadCells) builds each chunk's mesh only when the chunk is first
+// drawn: a level's maps are mostly out of view, and a load pays for the
+// chunks a view shows.
 //
 // Units: mesh positions are in cells (cell (c, r) covers x from c to c + 1
 // and y from r to r + 1); the drawn world matrix scales cells to texels by
@@ -70,6 +73,9 @@ struct TileMapChunk {
     std::int32_t endRow = 0; // one past the last row
     Core::Ref<Mesh> mesh;
     Math::BoundingBox bounds;
+    // The chunk shows cells but its mesh waits for its first draw (built
+    // then from the cells as they are).
+    bool meshPending = false;
 
     TileMapChunk() = default;
     // A copy owns a clone of the mesh.
@@ -117,6 +123,11 @@ public:
     bool GetFlipHorizontal(std::uint32_t column, std::uint32_t row) const;
     bool GetFlipVertical(std::uint32_t column, std::uint32_t row) const;
 
+    // Stores every cell at once, column by column (columns x rows of them;
+    // any other count is ignored). Every chunk counts as shown, as if each
+    // cell had been shown once: its mesh is built when the chunk is first
+    // drawn, from its cells as they are then.
+    void LoadCells(const Core::Vector<TileMapCell>& columnByColumn);
     // Stores the cell and rewrites its six vertices in place.
     void SetCell(std::uint32_t column, std::uint32_t row, const TileMapCell& cell);
     // A hidden cell's six positions collapse onto its corner (c, r); its
@@ -141,7 +152,8 @@ public:
     std::uint32_t GetChunkRowsCount() const {
         return chunks.empty() ? 0 : static_cast<std::uint32_t>(chunks[0].size());
     }
-    // i below GetChunkColumnsCount(), j below GetChunkRowsCount().
+    // i below GetChunkColumnsCount(), j below GetChunkRowsCount(). A chunk
+    // whose mesh is pending has none yet.
     const TileMapChunk& GetChunk(std::uint32_t i, std::uint32_t j) const { return chunks[i][j]; }
     const Core::Ref<Renderer::Effect>& GetEffect() const { return effect; }
     // The current frame of a tile byte's animation and the time spent on it.

@@ -87,26 +87,10 @@ void TileMap::SetTile(std::uint32_t column, std::uint32_t row, const TileBankEnt
 }
 
 void TileMap::SetCollisionTile(std::uint32_t column, std::uint32_t row, const TileBankEntry& entry) {
-    Collision2D::TileMap* collision = GetTileMapCollisionObject();
-    if (collision == nullptr)
-        return;
     // The collision map has its own size: cells beyond it have nothing to
     // follow (the drawable's clamping does not keep them inside it).
-    Collision2D::Cell* cell =
-        collision->FindCell(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row));
-    if (cell == nullptr)
-        return;
-    const std::int32_t t = entry.CollisionTile();
-    if (t < static_cast<std::int32_t>(collision->tiles.size())) {
-        cell->MyTile = &collision->tiles[static_cast<std::size_t>(t)];
-        cell->myTileIndex = t;
-    } else {
-        // A tile the collision map has no record of: the cell still
-        // collides, reporting the id of no tile (255).
-        cell->MyTile = nullptr;
-        cell->myTileIndex = -1;
-    }
-    cell->isUsed = 1;
+    if (Collision2D::TileMap* collision = GetTileMapCollisionObject())
+        LoadCollisionCell(*collision, column, row, entry, true);
 }
 
 TileBankEntry TileMap::GetTile(std::uint32_t column, std::uint32_t row) const {
@@ -115,19 +99,30 @@ TileBankEntry TileMap::GetTile(std::uint32_t column, std::uint32_t row) const {
     return TileBankEntry::FromTileByte(engineTileMap->GetCell(column, row).tile);
 }
 
-void TileMap::LoadCell(std::uint32_t column, std::uint32_t row, const TileBankEntry& entry,
-                       bool visible, bool flipHorizontal, bool flipVertical) {
+Engine::TileMapCell TileMap::CellOf(const TileBankEntry& entry, bool visible, bool flipHorizontal,
+                                    bool flipVertical) {
     using Cell = Engine::TileMapCell;
-    // Shown first, as SetTile shows it (its chunk gets its mesh), flipped in
-    // the same step; hidden after when the record says so.
-    const auto flags = static_cast<std::uint8_t>(Cell::Visible |
-                                                 (flipHorizontal ? Cell::FlipHorizontal : 0) |
-                                                 (flipVertical ? Cell::FlipVertical : 0));
-    engineTileMap->SetCell(column, row, Cell(flags, entry.TileByte()));
-    SetCollisionTile(column, row, entry);
-    if (!visible)
-        engineTileMap->SetVisibleTile(column, row, false);
-    SetCollisionCellUsed(column, row, visible);
+    return Cell(static_cast<std::uint8_t>((visible ? Cell::Visible : 0) |
+                                          (flipHorizontal ? Cell::FlipHorizontal : 0) |
+                                          (flipVertical ? Cell::FlipVertical : 0)),
+                entry.TileByte());
+}
+
+void TileMap::LoadCollisionCell(Collision2D::TileMap& collision, std::uint32_t column,
+                                std::uint32_t row, const TileBankEntry& entry, bool visible) {
+    Collision2D::Cell* cell =
+        collision.FindCell(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row));
+    if (cell == nullptr)
+        return;
+    const std::int32_t t = entry.CollisionTile();
+    if (t < static_cast<std::int32_t>(collision.tiles.size())) {
+        cell->MyTile = &collision.tiles[static_cast<std::size_t>(t)];
+        cell->myTileIndex = t;
+    } else {
+        cell->MyTile = nullptr;
+        cell->myTileIndex = -1;
+    }
+    cell->isUsed = visible ? 1 : 0;
 }
 
 void TileMap::SetCollisionCellUsed(std::uint32_t column, std::uint32_t row, bool used) {
@@ -250,16 +245,25 @@ Core::File& TileMap::Load(Core::File& file) {
     }
     Attach(Core::Ref<Engine::TileMap>(new Engine::TileMap(columns, rows, bank)));
     SetVisible(GetVisible());
+    // The cells in one read and stored whole, as LoadCell would store them
+    // one by one: a level's maps hold most of its record.
+    Core::Vector<std::uint8_t> bytes(static_cast<std::size_t>(cellBytes));
+    if (cellBytes > 0)
+        file.Read(bytes.data(), static_cast<std::uint32_t>(cellBytes));
+    Core::Vector<Engine::TileMapCell> cells;
+    cells.reserve(static_cast<std::size_t>(columns) * rows);
+    Collision2D::TileMap* collision = GetTileMapCollisionObject();
+    const std::uint8_t* record = bytes.data();
     for (std::uint32_t column = 0; column < columns; ++column)
-        for (std::uint32_t row = 0; row < rows; ++row) {
-            std::uint8_t tileColumn = 0, tileRow = 0, visible = 0, flipH = 0, flipV = 0;
-            file >> tileColumn >> tileRow >> visible >> flipH >> flipV;
+        for (std::uint32_t row = 0; row < rows; ++row, record += TileMapDetail::CellRecordSize) {
             // Bytes beyond a nibble would name a tile outside the bank.
-            LoadCell(column, row,
-                     TileBankEntry(static_cast<std::uint8_t>(tileColumn & 15),
-                                   static_cast<std::uint8_t>(tileRow & 15)),
-                     visible != 0, flipH != 0, flipV != 0);
+            const TileBankEntry entry(static_cast<std::uint8_t>(record[0] & 15),
+                                      static_cast<std::uint8_t>(record[1] & 15));
+            cells.push_back(CellOf(entry, record[2] != 0, record[3] != 0, record[4] != 0));
+            if (collision != nullptr)
+                LoadCollisionCell(*collision, column, row, entry, record[2] != 0);
         }
+    engineTileMap->LoadCells(cells);
     std::uint8_t hud = 0;
     file >> hud;
     SetHUDObject(hud != 0);

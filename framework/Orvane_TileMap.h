@@ -100,10 +100,15 @@ private:
     // The collision cell of (column, row) takes entry's tile and is used.
     void SetCollisionTile(std::uint32_t column, std::uint32_t row, const TileBankEntry& entry);
     // A cell as Load reads it: what SetTile, SetVisibleTile and the flips
-    // leave, with one refresh of its vertices (two for a hidden cell) in
-    // place of four. The cell lies inside the map.
-    void LoadCell(std::uint32_t column, std::uint32_t row, const TileBankEntry& entry,
-                  bool visible, bool flipHorizontal, bool flipVertical);
+    // leave.
+    static Engine::TileMapCell CellOf(const TileBankEntry& entry, bool visible,
+                                      bool flipHorizontal, bool flipVertical);
+    // The collision cell under (column, row), when the collision map has
+    // one: its tile (none for a tile the map has no record of: the cell
+    // still collides, reporting the id of no tile, 255) and whether it is
+    // used.
+    static void LoadCollisionCell(Collision2D::TileMap& collision, std::uint32_t column,
+                                  std::uint32_t row, const TileBankEntry& entry, bool visible);
     void Attach(const Core::Ref<Engine::TileMap>& drawable);
 
     Core::Ref<Engine::TileMap> engineTileMap;

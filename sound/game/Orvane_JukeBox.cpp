@@ -422,11 +422,23 @@ Core::File& JukeBox::Load(Core::File& file) {
         return file;
     SetTracks(names);
     const std::uint32_t playlistCount = Core::ReadCount(file, 1);
+    Core::Vector<Core::Ref<Playlist>> readPlaylists;
     for (std::uint32_t i = 0; i < playlistCount && !file.Failed(); ++i) {
         if (Playlist* list = file.ReadObjectAs<Playlist>()) {
             list->SetOwner(this);
-            playlists.emplace_back(list);
+            readPlaylists.emplace_back(list);
         }
+    }
+    // The saved lists (the Default list a jukebox was made with among
+    // them) stand in for the Default list the tracks just made: kept
+    // beside them, every save and load would add one more. A record with
+    // no lists keeps that Default list.
+    if (!readPlaylists.empty()) {
+        for (const auto& list : playlists)
+            if (list->GetOwner() == this)
+                list->SetOwner(nullptr);
+        playlists = std::move(readPlaylists);
+        currentPlaylist = playlists.front().Get();
     }
     Playlist* readCurrent = file.ReadObjectAs<Playlist>();
     std::int32_t readTrack = -1;

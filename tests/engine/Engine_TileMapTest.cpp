@@ -373,6 +373,59 @@ TEST_F(EngineTileMapView, ChunksOutsideTheViewAreCulledAndTheWholeMapFirst) {
     EXPECT_TRUE(renderer->GetDraws().empty());
 }
 
+TEST_F(EngineTileMapView, AMapStoredWholeBuildsAChunksMeshAtItsFirstDrawAsCellByCell) {
+    // The same cells both ways: every third one hidden, some flipped.
+    const Core::Ref<TileMap> map = AddMap(-450.0f, -100.0f);
+    const Core::Ref<TileMap> cellByCell = Map(48, 16, Bank(512));
+    Core::Vector<TileMapCell> cells;
+    for (std::uint32_t c = 0; c < 48; ++c)
+        for (std::uint32_t r = 0; r < 16; ++r) {
+            const auto flags = static_cast<std::uint8_t>(
+                ((c + r) % 3 != 0 ? TileMapCell::Visible : 0) |
+                (c % 4 == 1 ? TileMapCell::FlipHorizontal : 0) |
+                (r % 5 == 2 ? TileMapCell::FlipVertical : 0));
+            cells.push_back(TileMapCell(flags, static_cast<std::uint8_t>(c * 7 + r)));
+            cellByCell->SetCell(c, r, TileMapCell(static_cast<std::uint8_t>(flags | TileMapCell::Visible),
+                                                  static_cast<std::uint8_t>(c * 7 + r)));
+            if ((flags & TileMapCell::Visible) == 0)
+                cellByCell->SetVisibleTile(c, r, false);
+        }
+    map->LoadCells(cells);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(map->GetChunk(i, 0).mesh) << "no mesh before a draw: chunk " << i;
+    // Edits before the draw show in the mesh it builds.
+    map->SetCell(20, 3, TileMapCell(TileMapCell::Visible, 0x42));
+    cellByCell->SetCell(20, 3, TileMapCell(TileMapCell::Visible, 0x42));
+    map->SetVisibleTile(21, 4, false);
+    cellByCell->SetVisibleTile(21, 4, false);
+
+    // x from -400 to 400 is in view: the chunks from -450 and 62.
+    scene->UpdateRoot(0.0f);
+    scene->RenderView(camera, viewport);
+    EXPECT_EQ(renderer->GetDraws().size(), 2u);
+    EXPECT_FALSE(map->GetChunk(2, 0).mesh) << "a chunk out of view builds nothing";
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(map->GetChunk(i, 0).mesh) << i;
+        const Engine::Mesh& built = *map->GetChunk(i, 0).mesh;
+        const Engine::Mesh& expected = *cellByCell->GetChunk(i, 0).mesh;
+        EXPECT_TRUE(built.GetPositions() == expected.GetPositions()) << i;
+        ASSERT_EQ(built.GetTexCoords().size(), expected.GetTexCoords().size()) << i;
+        for (std::size_t k = 0; k < built.GetTexCoords().size(); ++k) {
+            EXPECT_EQ(built.GetTexCoords()[k].u, expected.GetTexCoords()[k].u) << i << " " << k;
+            EXPECT_EQ(built.GetTexCoords()[k].v, expected.GetTexCoords()[k].v) << i << " " << k;
+        }
+    }
+    // Once built, a mesh is edited in place as any other.
+    map->SetVisibleTile(0, 0, true);
+    EXPECT_EQ(CellPositions(*map, 0, 0), Quad(0, 0));
+    // In view later, the last chunk gets its mesh then.
+    group->SetTransform(Math::Matrix4::Translation(-1500.0f, -100.0f, 0.0f));
+    RenderFrame();
+    ASSERT_TRUE(map->GetChunk(2, 0).mesh);
+    EXPECT_TRUE(map->GetChunk(2, 0).mesh->GetPositions() ==
+                cellByCell->GetChunk(2, 0).mesh->GetPositions());
+}
+
 TEST(EngineTileMap, CloneSharesTheBankAndOwnsItsMeshes) {
     const Core::Ref<TileBank> bank = Bank(256);
     bank->SetAnimation(0x07, {{0x08, 0.1f}, {0x09, 0.1f}});

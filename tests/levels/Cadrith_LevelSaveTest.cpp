@@ -150,6 +150,25 @@ TEST_P(LevelSave, EveryCollisionObjectKeepsItsOffsetThroughASaveAndALoad) {
     EXPECT_EQ(game->GetCurrentLevelIndex(), index);
 }
 
+// A loaded game saved at once holds what its record held: a load that kept
+// anything of its own beside what the record brought (the jukebox's lists)
+// would make every save and load of a player's game longer than the last.
+// From the first load on the record goes round unchanged, byte for byte.
+TEST_P(LevelSave, AGameSavedRightAfterItsLoadSavesARecordOfTheSameSize) {
+    const std::int32_t index = GetParam();
+    StartAt(index);
+    Frames(30);
+    ASSERT_EQ(game->GetCurrentLevelIndex(), index);
+    const Core::Vector<std::uint8_t> first = Record();
+    ASSERT_TRUE(Load(first));
+    const Core::Vector<std::uint8_t> second = Record();
+    ASSERT_TRUE(Load(second));
+    const Core::Vector<std::uint8_t> third = Record();
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_EQ(third.size(), second.size());
+    EXPECT_TRUE(third == second);
+}
+
 INSTANTIATE_TEST_SUITE_P(TheTenLevels, LevelSave,
                          ::testing::Range(LevelIndex::Splash, LevelIndex::End + 1));
 

@@ -335,13 +335,15 @@ TEST_F(JukeBoxTest, SaveKeepsNamesFromTheResourcesFolderOnAndOthersAsGiven) {
     ASSERT_EQ(loaded->GetTracks().size(), 2u);
     EXPECT_EQ(loaded->GetTracks()[0]->GetFileName(), Core::String(inside));
     EXPECT_EQ(loaded->GetTracks()[1]->GetFileName(), Core::String(outside)) << "loaded unchanged";
-    ASSERT_EQ(loaded->GetPlaylists().size(), 3u) << "a fresh Default, then the saved two";
-    Orvane::Playlist* again = loaded->GetPlaylists()[2].Get();
+    ASSERT_EQ(loaded->GetPlaylists().size(), 2u) << "the saved two, in place of a fresh Default";
+    EXPECT_EQ(loaded->GetPlaylists()[0]->GetName(), Core::String("Default"));
+    EXPECT_EQ(loaded->GetPlaylists()[0]->GetOwner(), loaded.Get());
+    Orvane::Playlist* again = loaded->GetPlaylists()[1].Get();
     EXPECT_EQ(again->GetName(), Core::String("again"));
     EXPECT_EQ(again->GetOwner(), loaded.Get());
     ASSERT_EQ(again->GetEntryCount(), 1);
     EXPECT_EQ(again->GetEntries()[0].repeatCount, 3);
-    EXPECT_EQ(loaded->GetCurrentPlaylist(), loaded->GetPlaylists()[1].Get());
+    EXPECT_EQ(loaded->GetCurrentPlaylist(), loaded->GetPlaylists()[0].Get());
     EXPECT_TRUE(loaded->GetRepeat());
     EXPECT_FLOAT_EQ(loaded->GetFadeTime(), 1.5f);
     EXPECT_TRUE(loaded->IsMusicPlaying()) << "a loaded jukebox always plays";
