@@ -991,7 +991,9 @@ TEST_F(CadrithOnTheDesktop, UntickingFullScreenKeepsTheGamesCursorOnAStillPointe
         systemCursor = desktop.ShowsSystemCursor();
         return seen.Shows(EverySeason) && !systemCursor;
     });
-    EXPECT_TRUE(seen.Shows(EverySeason)) << "the game's cursor: " << seen.Describe();
+    EXPECT_TRUE(seen.Shows(EverySeason))
+        << "the game's cursor: " << seen.Describe() << "; the pointer at (" << pointer.x << ", "
+        << pointer.y << "), the window's client at (" << client.x << ", " << client.y << ")";
     EXPECT_FALSE(systemCursor) << "the X server's cursor shows over the game";
 }
 
