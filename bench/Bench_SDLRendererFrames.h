@@ -2,7 +2,7 @@
 
 // OrvaneBench: SDL2's own 2D renderer as the peer of the engine's OpenGL
 // renderer, and the frame counters the OpenGL benchmarks report, shared by
-// the drawable benchmark and the game's.
+// the drawable benchmark, the game's and the scaled present's.
 //
 // fps is the loop's frame rate (wall clock); work_ms the processor time of
 // the whole process per frame, every rasteriser thread included: on a
@@ -111,6 +111,64 @@ inline void SDLRendererFrames(benchmark::State& state, int count, bool rotated, 
     CountFrames(state, start);
 
     SDL_DestroyTexture(sheet);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// SDL2's renderer (its OpenGL backend) showing a picture scaled: each frame
+// a pictureWidth x pictureHeight target texture is cleared, then the window
+// of screenWidth x screenHeight is cleared black and the target drawn into
+// placement (y down) with linear filtering, presented and finished
+// (glFinish): what a game drawn at a fixed size does on SDL's renderer in a
+// larger full screen. The window is shown, as a full screen is.
+inline void SDLRendererScaledFrames(benchmark::State& state, int pictureWidth, int pictureHeight,
+                                    int screenWidth, int screenHeight, SDL_Rect placement) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Window* window =
+        SDL_CreateWindow("bench", 0, 0, screenWidth, screenHeight, SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer =
+        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string(info.name) != "opengl") {
+        state.SkipWithError("no OpenGL SDL renderer: run under an X server or SDL's offscreen "
+                            "driver");
+        if (renderer != nullptr)
+            SDL_DestroyRenderer(renderer);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    // Read when a texture is made.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, pictureWidth, pictureHeight);
+    int frame = 0;
+    const auto draw = [&] {
+        SDL_SetRenderTarget(renderer, picture);
+        SDL_SetRenderDrawColor(renderer, 51, 77, static_cast<Uint8>(16 * (frame++ % 16)), 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, picture, nullptr, &placement);
+        SDL_RenderPresent(renderer);
+        glFinish();
+    };
+    draw();
+    draw();
+    const double start = ProcessSeconds();
+    for (auto _ : state)
+        draw();
+    CountFrames(state, start);
+
+    SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

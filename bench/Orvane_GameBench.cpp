@@ -1,5 +1,6 @@
-// One whole game update (every step from the file work to the HUD's render)
-// of a level of sprites, each playing an animation, with a collision box
+// One whole frame of one game update (every step from the file work to the
+// scene graph's update, then the picture's clear, viewports and HUD) of a
+// level of sprites, each playing an animation, with a collision box
 // and a rigid body, on the recording renderer. The level is the tests' crowd
 // scene (tests/support/GameScenes.h), drifting and piled up; the goal is at
 // most 0.5 ms a frame for 100 objects.
@@ -50,6 +51,7 @@ void GameUpdate(benchmark::State& state) {
 
     for (auto _ : state) {
         game->Update(1.0f / 60.0f);
+        game->DrawFrame();
         // The recording would grow without bound; a real renderer keeps none.
         renderer->ClearRecording();
     }

@@ -7,10 +7,12 @@ find_package(Threads REQUIRED)
 # unwinds C++ frames instead of jumping over their destructors.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-# Images decode through SDL2_image, on libpng and libjpeg-turbo; PNG, what
-# the game's pictures are, through libpng directly.
+# Images: PNG (what the game's pictures are) through libpng directly, JPEG
+# through libjpeg-turbo directly (its scans bounded, its output straight into
+# RGBA), BMP through SDL2_image.
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 # zlib (libpng's own) checks the data chunks the PNG decoder reads past libpng.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 # Sound: OpenAL Soft plays, vorbisfile decodes Ogg Vorbis. The tests encode

@@ -74,6 +74,10 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings,
     rendererSettings.window = &window;
     if (createRenderer != nullptr)
         renderer = createRenderer(rendererSettings);
+    // A driver that cannot scale the picture shows it at its own size: the
+    // mouse reads it where it really is.
+    if (const auto* openGL = dynamic_cast<const Renderer::OGLRenderer*>(renderer.Get()))
+        mouse->SetPictureScaled(openGL->CanScalePicture());
 }
 
 RenderingApplication::~RenderingApplication() {
@@ -139,7 +143,15 @@ void RenderingApplication::EndFrame() {
             Idle();
     }
     const double elapsed = frameTimer.GetElapsed(Now());
-    currentFrameRate = elapsed > 0.0 ? 1000.0 / elapsed : 0.0;
+    // The rate of the frames drawn: a frame that drew nothing adds its time
+    // to the next drawn one's.
+    if (frameToPresent) {
+        const double sinceDrawn = elapsed + undrawnMilliseconds;
+        currentFrameRate = sinceDrawn > 0.0 ? 1000.0 / sinceDrawn : 0.0;
+        undrawnMilliseconds = 0.0;
+    } else {
+        undrawnMilliseconds += elapsed;
+    }
     frameTimer.Reset();
 }
 

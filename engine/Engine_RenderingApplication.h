@@ -88,8 +88,9 @@ public:
     void SetDesiredFrameRate(double framesPerSecond);
     double GetDesiredFrameRate() const { return desiredFrameRate; }
     double GetFramePeriod() const { return framePeriod; }
-    // The rate the last EndFrame measured, 1000 / its frame's milliseconds;
-    // 0 for a frame that took no measurable time.
+    // The rate of the frames drawn, as the last EndFrame of a frame that
+    // drew measured it: 1000 / the milliseconds of that frame and of the
+    // frames before it that drew nothing; 0 for no measurable time.
     double GetCurrentFrameRate() const { return currentFrameRate; }
 
     // The clock the frame timer reads (Core::GetTime by default), the sleep
@@ -120,7 +121,7 @@ public:
     // Presents (unless the frame drew nothing: see frameToPresent); while
     // the frame rate is locked and the frame is shorter than the period,
     // sleeps until SleepMargin before its end and idles the rest; measures
-    // the rate and resets the timer.
+    // the rate of the frames drawn and resets the timer.
     void EndFrame() override;
     // Gives up the rest of the processor's time slice.
     virtual void Idle();
@@ -167,6 +168,8 @@ private:
     double framePeriod = 1.0;
     double desiredFrameRate = 1000.0;
     double currentFrameRate = 0.0;
+    // The time of the frames since the last drawn one that drew nothing.
+    double undrawnMilliseconds = 0.0;
     bool frameRateLocked = false;
     Clock clock;
     bool ownClock = false;

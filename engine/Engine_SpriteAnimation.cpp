@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "engine/Engine_ResourcePath.h"
 #include "renderer/Renderer_TextureRegistry.h"
 
@@ -48,7 +49,10 @@ Core::File& SpriteAnimation::Load(Core::File& file) {
     for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
         SpriteAnimationFrame frame;
         file >> frame.column >> frame.row >> frame.delay;
-        if (!file.Failed())
+        // A sprite's frame clock passes the delay to turn the frame: a delay
+        // that is not a number is never passed (the animation stands still
+        // for good). Every delay the game gives is a finite time, not below 0.
+        if (!file.Failed() && Core::RequireUsable(file, Core::IsFiniteNonNegative(frame.delay)))
             frames.push_back(frame);
     }
     file >> name;
@@ -58,6 +62,10 @@ Core::File& SpriteAnimation::Load(Core::File& file) {
     if (!file.Failed() && !textureName.empty())
         texture = RecordTexture(textureName, true);
     file >> loopStartingFrame >> loopEndingFrame >> frameWidth >> frameHeight;
+    // A frame lies inside its sheet, and no sheet is wider or taller than
+    // MaxFrameSide (no renderer takes such a texture): the sides the game
+    // gives pass, and their signed and float forms stay exact.
+    Core::RequireUsable(file, frameWidth <= MaxFrameSide && frameHeight <= MaxFrameSide);
     return file;
 }
 

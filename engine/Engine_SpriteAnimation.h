@@ -73,8 +73,10 @@ public:
 
     Core::File& Save(Core::File& file) override;
     // A frame count larger than the bytes left fails the stream before
-    // anything is allocated for it.
+    // anything is allocated for it; so does a delay that is negative or not
+    // finite and a frame side above MaxFrameSide.
     Core::File& Load(Core::File& file) override;
+    static constexpr std::uint32_t MaxFrameSide = 1u << 16;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override;
 

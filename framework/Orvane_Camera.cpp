@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_Game.h"
 #include "input/Input_Keyboard.h"
 #include "math/Math_Matrix4.h"
@@ -121,7 +122,9 @@ Core::File& Camera::Load(Core::File& file) {
     std::uint8_t removed = cameraRemoved;
     float fov = fieldOfView;
     file >> removed >> fov;
-    if (file.Failed())
+    // A vertical field of view opens between 0 and 180 degrees (the game's
+    // cameras take 45): outside that, or NaN, the view has no frustum.
+    if (file.Failed() || !Core::RequireUsable(file, fov > 0.0f && fov < 180.0f))
         return file;
     cameraRemoved = removed;
     SetFOV(fov);

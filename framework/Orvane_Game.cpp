@@ -2,6 +2,7 @@
 
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_Engine.h"
+#include "engine/Engine_RenderQueue.h"
 #include "engine/Engine_SceneGraph.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Orvane_ContactGenerator.h"
@@ -49,8 +50,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings,
     hud = std::make_unique<GUI::HUD>();
     GameDetail::instance = this;
     levelFactory = factory;
-    lastTime = Now();
-    lastFrameDuration = 0.0;
+    updateClock.Restart(Now());
     sceneGraph = new Engine::SceneGraph(GetRenderer().Get());
     // Unsigned: a negative index is as far out as a large one.
     startingLevelIndex =
@@ -122,31 +122,45 @@ void Game::StartFirstLevel() {
     OnGameStart();
     if (currentLevel)
         currentLevel->OnStart();
-    lastTime = Now();
+    updateClock.Restart(Now());
 }
 
 void Game::Update() {
-    // Only a frame that ran a game update drew a picture; the others (dt 0,
-    // as in the frame after a level switch, which is timed from the switch's
-    // end, or after exit) leave the last presented frame on screen.
+    // Only a frame that ran a game update draws a picture; the others (one
+    // shorter than an update, the frame after a level switch or a load,
+    // which counts from the switch's end, or after exit) leave the last
+    // presented frame on screen.
     frameToPresent = false;
+    updatesInLastFrame = 0;
     if (exited)
         return;
-    if (!currentLevel && !firstLevelStarted)
+    if (!currentLevel && !firstLevelStarted) {
+        // The level's building is not game time: this frame runs nothing.
         StartFirstLevel();
+        return;
+    }
     // Not in a frame that switches again: the switch would free more.
     if (freedMemoryToGiveBack && !levelSwitchPending) {
         freedMemoryToGiveBack = false;
         GiveBackFreeMemory();
     }
-    const auto dt = static_cast<float>(lastFrameDuration / 1000.0);
-    if (dt != 0.0f) {
-        Update(dt);
+    const int updates = updateClock.BeginFrame(Now());
+    for (int i = 0; i < updates; ++i) {
+        // What an earlier update of this frame handed the HUD's draw list
+        // is never drawn: only the last update's picture is.
+        if (i > 0)
+            sceneGraph->GetRenderQueue().ClearScreenObjects();
+        Update(updateClock.GetUpdateSeconds());
+        ++updatesInLastFrame;
+        // A switch or a load restarted the count: the time this frame held
+        // was the old world's.
+        if (exited || updateClock.IsRestarted())
+            break;
+    }
+    if (updatesInLastFrame > 0 && !exited) {
+        DrawFrame();
         frameToPresent = true;
     }
-    const double now = Now();
-    lastFrameDuration = now - lastTime;
-    lastTime = now;
 }
 
 void Game::Update(float dt) {
@@ -222,14 +236,17 @@ void Game::Update(float dt) {
 
     Notify(UpdateStep::SceneGraphUpdate);
     sceneGraph->UpdateRoot(dt);
+}
 
+void Game::DrawFrame() {
+    const Core::Ref<Level> level = currentLevel;
     Notify(UpdateStep::Clear);
     if (level && level->GetClearBackBuffer())
         sceneGraph->ClearBackBuffer(level->GetClearColor());
 
     Notify(UpdateStep::Viewports);
     if (level)
-        level->Render(dt);
+        level->Render(updateClock.GetUpdateSeconds());
 
     Notify(UpdateStep::HudRender);
     if (hud)
@@ -285,7 +302,7 @@ void Game::ClearWorld() {
     EmptyWorld();
     ForgetLevelObjects(false);
     levelSwitchPending = false;
-    lastTime = Now();
+    updateClock.Restart(Now());
 }
 
 void Game::SwitchLevel() {
@@ -324,7 +341,7 @@ void Game::SwitchLevel() {
             network->SendToGroup(LevelReadyMessageType, &id, sizeof(id), nullptr, true);
         }
     }
-    lastTime = Now();
+    updateClock.Restart(Now());
 }
 
 void Game::DestroyCollisionAssets() {

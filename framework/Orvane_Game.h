@@ -12,10 +12,17 @@
 //
 // A frame (Update, between the main loop's BeginFrame and EndFrame): the
 // first level is built in the first frame (OnGameStart, then its OnStart),
-// and that frame runs no game update; each later frame runs
-// Update(dt) with dt the previous frame step's duration in seconds. The
-// frame clock of the rendering application times both, so a test that
-// injects one clock controls every duration.
+// and that frame runs no game update. Each later frame runs as many game
+// updates, Update(dt), as the real time since the last frame holds, every
+// one with the same dt (the update length, 1/60 s unless the game sets
+// another; Orvane_UpdateClock.h says how a frame's time is counted, the
+// remainder carried and the count capped), then draws its picture once,
+// DrawFrame. A frame that runs no update draws nothing and presents
+// nothing. A level switch or a load restarts the count: the frame after it
+// runs no update (unless a loaded game gives it time) and the time of the
+// switch itself is not the game's. The frame clock of the rendering
+// application times all of it, so a test that injects one clock controls
+// every duration.
 //
 // Update(dt), in this order (UpdateStep names each step):
 //   file work (replay write, replay read, save or load; the pending
@@ -25,8 +32,10 @@
 //   PrePhysicsUpdate passes - physics - collision - PostCollision - the
 //   post-collision physics step (contact generator first) - network input
 //   then the network's own update - the online-session list - transforms -
-//   the scene-graph update - the optional clear - the viewports - the HUD's
-//   render.
+//   the scene-graph update (sprite and tile animations advance, world boxes
+//   that scripts ask about are made: game state, so once per update).
+// DrawFrame, once a frame after its last update: the optional clear - the
+// viewports - the HUD's render.
 //
 // A level request (GoToLevel and the rest) only records the index; the
 // switch runs at the start of the next update, the last request winning.
@@ -48,6 +57,7 @@
 #include "engine/Engine_ApplicationSettings.h"
 #include "engine/Engine_RenderingApplication.h"
 #include "framework/Orvane_ReplayFrame.h"
+#include "framework/Orvane_UpdateClock.h"
 #include "framework/Orvane_ZelNet.h"
 
 #include <cstdint>
@@ -79,7 +89,7 @@ class LevelFactory;
 
 class Game : public Engine::RenderingApplication {
 public:
-    // The named steps of Update, in their order.
+    // The named steps of Update and then DrawFrame, in their order.
     enum class UpdateStep : std::uint8_t {
         FileWork,
         LevelSwitch,
@@ -120,7 +130,8 @@ public:
 
     // In this order: the rendering application with settings (the renderer
     // from createRenderer); the HUD; the game becomes the single game; the
-    // factory (counted), lastTime from the frame clock; the scene graph
+    // factory (counted), the update count restarted on the frame clock; the
+    // scene graph
     // over the renderer; the starting level (startingLevel, or 0 when it is
     // not below the factory's count); the collision engine; the physics
     // engine with the contact generator and this game; the sound engine
@@ -173,16 +184,33 @@ public:
 
     // --- Application.
     // The frame step: the first level in the first frame (once; a factory
-    // that gives none leaves the game without a level), then Update(dt)
-    // unless dt is 0, then the frame's duration measured.
+    // that gives none leaves the game without a level); in later frames as
+    // many updates as the time since the last frame holds, then, after any
+    // update, DrawFrame.
     void Update() override;
     // Tears the game down: HUD, network game, level (its objects' OnEnd,
     // its OnEnd, OnGameEnd, its Unload), collision assets, factory, the
     // network, sound, physics and collision engines, replay frames, then
     // the managed objects released.
     void OnExit() override;
-    // One game update, dt in seconds.
+    // One game update, dt in seconds (the update length in a frame step).
     virtual void Update(float dt);
+    // The picture of the state the last update left: the level's clear when
+    // it asks for one, its viewports, the HUD. Once a frame.
+    virtual void DrawFrame();
+
+    // --- Game time.
+    // The length of every update, in seconds (1/60 unless set): the dt the
+    // frame step hands each update. A length that is not a positive finite
+    // number is ignored. Movement tuned per update is tuned for it.
+    void SetUpdateLength(double seconds) { updateClock.SetUpdateMilliseconds(seconds * 1000.0); }
+    double GetUpdateLength() const { return updateClock.GetUpdateMilliseconds() / 1000.0; }
+    // The most updates one frame runs (4 unless set; at least 1): below
+    // 1 / (cap x length) frames a second the game slows down.
+    void SetMaxUpdatesPerFrame(int count) { updateClock.SetMaxUpdatesPerFrame(count); }
+    int GetMaxUpdatesPerFrame() const { return updateClock.GetMaxUpdatesPerFrame(); }
+    // The updates the last frame step ran.
+    int GetUpdatesInLastFrame() const { return updatesInLastFrame; }
 
     // --- Engines (null only after OnExit).
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine.get(); }
@@ -286,7 +314,9 @@ public:
 
     // The saved-game record, in this order: the collision assets (u32 count,
     // each actor's record), the collision world, the current level (object
-    // reference, its layers and objects inside), lastFrameDuration (double),
+    // reference, its layers and objects inside), the last frame's duration
+    // (double, milliseconds; a game loaded between frames counts it in its
+    // next frame),
     // the resolution and the current, starting and requested level indexes
     // (five i32), levelSwitchPending, oneWayCollision and isRecording (three
     // bytes), the HUD's record, the window title, the camera that is the
@@ -348,12 +378,12 @@ protected:
     // What a load runs before reading: the level switch without a new
     // level (HUD, the level ended and released, engines, input, collision
     // assets, the factory's objects, object ids), no switch pending, and
-    // lastTime from the frame clock.
+    // the update count restarted.
     void ClearWorld();
     // The load step on a saved game's bytes: the world cleared and the
     // record read; a record that does not read whole is refused, the world
     // put back as it was (or, should that fail, its level started afresh)
-    // and the frame clock left alone. True when the record loaded.
+    // and the update count left as it was. True when the record loaded.
     bool LoadSavedGameRecord(const void* bytes, std::uint32_t size);
 
 private:
@@ -401,8 +431,9 @@ private:
     std::unique_ptr<SoundEngine> soundEngine;
     std::unique_ptr<ZelNet> network;
     Core::Ref<Level> currentLevel;
-    double lastTime = 0.0;
-    double lastFrameDuration = 0.0;
+    // Game time: the updates each frame runs.
+    UpdateClock updateClock;
+    int updatesInLastFrame = 0;
     std::int32_t resolutionWidth = 0;
     std::int32_t resolutionHeight = 0;
     std::int32_t currentLevelIndex = 0;

@@ -3,6 +3,7 @@
 #include "collision/Collision_Engine.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_NetStrings.h"
@@ -126,6 +127,22 @@ GameObject::~GameObject() {
     // Also when the removal ran earlier (or a loaded record says it did):
     // mounts made since must not keep a pointer to this object.
     DetachMounts();
+    // Links that outlive the object read null from here on.
+    if (life)
+        life->object = nullptr;
+}
+
+const Core::Ref<ObjectLife>& GameObject::GetLife() {
+    if (!life)
+        life = new (__FILE__, __LINE__) ObjectLife(this);
+    return life;
+}
+
+GameObject* ObjectLife::Alive() const {
+    if (object == nullptr || object->IsDestroyed() || object->IsPendingDestruction() ||
+        object->IsRemovedFromWorld())
+        return nullptr;
+    return object;
 }
 
 void GameObject::DetachMounts() {
@@ -531,7 +548,7 @@ Core::File& GameObject::Load(Core::File& file) {
     file >> lifeTime >> age >> zOrder >> id >> collisionId >> physicsId;
     file >> isDestroyed >> isPendingDestruction >> refreshTransform >> isRemovedFromWorld;
     file >> scriptEnabled >> scriptName >> cloneScriptPending >> scriptAttached;
-    if (file.Failed())
+    if (file.Failed() || !Core::RequireUsable(file, HasFiniteFields()))
         return file;
     node->SetVisible(visible != 0, true);
     scriptSource = nullptr;
@@ -545,6 +562,15 @@ Core::File& GameObject::Load(Core::File& file) {
             script->CallHook("Load");
     }
     return file;
+}
+
+bool GameObject::HasFiniteFields() const {
+    using Core::IsFinite;
+    return IsFinite(position.x) && IsFinite(position.y) && IsFinite(center.x) &&
+           IsFinite(center.y) && IsFinite(rotationAngle) && IsFinite(scaleX) &&
+           IsFinite(scaleY) && IsFinite(opacity) && IsFinite(modulationColor.r) &&
+           IsFinite(modulationColor.g) && IsFinite(modulationColor.b) &&
+           IsFinite(modulationColor.a) && IsFinite(lifeTime) && IsFinite(age) && IsFinite(zOrder);
 }
 
 // --- Physics

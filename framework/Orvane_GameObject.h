@@ -34,6 +34,7 @@
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Orvane_CollisionQuery.h"
 #include "framework/Orvane_NetObjectID.h"
+#include "framework/Orvane_ObjectLink.h"
 #include "framework/Orvane_ZelComponentManager.h"
 #include "math/Math_Color.h"
 #include "math/Math_Point2D.h"
@@ -181,6 +182,10 @@ public:
     bool IsDestroyed() const { return isDestroyed != 0; }
     bool IsPendingDestruction() const { return isPendingDestruction != 0; }
     bool IsRemovedFromWorld() const { return isRemovedFromWorld != 0; }
+    // The record the object's links share (see Orvane_ObjectLink.h): made
+    // on the first call, cleared when the object is destroyed. A copy gets
+    // a record of its own.
+    const Core::Ref<ObjectLife>& GetLife();
     // The layer holding the object (an Orvane::Layer), set by the layer.
     Core::Object* GetLayer() const { return layer; }
     void SetLayer(Core::Object* holder) { layer = holder; }
@@ -324,6 +329,11 @@ protected:
 private:
     // Every mounted object loses its carrier; this object leaves its own.
     void DetachMounts();
+    // Whether the placement, look and life times are finite: every update
+    // computes with them (the transform, the collision sweep, the age), and
+    // the game never makes them otherwise, so a record that holds another
+    // value is damaged.
+    bool HasFiniteFields() const;
     void MoveTo(const Math::Point2D& point, bool old);
     void TurnTo(float degrees, bool old);
     // A script that is there and loaded.
@@ -376,6 +386,8 @@ private:
     float networkTargetAngle = 0.0f;
     std::uint8_t hasNetworkTarget = 0;
     Core::String networkTypeName = "0";
+    // Null until something links to the object.
+    Core::Ref<ObjectLife> life;
 };
 
 // The "Clone" row the tables of the game-object classes share (tile maps,

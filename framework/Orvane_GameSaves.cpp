@@ -120,7 +120,7 @@ void Game::RunPendingFileWork() {
         WriteSavedGame(saveFileName);
         if (LoadSavedGame(loadFileName)) {
             isRecording = false;
-            lastTime = Now();
+            updateClock.Restart(Now());
         } else {
             isReplaying = false;
             replayFrames.clear();
@@ -133,7 +133,7 @@ void Game::RunPendingFileWork() {
         saveFileName.clear();
     } else if (pendingOperation == LoadGame) {
         if (LoadSavedGame(loadFileName))
-            lastTime = Now();
+            updateClock.Restart(Now());
         loadFileName.clear();
     }
 }
@@ -151,7 +151,7 @@ Core::File& Game::Save(Core::File& file) {
         actor->Save(file);
     collisionEngine->Save(file);
     file.WriteObject(currentLevel.Get());
-    file << lastFrameDuration;
+    file << updateClock.GetLastFrameMilliseconds();
     file << resolutionWidth << resolutionHeight << currentLevelIndex << startingLevelIndex
          << requestedLevelIndex;
     file << levelSwitchPending << oneWayCollision << isRecording;
@@ -215,8 +215,9 @@ Core::File& Game::Load(Core::File& file) {
     Core::Ref<Physics2D::PhysicsEngine> physics(file.ReadObjectAs<Physics2D::PhysicsEngine>());
     std::uint32_t randomState = 0;
     file >> randomState;
-    // The frame duration becomes a dt: a value no clock gives is damage. So
-    // is a level index the game could not have held (see SavedLevelIndexesHold).
+    // The frame duration is counted by the next frame: a value no clock
+    // gives is damage. So is a level index the game could not have held
+    // (see SavedLevelIndexesHold).
     const bool sound = !file.Failed() && physics && std::isfinite(readFrameDuration) &&
                        readFrameDuration >= 0.0 &&
                        title.size() <= GameDetail::MaxSavedTitleBytes &&
@@ -226,7 +227,7 @@ Core::File& Game::Load(Core::File& file) {
         return file;
     }
 
-    lastFrameDuration = readFrameDuration;
+    updateClock.Restart(Now(), readFrameDuration);
     resolutionWidth = indexes[0];
     resolutionHeight = indexes[1];
     currentLevelIndex = indexes[2];
@@ -325,7 +326,7 @@ bool Game::LoadSavedGameRecord(const void* bytes, std::uint32_t size) {
     // load leaves the frame clock alone too.
     Core::MemoryFile before;
     Save(before);
-    const double timeBefore = lastTime;
+    const UpdateClock clockBefore = updateClock;
     ClearWorld();
     Load(*file);
     const bool loaded = !file->Failed();
@@ -349,7 +350,7 @@ bool Game::LoadSavedGameRecord(const void* bytes, std::uint32_t size) {
         if (levelSwitchPending)
             SwitchLevel();
     }
-    lastTime = timeBefore;
+    updateClock = clockBefore;
     return false;
 }
 

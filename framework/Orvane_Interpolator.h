@@ -21,7 +21,12 @@
 // equal times the first in the file is kept.
 //
 // Save record: u32 N, N pairs (f32 time, f32 value) in list order, f32
-// endTime, f32 startTime, f32 currentTime, u8 isLooping, u8 isEditing.
+// endTime, f32 startTime, f32 currentTime, u8 isLooping, u8 isEditing. Load
+// takes only what a curve's own save can hold: keys in strictly ascending
+// time, as EndKeys leaves them, with start and end their first and last
+// times (both 0 without keys); no edit under way (a curve saved in one
+// would stand still and read 0 for good); times and values within MaxKey,
+// which keeps every difference and product of an evaluation finite.
 //
 // Key lists keep the class name "Object": they are never registered nor
 // written into object graphs. Main thread only.
@@ -29,6 +34,7 @@
 #include "core/Core_Allocator.h"
 #include "core/Core_File.h"
 #include "core/Core_Object.h"
+#include "core/Core_RecordRanges.h"
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
 
@@ -37,6 +43,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace Orvane {
 
@@ -156,7 +163,19 @@ public:
     // Set between BeginKeys and EndKeys; the curve stands still and reads 0.
     bool isEditing = false;
 
+    // The largest time or value a loaded curve may hold: seconds and the
+    // game's opacities and slides are far smaller.
+    static constexpr float MaxKey = 1048576.0f;
+
 private:
+    static bool InKeyRange(float value) { return Core::IsWithin(value, -MaxKey, MaxKey); }
+    static bool IsUsableValue(const V& value) {
+        if constexpr (std::is_floating_point_v<V>)
+            return InKeyRange(static_cast<float>(value));
+        else
+            return true;
+    }
+
     // i0: the last key in list order whose time is <= time, i1 the one after
     // it (i0 itself for the last key); both 0 when no key is that early.
     void FindKeys(float time, std::size_t& i0, std::size_t& i1) const;
@@ -285,6 +304,15 @@ Core::File& Interpolator<V, Policy>::Load(Core::File& file, Interpolator& interp
     bool isEditing = false;
     file >> endTime >> startTime >> currentTime >> isLooping >> isEditing;
     if (file.Failed())
+        return file;
+    const Core::Vector<Key>& list = loaded->keys;
+    bool usable = !isEditing && InKeyRange(currentTime) &&
+                  (list.empty() ? startTime == 0.0f && endTime == 0.0f
+                                : startTime == list.front().time && endTime == list.back().time);
+    for (std::size_t i = 0; i < list.size() && usable; ++i)
+        usable = InKeyRange(list[i].time) && IsUsableValue(list[i].value) &&
+                 (i == 0 || list[i - 1].time < list[i].time);
+    if (!Core::RequireUsable(file, usable))
         return file;
     interpolator.keys = loaded;
     interpolator.endTime = endTime;

@@ -3,6 +3,7 @@
 #include "collision/Collision_Engine.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "core/Core_Path.h"
 #include "framework/Orvane_Circle.h"
 #include "framework/Orvane_Game.h"
@@ -470,6 +471,11 @@ Core::File& Layer::Save(Core::File& file) {
 Core::File& Layer::Load(Core::File& file) {
     file >> name >> zOrder >> scaleX >> scaleY >> rotation >> index;
     file >> isUnloaded >> collisionLayerIndex;
+    // The group transform of every object of the layer: the game's layers
+    // are placed by finite numbers, and NaN would spread to every object.
+    if (!file.Failed())
+        Core::RequireUsable(file, Core::IsFinite(zOrder) && Core::IsFinite(scaleX) &&
+                                      Core::IsFinite(scaleY) && Core::IsFinite(rotation));
     RefreshGroupTransform();
 
     // A name entry is at least its length and its count; an object

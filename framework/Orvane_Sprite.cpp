@@ -4,6 +4,7 @@
 #include "collision/Collision_Engine.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "engine/Engine_RenderingApplication.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Game.h"
@@ -37,6 +38,11 @@ void WriteColor(Core::File& file, const Math::Color& color) {
 
 void ReadColor(Core::File& file, Math::Color& color) {
     file >> color.r >> color.g >> color.b >> color.a;
+}
+
+bool IsFinite(const Math::Color& color) {
+    return Core::IsFinite(color.r) && Core::IsFinite(color.g) && Core::IsFinite(color.b) &&
+           Core::IsFinite(color.a);
 }
 
 // A count of object references no larger than the bytes left (each
@@ -429,7 +435,9 @@ Core::File& Sprite::Load(Core::File& file) {
     std::uint32_t animationIndex = 0, frameIndex = 0;
     file >> flipH >> flipV >> loop >> speed >> paused >> playing >> animationIndex >> frameIndex >>
         hud >> collisionActorIndex;
-    if (file.Failed())
+    // The speed scales every update's dt (a negative one is kept as 0): the
+    // game's speeds are finite, and NaN would stop the frames for good.
+    if (file.Failed() || !Core::RequireUsable(file, Core::IsFinite(speed)))
         return file;
     Attach(Core::Ref<Engine::Sprite>(new Engine::Sprite(animations)));
     SetVisible(GetVisible());
@@ -457,14 +465,18 @@ Core::File& Sprite::Load(Core::File& file) {
     file >> isCollisionDataVisible >> isBoundingRectangleVisible >> shownLineSegmentCount >>
         shownCircleCount;
     SpriteDetail::ReadColor(file, collisionDataColor);
-    if (file.Failed())
+    if (file.Failed() || !Core::RequireUsable(file, SpriteDetail::IsFinite(collisionDataColor)))
         return file;
     SpriteDetail::ReadDisplayObjects(file, collisionCircleObjects);
     SpriteDetail::ReadDisplayObjects(file, collisionLineObjects);
     float frameClock = 0.0f;
     std::uint8_t endOfAnimation = 0;
     file >> frameClock >> endOfAnimation;
-    if (!file.Failed())
+    // The time spent in the frame: it grows from 0 by speed x dt and goes
+    // back to 0 as the frame turns, so it is never below 0. A clock that is
+    // not a number never passes its frame's delay (the animation would
+    // stand still for good), nor does one far below 0.
+    if (!file.Failed() && Core::RequireUsable(file, Core::IsFiniteNonNegative(frameClock)))
         engineSprite->RestoreFrameClock(frameClock, endOfAnimation != 0);
     return file;
 }

@@ -41,13 +41,18 @@
 // Saved games are outside input: a loaded index that names no state is
 // refused (the stream is marked failed and the machine keeps the value it
 // had), and a machine never follows an index outside its list, whatever
-// wrote it.
+// wrote it. So are times no machine keeps: the durations and minimum times
+// are the builder's (the machine's rules; the record carries them only to
+// stay in step) and must read back as built, and the times that grow from 0
+// by dt (elapsed, timeInState) must be finite and not negative; one that is
+// not a number would never reach its duration.
 //
 // Main thread only, inside the owner's update; no locks.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_File.h"
 #include "core/Core_Object.h"
+#include "core/Core_RecordRanges.h"
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
 
@@ -210,9 +215,23 @@ Core::File& StateBase<T>::Save(Core::File& file) {
 
 template <typename T>
 Core::File& StateBase<T>::Load(Core::File& file) {
-    for (Transition& transition : transitions)
-        file >> transition.targetState >> transition.requiredDuration >> transition.elapsed;
-    file >> name >> minimumTime;
+    for (Transition& transition : transitions) {
+        std::int32_t target = transition.targetState;
+        float required = transition.requiredDuration;
+        float elapsed = transition.elapsed;
+        file >> target >> required >> elapsed;
+        if (file.Failed() ||
+            !Core::RequireUsable(file, required == transition.requiredDuration &&
+                                           Core::IsFiniteNonNegative(elapsed)))
+            return file;
+        transition.targetState = target;
+        transition.elapsed = elapsed;
+    }
+    Core::String readName = name;
+    float minimum = minimumTime;
+    file >> readName >> minimum;
+    if (!file.Failed() && Core::RequireUsable(file, minimum == minimumTime))
+        name = readName;
     return file;
 }
 
@@ -377,7 +396,8 @@ Core::File& StateMachine<T>::Load(Core::File& file) {
     if (file.Failed())
         return file;
     if (!NamesState(loadedCurrent) || !NamesState(loadedInitial) ||
-        (loadedPending != -1 && !NamesState(loadedPending)) || !NamesTargetsInside()) {
+        (loadedPending != -1 && !NamesState(loadedPending)) || !NamesTargetsInside() ||
+        !Core::IsFiniteNonNegative(loadedTime)) {
         file.MarkFailed();
         return file;
     }

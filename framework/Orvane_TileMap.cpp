@@ -83,6 +83,10 @@ void TileMap::SetTile(std::uint32_t column, std::uint32_t row, const TileBankEnt
     if (!Clamp(column, row))
         return;
     engineTileMap->SetCell(column, row, Engine::TileMapCell(entry.TileByte()));
+    SetCollisionTile(column, row, entry);
+}
+
+void TileMap::SetCollisionTile(std::uint32_t column, std::uint32_t row, const TileBankEntry& entry) {
     Collision2D::TileMap* collision = GetTileMapCollisionObject();
     if (collision == nullptr)
         return;
@@ -109,6 +113,21 @@ TileBankEntry TileMap::GetTile(std::uint32_t column, std::uint32_t row) const {
     if (!Clamp(column, row))
         return TileBankEntry();
     return TileBankEntry::FromTileByte(engineTileMap->GetCell(column, row).tile);
+}
+
+void TileMap::LoadCell(std::uint32_t column, std::uint32_t row, const TileBankEntry& entry,
+                       bool visible, bool flipHorizontal, bool flipVertical) {
+    using Cell = Engine::TileMapCell;
+    // Shown first, as SetTile shows it (its chunk gets its mesh), flipped in
+    // the same step; hidden after when the record says so.
+    const auto flags = static_cast<std::uint8_t>(Cell::Visible |
+                                                 (flipHorizontal ? Cell::FlipHorizontal : 0) |
+                                                 (flipVertical ? Cell::FlipVertical : 0));
+    engineTileMap->SetCell(column, row, Cell(flags, entry.TileByte()));
+    SetCollisionTile(column, row, entry);
+    if (!visible)
+        engineTileMap->SetVisibleTile(column, row, false);
+    SetCollisionCellUsed(column, row, visible);
 }
 
 void TileMap::SetCollisionCellUsed(std::uint32_t column, std::uint32_t row, bool used) {
@@ -236,12 +255,10 @@ Core::File& TileMap::Load(Core::File& file) {
             std::uint8_t tileColumn = 0, tileRow = 0, visible = 0, flipH = 0, flipV = 0;
             file >> tileColumn >> tileRow >> visible >> flipH >> flipV;
             // Bytes beyond a nibble would name a tile outside the bank.
-            SetTile(column, row,
-                    TileBankEntry(static_cast<std::uint8_t>(tileColumn & 15),
-                                  static_cast<std::uint8_t>(tileRow & 15)));
-            SetVisibleTile(column, row, visible != 0);
-            engineTileMap->SetFlipHorizontal(column, row, flipH != 0);
-            engineTileMap->SetFlipVertical(column, row, flipV != 0);
+            LoadCell(column, row,
+                     TileBankEntry(static_cast<std::uint8_t>(tileColumn & 15),
+                                   static_cast<std::uint8_t>(tileRow & 15)),
+                     visible != 0, flipH != 0, flipV != 0);
         }
     std::uint8_t hud = 0;
     file >> hud;

@@ -97,6 +97,13 @@ private:
     // Clamps to the last column and row; false on a map without cells.
     bool Clamp(std::uint32_t& column, std::uint32_t& row) const;
     void SetCollisionCellUsed(std::uint32_t column, std::uint32_t row, bool used);
+    // The collision cell of (column, row) takes entry's tile and is used.
+    void SetCollisionTile(std::uint32_t column, std::uint32_t row, const TileBankEntry& entry);
+    // A cell as Load reads it: what SetTile, SetVisibleTile and the flips
+    // leave, with one refresh of its vertices (two for a hidden cell) in
+    // place of four. The cell lies inside the map.
+    void LoadCell(std::uint32_t column, std::uint32_t row, const TileBankEntry& entry,
+                  bool visible, bool flipHorizontal, bool flipVertical);
     void Attach(const Core::Ref<Engine::TileMap>& drawable);
 
     Core::Ref<Engine::TileMap> engineTileMap;

@@ -8,8 +8,10 @@
 // once more.
 //
 // G is the target's game class with the protected load step of a record's
-// bytes in reach (`using Orvane::Game::LoadSavedGameRecord;`). run(count)
-// runs count frames of it, however the target drives its game.
+// bytes and the clearing of its world in reach
+// (`using Orvane::Game::LoadSavedGameRecord;`, `using
+// Orvane::Game::ClearWorld;`). run(count) runs count frames of it, however
+// the target drives its game.
 
 #include "core/Core_File.h"
 
@@ -39,15 +41,22 @@ void LoadOwnRecord(G& game, const Core::Vector<std::uint8_t>& record) {
 // loaded into.
 enum class ReadAgain { Always, WhenLoaded };
 
-// The round above over bytes: two frames after the read, one after the
-// read again. Whether the input loaded.
+// The round above over bytes: updates frames after the read (a reference
+// that outlives its object shows only while the loaded world runs on: the
+// read again links everything anew), one after the read again. Whether the
+// input loaded.
 template <typename G, typename Run>
-bool ReadRunSaveReadAgain(G& game, const void* bytes, std::size_t size, Run&& run,
+bool ReadRunSaveReadAgain(G& game, const void* bytes, std::size_t size, int updates, Run&& run,
                           ReadAgain again) {
     const bool loaded = game.LoadSavedGameRecord(bytes, static_cast<std::uint32_t>(size));
-    run(2);
+    run(updates);
     if (loaded || again == ReadAgain::Always) {
-        LoadOwnRecord(game, SavedRecord(game));
+        const Core::Vector<std::uint8_t> record = SavedRecord(game);
+        // The load step clears the world before it reads; cleared here, the
+        // world it keeps to put back (which its own record never needs) is
+        // an empty one, not a second copy of the whole level.
+        game.ClearWorld();
+        LoadOwnRecord(game, record);
         run(1);
     }
     return loaded;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 #include <unistd.h>
 
 namespace Fuzz {
@@ -16,6 +17,7 @@ namespace {
 
 SeedWriter registeredWriter = nullptr;
 StartUp registeredStartUp = nullptr;
+const char* registeredOption = nullptr;
 
 // Nothing a reader reports may wait for a click while fuzzing.
 int AnswerWithoutShowing(const SDL_MessageBoxData*, int* buttonId) {
@@ -59,6 +61,10 @@ SeedRegistration::SeedRegistration(SeedWriter writer) {
 
 StartUpRegistration::StartUpRegistration(StartUp startUp) {
     registeredStartUp = startUp;
+}
+
+OptionRegistration::OptionRegistration(const char* flag) {
+    registeredOption = flag;
 }
 
 std::string ScratchPath(std::string_view name) {
@@ -119,8 +125,17 @@ void SaveAgain(Core::Object& object) {
 
 } // namespace Fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     PAL::SetMessageBoxHook(&Fuzz::AnswerWithoutShowing);
+    // libFuzzer reads its flags after this returns.
+    if (Fuzz::registeredOption != nullptr) {
+        static std::vector<char*> arguments;
+        arguments.assign(*argv, *argv + *argc);
+        arguments.push_back(const_cast<char*>(Fuzz::registeredOption));
+        arguments.push_back(nullptr);
+        *argc = static_cast<int>(arguments.size() - 1);
+        *argv = arguments.data();
+    }
     if (const char* folder = std::getenv("ORVANE_FUZZ_WRITE_SEEDS")) {
         if (Fuzz::registeredWriter == nullptr) {
             std::fprintf(stderr, "this fuzz target registers no seed writer\n");

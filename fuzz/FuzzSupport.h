@@ -62,6 +62,16 @@ struct StartUpRegistration {
 #define ORVANE_FUZZ_STARTUP(startUp) \
     static const ::Fuzz::StartUpRegistration orvaneFuzzStartUp(startUp)
 
+// A libFuzzer flag a target needs whatever the run gives ("-detect_leaks=0"
+// for a target whose inputs keep what they allocate on purpose): added after
+// the flags of the command line, so it wins over them. One per target.
+struct OptionRegistration {
+    explicit OptionRegistration(const char* flag);
+};
+
+#define ORVANE_FUZZ_OPTIONS(flag) \
+    static const ::Fuzz::OptionRegistration orvaneFuzzOption(flag)
+
 // The head of an object reference to className (present byte, class name,
 // id), so that a record is read through the stream as a level's load reads
 // it: nested, with every object it names owned by the stream until it

@@ -3,6 +3,14 @@
 // what no decoder takes is tried as a raw surface) and under a plain name
 // (raw surfaces only), then made into a surface, measured by its header,
 // decoded into mipmap levels and prepared for loading ahead.
+//
+// An image may declare any size a surface may take (up to 8192 x 8192): the
+// decoder must refuse what its file cannot hold before it takes the memory,
+// and bound its time by what the file holds. libFuzzer's time limit
+// (scripts/fuzz: -timeout) tells when it does not; so does a block larger
+// than any picture the input's bytes can hold, which the target stops at
+// (libFuzzer's memory limit alone would let a picture of 256 MiB from a few
+// bytes pass).
 
 #include "FuzzSupport.h"
 
@@ -11,21 +19,65 @@
 #include "pal/PAL_ImageDecoder.h"
 #include "renderer/Renderer_Surface.h"
 
-#include "support/HostilePngs.h" // tests/
+#include "support/HostilePictures.h" // tests/
+#include "support/HostilePngs.h"     // tests/
 
 #include <SDL_image.h>
 #include <png.h>
 
+// jpeglib.h needs the size types declared before it.
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define ORVANE_FUZZ_WATCHES_BLOCKS 1
+#endif
+#endif
 
 namespace {
 
-// The pixels a fuzzed header may ask for: large images are the size check's
-// business, which the tests cover; here they would only be slow.
-constexpr std::int64_t MaxFuzzedPixels = 1 << 16;
+// The most bytes of picture one byte of file can hold: a 1-bit PNG at
+// deflate's largest ratio (1,032 bytes of rows a byte, 8 texels a byte of
+// rows, 4 bytes a texel). The other formats hold less: a progressive JPEG
+// 2,048 (a bit a block of 64 texels), an RLE BMP 510 (255 texels in 2 bytes).
+constexpr std::uint64_t MostPictureBytesPerFileByte = 1032 * 8 * 4;
+// What a decode takes besides its picture: the decoders' own state, a few
+// rows, the compared paths' small pictures.
+constexpr std::uint64_t DecodingBytes = 32ull << 20;
+
+// The largest block the program has been given since the last reset.
+std::uint64_t largestBlock = 0;
+
+#ifdef ORVANE_FUZZ_WATCHES_BLOCKS
+void NoteBlock(const volatile void*, std::size_t size) {
+    largestBlock = std::max<std::uint64_t>(largestBlock, size);
+}
+void NoteFree(const volatile void*) {}
+void WatchBlocks() {
+    __sanitizer_install_malloc_and_free_hooks(&NoteBlock, &NoteFree);
+}
+ORVANE_FUZZ_STARTUP(WatchBlocks);
+#endif
+
+// A raw surface takes the size its header gives, the bytes its file lacks
+// left 0: its memory follows its header by its format, and a large one
+// would only be slow here.
+constexpr std::int64_t MaxRawPixels = 1 << 16;
+// Pictures up to this size go through every path, each compared with the
+// others. A larger one is only decoded, once: the paths share the decoder,
+// and the conversions after it, which do the same for every size, would
+// take several pictures' memory and, under the sanitizers, several seconds
+// for the largest (the bleed of 8192 x 8192 transparent texels).
+constexpr std::int64_t MaxComparedPixels = 1 << 16;
 
 SDL_Surface* Gradient(int width, int height, bool holed) {
     SDL_Surface* surface =
@@ -98,6 +150,45 @@ std::string LibpngSeed(int colourType, int depth, bool interlaced, bool transpar
     return file;
 }
 
+// A 13 x 7 colour JPEG written by libjpeg, progressive (its default script
+// of ten scans) or sequential with a restart marker every row of blocks.
+std::string LibjpegSeed(bool progressive) {
+    constexpr int Width = 13, Height = 7;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = Width;
+    info.image_height = Height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (progressive)
+        jpeg_simple_progression(&info);
+    else
+        info.restart_in_rows = 1;
+    jpeg_start_compress(&info, TRUE);
+    JSAMPLE row[Width * 3];
+    while (info.next_scanline < info.image_height) {
+        for (int i = 0; i < Width * 3; ++i)
+            row[i] = static_cast<JSAMPLE>(i * 19 + static_cast<int>(info.next_scanline) * 37);
+        JSAMPROW rows[1] = {row};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string file(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return file;
+}
+
+void AddBytes(Fuzz::Seeds& seeds, std::string_view name, const std::vector<std::uint8_t>& bytes) {
+    seeds.Add(name, bytes.data(), bytes.size());
+}
+
 void WriteSeeds(Fuzz::Seeds& seeds) {
     SDL_Surface* image = Gradient(13, 7, true);
     const std::string png = Fuzz::ScratchPath("seed.png"), bmp = Fuzz::ScratchPath("seed.bmp"),
@@ -131,6 +222,30 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
         OrvaneTest::PngWithDataAfterRows(48ull << 20, 1 << 20).file;
     seeds.Add("data-after-rows.png", afterRows.data(), afterRows.size());
 
+    seeds.Add("progressive.jpg", LibjpegSeed(true));
+    seeds.Add("restarts.jpg", LibjpegSeed(false));
+
+    // Large pictures in the fewest bytes their formats allow: flat grey in
+    // two bits a block (sequential) or one (progressive), zeros at zlib's
+    // best, one colour in runs of 255.
+    using namespace OrvaneTest;
+    AddBytes(seeds, "densest-baseline-1024.jpg", BaselineJpegOfZeros(1024, 1024, 4096));
+    AddBytes(seeds, "densest-progressive-1024.jpg", ProgressiveJpegOfZeros(1024, 1024, 2048, 9, 2));
+    const PngBytes zeros = DeflatedThenFilled({}, std::uint64_t{4096 + 1} * 1024, 0);
+    AddBytes(seeds, "densest-1024.png", PngFile(1024, 1024, {}, zeros, 1 << 20));
+    AddBytes(seeds, "densest-runs-1020x256.bmp",
+             BmpFile(1020, 256, 8, BmpRunLength8, RunsOfOneColour(1020, 256, 200)));
+    // Pictures of 8192 x 8192 claimed by a few bytes: each is refused
+    // before its picture is taken.
+    AddBytes(seeds, "claims-in-158-bytes.jpg", BaselineJpegOfZeros(8192, 8192, 18));
+    AddBytes(seeds, "claims-500-scans-of-a-byte.jpg", ProgressiveJpegOfZeros(8192, 8192, 1, 499, 1));
+    AddBytes(seeds, "claims-2000-scans-of-a-byte.jpg",
+             ProgressiveJpegOfZeros(8192, 8192, 1, 1999, 1));
+    AddBytes(seeds, "claims-in-69-bytes.png",
+             PngFile(8192, 8192, {}, PngBytes(zeros.begin(), zeros.begin() + 12), 1 << 20));
+    AddBytes(seeds, "claims-in-70-bytes.bmp", BmpFile(8192, 8192, 24, 0, PngBytes(16, 0)));
+    AddBytes(seeds, "claims-runs-in-120-bytes.bmp", BmpFile(8192, 8192, 4, BmpRunLength4, {0, 1}));
+
     // A raw surface: format, width, height, pitch, then the pixels.
     Core::MemoryFile raw;
     raw << std::int32_t(0) << std::int32_t(3) << std::int32_t(2) << std::int32_t(12);
@@ -140,28 +255,49 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
 
-bool SmallEnough(const std::string& path) {
+// What the file's first bytes declare: an image's size, and the size a
+// raw surface's header gives.
+struct Declared {
+    std::int64_t imagePixels = 0; // 0: no image header
+    std::int64_t rawPixels = 0;
+};
+
+Declared DeclaredBy(const std::string& path) {
+    Declared declared;
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr)
-        return false;
+        return declared;
     PAL::ImageHeader header;
-    std::int32_t raw[3] = {0, 0, 0};
-    bool small = true;
     if (PAL::ReadImageHeader(file, header))
-        small = std::int64_t{header.width} * header.height <= MaxFuzzedPixels;
-    else if (SDL_RWread(file, raw, sizeof raw, 1) == 1)
-        small = std::int64_t{raw[1]} * raw[2] <= MaxFuzzedPixels;
+        declared.imagePixels = std::int64_t{header.width} * header.height;
+    std::int32_t raw[3] = {0, 0, 0};
+    if (SDL_RWread(file, raw, sizeof raw, 1) == 1)
+        declared.rawPixels = std::int64_t{raw[1]} * raw[2];
     SDL_RWclose(file);
-    return small;
+    return declared;
 }
 
 void Load(const std::string& path) {
-    if (!SmallEnough(path))
-        return;
+    const Declared declared = DeclaredBy(path);
     const Core::String name = Core::ToEnginePath(path);
-    Core::Ref<Renderer::Surface> surface(new Renderer::Surface(name));
     std::int32_t width = 0, height = 0;
     Renderer::PeekSurfaceSize(name, width, height);
+    if (declared.imagePixels > MaxComparedPixels) {
+        if (!Renderer::IsImageFileName(name))
+            return;
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            SDL_FreeSurface(PAL::DecodeImage(file, Renderer::Surface::MaxPixelBytes));
+            SDL_RWclose(file);
+        }
+        return;
+    }
+    if (declared.rawPixels <= MaxRawPixels) {
+        // The image, or the raw surface where no decoder takes the file.
+        const Core::Ref<Renderer::Surface> surface(new Renderer::Surface(name));
+    } else {
+        Renderer::Surface image(1, 1, 0);
+        image.LoadImage(name);
+    }
     Core::Vector<Core::Ref<Renderer::Surface>> levels;
     if (!Renderer::DecodeImageLevels(name, true, false, 64, levels, width, height))
         return;
@@ -214,7 +350,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string image = Fuzz::ScratchPath("input.png");
     static const std::string raw = Fuzz::ScratchPath("input");
     Fuzz::WriteFile(image, data, size);
+    largestBlock = 0;
     Load(image);
+    // A picture that took more than its file can hold was taken by what the
+    // file claims.
+    if (largestBlock > MostPictureBytesPerFileByte * size + DecodingBytes) {
+        std::fprintf(stderr, "a block of %llu bytes for %zu bytes of file\n",
+                     static_cast<unsigned long long>(largestBlock), size);
+        std::abort();
+    }
     Fuzz::WriteFile(raw, data, size);
     Load(raw);
     return 0;

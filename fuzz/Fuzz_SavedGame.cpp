@@ -39,6 +39,7 @@ class FuzzGame : public Orvane::Game {
 public:
     explicit FuzzGame(Orvane::LevelFactory* factory)
         : Orvane::Game(factory, SmallWindow(), 0, &MakeRecordingRenderer) {}
+    using Orvane::Game::ClearWorld;
     using Orvane::Game::LoadSavedGameRecord;
 };
 
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzGame& game = TheGame();
     Fuzz::LoadOwnRecord(game, BaseRecord());
     // Whatever came of it runs, saves and loads again.
-    Fuzz::ReadRunSaveReadAgain(game, data, size, &Updates, Fuzz::ReadAgain::Always);
+    Fuzz::ReadRunSaveReadAgain(game, data, size, 2, &Updates, Fuzz::ReadAgain::Always);
     // What was drawn is of no use here, and a long run would keep every
     // frame's calls.
     static_cast<Renderer::RecordingRenderer&>(*game.GetRenderer()).ClearRecording();

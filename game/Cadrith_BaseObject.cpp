@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
 #include "game/Cadrith_MyGame.h"
@@ -72,8 +73,13 @@ void LoadTiles(Core::File& file, Core::Vector<Core::Vector<Orvane::TileBankEntry
             return;
         }
         line.assign(readColumns, Orvane::TileBankEntry());
-        for (Orvane::TileBankEntry& entry : line)
+        for (Orvane::TileBankEntry& entry : line) {
             file >> entry.Column >> entry.Row;
+            // An entry names a tile of the 16 x 16 bank, as the map's own
+            // cells do.
+            if (!Core::RequireUsable(file, entry.Column < 16 && entry.Row < 16))
+                return;
+        }
     }
 }
 } // namespace BaseObjectDetail
@@ -128,6 +134,10 @@ Core::File& BaseObject::Load(Core::File& file) {
         CloneRecord record;
         Core::ReadObjectRef(file, record.object);
         file >> record.x >> record.y;
+        // Where a handler placed the clone: a world position, finite.
+        if (!file.Failed() &&
+            !Core::RequireUsable(file, Core::IsFinite(record.x) && Core::IsFinite(record.y)))
+            break;
         // The handlers place plain sprites. A season object or a selection
         // box counts links of its own, which a damaged record could close
         // into a ring that nothing ever frees: such a record is dropped.

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_Game.h"
 #include "game/Cadrith_CameraClass_ChangeCamSM_StateMachine.h"
 #include "game/Cadrith_CameraClass_DeadZoneSM_StateMachine.h"
@@ -47,6 +48,24 @@ void VisitSavedFields(Camera& c, Visit visit) {
     visit(c.innerBottom);
     visit(c.outerBottom);
     visit(c.isReturning);
+}
+
+// What a loaded camera may hold. The bounds are a row of BoundsTable or 0
+// (at most 3,200 x 2,528 world units) and the margins shares of the screen
+// height (at most 270 at 600): MaxBound and MaxMargin leave room and keep
+// their float forms exact. Where panning began is a camera position, which
+// the game keeps finite.
+constexpr std::int32_t MaxBound = 1 << 20;
+constexpr std::int32_t MaxMargin = 1 << 16;
+
+bool SavedFieldsUsable(const CameraClass& c) {
+    using Core::IsWithin;
+    const auto bound = [](std::int32_t value) { return IsWithin(value, 0, MaxBound); };
+    const auto margin = [](std::int32_t value) { return IsWithin(value, 0, MaxMargin); };
+    return bound(c.levelMaxX) && bound(c.levelMinY) && bound(c.levelMaxY) &&
+           bound(c.levelMinX) && margin(c.innerTop) && margin(c.outerTop) &&
+           margin(c.innerBottom) && margin(c.outerBottom) && Core::IsFinite(c.savedX) &&
+           Core::IsFinite(c.savedY);
 }
 
 bool LeftControlTriggered() {
@@ -103,6 +122,8 @@ Core::File& CameraClass::Load(Core::File& file) {
         deadZoneSM->Load(file);
     CameraDetail::VisitSavedFields(*this, [&file](auto& field) { file >> field; });
     file >> hasLevelBounds;
+    if (!file.Failed())
+        Core::RequireUsable(file, CameraDetail::SavedFieldsUsable(*this));
     return file;
 }
 

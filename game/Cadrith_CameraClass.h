@@ -15,7 +15,7 @@
 // waits 1.5 s, then re-centres; past the outer zone it re-centres at once.
 // Re-centring closes 2 x dt of the distance each update and snaps within 1
 // unit. Panning moves 6 units per update and the glide back closes 9 x dt
-// of the distance per update: both rest on the locked 60 frames a second.
+// of the distance per update: both rest on the game's updates of 1/60 s.
 //
 // Record (Save/Load): the camera's, then ChangeCamSM, then DeadZoneSM, then
 // the fields below in their order but for the arrows, then whether the
@@ -27,6 +27,7 @@
 #include "core/Core_Ref.h"
 #include "core/Core_String.h"
 #include "framework/Orvane_Camera.h"
+#include "framework/Orvane_ObjectLink.h"
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_StateMachine.h"
 
@@ -115,10 +116,11 @@ public:
     // --- Fields, in the system's order.
     std::uint8_t isPanning = 0; // from the start of panning to the end of the glide back
     Core::String followName;    // the character followed
-    Orvane::Sprite* arrowLeft = nullptr; // not counted; the level holds them
-    Orvane::Sprite* arrowRight = nullptr;
-    Orvane::Sprite* arrowUp = nullptr;
-    Orvane::Sprite* arrowDown = nullptr;
+    // Not counted (the level holds them); an arrow that dies reads as missing.
+    Orvane::ObjectLink<Orvane::Sprite> arrowLeft;
+    Orvane::ObjectLink<Orvane::Sprite> arrowRight;
+    Orvane::ObjectLink<Orvane::Sprite> arrowUp;
+    Orvane::ObjectLink<Orvane::Sprite> arrowDown;
     std::int32_t levelMaxX = 0;
     std::int32_t levelMinY = 0;
     std::int32_t levelMaxY = 0;
@@ -144,7 +146,9 @@ private:
 
     Core::Ref<Machine> changeCamSM;
     Core::Ref<Machine> deadZoneSM;
-    // The character followed in this update (null outside Update).
+    // The character followed in this update (null outside Update): found
+    // by name at its start and dropped at its end, so it never outlives the
+    // update in which nothing is freed.
     CharacterClass* followed = nullptr;
     bool hasLevelBounds = false;
 };

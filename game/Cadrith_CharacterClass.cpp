@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_CollisionQuery.h"
 #include "framework/Orvane_TileMap.h"
 #include "game/Cadrith_BaseObject.h"
@@ -86,6 +87,31 @@ void VisitSavedFields(Character& c, Visit visit) {
     visit(c.airTime);
 }
 
+// What a loaded character may hold. The start sets the strengths (walk 300,
+// gravity 100, jump 2,800, bounce 3,500) and nothing changes them after;
+// MaxStrength leaves them room three hundred times over and keeps every sum
+// the updates make of them (gravity plus a jump or a bounce, a walk either
+// way) and its float form exact and far inside 32 bits. The forces of an
+// update are such sums. Heights, positions, velocities and times are floats
+// the game only ever makes finite; a fall height and the time in the air
+// are not negative.
+constexpr std::int32_t MaxStrength = 1 << 20;
+constexpr std::int32_t MaxMoveForce = 4 * MaxStrength;
+
+bool SavedFieldsUsable(const CharacterClass& c) {
+    using Core::IsFinite;
+    using Core::IsWithin;
+    const auto strength = [](std::int32_t value) { return IsWithin(value, 0, MaxStrength); };
+    const auto force = [](std::int32_t value) {
+        return IsWithin(value, -MaxMoveForce, MaxMoveForce);
+    };
+    return force(c.moveForceX) && force(c.moveForceY) && strength(c.walkSpeed) &&
+           strength(c.gravityStrength) && strength(c.jumpStrength) &&
+           strength(c.bounceStrength) && Core::IsFiniteNonNegative(c.maxFallHeight) &&
+           IsFinite(c.fallStartY) && IsFinite(c.savedVelocity.x) && IsFinite(c.savedVelocity.y) &&
+           Core::IsFiniteNonNegative(c.airTime);
+}
+
 } // namespace CharacterDetail
 
 CharacterClass* FindCharacterByName(const Core::String& name) {
@@ -137,6 +163,8 @@ Core::File& CharacterClass::Load(Core::File& file) {
     if (!file.Failed())
         deadSM->Load(file);
     CharacterDetail::VisitSavedFields(*this, [&file](auto& field) { file >> field; });
+    if (!file.Failed())
+        Core::RequireUsable(file, CharacterDetail::SavedFieldsUsable(*this));
     return file;
 }
 

@@ -18,8 +18,8 @@
 // The level content gives the character six animations in this order:
 // 0 STAND, 1 WALK, 2 PUSH, 3 PULL, 4 JUMP, 5 CLIMB (the boxes set PUSH and
 // PULL). Several behaviours move by fixed amounts per update (climbing 4.0
-// units, the horizontal damping by 1.41): they rest on the locked 60 frames
-// a second.
+// units, the horizontal damping by 1.41): they rest on the game's updates of
+// 1/60 s, whatever the frame rate.
 //
 // Units: world units (a tile is 32), y up; forces in the physics engine's
 // units (the game's force scale is 15). Fields are public: the machines'

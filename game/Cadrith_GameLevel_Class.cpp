@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_Sprite.h"
 #include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_CharacterClass.h"
@@ -16,6 +17,7 @@
 #include "input/Input_Mouse.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace GameLevelDetail {
 
@@ -96,6 +98,13 @@ Core::File& GameLevel_Class::Load(Core::File& file) {
     // Only boxes count: a reference of another class reads as null.
     std::erase_if(selectionBoxes, [](const Core::Ref<SelectionBox>& box) { return !box; });
     file >> selectionsUsed >> selectionsAllowed >> paused;
+    // The counts are signed bytes that start at 0 and count boxes; the level
+    // picks its boxes by a byte-sized index too. The game never holds more
+    // boxes than it allows (10).
+    if (!file.Failed())
+        Core::RequireUsable(file, selectionsUsed >= 0 && selectionsAllowed >= 0 &&
+                                      selectionBoxes.size() <= static_cast<std::size_t>(
+                                                                   std::numeric_limits<std::int8_t>::max()));
     return file;
 }
 

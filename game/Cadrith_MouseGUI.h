@@ -2,7 +2,8 @@
 
 // MouseGUI: the screen cursor of the pause menu. Each update puts it at the
 // mouse relative to the screen's centre (MyGame::GetMouseScreenPosition),
-// so it belongs in a layer drawn in screen space (the HUD).
+// so it belongs in a layer drawn in screen space (the HUD), and shows it
+// only while the level is paused and the mouse is inside the window.
 //
 // No fields of its own, nothing of its own saved. Registered as
 // "MouseGUI". Main thread only.
@@ -28,7 +29,8 @@ public:
     // Nothing to start. No script hook runs.
     void OnStart() override {}
     void OnEnd() override {}
-    // Follows the screen mouse.
+    // Follows the screen mouse; shown while the level's pause menu is open
+    // and the pointer is on the picture, hidden otherwise.
     void Update(float dt) override;
 
 protected:

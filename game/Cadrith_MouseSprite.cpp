@@ -4,6 +4,7 @@
 #include "core/Core_File.h"
 #include "framework/Orvane_Layer.h"
 #include "game/Cadrith_BaseObject.h"
+#include "game/Cadrith_PausableLevel.h"
 #include "input/Input_Mouse.h"
 
 namespace MouseSpriteDetail {
@@ -18,8 +19,9 @@ MouseSprite* MouseSprite::Clone() {
     return new (__FILE__, __LINE__) MouseSprite(*this);
 }
 
-Orvane::Sprite** MouseSprite::Icons(std::uint32_t index) {
-    Orvane::Sprite** icons[] = {&springIcon, &summerIcon, &fallIcon, &winterIcon};
+Orvane::ObjectLink<Orvane::Sprite>* MouseSprite::Icons(std::uint32_t index) {
+    Orvane::ObjectLink<Orvane::Sprite>* icons[] = {&springIcon, &summerIcon, &fallIcon,
+                                                   &winterIcon};
     return icons[index];
 }
 
@@ -27,12 +29,14 @@ void MouseSprite::Update(float) {
     if (const MyGame* game = MyGame::GetInstance())
         SetPosition(game->GetMouseWorldPosition());
 
+    // Shown while the pointer is on the picture, but never behind the pause
+    // menu, which draws a cursor of its own there.
     const Input::Mouse* mouse = Input::Mouse::GetInstance();
-    const bool inWindow = mouse != nullptr && mouse->IsInWindow();
-    SetVisible(inWindow);
+    const bool shown = mouse != nullptr && mouse->IsInWindow() && !IsCurrentLevelPaused();
+    SetVisible(shown);
     for (std::uint32_t index = 0; index < 4; ++index)
         if (Orvane::Sprite* icon = *Icons(index))
-            icon->SetVisible(inWindow);
+            icon->SetVisible(shown);
 
     if (showSeasonIcons != 0)
         ShowAllowedSeasons();

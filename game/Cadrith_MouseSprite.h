@@ -2,19 +2,22 @@
 
 // MouseSprite: the in-world cursor. Each update puts it at the world mouse
 // (MyGame::GetMouseWorldPosition); it and its four season icons are shown
-// only while the mouse is inside the window. While showSeasonIcons is set
+// only while the mouse is inside the window and the level is not paused
+// (the pause menu has a cursor of its own). While showSeasonIcons is set
 // (by the level classes), the icons tell which seasons the season object
 // under the cursor allows: frame 1 allowed, frame 0 not.
 //
 // The icons are the sprites "springIcon", "summerIcon", "fallIcon" and
 // "winterIcon", found and mounted on the cursor by FindSeasonIcons (so they
-// move with it); the pointers are plain links into the level, not counted.
+// move with it); the links into the level are not counted, and an icon that
+// dies (its life time run out) reads as missing (Orvane::ObjectLink).
 //
 // Record, after the sprite's: showSeasonIcons (u8). The icon links are not
 // saved: after a load the game finds again those mounted on the cursor
 // (RelinkSeasonIcons). Registered as "MouseSprite". Main thread only.
 
 #include "core/Core_Ref.h"
+#include "framework/Orvane_ObjectLink.h"
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_SpriteAnimation.h"
 #include "game/Cadrith_MyGame.h"
@@ -45,8 +48,8 @@ public:
     void OnStart() override {}
     void OnEnd() override {}
     // Follows the world mouse, shows or hides itself and the icons by
-    // whether the mouse is in the window, then, while showSeasonIcons,
-    // ShowAllowedSeasons.
+    // whether the mouse is in the window and the level plays on, then,
+    // while showSeasonIcons, ShowAllowedSeasons.
     void Update(float dt) override;
 
     // Looks the four icon sprites up by name (a missing one stays null) and
@@ -66,17 +69,17 @@ public:
     // (BaseObject) are skipped.
     void ShowAllowedSeasons();
 
-    Orvane::Sprite* springIcon = nullptr;
-    Orvane::Sprite* summerIcon = nullptr;
-    Orvane::Sprite* fallIcon = nullptr;
-    Orvane::Sprite* winterIcon = nullptr;
+    Orvane::ObjectLink<Orvane::Sprite> springIcon;
+    Orvane::ObjectLink<Orvane::Sprite> summerIcon;
+    Orvane::ObjectLink<Orvane::Sprite> fallIcon;
+    Orvane::ObjectLink<Orvane::Sprite> winterIcon;
     std::uint8_t showSeasonIcons = 0;
 
 protected:
     MouseSprite(const MouseSprite& source) : Orvane::Sprite(source) {}
 
 private:
-    Orvane::Sprite** Icons(std::uint32_t index);
+    Orvane::ObjectLink<Orvane::Sprite>* Icons(std::uint32_t index);
 };
 
 // The first MouseSprite of that name in the current level, or null.

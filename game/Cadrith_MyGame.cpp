@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "core/Core_Path.h"
+#include "core/Core_RecordRanges.h"
 #include "core/Core_Report.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Sprite.h"
@@ -12,10 +13,13 @@
 #include "input/Input_Keyboard.h"
 #include "input/Input_Mouse.h"
 #include "pal/PAL_FileSystem.h"
+#include "pal/PAL_MessageBox.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/game/Orvane_Sound.h"
 
 #include <dirent.h>
+
+#include <string>
 
 namespace MyGameDetail {
 
@@ -26,12 +30,27 @@ Orvane::LevelFactory* AfterResourceCheck(Orvane::LevelFactory* factory) {
     return factory;
 }
 
+// Which folder was looked for and the commands that write it (the
+// README's), with the program's own folder filled in.
+std::string MissingContentText(const Core::String& folder) {
+    const Core::String native = Core::ToNativePath(folder);
+    const std::string programFolder(native.data(), native.size());
+    return "Cadrith's content is missing: there is no folder\n"
+           "    " + programFolder + "/Resources\n"
+           "beside the program, so every picture shows as a grey stand-in and the game is "
+           "silent.\n\n"
+           "In the source folder, scripts/play writes the content and starts the game with it. "
+           "To write it beside this program, run there after a build:\n"
+           "    build/release/bin/cadrith_content " + programFolder;
+}
+
 } // namespace MyGameDetail
 
 MyGame::MyGame(Orvane::LevelFactory* factory, const Engine::ApplicationSettings& settings,
                std::uint32_t startingLevel, RendererFactory createRenderer)
     : Orvane::Game(MyGameDetail::AfterResourceCheck(factory), settings, startingLevel,
                    createRenderer) {
+    SetUpdateLength(UpdateLength);
     SetDesiredFrameRate(FrameRate);
     LockFrameRate(true);
     SetMasterVolume(MasterVolume);
@@ -49,8 +68,13 @@ bool MyGame::CheckResourceFolder(const Core::String& folder) {
         ::closedir(listing);
         return true;
     }
-    Core::ReportUnreadable("the Resources folder", resources,
-                           "the game runs with placeholders");
+    if (Core::ReportUnreadable("the Resources folder", resources,
+                               "the game runs with placeholders")) {
+        // A player who started the game from a file manager never sees
+        // standard error: the box says it where the game would show.
+        PAL::ShowMessageBox(Title, MyGameDetail::MissingContentText(folder).c_str(),
+                            PAL::IconWarning, PAL::ButtonsOK);
+    }
     return false;
 }
 
@@ -84,6 +108,10 @@ Core::File& MyGame::Load(Core::File& file) {
     Orvane::Game::Load(file);
     float readTime = gameTime;
     file >> readTime;
+    // Seconds of play since the first frame: finite, never below 0 (the rain
+    // compares its times with it).
+    if (!file.Failed())
+        Core::RequireUsable(file, Core::IsFiniteNonNegative(readTime));
     LoadWaterState(file);
     if (file.Failed())
         return file;

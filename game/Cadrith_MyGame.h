@@ -1,9 +1,10 @@
 #pragma once
 
 // MyGame: Cadrith's game object, an Orvane::Game with the game's settings
-// (60 frames a second, locked; master volume 1; physics scale 15 and
-// accuracy 150; the title and the icon), a game clock, the Left Alt + F4
-// quit and the switch to full screen when the first level starts.
+// (updates of 1/60 s; 60 frames a second, locked; master volume 1; physics
+// scale 15 and accuracy 150; the title and the icon), a game clock, the
+// Left Alt + F4 quit and the switch to full screen when the first level
+// starts.
 //
 // Beside it live the services every game class leans on: GetGame, the
 // mouse in screen and world coordinates, and the lookup of the current
@@ -42,6 +43,9 @@ class Sprite;
 class MyGame : public Orvane::Game {
 public:
     // The settings the constructor applies, in its order.
+    // Every update is this long, in seconds, at any frame rate: the length
+    // the character's and the camera's movement was tuned for.
+    static constexpr double UpdateLength = 1.0 / 60.0;
     static constexpr double FrameRate = 60.0;
     static constexpr float MasterVolume = 1.0f;
     // The physics engine's force scale (shared by every physics engine of
@@ -65,8 +69,9 @@ public:
            RendererFactory createRenderer = &Orvane::Game::CreateOpenGLRenderer);
 
     // Whether <folder>\Resources is a folder the game can read. When it is
-    // not, that is said once on standard error with its path, and the game
-    // goes on with its placeholders.
+    // not, that is said once on standard error with its path and once in a
+    // message box (through the engine's hook) with the commands that write
+    // the content, and the game goes on with its placeholders.
     static bool CheckResourceFolder(const Core::String& folder);
 
     // The running game as a MyGame, or null.
@@ -96,7 +101,7 @@ public:
     // (RelinkLoadedObjects).
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;
-    // The plain links of the loaded level's objects, found by name as their
+    // The links of the loaded level's objects, found by name as their
     // start found them: every CameraClass's arrows and every MouseSprite's
     // season icons (the water state finds its "floatBar" as it loads).
     void RelinkLoadedObjects();

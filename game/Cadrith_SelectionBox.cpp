@@ -3,6 +3,7 @@
 #include "collision/Collision_DynamicObject.h"
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_Layer.h"
 #include "game/Cadrith_GameLevel_Class.h"
 #include "game/Cadrith_MyGame.h"
@@ -21,6 +22,23 @@ Core::ClassRegistration registration("SelectionBox", &Core::CreateInstance<Selec
 Math::Point2D MouseWorldPosition() {
     const MyGame* game = MyGame::GetInstance();
     return game != nullptr ? game->GetMouseWorldPosition() : Math::Point2D();
+}
+
+// What a loaded box may hold. Its points are world positions of the mouse,
+// which the game keeps finite; the last season is none (-1) or one of the
+// four. The grid is 32 units (tests take 16 and 64): a step of at least one
+// unit and at most MaxGrid keeps SnapToGrid's quotient and product finite,
+// where 0 or NaN would make every corner NaN. The cells of a selection are
+// a season object's cells (0 to its side), never negative.
+constexpr float MaxGrid = 1048576.0f;
+constexpr float MaxCell = 1048576.0f;
+
+bool IsFinite(const Math::Point2D& point) {
+    return Core::IsFinite(point.x) && Core::IsFinite(point.y);
+}
+
+bool IsCell(const Math::Point2D& cell) {
+    return Core::IsWithin(cell.x, 0.0f, MaxCell) && Core::IsWithin(cell.y, 0.0f, MaxCell);
 }
 
 } // namespace SelectionBoxDetail
@@ -73,6 +91,13 @@ Core::File& SelectionBox::Load(Core::File& file) {
     sm1->Load(file);
     file >> isActive >> isDone >> snapToGrid >> lastSeason >> gridSize >> pressPoint >> cornerA >>
         cornerB;
+    if (file.Failed() ||
+        !Core::RequireUsable(file, Core::IsWithin<int>(lastSeason, -1, SeasonCount - 1) &&
+                                       Core::IsWithin(gridSize, 1.0f, SelectionBoxDetail::MaxGrid) &&
+                                       SelectionBoxDetail::IsFinite(pressPoint) &&
+                                       SelectionBoxDetail::IsFinite(cornerA) &&
+                                       SelectionBoxDetail::IsFinite(cornerB)))
+        return file;
     for (Core::Ref<Orvane::Sprite>& corner : corners) {
         Core::ReadObjectRef(file, corner);
         // A corner is a plain sprite; a box as its own corner (a damaged
@@ -90,6 +115,10 @@ Core::File& SelectionBox::Load(Core::File& file) {
         SelectedObject record;
         Core::ReadObjectRef(file, record.object);
         file >> record.name >> record.minCell >> record.maxCell;
+        if (!file.Failed() &&
+            !Core::RequireUsable(file, SelectionBoxDetail::IsCell(record.minCell) &&
+                                           SelectionBoxDetail::IsCell(record.maxCell)))
+            break;
         // A record without its season object selects nothing.
         if (record.object)
             selection.push_back(std::move(record));

@@ -1,6 +1,7 @@
 #include "game/Cadrith_WaterState.h"
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_MyGame.h"
 
@@ -37,7 +38,15 @@ void LoadWaterState(Core::File& file) {
     WaterState read = GetWaterState();
     file >> read.isRaining >> read.rainClouds >> read.waterLevel >> read.lastRiseTime >>
         read.riseInterval;
-    if (file.Failed())
+    // What the rain keeps: 0 to MaxRainClouds raining columns, a water level
+    // of 0 to 127 rows (a rise stops at the byte's limit), the game time of
+    // the last rise, and an interval of 0 (no rain yet) or 1 to 5 seconds.
+    // A time that is not a number would never let the water rise again.
+    if (file.Failed() ||
+        !Core::RequireUsable(
+            file, Core::IsWithin<std::int8_t>(read.rainClouds, 0, WaterState::MaxRainClouds) &&
+                      read.waterLevel >= 0 && Core::IsFiniteNonNegative(read.lastRiseTime) &&
+                      Core::IsWithin(read.riseInterval, 0.0f, WaterState::FirstRiseInterval)))
         return;
     WaterState& state = GetWaterState();
     state.isRaining = read.isRaining;

@@ -12,6 +12,8 @@
 //
 // Main thread only, without a lock: the frame loop is its only user.
 
+#include "framework/Orvane_ObjectLink.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -39,10 +41,10 @@ struct WaterState {
         TileChange kind = TileChange::NewSurface;
     };
 
-    // The "floatBar" sprite the last water start found, or null. A plain
-    // link: every water start finds it again, and only water handlers, which
-    // start with their level, use it.
-    BasicSpriteClass* floatBar = nullptr;
+    // The "floatBar" sprite the last water start found, or null. Not
+    // counted: every water start finds it again, and a bar that dies (or
+    // whose level is gone) reads as missing.
+    Orvane::ObjectLink<BasicSpriteClass> floatBar;
     // While set, the water rises.
     std::uint8_t isRaining = 0;
     // Raining cloud columns over water, 0 to MaxRainClouds.

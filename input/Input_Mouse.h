@@ -15,7 +15,8 @@
 // A window may show the picture the game draws at another size than the
 // picture's own (a full screen larger than the picture: see
 // Math_Letterbox.h). Given the picture's size, the mouse speaks the
-// picture's pixels: the client area is then the picture as it is shown,
+// picture's pixels: the client area is then the picture as it is shown
+// (scaled to fit, or at its own size where the renderer cannot scale it),
 // and a pointer over a bar beside it is outside the window.
 //
 // Main thread only.
@@ -126,6 +127,11 @@ public:
     // that picture's pixels wherever and however large the window shows it.
     // A size that is not positive (the start) takes the client area's own.
     virtual void SetPictureSize(int width, int height) = 0;
+    // Local mice: whether the window shows the picture scaled to fit it
+    // (Math::Letterbox::Fit; the start), or at its own size in its
+    // bottom-left corner (Math::Letterbox::AtOwnSize), as a renderer that
+    // cannot scale it draws it. Positions follow the picture as shown.
+    virtual void SetPictureScaled(bool scaled) = 0;
 
     // Makes the local mouse on the process-wide device source and keeps it
     // as the process-wide mouse, until it is destroyed.

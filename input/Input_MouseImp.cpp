@@ -49,8 +49,10 @@ bool MouseImp::GetClientArea(ClientArea& area) const {
 
 Math::Letterbox MouseImp::PlacePicture(const ClientArea& area) const {
     const bool sized = pictureWidth > 0 && pictureHeight > 0;
-    return Math::Letterbox::Fit(sized ? pictureWidth : area.width,
-                                sized ? pictureHeight : area.height, area.width, area.height);
+    const int width = sized ? pictureWidth : area.width;
+    const int height = sized ? pictureHeight : area.height;
+    return pictureScaled ? Math::Letterbox::Fit(width, height, area.width, area.height)
+                         : Math::Letterbox::AtOwnSize(width, height, area.width, area.height);
 }
 
 MouseImp::PicturePixel MouseImp::CursorOnPicture(const ClientArea& area) const {
@@ -72,6 +74,11 @@ void MouseImp::SetPictureSize(int width, int height) {
         return;
     pictureWidth = std::max(width, 0);
     pictureHeight = std::max(height, 0);
+}
+
+void MouseImp::SetPictureScaled(bool scaled) {
+    if (mode == Local)
+        pictureScaled = scaled;
 }
 
 void MouseImp::ClearButtons() {

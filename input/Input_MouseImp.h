@@ -46,6 +46,7 @@ public:
     void ApplyChanges(const MouseBlock& block, std::span<const std::uint8_t> indices,
                       std::span<const KeyState> states) override;
     void SetPictureSize(int width, int height) override;
+    void SetPictureScaled(bool scaled) override;
 
     Mode GetMode() const { return mode; }
     bool IsWaitingForRelease() const { return waitForRelease; }
@@ -90,6 +91,9 @@ private:
     // The picture's own size; 0 takes the client area's.
     int pictureWidth = 0;
     int pictureHeight = 0;
+    // The window scales the picture to fit; otherwise it shows it at its
+    // own size in its bottom-left corner.
+    bool pictureScaled = true;
     // The source's word at the last sample: the pointer has not left the
     // window (the position still decides).
     bool pointerOverWindow = true;

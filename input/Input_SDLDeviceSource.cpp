@@ -73,6 +73,7 @@ void SDLDeviceSource::Connect() {
     pointerX = 0;
     pointerY = 0;
     pointerOver = false;
+    pressPlace = PressPlace{};
     watching = false;
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return;
@@ -141,6 +142,8 @@ void SDLDeviceSource::TakeEvent(const SDL_Event& event) {
                     latch->released = true;
             }
         }
+        if (button >= 0 && event.type == SDL_MOUSEBUTTONDOWN && !pressPlace.pending)
+            pressPlace = {true, event.button.windowID, event.button.x, event.button.y};
         // A click places the pointer too: a pointer that only clicks (no
         // motion reported) is still where it clicked.
         pointerWindowId = event.button.windowID;
@@ -205,25 +208,30 @@ void SDLDeviceSource::GetCursorPosition(WindowHandle window, int& x, int& y) {
     y = 0;
     if (!EnsureWatching())
         return;
-    if (!pointerOver && PAL::Platform::HasDesktopPointer()) {
+    if (!pressPlace.pending && !pointerOver && PAL::Platform::HasDesktopPointer()) {
         SDL_GetGlobalMouseState(&x, &y);
         return;
     }
+    // A press not told yet reads where it was made (see pressPlace).
+    const std::uint32_t windowId = pressPlace.pending ? pressPlace.windowId : pointerWindowId;
     // The window the pointer moved in, or (none known) the asking mouse's.
-    SDL_Window* reference = pointerWindowId != 0 ? SDL_GetWindowFromID(pointerWindowId) : nullptr;
+    SDL_Window* reference = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr;
     if (reference == nullptr)
         reference = window;
     int windowX = 0;
     int windowY = 0;
     if (reference != nullptr)
         SDL_GetWindowPosition(reference, &windowX, &windowY);
-    x = Offset(pointerX, windowX);
-    y = Offset(pointerY, windowY);
+    x = Offset(pressPlace.pending ? pressPlace.x : pointerX, windowX);
+    y = Offset(pressPlace.pending ? pressPlace.y : pointerY, windowY);
 }
 
 std::uint32_t SDLDeviceSource::ReadMouseButtons() {
     if (!EnsureWatching())
         return 0;
+    // The mouse reads the cursor before its buttons: the sample that tells
+    // the press has read its place, and the next reads the pointer's own.
+    pressPlace.pending = false;
     return SampleButtons(buttonLatches);
 }
 
@@ -258,6 +266,7 @@ void SDLDeviceSource::SetCursorPosition(WindowHandle window, int x, int y) {
     pointerWindowId = SDL_GetWindowID(window);
     pointerX = clientX;
     pointerY = clientY;
+    pressPlace.pending = false;
     pointerOver = true;
 }
 

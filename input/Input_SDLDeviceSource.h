@@ -120,6 +120,16 @@ private:
     // False from the pointer leaving that window until it is seen over a
     // window again.
     bool pointerOver = false;
+    // Where the first press since the mouse's last sample was made. Until
+    // that sample tells the press, the cursor reads there rather than where
+    // later motion took the pointer: on a slow frame a click followed by a
+    // quick move still lands on what was clicked.
+    struct PressPlace {
+        bool pending = false;
+        std::uint32_t windowId = 0;
+        int x = 0;
+        int y = 0;
+    } pressPlace;
     bool watching = false;
 };
 

@@ -64,6 +64,22 @@ Letterbox Letterbox::Fit(std::int32_t pictureWidth, std::int32_t pictureHeight,
     return box;
 }
 
+Letterbox Letterbox::AtOwnSize(std::int32_t pictureWidth, std::int32_t pictureHeight,
+                               std::int32_t areaWidth, std::int32_t areaHeight) {
+    using namespace LetterboxDetail;
+    Letterbox box;
+    box.pictureWidth = pictureWidth;
+    box.pictureHeight = pictureHeight;
+    box.areaWidth = areaWidth;
+    box.areaHeight = areaHeight;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0)
+        return box;
+    box.width = ToInt32(LimitSize(pictureWidth));
+    box.height = ToInt32(LimitSize(pictureHeight));
+    box.y = ToInt32(static_cast<long long>(areaHeight) - box.height);
+    return box;
+}
+
 bool Letterbox::ToPicture(std::int32_t areaX, std::int32_t areaY, std::int32_t& pictureX,
                           std::int32_t& pictureY) const {
     using namespace LetterboxDetail;

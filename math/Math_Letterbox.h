@@ -34,6 +34,12 @@ struct Letterbox {
     // bottom bar). A picture or an area without pixels shows nowhere.
     static Letterbox Fit(std::int32_t pictureWidth, std::int32_t pictureHeight,
                          std::int32_t areaWidth, std::int32_t areaHeight);
+    // The picture at its own size in the area's bottom-left corner, as
+    // OpenGL draws a picture into a window of another size that it cannot
+    // scale: cut off at the top and the right where the area is smaller. A
+    // picture or an area without pixels shows nowhere.
+    static Letterbox AtOwnSize(std::int32_t pictureWidth, std::int32_t pictureHeight,
+                               std::int32_t areaWidth, std::int32_t areaHeight);
 
     // The picture fills the area pixel for pixel.
     bool IsIdentity() const {

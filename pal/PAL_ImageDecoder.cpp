@@ -1,6 +1,8 @@
 #include "pal/PAL_ImageDecoder.h"
 
 #include "core/Core_File.h"
+#include "pal/Internal_JpegDecoder.h"
+#include "pal/PAL_Main.h"
 
 #include <SDL_image.h>
 #include <SDL_thread.h>
@@ -13,9 +15,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace PAL {
 
@@ -141,6 +146,137 @@ bool ReadHeaderHere(SDL_RWops* source, ImageHeader& header) {
 
 } // namespace ImageHeaders
 
+// What a file must hold for the picture its header declares, by its format's
+// own limits, checked before the picture's memory is taken: a file of a few
+// bytes that claims a huge picture is refused at the cost of reading it.
+// JPEG's bound is JpegDecoding::HoldsItsPicture.
+namespace ImageClaims {
+
+// a x b, or the largest value where that overflows.
+std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// deflate codes a match of its longest length, 258 bytes, in as little as
+// two bits (a length code and a distance code of one bit each): a stream
+// inflates to at most 1,032 times its size, and zlib's best level reaches
+// about 1,030 on a picture of one colour.
+constexpr std::uint64_t DeflateMostInflated = 1032;
+
+// The bytes a PNG picture's rows inflate to: each row with its filter byte
+// in front, and with Adam7 interlacing each pass's rows.
+std::uint64_t PngFilteredBytes(std::uint64_t width, std::uint64_t height,
+                               std::uint64_t bitsPerPixel, bool interlaced) {
+    const auto rows = [bitsPerPixel](std::uint64_t across, std::uint64_t down) {
+        if (across == 0 || down == 0)
+            return std::uint64_t{0};
+        return Times(Plus(Times(across, bitsPerPixel), 7) / 8 + 1, down);
+    };
+    if (!interlaced)
+        return rows(width, height);
+    // Each pass's first column and row, and its steps across and down.
+    static constexpr std::uint64_t Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                                   {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                                   {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const auto& pass : Passes) {
+        const std::uint64_t across = width > pass[0] ? (width - pass[0] + pass[2] - 1) / pass[2] : 0;
+        const std::uint64_t down = height > pass[1] ? (height - pass[1] + pass[3] - 1) / pass[3] : 0;
+        total = Plus(total, rows(across, down));
+    }
+    return total;
+}
+
+// PNG: the data chunks must hold at least 1/1,032 of the picture's rows.
+// Only their headers are read; the walk stops as soon as enough is found,
+// which for any real picture is within its first data chunk or so.
+bool PngHoldsItsPicture(SDL_RWops* source, Sint64 start, Sint64 size) {
+    // The signature, then the header chunk's length, type and data.
+    std::uint8_t head[29];
+    if (!ImageHeaders::ReadBytes(source, head, sizeof head))
+        return false;
+    const std::uint64_t width = ImageHeaders::BigEndian32(head + 16);
+    const std::uint64_t height = ImageHeaders::BigEndian32(head + 20);
+    const int depth = head[24], colourType = head[25];
+    const bool interlaced = head[28] != 0;
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const std::uint64_t least =
+        (PngFilteredBytes(width, height, static_cast<std::uint64_t>(channels * depth), interlaced) +
+         DeflateMostInflated - 1) /
+        DeflateMostInflated;
+    std::uint64_t held = 0;
+    // The chunk after the header: signature, the header's length, type,
+    // data and CRC.
+    std::uint64_t at = static_cast<std::uint64_t>(start) + 8 + 12 + ImageHeaders::BigEndian32(head + 8);
+    const auto end = static_cast<std::uint64_t>(size);
+    while (held < least && at + 8 <= end) {
+        std::uint8_t chunk[8];
+        if (SDL_RWseek(source, static_cast<Sint64>(at), RW_SEEK_SET) < 0 ||
+            !ImageHeaders::ReadBytes(source, chunk, sizeof chunk) ||
+            std::memcmp(chunk + 4, "IEND", 4) == 0)
+            break;
+        const std::uint64_t length = ImageHeaders::BigEndian32(chunk);
+        // What the file has of the chunk's data, whatever its length says.
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0)
+            held += std::min(length, end - (at + 8));
+        at += 8 + length + 4;
+    }
+    return held >= least;
+}
+
+// BMP: SDL reads rows as they are stored for every compression but the
+// run-length ones: all of them must be in the file, up to the last row's last
+// byte. A run of RLE8 or RLE4 data sets at most 255 pixels in 2 bytes (and
+// its other codes set none), so the data must have 2 bytes for every 255
+// pixels: a picture of one colour written in runs takes 2 bytes for each 255
+// of its pixels and 2 for each row's end, and passes.
+bool BmpHoldsItsPicture(SDL_RWops* source, const ImageHeader& header, Sint64 start, Sint64 size) {
+    // The file header, then the info header up to its compression.
+    std::uint8_t bytes[34];
+    if (!ImageHeaders::ReadBytes(source, bytes, 26))
+        return false;
+    const bool core = ImageHeaders::LittleEndian32(bytes + 14) == 12;
+    if (!core && !ImageHeaders::ReadBytes(source, bytes + 26, 8))
+        return false;
+    const std::uint64_t dataAt = ImageHeaders::LittleEndian32(bytes + 10);
+    const std::uint64_t bitsPerPixel = ImageHeaders::LittleEndian16(bytes + (core ? 24 : 28));
+    const std::uint32_t compression = core ? 0 : ImageHeaders::LittleEndian32(bytes + 30);
+    const auto held = static_cast<std::uint64_t>(size - start);
+    const auto width = static_cast<std::uint64_t>(header.width);
+    const auto height = static_cast<std::uint64_t>(header.height);
+    constexpr std::uint32_t RunLength8 = 1, RunLength4 = 2;
+    if (compression == RunLength8 || compression == RunLength4) {
+        const std::uint64_t runs = held > dataAt ? held - dataAt : 0;
+        return runs >= Times(2, (Times(width, height) + 254) / 255);
+    }
+    const std::uint64_t rowBits = Times(width, bitsPerPixel);
+    const std::uint64_t stride = Plus(rowBits, 31) / 32 * 4;
+    return held >= Plus(Plus(dataAt, Times(stride, height - 1)), Plus(rowBits, 7) / 8);
+}
+
+// Whether the file at the current position of source (left where it was)
+// can hold the picture header declares.
+bool HoldsItsPicture(SDL_RWops* source, const ImageHeader& header) {
+    if (header.format == ImageFormat::Jpeg)
+        return JpegDecoding::HoldsItsPicture(source);
+    const Sint64 start = SDL_RWtell(source);
+    const Sint64 size = SDL_RWsize(source);
+    // Every stream the engine decodes knows its size.
+    if (start < 0 || size < start)
+        return false;
+    const bool holds = header.format == ImageFormat::Png
+                           ? PngHoldsItsPicture(source, start, size)
+                           : BmpHoldsItsPicture(source, header, start, size);
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    return holds;
+}
+
+} // namespace ImageClaims
+
 // PNG through libpng itself: the picture's rows go straight into the RGBA
 // surface handed on, whatever the file's colour type, depth and interlace.
 // The texels are those SDL2_image and a conversion to RGBA give wherever it
@@ -244,6 +380,8 @@ struct Source {
 // way holds anything to destroy.
 void ReadFromSource(png_structp png, png_bytep out, std::size_t count) {
     auto& source = *static_cast<Source*>(png_get_io_ptr(png));
+    if (DecodingStopped())
+        png_error(png, "stopped");
     // Once every row is in, libpng asks only for the rest of the stream and
     // the chunks after it. A chunk's CRC it checks itself; the rest of a
     // data chunk is checked here without inflating it; the next chunk is
@@ -365,24 +503,16 @@ namespace ImagesAhead {
 // The decoding itself, without looking for a picture decoded ahead.
 SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
-// SDL2_image's decoders set themselves up on first use without a lock, and
-// try again on every use until that worked. Set up once here, before a
-// second thread can decode, each later decode only finds them set up (and
-// stores the same flags again: the same word, the same value), so decodes
-// on several threads run side by side; should the setup fail, the decodes
-// take turns instead.
-std::mutex& DecoderTurn() {
-    static auto* turn = new std::mutex();
-    return *turn;
-}
-bool DecodersSetUp() {
-    static const bool setUp = [] {
-        const std::lock_guard turn(DecoderTurn());
-        constexpr int wanted = IMG_INIT_JPG;
-        return (IMG_Init(wanted) & wanted) == wanted;
-    }();
-    return setUp;
-}
+// How long the frame loop's thread waits on a picture before it looks for
+// the quit message (pumping the platform's events), and again between
+// looks: far longer than a screen-sized picture takes to decode (5 ms), so
+// a load that goes as it should never pumps; short beside what a person
+// waits for.
+constexpr auto QuitLookPeriod = std::chrono::milliseconds(50);
+
+// On a thread that decodes pictures ahead, set while it lives: what its
+// decoding is abandoned by (DecodingStopped).
+thread_local const std::atomic<bool>* decodingAbandoned = nullptr;
 
 // Which file a descriptor reads: a file replaced or rewritten since differs.
 struct FileIdentity {
@@ -436,6 +566,10 @@ struct ImagesDecodedAhead::Shared {
     // The thread: one of SDL's, whose per-thread error text SDL frees when
     // it ends (a damaged file sets one).
     SDL_Thread* worker = nullptr;
+    // The thread that made the object: the frame loop's.
+    SDL_threadID maker = 0;
+    // Set when the object goes: what its thread decodes, nobody will take.
+    std::atomic<bool> abandoned{false};
 
     ~Shared() {
         for (ImagesAhead::Listed& file : listed)
@@ -474,11 +608,14 @@ Picture DecodeListed(const std::string& path, std::uint64_t maxPixelBytes) {
 
 int DecodeAll(void* data) {
     auto& shared = *static_cast<ImagesDecodedAhead::Shared*>(data);
+    decodingAbandoned = &shared.abandoned;
     for (std::size_t i = 0; i < shared.listed.size(); ++i) {
         if (shared.beforeEach)
             shared.beforeEach(i);
         Listed& file = shared.listed[i];
-        const Picture picture = DecodeListed(file.path, shared.maxPixelBytes);
+        // Once abandoned, the files left are done with, undecoded.
+        const Picture picture =
+            shared.abandoned ? Picture{} : DecodeListed(file.path, shared.maxPixelBytes);
         const std::lock_guard hold(shared.lock);
         file.picture = picture;
         file.done = true;
@@ -511,8 +648,22 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
     for (Listed& file : shared->listed) {
         if (!Names(file.path, identity))
             continue;
+        // A quit message arriving ends the wait (and stops the thread's
+        // decoding): the thread that made the pictures' list runs the frame
+        // loop and looks out for it.
+        std::optional<QuitWatch> watch;
+        if (SDL_ThreadID() == shared->maker)
+            watch.emplace();
         std::unique_lock hold(shared->lock);
-        shared->decoded.wait(hold, [&] { return file.done; });
+        while (!shared->decoded.wait_for(hold, QuitLookPeriod, [&] { return file.done; })) {
+            if (watch) {
+                hold.unlock();
+                watch->Arrived();
+                hold.lock();
+            }
+            if (!file.done && DecodingStopped())
+                return nullptr;
+        }
         SDL_Surface* surface = file.picture.surface;
         if (surface == nullptr || !(file.picture.identity == identity))
             continue;
@@ -541,6 +692,7 @@ ImagesDecodedAhead::ImagesDecodedAhead(std::vector<std::string> nativePaths,
         shared->listed[i].path = std::move(nativePaths[i]);
     shared->maxPixelBytes = maxPixelBytes;
     shared->beforeEach = std::move(beforeEach);
+    shared->maker = SDL_ThreadID();
     shared->worker = SDL_CreateThread(&ImagesAhead::DecodeAll, "decode ahead", shared.get());
     // Without a thread nothing is decoded ahead, and nobody waits.
     if (shared->worker == nullptr)
@@ -556,6 +708,8 @@ ImagesDecodedAhead::~ImagesDecodedAhead() {
         const std::lock_guard hold(ImagesAhead::LivingLock());
         ImagesAhead::Living().reset();
     }
+    // A picture still decoding stops at its next read or scan.
+    shared->abandoned = true;
     if (shared->worker != nullptr)
         SDL_WaitThread(shared->worker, nullptr);
 }
@@ -565,6 +719,11 @@ std::size_t ImagesDecodedAhead::TakenCount() const {
         return 0;
     const std::lock_guard hold(shared->lock);
     return shared->taken;
+}
+
+bool DecodingStopped() {
+    const std::atomic<bool>* abandoned = ImagesAhead::decodingAbandoned;
+    return QuitFound() || (abandoned != nullptr && abandoned->load(std::memory_order_relaxed));
 }
 
 bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {
@@ -590,25 +749,23 @@ SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes) {
 }
 
 SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes) {
+    // BMP, read by SDL in one go, has no other place to stop.
+    if (DecodingStopped())
+        return nullptr;
     ImageHeader header;
     if (!ReadImageHeader(source, header))
         return nullptr;
     const std::uint64_t bytes =
         static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height) * 4;
-    if (bytes > maxPixelBytes)
+    if (bytes > maxPixelBytes || !ImageClaims::HoldsItsPicture(source, header))
         return nullptr;
     SDL_Surface* decoded = nullptr;
-    if (header.format == ImageFormat::Png) {
+    if (header.format == ImageFormat::Png)
         decoded = PngDecoding::Decode(source, header);
-    } else {
-        std::unique_lock turn(ImagesAhead::DecoderTurn(), std::defer_lock);
-        if (!ImagesAhead::DecodersSetUp())
-            turn.lock();
-        if (header.format == ImageFormat::Bmp)
-            decoded = IMG_LoadBMP_RW(source);
-        else if (header.format == ImageFormat::Jpeg)
-            decoded = IMG_LoadJPG_RW(source);
-    }
+    else if (header.format == ImageFormat::Jpeg)
+        decoded = JpegDecoding::Decode(source, header);
+    else if (header.format == ImageFormat::Bmp)
+        decoded = IMG_LoadBMP_RW(source);
     if (decoded == nullptr)
         return nullptr;
     // A decoder may disagree with the header it was given; the limit holds
@@ -647,7 +804,18 @@ struct ImageWorkAhead::Shared {
     // Item 0 waits for the first worker to wake (next starts past it).
     bool firstForWorker = false;
     bool stopping = false;
+    // The quit message was found: no item starts any more.
+    bool quitSeen = false;
     std::vector<SDL_Thread*> workers;
+
+    // Under the lock: whether a worker or the caller has taken item up.
+    bool Started(std::size_t item) const { return item < next && !(item == 0 && firstForWorker); }
+
+    // Under the lock: the quit message is queued.
+    void SeeQuit() {
+        quitSeen = true;
+        startable.notify_all();
+    }
 
     // Under the lock: lets the item the caller waits for (or uses) start
     // whatever its size, and those after it while the budget holds them.
@@ -694,9 +862,10 @@ struct ImageWorkAhead::Shared {
         std::unique_lock hold(shared.lock);
         while (true) {
             shared.startable.wait(hold, [&] {
-                return shared.stopping || shared.firstForWorker || shared.next < shared.allowed;
+                return shared.stopping || shared.quitSeen || shared.firstForWorker ||
+                       shared.next < shared.allowed;
             });
-            if (shared.stopping)
+            if (shared.stopping || shared.quitSeen)
                 return 0;
             if (shared.firstForWorker) {
                 shared.firstForWorker = false;
@@ -760,16 +929,36 @@ void ImageWorkAhead::WaitFor(std::size_t item) {
     // An item no worker has started yet (none may have woken so far, or
     // there are none) is the caller's own: it does it rather than wait.
     // Item 0 is left to a worker when there is one.
-    while (work.next <= item)
+    while (!work.quitSeen && work.next <= item)
         work.PrepareNext(hold);
     // While a worker is still on it, the caller takes the next item that
     // may start rather than sit idle: with fewer workers than the decoding
-    // keeps busy (one on two processors), the two share it.
+    // keeps busy (one on two processors), the two share it. A wait that
+    // goes on looks for the quit message now and then.
+    using Clock = std::chrono::steady_clock;
+    QuitWatch watch;
+    auto look = Clock::now() + ImagesAhead::QuitLookPeriod;
     while (work.done[item] == 0) {
+        if (work.quitSeen) {
+            // The item a worker is on ends soon, its decoding stopped; one
+            // nobody took up stays unprepared.
+            if (!work.Started(item))
+                return;
+            work.prepared.wait(hold);
+            continue;
+        }
         if (work.next < work.allowed)
             work.PrepareNext(hold);
         else
-            work.prepared.wait(hold);
+            work.prepared.wait_until(hold, look);
+        if (work.done[item] == 0 && Clock::now() >= look) {
+            hold.unlock();
+            const bool quit = DecodingStopped() || watch.Arrived();
+            hold.lock();
+            if (quit && !work.quitSeen)
+                work.SeeQuit();
+            look = Clock::now() + ImagesAhead::QuitLookPeriod;
+        }
     }
 }
 

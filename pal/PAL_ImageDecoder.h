@@ -1,13 +1,19 @@
 #pragma once
 
-// The engine's one image decoder: PNG streams decoded with libpng, BMP and
-// JPEG through SDL2_image (on libjpeg-turbo), into RGBA surfaces. The window's
-// icons and the renderer's surfaces both decode here.
+// The engine's one image decoder: PNG decoded with libpng and JPEG with
+// libjpeg-turbo, each straight into an RGBA surface, and BMP through
+// SDL2_image. The window's icons and the renderer's surfaces both decode
+// here.
 //
 // Images are outside input. The format is told by content, never by name,
 // and only the three formats are decoded. The size is read from the header
-// first and checked against the caller's limit, so a hostile size never
-// reaches the decoder's allocation; a stream that fails to decode gives null.
+// first and checked against the caller's limit; then the file must hold
+// enough bytes for a picture of that size by its format's own limits
+// (deflate's largest ratio for PNG, the fewest bits a block can take and a
+// bound on the scans for JPEG, every row, or a 2-byte run for each 255
+// pixels, for BMP), so a size the file cannot back never reaches the
+// decoder's allocation. A stream that fails any of this, or to decode,
+// gives null.
 
 #include <SDL_rwops.h>
 #include <SDL_surface.h>
@@ -37,10 +43,19 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header);
 // Decodes the image at the current position of source into an
 // SDL_PIXELFORMAT_RGBA32 surface (bytes R, G, B, A; rows top-down, as in the
 // file's picture) that the caller frees with SDL_FreeSurface. Null when the
-// header is refused, when width x height x 4 exceeds maxPixelBytes, or when
-// the data is damaged. source stays open; where it stands afterwards is
+// header is refused, when width x height x 4 exceeds maxPixelBytes, when the
+// stream is too short for that size, when the data is damaged, or while
+// decoding is stopped. source stays open; where it stands afterwards is
 // unspecified (a picture decoded ahead leaves it at its start).
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
+
+// Whether decoding is stopped for a quit: from the moment the frame loop's
+// thread, waiting on a picture, finds that a quit message arrived, for as
+// long as it stays queued (QuitFound). A decode on any thread then fails at
+// its next read or scan, and none starts: the game ends at its next pump,
+// before those pictures would show. On the thread of an ImagesDecodedAhead,
+// also once that object goes.
+bool DecodingStopped();
 
 // Pictures decoded ahead on a thread of their own while the maker goes on
 // (the game's first pictures, while its window and OpenGL context are made:
@@ -51,8 +66,12 @@ SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
 // same pixels, once the thread is done with that file (not the whole list);
 // a file not on the list is decoded at once. A picture the thread could not
 // decode, or one over the caller's limit, is decoded again by DecodeImage,
-// which refuses it as before. What nobody took goes with the object. One at
-// a time per process; made and destroyed on one thread.
+// which refuses it as before. What nobody took goes with the object, and a
+// picture the thread is still on then stops at its next read or scan. One at
+// a time per process; made and destroyed on the thread that runs the frame
+// loop, which, while it waits for the thread, looks out for a quit message
+// arriving every 50 ms: a wait one arrives in ends with no picture,
+// decoding stopped (DecodingStopped).
 class ImagesDecodedAhead {
 public:
     // beforeEach, for tests: runs on the thread before it opens a listed
@@ -87,7 +106,12 @@ private:
 // first and used last. And while a worker is still on the item it waits
 // for, the caller prepares the next ones the budget lets start, rather than
 // sit idle.
-// Made, used and destroyed on one thread.
+// A caller that keeps waiting looks out for a quit message arriving
+// (PAL::QuitWatch) every 50 ms. Once one has, no item starts any more and
+// decoding stops (DecodingStopped): the items under way end at their next
+// read, and WaitFor returns without preparing an item nobody had started.
+// So a quit during a long load is answered at once.
+// Made, used and destroyed on the thread that runs the frame loop.
 class ImageWorkAhead {
 public:
     using Prepare = std::function<void(std::size_t item)>;
@@ -101,10 +125,11 @@ public:
     ImageWorkAhead& operator=(const ImageWorkAhead&) = delete;
 
     // Returns once prepare(item) has returned, its effects visible to the
-    // caller. The items before it count as passed: their bytes leave the
-    // budget, and the work beyond goes on. Items are mostly waited for in
-    // order; one passed already may be waited for later (the first, started
-    // first and used last), and is waited for until it is prepared.
+    // caller (or, after a quit, at once for an item nobody started). The
+    // items before it count as passed: their bytes leave the budget, and
+    // the work beyond goes on. Items are mostly waited for in order; one
+    // passed already may be waited for later (the first, started first and
+    // used last), and is waited for until it is prepared.
     void WaitFor(std::size_t item);
 
     // The worker threads running (0 when the caller prepares each item).

@@ -9,6 +9,25 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+
+// Named rather than anonymous: safe beside the other pal sources in a unity
+// build.
+namespace MainLoopState {
+
+// Set when a watch found a quit message (PAL::QuitWatch), cleared when
+// PumpMessages takes it out; meanwhile, one flushed from the queue
+// (SDL_FlushEvent) no longer counts.
+std::atomic<bool> quitFound{false};
+
+// The quit messages in SDL's queue (0 while its events are not running).
+int QueuedQuits() {
+    return std::max(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0);
+}
+
+} // namespace MainLoopState
+
 namespace {
 
 // SDL's event pump for the length of the main routine: the quit message can
@@ -27,6 +46,9 @@ private:
     bool started;
 };
 
+// Written and read on the main thread only.
+int applicationExitCode = 0;
+
 } // namespace
 
 int ApplicationMain(int argc, char** argv, GameFactory createGame) {
@@ -38,7 +60,7 @@ int ApplicationMain(int argc, char** argv, GameFactory createGame) {
     Core::Ref<Engine::Application> application =
         createGame != nullptr ? createGame(argc, argv) : nullptr;
     if (!application)
-        return 0;
+        return applicationExitCode;
     // The pump runs before every frame, so no frame starts after the quit.
     while (PumpMessages()) {
         application->BeginFrame();
@@ -47,7 +69,7 @@ int ApplicationMain(int argc, char** argv, GameFactory createGame) {
     }
     application->OnExit();
     application.Reset();
-    return 0;
+    return applicationExitCode;
 }
 
 bool PumpMessages() {
@@ -58,8 +80,10 @@ bool PumpMessages() {
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (event.type == SDL_QUIT)
+        if (event.type == SDL_QUIT) {
+            MainLoopState::quitFound = false;
             return false;
+        }
         if (event.type == SDL_WINDOWEVENT) {
             if (PAL::Window* window = PAL::Window::FromEvent(event.window))
                 window->HandleEvent(event.window);
@@ -74,6 +98,27 @@ void Quit() {
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
+}
+
+void SetExitCode(int code) {
+    applicationExitCode = code;
+}
+
+QuitWatch::QuitWatch() : queuedBefore(MainLoopState::QueuedQuits()) {}
+
+bool QuitWatch::Arrived() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    SDL_PumpEvents();
+    if (MainLoopState::QueuedQuits() <= queuedBefore)
+        return false;
+    MainLoopState::quitFound = true;
+    return true;
+}
+
+bool QuitFound() {
+    return MainLoopState::quitFound.load(std::memory_order_relaxed) &&
+           MainLoopState::QueuedQuits() > 0;
 }
 
 void ShareHeapArenas() {

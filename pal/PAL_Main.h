@@ -21,9 +21,9 @@ Core::Ref<Engine::Application> CreateGame(int argc, char** argv);
 
 using GameFactory = Core::Ref<Engine::Application> (*)(int argc, char** argv);
 
-// The main routine with the game's factory; returns 0. The factory runs once
-// Core and SDL's event pump are up; a null application ends the routine
-// without a frame.
+// The main routine with the game's factory; returns the exit code (0 unless
+// PAL::SetExitCode chose another). The factory runs once Core and SDL's
+// event pump are up; a null application ends the routine without a frame.
 int ApplicationMain(int argc, char** argv, GameFactory createGame);
 
 // The main routine of the game: ApplicationMain with CreateGame.
@@ -40,6 +40,32 @@ namespace PAL {
 
 // Posts the quit message: the frame loop ends before its next frame.
 void Quit();
+
+// The code ApplicationMain returns to the system: a game that cannot start
+// (its factory returns null) sets one other than 0, so that whatever started
+// it sees the failure.
+void SetExitCode(int code);
+
+// Looks out for the quit message during a long wait of the thread that runs
+// the frame loop inside a frame (pictures loading), from the watch's making
+// on. A message queued before (the game asked to quit earlier in the frame)
+// does not count: the frame ends as it would have.
+class QuitWatch {
+public:
+    QuitWatch();
+    // Pumps the platform's events into the queue (SIGINT and SIGTERM become
+    // the quit message there) and tells whether a quit message arrived since
+    // the watch began; it stays queued for PumpMessages, and QuitFound tells
+    // of it meanwhile. False while SDL's events are not running.
+    bool Arrived();
+
+private:
+    int queuedBefore;
+};
+
+// Whether a watch found a quit message that is still queued: the frame loop
+// ends at its next pump. Any thread.
+bool QuitFound();
 
 // Has every thread made from now on allocate from the C heap's arenas that
 // exist rather than open one of its own (glibc opens one for each new thread

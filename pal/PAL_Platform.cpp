@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
@@ -33,6 +34,33 @@ bool HasDesktopPointer() {
         if (std::strcmp(driver, name) == 0)
             return true;
     return false;
+}
+
+namespace {
+
+// Whether the comma-separated list names name.
+bool ListNames(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* item = list; item != nullptr && *item != '\0';) {
+        const char* end = std::strchr(item, ',');
+        const std::size_t itemLength = end != nullptr ? static_cast<std::size_t>(end - item)
+                                                      : std::strlen(item);
+        if (itemLength == length && SDL_strncasecmp(item, name, length) == 0)
+            return true;
+        item = end != nullptr ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+} // namespace
+
+bool HasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
+        return true;
+    return ListNames(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver);
 }
 
 DriverAllocationScope::DriverAllocationScope() {

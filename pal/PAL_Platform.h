@@ -25,6 +25,13 @@ void Stop(Uint32 subsystems);
 // in the window the pointer was last over.
 bool HasDesktopPointer();
 
+// Whether the running video subsystem shows windows to a person. Where no
+// display answers (no DISPLAY or WAYLAND_DISPLAY, no DRM device), SDL falls
+// back to its offscreen driver, whose windows nobody sees; that driver and
+// the dummy one count only when SDL_VIDEODRIVER names them, as headless runs
+// and tests do. False when video does not run.
+bool HasDisplay();
+
 // The OpenGL drivers keep allocations they never free and unload their code
 // before the leak checker runs, so their leaks cannot even be told apart by
 // module. Under the address sanitizer, what the calling thread allocates

@@ -15,6 +15,7 @@ namespace {
 
 ExtensionEntryPoints entryPoints;
 SwapIntervalFunction swapIntervalFunction = &SDL_GL_SetSwapInterval;
+bool framebufferObjectsHidden = false;
 
 template <typename Function>
 void Take(Function& slot, const char* name, bool offered) {
@@ -100,7 +101,8 @@ void LoadExtensionEntryPoints() {
     Take(entryPoints.glMapBufferARB, "glMapBufferARB", buffers);
     Take(entryPoints.glUnmapBufferARB, "glUnmapBufferARB", buffers);
     const bool framebuffers =
-        HasVersion(3, 0) || HasExtensionName(extensions, "GL_ARB_framebuffer_object");
+        !framebufferObjectsHidden &&
+        (HasVersion(3, 0) || HasExtensionName(extensions, "GL_ARB_framebuffer_object"));
     Take(entryPoints.glGenFramebuffers, "glGenFramebuffers", framebuffers);
     Take(entryPoints.glDeleteFramebuffers, "glDeleteFramebuffers", framebuffers);
     Take(entryPoints.glBindFramebuffer, "glBindFramebuffer", framebuffers);
@@ -118,6 +120,10 @@ void LoadExtensionEntryPoints() {
 
 void SetSwapIntervalFunction(SwapIntervalFunction function) {
     swapIntervalFunction = function != nullptr ? function : &SDL_GL_SetSwapInterval;
+}
+
+void SetFramebufferObjectsHidden(bool hidden) {
+    framebufferObjectsHidden = hidden;
 }
 
 } // namespace Renderer

@@ -84,4 +84,9 @@ void LoadExtensionEntryPoints();
 using SwapIntervalFunction = int (*)(int interval);
 void SetSwapIntervalFunction(SwapIntervalFunction function);
 
+// Whether loading leaves out the framebuffer-object calls, as a driver
+// below OpenGL 3.0 without "GL_ARB_framebuffer_object" offers none (a test's
+// driver; the engine's baseline is OpenGL 1.x). Read at every load.
+void SetFramebufferObjectsHidden(bool hidden);
+
 } // namespace Renderer

@@ -81,15 +81,19 @@ public:
         if (known)
             SDL_GetGlobalMouseState(&x, &y);
     }
-    // Moves the pointer back to where it was then, if it moved since.
+    // Moves the pointer back to where it was then, by way of the pixel
+    // beside it. A window that moves or changes size under a still pointer
+    // is told nothing of the pointer: SDL keeps its old window pixel, so
+    // the game would draw its cursor away from the pointer and SDL would
+    // take the next button release (outside a window that shrank) for the
+    // pointer leaving it, and show the system's cursor over the window. A
+    // step aside and back is motion, which the window system reports
+    // against the window as it now stands.
     void PutBack() const {
-        int nowX = 0;
-        int nowY = 0;
         if (!known)
             return;
-        SDL_GetGlobalMouseState(&nowX, &nowY);
-        if (nowX != x || nowY != y)
-            SDL_WarpMouseGlobal(x, y);
+        SDL_WarpMouseGlobal(x > 0 ? x - 1 : x + 1, y);
+        SDL_WarpMouseGlobal(x, y);
     }
 
 private:
@@ -132,6 +136,9 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
     errorLog.Open();
 
     PAL::Window* window = settings.window;
+    int windowX = 0, windowY = 0;
+    if (window != nullptr)
+        window->GetPosition(windowX, windowY);
     if (settings.fullScreen) {
         adapter->SetWantedMode(
             {settings.width, settings.height, settings.colorBits, settings.refreshRate});
@@ -158,6 +165,16 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
     FillExtensionLists();
     if (diagnosticsEnabled)
         WriteInformationFile();
+    pictureScalable = PictureTarget::IsSupported();
+    if (settings.fullScreen && adapter->IsFullScreenOnDesktop() && !pictureScalable) {
+        // The display kept its own size, which this driver cannot scale the
+        // picture up to: the window stays as it stood, as where no full
+        // screen can be had at all.
+        adapter->SetFullScreen(false, window);
+        if (window != nullptr)
+            RestoreWindow(*window, windowX, windowY);
+        settings.fullScreen = false;
+    }
 
     multitextureSupported = HasGLExtension("GL_ARB_multitexture") &&
                             EntryPoints().glActiveTextureARB != nullptr &&
@@ -1191,12 +1208,14 @@ Math::Letterbox OGLRenderer::PlacePicture() const {
     const PAL::Window* window = GetWindow();
     if (window != nullptr && window->GetHandle() != nullptr)
         SDL_GL_GetDrawableSize(window->GetHandle(), &width, &height);
-    return Math::Letterbox::Fit(settings.width, settings.height, width, height);
+    return pictureScalable
+               ? Math::Letterbox::Fit(settings.width, settings.height, width, height)
+               : Math::Letterbox::AtOwnSize(settings.width, settings.height, width, height);
 }
 
 void OGLRenderer::ChooseFrameTarget(const Math::Letterbox& placement) {
-    const bool offWindow =
-        !placement.IsIdentity() && pictureTarget.Make(settings.width, settings.height);
+    const bool offWindow = pictureScalable && !placement.IsIdentity() &&
+                           pictureTarget.Make(settings.width, settings.height);
     if (offWindow)
         pictureTarget.Bind();
     else
@@ -1206,23 +1225,41 @@ void OGLRenderer::ChooseFrameTarget(const Math::Letterbox& placement) {
 
 void OGLRenderer::ShowPicture(const Math::Letterbox& placement) {
     if (!drawingOffWindow) {
-        // The window had the picture's size as the frame began. Should it
-        // have changed since (a window manager carrying out full screen), the
-        // frame is taken from where it was drawn.
-        if (placement.IsIdentity() || !pictureTarget.Make(settings.width, settings.height))
+        if (placement.IsIdentity())
             return;
+        // The window had the picture's size as the frame began, or the
+        // picture cannot be drawn off it. Should the window have changed its
+        // size since (a window manager carrying out full screen), the frame
+        // is taken from where it was drawn; without a target, what lies
+        // beside the picture is cleared.
+        if (!pictureScalable || !pictureTarget.Make(settings.width, settings.height)) {
+            ClearBesidePicture(placement);
+            return;
+        }
         pictureTarget.CopyFromWindow();
     }
-    // The bars are cleared and the picture copied whole, whatever the kept
-    // scissor and colour mask.
-    const RenderStates& states = GetStates();
-    const ColorMaskState& mask = states.colorMask;
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     pictureTarget.Show(placement, GetTextureUnitCount());
-    Enable(GL_SCISSOR_TEST, states.scissor.isEnabled);
-    glColorMask(mask.writeRed ? GL_TRUE : GL_FALSE, mask.writeGreen ? GL_TRUE : GL_FALSE,
-                mask.writeBlue ? GL_TRUE : GL_FALSE, mask.writeAlpha ? GL_TRUE : GL_FALSE);
+}
+
+void OGLRenderer::ClearBesidePicture(const Math::Letterbox& placement) {
+    const Math::Letterbox shown = Math::Letterbox::AtOwnSize(
+        settings.width, settings.height, placement.areaWidth, placement.areaHeight);
+    const GLint areaWidth = shown.areaWidth;
+    const GLint areaHeight = shown.areaHeight;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    // Right of the picture over the whole height, then above it.
+    if (areaWidth > shown.width) {
+        glScissor(shown.width, 0, areaWidth - shown.width, areaHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (areaHeight > shown.height) {
+        glScissor(0, shown.height, std::min(shown.width, areaWidth), areaHeight - shown.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glPopAttrib();
 }
 
 void OGLRenderer::SendViewport() {
@@ -1368,7 +1405,8 @@ void OGLRenderer::SwitchWindow() {
     if (!settings.fullScreen) {
         adapter->SetWantedMode(
             {settings.width, settings.height, settings.colorBits, settings.refreshRate});
-        if (window == nullptr || !adapter->TestWantedMode()) {
+        if (window == nullptr || !adapter->TestWantedMode() ||
+            (!pictureScalable && !adapter->HasWantedSize())) {
             SendVSync();
             return;
         }
@@ -1379,7 +1417,9 @@ void OGLRenderer::SwitchWindow() {
         // kind of full screen needs the window shown (Adapter::SetFullScreen).
         if (adapter->HasWantedSize())
             window->SetVisible(false);
-        adapter->SetFullScreen(true, window);
+        // A driver that cannot scale the picture takes no full screen of
+        // another size than the picture's.
+        adapter->SetFullScreen(true, window, pictureScalable);
         if (!adapter->IsFullScreenActive()) {
             // Nothing switched: the window stays as it stood, and so does
             // the full-screen flag.

@@ -25,7 +25,9 @@
 // size: a window that shows it at another size (full screen on a display
 // without that mode) gets it scaled to fit, with black bars
 // (Internal_PictureTarget.h); viewports, scissors and read-back keep the
-// picture's pixels.
+// picture's pixels. A driver without framebuffer objects cannot scale it:
+// there full screen is had only at the picture's own size, and a window a
+// window manager made larger shows the picture in its bottom-left corner.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Ref.h"
@@ -115,8 +117,15 @@ public:
     bool IsSwapControlSupported() const { return swapControlSupported; }
     RenderingContext* GetRenderingContext() const { return context.Get(); }
     // Where the picture shows in the window's drawable now, in drawable
-    // pixels (y down): the whole drawable while it has the picture's size.
+    // pixels (y down): the whole drawable while it has the picture's size;
+    // otherwise scaled to fit, or at its own size in the bottom-left corner
+    // where the picture cannot be scaled.
     Math::Letterbox PlacePicture() const;
+    // Whether the driver can show the picture scaled (it has framebuffer
+    // objects). Without, the picture shows at its own size, with black
+    // beside it, and full screen is had only where the display can take
+    // the picture's own size (otherwise the window stays as it is).
+    bool CanScalePicture() const { return pictureScalable; }
     // Whether this frame is drawn off the window, to be shown scaled.
     bool IsDrawingOffWindow() const { return drawingOffWindow; }
     std::size_t GetQueuedRasterCommandCount() const { return rasterCommands.size(); }
@@ -207,6 +216,9 @@ private:
     // Before the swap: a picture drawn off the window, or one drawn into a
     // window that changed its size since, is shown scaled to fit.
     void ShowPicture(const Math::Letterbox& placement);
+    // Without a picture target: the window's pixels beside the picture
+    // (drawn at its own size in the bottom-left corner) to black.
+    void ClearBesidePicture(const Math::Letterbox& placement);
     // Enters or leaves full screen: the window and the flag.
     void SwitchWindow();
     // Bordered, not top-most, of the picture's size, at (x, y).
@@ -315,6 +327,7 @@ private:
     OpenGLErrorLog errorLog;
     std::unique_ptr<TextureRegistry> textureRegistry;
     PictureTarget pictureTarget;
+    bool pictureScalable = false;
     bool drawingOffWindow = false;
 
     // An opaque first draw held back (see SendDraw): its own copy of the

@@ -2,22 +2,14 @@
 
 #include "renderer/Internal_GLExtensions.h"
 
+#include <algorithm>
+
 namespace Renderer {
 
 namespace PictureTargetDetail {
 
 const ExtensionEntryPoints& Calls() {
     return GetExtensionEntryPoints();
-}
-
-bool Supported() {
-    const ExtensionEntryPoints& gl = Calls();
-    return gl.glGenFramebuffers != nullptr && gl.glDeleteFramebuffers != nullptr &&
-           gl.glBindFramebuffer != nullptr && gl.glCheckFramebufferStatus != nullptr &&
-           gl.glFramebufferRenderbuffer != nullptr && gl.glFramebufferTexture2D != nullptr &&
-           gl.glGenRenderbuffers != nullptr && gl.glDeleteRenderbuffers != nullptr &&
-           gl.glBindRenderbuffer != nullptr && gl.glRenderbufferStorageMultisample != nullptr &&
-           gl.glBlitFramebuffer != nullptr;
 }
 
 GLuint MakeRenderbuffer(GLsizei width, GLsizei height, GLsizei samples, GLenum format,
@@ -32,26 +24,92 @@ GLuint MakeRenderbuffer(GLsizei width, GLsizei height, GLsizei samples, GLenum f
     return renderbuffer;
 }
 
-// Copies the whole width x height from the read to the draw framebuffer.
+// A width x height texture of format as the bound framebuffer's colour, its
+// contents undefined; the texture bound before stays bound.
+GLuint MakeColorTexture(GLsizei width, GLsizei height, GLenum format) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // BGRA is the layout of the window's own pixels on most drivers.
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, GL_BGRA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    Calls().glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture,
+                                   0);
+    return texture;
+}
+
+// Copies the whole width x height from the read to the draw framebuffer,
+// whatever the scissor test (which cuts a copy).
 void CopyWhole(GLuint from, GLuint to, GLint width, GLint height) {
     const ExtensionEntryPoints& gl = Calls();
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     gl.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
 }
 
 bool Complete() {
     return Calls().glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
+// The drawable's pixels beside placement, as up to four rectangles in
+// OpenGL's window coordinates (y up): the columns left and right of the
+// picture over the whole height, and the rows below and above it.
+struct Bar {
+    GLint x, y;
+    GLsizei width, height;
+};
+int BarsBeside(const Math::Letterbox& placement, Bar (&bars)[4]) {
+    const GLint areaWidth = placement.areaWidth;
+    const GLint areaHeight = placement.areaHeight;
+    if (placement.width <= 0 || placement.height <= 0) {
+        bars[0] = {0, 0, areaWidth, areaHeight};
+        return 1;
+    }
+    const GLint left = std::clamp(placement.x, 0, areaWidth);
+    const GLint right = std::clamp(placement.x + placement.width, left, areaWidth);
+    const GLint bottom = std::clamp(placement.Bottom(), 0, areaHeight);
+    const GLint top = std::clamp(placement.Bottom() + placement.height, bottom, areaHeight);
+    const Bar candidates[4] = {{0, 0, left, areaHeight},
+                               {right, 0, areaWidth - right, areaHeight},
+                               {left, 0, right - left, bottom},
+                               {left, top, right - left, areaHeight - top}};
+    int count = 0;
+    for (const Bar& bar : candidates)
+        if (bar.width > 0 && bar.height > 0)
+            bars[count++] = bar;
+    return count;
+}
+
 } // namespace PictureTargetDetail
+
+bool PictureTarget::IsSupported() {
+    using namespace PictureTargetDetail;
+    const ExtensionEntryPoints& gl = Calls();
+    return gl.glGenFramebuffers != nullptr && gl.glDeleteFramebuffers != nullptr &&
+           gl.glBindFramebuffer != nullptr && gl.glCheckFramebufferStatus != nullptr &&
+           gl.glFramebufferRenderbuffer != nullptr && gl.glFramebufferTexture2D != nullptr &&
+           gl.glGenRenderbuffers != nullptr && gl.glDeleteRenderbuffers != nullptr &&
+           gl.glBindRenderbuffer != nullptr && gl.glRenderbufferStorageMultisample != nullptr &&
+           gl.glBlitFramebuffer != nullptr;
+}
 
 bool PictureTarget::Make(std::int32_t pictureWidth, std::int32_t pictureHeight) {
     using namespace PictureTargetDetail;
     if (Exists() && width == pictureWidth && height == pictureHeight)
         return true;
     Release();
-    if (!Supported() || pictureWidth <= 0 || pictureHeight <= 0)
+    if (!IsSupported() || pictureWidth <= 0 || pictureHeight <= 0)
         return false;
     // The window's format: a picture drawn here blends, tests and samples
     // exactly as one drawn into the window (destination alpha included).
@@ -67,32 +125,24 @@ bool PictureTarget::Make(std::int32_t pictureWidth, std::int32_t pictureHeight) 
     const ExtensionEntryPoints& gl = Calls();
     gl.glGenFramebuffers(1, &target);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, target);
-    color = MakeRenderbuffer(width, height, samples, colorFormat, GL_COLOR_ATTACHMENT0);
+    if (samples > 0)
+        colorBuffer = MakeRenderbuffer(width, height, samples, colorFormat, GL_COLOR_ATTACHMENT0);
+    else
+        pictureTexture = MakeColorTexture(width, height, colorFormat);
     depthStencil =
         MakeRenderbuffer(width, height, samples, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT);
     bool complete = Complete();
     if (complete && samples > 0) {
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        glGenTextures(1, &resolvedTexture);
-        glBindTexture(GL_TEXTURE_2D, resolvedTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), width, height, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
         gl.glGenFramebuffers(1, &resolved);
         gl.glBindFramebuffer(GL_FRAMEBUFFER, resolved);
-        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                  resolvedTexture, 0);
+        pictureTexture = MakeColorTexture(width, height, colorFormat);
         complete = Complete();
     }
     if (!complete) {
         Release();
         return false;
     }
+    pictureFilter = GL_LINEAR;
     Bind();
     return true;
 }
@@ -106,13 +156,14 @@ void PictureTarget::Release() {
     for (GLuint* framebuffer : {&target, &resolved})
         if (*framebuffer != 0)
             gl.glDeleteFramebuffers(1, framebuffer);
-    for (GLuint* renderbuffer : {&color, &depthStencil})
+    for (GLuint* renderbuffer : {&colorBuffer, &depthStencil})
         if (*renderbuffer != 0)
             gl.glDeleteRenderbuffers(1, renderbuffer);
-    if (resolvedTexture != 0)
-        glDeleteTextures(1, &resolvedTexture);
-    target = color = depthStencil = resolved = resolvedTexture = 0;
+    if (pictureTexture != 0)
+        glDeleteTextures(1, &pictureTexture);
+    target = colorBuffer = depthStencil = resolved = pictureTexture = 0;
     width = height = samples = 0;
+    pictureFilter = 0;
     copiedFromWindow = false;
 }
 
@@ -131,57 +182,48 @@ void PictureTarget::CopyFromWindow() const {
     copiedFromWindow = true;
 }
 
-GLuint PictureTarget::Resolve() const {
+void PictureTarget::Resolve() const {
     using namespace PictureTargetDetail;
-    if (samples <= 0)
-        return target;
-    if (!copiedFromWindow) {
-        // A copy is cut by the scissor test: the whole picture is wanted.
-        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-        glDisable(GL_SCISSOR_TEST);
+    if (samples > 0 && !copiedFromWindow)
         CopyWhole(target, resolved, width, height);
-        if (scissor)
-            glEnable(GL_SCISSOR_TEST);
-    }
-    return resolved;
 }
 
 void PictureTarget::BindForReading() const {
     using namespace PictureTargetDetail;
-    const GLuint source = Resolve();
-    Calls().glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    Resolve();
+    Calls().glBindFramebuffer(GL_READ_FRAMEBUFFER, samples > 0 ? resolved : target);
     Calls().glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
 }
 
 void PictureTarget::Show(const Math::Letterbox& placement, std::int32_t textureUnits) const {
     using namespace PictureTargetDetail;
-    const ExtensionEntryPoints& gl = Calls();
-    const GLuint source = Resolve();
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (samples > 0) {
-        DrawResolved(placement, textureUnits);
-        return;
-    }
-    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    const GLint left = placement.x;
-    const GLint bottom = placement.Bottom();
-    const bool ownSize = placement.width == width && placement.height == height;
-    gl.glBlitFramebuffer(0, 0, width, height, left, bottom, left + placement.width,
-                         bottom + placement.height, GL_COLOR_BUFFER_BIT,
-                         ownSize ? GL_NEAREST : GL_LINEAR);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Resolve();
+    Calls().glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawPicture(placement, textureUnits);
 }
 
-void PictureTarget::DrawResolved(const Math::Letterbox& placement,
-                                 std::int32_t textureUnits) const {
+void PictureTarget::DrawPicture(const Math::Letterbox& placement,
+                                std::int32_t textureUnits) const {
     using namespace PictureTargetDetail;
-    if (placement.width <= 0 || placement.height <= 0)
-        return;
     const ExtensionEntryPoints& gl = Calls();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    // The bars alone: the picture's square writes every pixel of its own.
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    Bar bars[4];
+    const int barCount = BarsBeside(placement, bars);
+    for (int i = 0; i < barCount; ++i) {
+        glScissor(bars[i].x, bars[i].y, bars[i].width, bars[i].height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (placement.width <= 0 || placement.height <= 0) {
+        glPopAttrib();
+        return;
+    }
+
     // Unit 0 alone textures the square; the others are off until the pop.
     if (gl.glActiveTextureARB != nullptr) {
         for (GLint unit = textureUnits - 1; unit >= 0; --unit) {
@@ -199,9 +241,17 @@ void PictureTarget::DrawResolved(const Math::Letterbox& placement,
           GL_TEXTURE_1D, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
         glDisable(capability);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, resolvedTexture);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture);
+    // Scaled, each window pixel mixes the four picture pixels around the
+    // point it shows; at its own size each shows its one pixel.
+    const GLint filter =
+        placement.width == width && placement.height == height ? GL_NEAREST : GL_LINEAR;
+    if (filter != pictureFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        pictureFilter = filter;
+    }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glViewport(0, 0, placement.areaWidth, placement.areaHeight);
     for (GLenum stack : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {

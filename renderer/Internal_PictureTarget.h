@@ -8,16 +8,21 @@
 // While it has not (full screen on a display without a mode of the
 // picture's size, or a window manager that sized the window itself), it
 // draws into this target: a framebuffer object of the picture's size with
-// the window's colour, depth, stencil and sample format. Present then shows
-// the target scaled to fit the drawable (Math_Letterbox.h), with black
-// bars. Viewports, scissors, read-back and the raster pass keep the
-// picture's own pixels: nothing above the renderer knows the difference.
+// the window's colour, depth, stencil and sample format, whose colour is a
+// texture. Present then shows the target scaled to fit the drawable
+// (Math_Letterbox.h), with black bars. Viewports, scissors, read-back and
+// the raster pass keep the picture's own pixels: nothing above the renderer
+// knows the difference.
 //
-// The picture is copied into the window (glBlitFramebuffer), which touches
-// no render state but the scissor test. A multisampled window takes no
-// copies: its target is resolved into a texture first, which is drawn into
-// the window as one square with every render state put aside and restored
-// (the attribute stacks).
+// The picture reaches the window as one textured square over its placement,
+// filtered linearly (nearest where it keeps its size), and only the bars
+// beside it are cleared, so every window pixel is written once: on a
+// software rasteriser each one costs (Mesa's llvmpipe took up to a third
+// longer for a linear glBlitFramebuffer over a window cleared whole;
+// bench_renderer's ScaledPresent measures it beside SDL2's renderer). The
+// square is drawn with every render state put aside and restored (the
+// attribute stacks). A multisampled target is resolved into a texture
+// first, which is drawn the same way.
 //
 // Needs framebuffer objects (OpenGL 3.0 or "GL_ARB_framebuffer_object");
 // without them Make fails and the renderer keeps drawing into the window.
@@ -36,6 +41,10 @@ public:
     PictureTarget(const PictureTarget&) = delete;
     PictureTarget& operator=(const PictureTarget&) = delete;
 
+    // Whether the current context offers what a target needs (framebuffer
+    // objects): without it no picture is ever shown scaled.
+    static bool IsSupported();
+
     // Makes the target for a width x height picture, in the format of the
     // window's framebuffer, which must be bound; nothing happens when one of
     // that size exists. False, with nothing kept, when the driver cannot.
@@ -49,34 +58,40 @@ public:
     void Bind() const;
     // Takes the picture from the bottom-left width x height of the window's
     // back buffer (a frame that was drawn there while the window still had
-    // the picture's size), for the Show that follows.
+    // the picture's size), for the Show that follows: the whole of it,
+    // whatever scissor the frame left on.
     void CopyFromWindow() const;
     // Binds the picture, single-sampled, for reading (glReadPixels); Bind
     // goes back to drawing.
     void BindForReading() const;
-    // Clears the window's back buffer to black and puts the picture into
-    // placement (a fit of this picture into the window's drawable), scaled
-    // with linear filtering unless it keeps its size. The window's
-    // framebuffer stays bound. The scissor test and the colour mask apply
-    // to the clear and the copy: the caller switches them off around it.
-    // textureUnits is the context's count of texture units (a multisampled
-    // picture is drawn as a texture, with the others switched off).
+    // Clears the window's back buffer beside placement (a fit of this
+    // picture into the window's drawable) to black and draws the picture
+    // into placement, scaled with linear filtering unless it keeps its size.
+    // The window's framebuffer stays bound; every other OpenGL state is as
+    // it was (scissor and colour mask included: they do not apply).
+    // textureUnits is the context's count of texture units (the picture is
+    // drawn on unit 0 with the others switched off).
     void Show(const Math::Letterbox& placement, std::int32_t textureUnits) const;
 
 private:
-    // The single-sampled picture: the target itself, or its resolved copy.
-    unsigned int Resolve() const;
-    // The resolved texture drawn into placement of the window.
-    void DrawResolved(const Math::Letterbox& placement, std::int32_t textureUnits) const;
+    // Brings the single-sampled picture up to date (a multisampled target
+    // is resolved into its texture).
+    void Resolve() const;
+    // The bars cleared and the picture's texture drawn into placement.
+    void DrawPicture(const Math::Letterbox& placement, std::int32_t textureUnits) const;
 
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t samples = 0;
-    unsigned int target = 0; // framebuffer drawn into
-    unsigned int color = 0;  // its renderbuffers
+    unsigned int target = 0;      // framebuffer drawn into
+    unsigned int colorBuffer = 0; // multisampled only: its colour renderbuffer
     unsigned int depthStencil = 0;
-    unsigned int resolved = 0;        // multisampled only: framebuffer
-    unsigned int resolvedTexture = 0; // and texture of the resolved picture
+    unsigned int resolved = 0; // multisampled only: framebuffer of the resolved picture
+    // The single-sampled picture: the target's colour, or the resolved copy
+    // of a multisampled one.
+    unsigned int pictureTexture = 0;
+    // The texture's filter as last set (GL_LINEAR or GL_NEAREST).
+    mutable int pictureFilter = 0;
     // The resolved picture came from the window and is newer than the
     // target's.
     mutable bool copiedFromWindow = false;

@@ -135,7 +135,7 @@ bool CoverDisplay(SDL_Window* handle) {
 
 } // namespace
 
-void Adapter::SetFullScreen(bool on, PAL::Window* window) {
+void Adapter::SetFullScreen(bool on, PAL::Window* window, bool mayCoverDesktop) {
     SDL_Window* handle = window != nullptr ? window->GetHandle() : nullptr;
     if (on && !fullScreenActive) {
         if (handle == nullptr || !TestWantedMode())
@@ -145,7 +145,7 @@ void Adapter::SetFullScreen(bool on, PAL::Window* window) {
         } else {
             // A refused switch may have left the window half switched.
             SDL_SetWindowFullscreen(handle, 0);
-            if (!CoverDisplay(handle))
+            if (!mayCoverDesktop || !CoverDisplay(handle))
                 return;
             onDesktop = true;
         }

@@ -116,7 +116,10 @@ public:
     // window (the one in full screen) back to a window; its border, size
     // and place are the caller's to give back. Other combinations do
     // nothing; failures leave full screen as it was and are never reported.
-    void SetFullScreen(bool on, PAL::Window* window);
+    // mayCoverDesktop false (a caller that cannot scale its picture) allows
+    // only the switch to the wanted size: where that cannot be had, nothing
+    // happens.
+    void SetFullScreen(bool on, PAL::Window* window, bool mayCoverDesktop = true);
     // The active full screen keeps the desktop's mode and size.
     bool IsFullScreenOnDesktop() const { return fullScreenActive && onDesktop; }
 

@@ -387,6 +387,12 @@ void HalveImage(const std::uint8_t* fromTop, std::ptrdiff_t fromRowStep, std::in
 } // namespace
 
 Surface::Surface(std::string_view fileName) {
+    // While the game quits nothing is read: the pictures asked for then are
+    // never shown, and no more of them is told.
+    if (PAL::DecodingStopped()) {
+        MakeDefaultPattern();
+        return;
+    }
     if (LoadImage(fileName))
         return;
     if (!fileName.empty() && ReadRawFile(fileName))

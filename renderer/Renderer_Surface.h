@@ -12,8 +12,9 @@
 //      bleed), so that filtering does not darken the edges of sprites;
 //   2. a raw surface file: int32 format, width, height and pitch, then the
 //      pixel bytes in the surface's own order;
-//   3. the 256 x 256 default pattern, grey levels i XOR j at row i, column j.
-// Loading never fails and never reports: the last source cannot fail.
+//   3. the 256 x 256 default pattern, grey levels i XOR j at row i, column j
+//      (at once while decoding is stopped for a quit, PAL::DecodingStopped).
+// Loading never fails: the last source cannot fail.
 
 #include "core/Core_Allocator.h"
 #include "core/Core_Object.h"

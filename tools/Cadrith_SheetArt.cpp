@@ -395,55 +395,47 @@ void PaintWalkKey(Canvas& canvas, const Box& b, std::string_view letter) {
     PaintKey(canvas, cap, letter);
 }
 
-// The four season icons of the cursor: frame 0 greyed, frame 1 in colour,
-// each with the key that gives its season.
-void PaintSeasonIcon(Canvas& canvas, const Box& b, int season, bool lit) {
-    const Colour back = lit ? Colour{250, 250, 240, 230} : Colour{120, 120, 120, 180};
-    canvas.Disc(b.x + b.w / 2 - 1, b.y + b.h / 2 - 1, std::min(b.w, b.h) / 2 - 1, back);
-    const Colour colours[4] = {{236, 120, 170, 255}, {250, 200, 30, 255}, {210, 100, 30, 255},
-                               {90, 160, 230, 255}};
-    const Colour c = lit ? colours[season] : Colour{80, 80, 80, 255};
-    const int mx = b.x + b.w / 2 - 1;
-    const int my = b.y + b.h / 2 - 1;
-    const int r = std::min(b.w, b.h) / 4;
-    switch (season) {
-    case 0: // a blossom: five petals around a yellow heart
-        for (const auto& [dx, dy] : {std::pair{0, -r}, std::pair{r, -r / 3}, std::pair{r / 2, r},
-                                     std::pair{-r / 2, r}, std::pair{-r, -r / 3}})
-            canvas.Disc(mx + dx, my + dy, r / 2 + 1, c);
-        canvas.Disc(mx, my, r / 2, lit ? Colour{250, 220, 60, 255} : c);
-        break;
-    case 1: // a sun with rays
-        for (int i = 0; i < 8; ++i) {
-            static constexpr int dx[8] = {2, 1, 0, -1, -2, -1, 0, 1};
-            static constexpr int dy[8] = {0, 1, 2, 1, 0, -1, -2, -1};
-            canvas.Line(mx, my, mx + dx[i] * r * 3 / 4, my + dy[i] * r * 3 / 4, 1, c);
-        }
-        canvas.Disc(mx, my, r * 3 / 4, c);
-        break;
-    case 2: // a leaf with its stalk
-        canvas.Ellipse(2 * mx + 1, 2 * my + 1, 2 * r, 3 * r, c);
-        canvas.Line(mx, my - r, mx, my + r + 2, 1, Shade(c, -60));
-        break;
-    default: // a snowflake
-        canvas.Line(mx - r, my, mx + r, my, 1, c);
-        canvas.Line(mx, my - r, mx, my + r, 1, c);
-        canvas.Line(mx - r * 2 / 3, my - r * 2 / 3, mx + r * 2 / 3, my + r * 2 / 3, 1, c);
-        canvas.Line(mx - r * 2 / 3, my + r * 2 / 3, mx + r * 2 / 3, my - r * 2 / 3, 1, c);
-        break;
-    }
-    const char digit[2] = {static_cast<char>('1' + season), '\0'};
-    CadrithPaint::DrawText(canvas, b.x + 1, b.y + 1, digit, 1, lit ? Ink : Colour{50, 50, 50, 255});
+// The cursor "mouse" and its four season icons share one 32 x 32 frame:
+// the game mounts every icon with its frame exactly over the cursor's, the
+// pointer's tip at the frame's top-left corner. So each picture keeps to a
+// place of its own in that frame: the arrow to the top-left corner, the
+// icons, 10 x 10 each, in an L around it, going round with the year from
+// the top-right corner (spring) down the right side (summer, autumn) to
+// the bottom (winter), clear of the arrow and of each other.
+Box SeasonIconPlace(int season) {
+    constexpr int size = 10;
+    constexpr Box places[4] = {{22, 0, size, size}, {22, 11, size, size}, {22, 22, size, size},
+                               {11, 22, size, size}};
+    return places[std::clamp(season, 0, 3)];
 }
 
-// The cursor: an arrow with its tip at the top left corner.
-void PaintPointer(Canvas& canvas, const Box& b) {
-    const int size = std::min(b.w, b.h);
-    canvas.Triangle(b.x, b.y, b.x, b.y + size * 3 / 4, b.x + size * 3 / 4 - 4, b.y + size / 2 + 2,
-                    Ink);
-    canvas.Triangle(b.x + 2, b.y + 4, b.x + 2, b.y + size * 3 / 4 - 6, b.x + size / 2 + 2,
-                    b.y + size / 2, White);
-    canvas.Line(b.x + size / 4, b.y + size / 2, b.x + size / 2, b.y + size - 2, 3, Ink);
+// A season icon: lit (frame 1), a ball of the season's colour in a dark
+// ring; unlit (frame 0), a smaller plain grey dot, so that lit and unlit
+// differ in size and colour both. Ten pixels across leave no room for a
+// picture of the season: its colour and its place tell it.
+void PaintSeasonIcon(Canvas& canvas, int season, bool lit) {
+    const Box b = SeasonIconPlace(season);
+    // Centred on the place's middle, a pixel corner: sizes in half pixels.
+    const int cx2 = 2 * b.x + b.w;
+    const int cy2 = 2 * b.y + b.h;
+    if (!lit) {
+        canvas.Ellipse(cx2, cy2, b.w - 1, b.h - 1, Colour{70, 70, 70, 255});
+        canvas.Ellipse(cx2, cy2, b.w - 3, b.h - 3, Colour{150, 150, 150, 255});
+        return;
+    }
+    const Colour colours[4] = {{236, 120, 170, 255}, {250, 200, 30, 255}, {220, 110, 30, 255},
+                               {90, 160, 230, 255}};
+    canvas.Ellipse(cx2, cy2, b.w, b.h, Ink);
+    canvas.Ellipse(cx2, cy2, b.w - 2, b.h - 2, colours[season]);
+}
+
+// The cursor: an arrow with its tip at the frame's top-left corner, small
+// enough to leave the frame's right side and bottom to the season icons.
+void PaintPointer(Canvas& canvas) {
+    canvas.Triangle(0, 0, 0, 16, 11, 11, Ink);
+    canvas.Line(4, 12, 8, 19, 4, Ink);
+    canvas.Triangle(1, 3, 1, 13, 8, 10, White);
+    canvas.Line(4, 12, 7, 18, 2, White);
 }
 
 // A big arrow pointing left, for the free look's edge hints: the level's
@@ -687,9 +679,9 @@ CadrithPaint::Canvas PaintFrame(const CadrithContent::SheetPlan& sheet, int fram
     } else if (file == "eButton.png" || file == "small E.png") {
         PaintKey(canvas, box, "E");
     } else if (const int season = SeasonOfIcon(file); season >= 0) {
-        PaintSeasonIcon(canvas, box, season, frame == 1);
+        PaintSeasonIcon(canvas, season, frame == 1);
     } else if (file == "base.png") {
-        PaintPointer(canvas, box);
+        PaintPointer(canvas);
     } else if (file == "Arrow.png") {
         PaintLeftArrow(canvas, box);
     } else if (file == "frame.png") {

@@ -9,7 +9,9 @@
 // the period plus how much longer this frame's work before its present took
 // than the last one's (plus the message pump between frames and the wake
 // from the wait): the report says how many late intervals followed such a
-// rise by more than the bound's margin over the period.
+// rise by more than the bound's margin over the period. It also counts the
+// game updates each measured frame ran: at 60 frames a second every frame
+// must run exactly one, none empty and none doubled.
 //
 //   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/game_frame_probe [level] [seconds]
 //
@@ -64,6 +66,7 @@ public:
                 processorStart = ProcessorMilliseconds();
             presents.push_back(now);
             beforePresent.push_back(now - frameBegun);
+            updates.push_back(GetUpdatesInLastFrame());
         }
         MyGame::EndFrame();
         if (!presents.empty() && presents.back() - presents.front() > measuredMilliseconds &&
@@ -101,6 +104,22 @@ private:
                     intervals[intervals.size() / 2],
                     intervals[std::min(intervals.size() - 1, intervals.size() * 99 / 100)],
                     100.0 * static_cast<double>(late) / frames, LateMilliseconds);
+        // The updates of the frames after the first measured one (whose
+        // interval is the first), and of those among them that came on
+        // time (an interval of at most LateMilliseconds after the last).
+        std::size_t byCount[5] = {};
+        std::size_t onTime[5] = {};
+        for (std::size_t i = 1; i < updates.size(); ++i) {
+            const std::size_t count =
+                std::min<std::size_t>(static_cast<std::size_t>(updates[i]), 4);
+            ++byCount[count];
+            if (presents[i] - presents[i - 1] <= LateMilliseconds)
+                ++onTime[count];
+        }
+        std::printf("updates a frame: %zu frames ran none, %zu one, %zu two, %zu three, %zu four "
+                    "or more; of the frames on time %zu none, %zu one, %zu two or more\n",
+                    byCount[0], byCount[1], byCount[2], byCount[3], byCount[4], onTime[0],
+                    onTime[1], onTime[2] + onTime[3] + onTime[4]);
         // The frame's work, steadier than the intervals on a busy machine.
         std::printf("processor time %.3f ms a frame\n", processor / frames);
         std::vector<double> work(beforePresent.begin() + 1, beforePresent.end());
@@ -146,6 +165,7 @@ private:
     double started;
     std::vector<double> presents;
     std::vector<double> beforePresent; // from the frame's start to its present
+    std::vector<int> updates;          // the game updates each frame ran
     double frameBegun = 0.0;
     double processorStart = 0.0;
     bool reported = false;

@@ -1,6 +1,8 @@
 // The rendering application: what it builds and in which state, the frame
 // pacing on an injected clock, and the display operations it forwards.
 
+#include "support/FakeDeviceSource.h"
+#include "support/HiddenFramebufferObjects.h"
 #include "support/TestDisplay.h"
 
 #include "engine/Engine_RenderingApplication.h"
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -340,6 +343,36 @@ TEST_F(RenderingApplicationTest, OpenGLFrameClearsAndPresents) {
     EXPECT_EQ(pixels[3 * (120 * 320 + 160) + 1], 255);
     application->EndFrame();
     EXPECT_GT(application->GetCurrentFrameRate(), 0.0);
+}
+
+// A driver without framebuffer objects cannot scale the picture: in a
+// window a window manager made larger it shows at its own size in the
+// bottom-left corner, and the mouse reads the pointer there, not as if the
+// picture filled the window.
+TEST_F(RenderingApplicationTest, WithoutFramebufferObjectsTheMouseReadsThePictureWhereItShows) {
+    const OrvaneTest::HiddenFramebufferObjects hidden;
+    OrvaneTest::FakeDeviceSource devices;
+    Input::SetDeviceSource(&devices);
+    application = new RenderingApplication(WindowedSettings()); // 320 x 240
+    SDL_SetWindowSize(application->GetWindow().GetHandle(), 640, 480);
+    devices.clientArea = {100, 50, 640, 480};
+    const auto pointerAt = [&](int clientX, int clientY) {
+        devices.cursorX = 100 + clientX;
+        devices.cursorY = 50 + clientY;
+        application->GetMouse()->Update();
+        int x = -1, y = -1;
+        application->GetMouse()->GetPosition(x, y);
+        return std::make_pair(x, y);
+    };
+    // Rows 240 to 479 of the window show the picture's rows, pixel for pixel.
+    EXPECT_EQ(pointerAt(10, 479), std::make_pair(10, 0));
+    EXPECT_TRUE(application->GetMouse()->IsInWindow());
+    EXPECT_EQ(pointerAt(319, 240), std::make_pair(319, 239));
+    EXPECT_TRUE(application->GetMouse()->IsInWindow());
+    pointerAt(400, 100); // beside the picture
+    EXPECT_FALSE(application->GetMouse()->IsInWindow());
+    application.Reset();
+    Input::SetDeviceSource(nullptr);
 }
 
 // The first application of a process (each case in a child process of its

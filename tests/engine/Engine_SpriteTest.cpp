@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -476,6 +477,42 @@ TEST(EngineSpriteAnimation, ATextureNameThatClimbsOutGivesTheDefaultPattern) {
     EXPECT_FALSE(file.Failed());
     ASSERT_TRUE(animation.GetTexture());
     EXPECT_EQ(animation.GetTexture()->GetFileName(), "");
+}
+
+// A frame's delay is the time a sprite's frame clock must pass: one that is
+// not a number (or below 0) would hold the frame for good, and no animation
+// the game makes has one; a frame wider or taller than any sheet is no frame
+// either. Such a record is refused.
+TEST(EngineSpriteAnimation, LoadRefusesADelayNoClockPassesAndAFrameLargerThanAnySheet) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float delay;
+        std::uint32_t side;
+        bool refused;
+    };
+    const Case cases[] = {
+        {.what = "a delay of 0.1 s", .delay = 0.1f, .side = 64, .refused = false},
+        {.what = "a frame as large as a sheet may be", .delay = 0.0f,
+         .side = SpriteAnimation::MaxFrameSide, .refused = false},
+        {.what = "a delay that is not a number", .delay = nan, .side = 64, .refused = true},
+        {.what = "an endless delay", .delay = std::numeric_limits<float>::infinity(), .side = 64,
+         .refused = true},
+        {.what = "a delay below 0", .delay = -1.0f, .side = 64, .refused = true},
+        {.what = "a frame wider than any sheet", .delay = 0.1f,
+         .side = SpriteAnimation::MaxFrameSide + 1, .refused = true},
+        {.what = "a frame of 2^32 - 1 texels", .delay = 0.1f, .side = 0xFFFFFFFFu,
+         .refused = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Core::MemoryFile file;
+        file << std::uint32_t(1) << std::uint32_t(0) << std::uint32_t(0) << c.delay << "walk" << "";
+        file << std::uint32_t(0) << std::uint32_t(0) << c.side << std::uint32_t(8);
+        SpriteAnimation animation;
+        animation.Load(file);
+        EXPECT_EQ(file.Failed(), c.refused);
+    }
 }
 
 } // namespace

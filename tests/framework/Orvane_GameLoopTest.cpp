@@ -271,15 +271,34 @@ TEST_F(GameLoopTest, TheFirstFrameBuildsTheLevelAndRunsNoUpdate) {
     EXPECT_TRUE(game->preUpdateDts.empty());
 }
 
-TEST_F(GameLoopTest, EachUpdateReceivesThePreviousFrameStepsDurationAndZeroSkips) {
-    Frame(); // builds the level; lastTime restarts here
-    Frame(20.0); // the first step took 0 ms: no update
+// Every update is one update long (1/60 s), whatever the frame's length: a
+// frame runs the updates its time and the time carried from earlier frames
+// hold.
+TEST_F(GameLoopTest, EveryUpdateIsASixtiethAndAFrameRunsTheUpdatesItsTimeHolds) {
+    Frame(); // builds the level; the count restarts here
+    Frame(20.0); // the frame after the start counts no time: no update
     EXPECT_TRUE(game->preUpdateDts.empty());
-    Frame(30.0);
-    Frame(5.0);
-    ASSERT_EQ(game->preUpdateDts.size(), 2u);
-    EXPECT_FLOAT_EQ(game->preUpdateDts[0], 0.020f);
-    EXPECT_FLOAT_EQ(game->preUpdateDts[1], 0.030f);
+    EXPECT_EQ(game->GetUpdatesInLastFrame(), 0);
+    const struct {
+        double ms;
+        int updates;
+    } frames[] = {
+        {.ms = 30.0, .updates = 1}, // 13.3 ms carried
+        {.ms = 5.0, .updates = 1},  // 18.3 ms in all
+        {.ms = 50.0, .updates = 3},
+        {.ms = 8.0, .updates = 0},  // shorter than an update: carried
+        {.ms = 9.0, .updates = 1},
+    };
+    int updates = 0;
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.ms);
+        Frame(frame.ms);
+        EXPECT_EQ(game->GetUpdatesInLastFrame(), frame.updates);
+        updates += frame.updates;
+    }
+    ASSERT_EQ(game->preUpdateDts.size(), static_cast<std::size_t>(updates));
+    for (const float dt : game->preUpdateDts)
+        EXPECT_EQ(dt, 1.0f / 60.0f);
 }
 
 TEST_F(GameLoopTest, OneFrameRunsTheTwentyStepsInOrderWithTheirWork) {
@@ -321,6 +340,128 @@ TEST_F(GameLoopTest, OneFrameRunsTheTwentyStepsInOrderWithTheirWork) {
                        "step.Viewports",
                        "step.HudRender",
                    }));
+}
+
+// The steps of one update and their work, as a traced level runs them.
+const Log updateSteps{
+    "step.FileWork",       "step.LevelSwitch",    "step.Input",
+    "input.ReadKeys",      "step.ReplayPlayback", "step.HudUpdate",
+    "step.ReplayRecording", "step.PreUpdate",     "game.PreUpdate",
+    "step.LevelFrame",     "level.Update",        "object.Update",
+    "jukebox.Update",      "step.ObjectPasses",   "object.PostUpdate",
+    "object.PrePhysicsUpdate", "step.Physics",    "step.Collision",
+    "step.PostCollision",  "game.PostCollision",  "step.PostCollisionPhysics",
+    "step.Network",        "net.UpdatePlayerInput", "net.Update",
+    "step.OnlineSessions", "step.Transforms",     "step.SceneGraphUpdate",
+};
+const Log drawSteps{"step.Clear", "step.Viewports", "step.HudRender"};
+
+// A frame of 50 ms (20 frames a second) runs three updates, each with its
+// input, its objects, physics, collision and the scene graph's animations,
+// and then draws the last one's picture once.
+TEST_F(GameLoopTest, AFrameOfSeveralUpdatesRunsEachUpdateThenDrawsOnce) {
+    Frame();
+    Frame();
+    Frame(); // the objects are filed
+    log.clear();
+    game->SetStepObserver(&ObserveStep, nullptr);
+    Frame(50.0);
+
+    Log expected;
+    for (int i = 0; i < 3; ++i)
+        expected.insert(expected.end(), updateSteps.begin(), updateSteps.end());
+    expected.insert(expected.end(), drawSteps.begin(), drawSteps.end());
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(game->GetUpdatesInLastFrame(), 3);
+    EXPECT_EQ(game->preUpdateDts, std::vector<float>(4, 1.0f / 60.0f));
+}
+
+// One loop pass with the clock moving ms while the frame runs: what the
+// renderer was asked to present, and the rate the frame reports.
+struct LoopPass {
+    std::int32_t presents;
+    double frameRate;
+};
+
+// A frame shorter than an update (120 Hz) runs none, draws nothing and
+// presents nothing: the window keeps the last picture. The frame rate the
+// game reports is the rate of the frames it drew.
+TEST_F(GameLoopTest, AFrameShorterThanAnUpdateDrawsNothingAndTheRateCountsFramesDrawn) {
+    auto* renderer = static_cast<Renderer::RecordingRenderer*>(game->GetRenderer().Get());
+    const auto pass = [&](double ms) {
+        const std::int32_t before = renderer->GetPresentCount();
+        game->BeginFrame();
+        now += ms;
+        game->Update();
+        game->EndFrame();
+        return LoopPass{renderer->GetPresentCount() - before, game->GetCurrentFrameRate()};
+    };
+    pass(1000.0 / 60.0);
+    pass(1000.0 / 60.0);
+    pass(1000.0 / 60.0);
+    int presents = 0;
+    for (int i = 0; i < 120; ++i) {
+        const LoopPass shown = pass(1000.0 / 120.0);
+        EXPECT_EQ(shown.presents, game->GetUpdatesInLastFrame() > 0 ? 1 : 0) << i;
+        EXPECT_LE(game->GetUpdatesInLastFrame(), 1) << i;
+        presents += shown.presents;
+        if (shown.presents == 1 && i > 1) {
+            EXPECT_NEAR(shown.frameRate, 60.0, 0.01) << i;
+        }
+    }
+    EXPECT_EQ(presents, 60);
+}
+
+// A switch ends the updates of its frame: the time the frame held was the
+// old level's. The frame draws the new level; the next one counts from the
+// switch's end and runs none; then every frame runs what its time holds.
+TEST_F(GameLoopTest, ASwitchInAFramesFirstUpdateEndsThatFramesUpdates) {
+    Frame();
+    Frame();
+    Frame();
+    game->GoToLevel(2);
+    log.clear();
+    game->SetStepObserver(&ObserveStep, nullptr);
+    Frame(50.0);
+    EXPECT_EQ(Only("step.FileWork").size(), 1u);
+    EXPECT_EQ(Only("step.HudRender").size(), 1u);
+    EXPECT_EQ(game->GetCurrentLevel()->GetName(), Core::String("two"));
+    Frame(50.0);
+    EXPECT_EQ(game->GetUpdatesInLastFrame(), 0);
+    Frame(50.0);
+    EXPECT_EQ(game->GetUpdatesInLastFrame(), 3);
+}
+
+// The HUD's controls and cursor hand their pictures to the draw list in
+// the HUD's update; of a frame of several updates only the last update's
+// are drawn, once.
+TEST_F(GameLoopTest, TheHudDrawsTheLastUpdatesPictureOnceAFrame) {
+    struct Seen {
+        Orvane::Game* game;
+        std::vector<std::size_t> atDraw; // screen objects when the HUD draws
+    } seen{game.Get(), {}};
+    // The pointer inside the window, where the HUD draws its cursor.
+    source.clientArea = {0, 0, 320, 240};
+    source.cursorX = 100;
+    source.cursorY = 100;
+    Frame();
+    Frame();
+    Frame(); // the HUD takes up its cursor
+    game->SetStepObserver(
+        [](Orvane::Game::UpdateStep step, void* data) {
+            auto* s = static_cast<Seen*>(data);
+            if (step == Orvane::Game::UpdateStep::HudRender)
+                s->atDraw.push_back(
+                    s->game->GetSceneGraph()->GetRenderQueue().GetScreenObjects().size());
+        },
+        &seen);
+    Frame(1000.0 / 60.0);
+    Frame(50.0);
+    Frame(200.0 / 3.0);
+    ASSERT_EQ(seen.atDraw.size(), 3u);
+    ASSERT_GT(seen.atDraw[0], 0u) << "the HUD drew nothing: no cursor?";
+    EXPECT_EQ(seen.atDraw[1], seen.atDraw[0]);
+    EXPECT_EQ(seen.atDraw[2], seen.atDraw[0]);
 }
 
 TEST_F(GameLoopTest, TheLevelsClearColourReachesTheBackBufferOnlyWhenItAsks) {
@@ -377,9 +518,9 @@ TEST_F(GameLoopTest, ASwitchRequestedInAFrameRunsAtTheStartOfTheNextUpdateBefore
 
 // What the window shows across a switch: the old level's last frame stays
 // until the new level's first frame, drawn whole in the switch's update, is
-// presented; the frame after it, timed from the switch's end (dt 0), draws
-// nothing and so presents nothing either: swapping its undrawn back buffer
-// would show black or an older frame for a frame.
+// presented; the frame after it, timed from the switch's end, runs no
+// update, draws nothing and so presents nothing either: swapping its
+// undrawn back buffer would show black or an older frame for a frame.
 TEST_F(GameLoopTest, ASwitchPresentsNothingBetweenTheOldLevelsLastFrameAndTheNewLevelsFirst) {
     const Math::Color zeroColour{1.0f, 0.0f, 0.0f, 1.0f};
     const Math::Color twoColour{0.0f, 0.0f, 1.0f, 1.0f};
@@ -411,7 +552,7 @@ TEST_F(GameLoopTest, ASwitchPresentsNothingBetweenTheOldLevelsLastFrameAndTheNew
     };
 
     // The first frame builds the level, the next is timed from its start
-    // (dt 0): neither draws, so neither presents.
+    // (no update): neither draws, so neither presents.
     Shown shown = loopFrame(16.0);
     EXPECT_EQ(shown.presents, 0);
     shown = loopFrame(16.0);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -93,6 +95,50 @@ TEST_F(GameSessionTest, ANewGameOnTheSessionKeepsItsClockAndRunsWholeSixtieths) 
     session.Frames(5);
     EXPECT_EQ(session.GetFrameCount(), 12);
     EXPECT_EQ(seen.updates, std::vector<float>(3, 1.0f / 60.0f));
+}
+
+// The clock at other frame lengths: a fixed one, lengths drawn from a
+// range (the same for the same seed), one stall, and back to sixtieths.
+TEST_F(GameSessionTest, TheClockMovesByTheFrameLengthsItIsGiven) {
+    session.Attach(new SeenGame(OneLevel(), seen));
+    session.Frames(2);
+    const double start = session.Now();
+    session.SetFrameLength(20.0);
+    session.Frames(5);
+    EXPECT_DOUBLE_EQ(session.Now(), start + 100.0);
+    EXPECT_DOUBLE_EQ(session.GetLastFrameLength(), 20.0);
+
+    session.Stall(250.0);
+    session.Frame();
+    EXPECT_DOUBLE_EQ(session.GetLastFrameLength(), 250.0);
+    session.Frame();
+    EXPECT_DOUBLE_EQ(session.GetLastFrameLength(), 20.0); // one frame only
+
+    // To a microsecond: a length is the difference of two readings.
+    const auto drawn = [this](std::uint32_t seed) {
+        session.SetJitteredFrameLengths(12.0, 40.0, seed);
+        std::vector<double> lengths;
+        for (int i = 0; i < 50; ++i) {
+            session.Frame();
+            lengths.push_back(std::round(session.GetLastFrameLength() * 1000.0) / 1000.0);
+        }
+        return lengths;
+    };
+    const std::vector<double> first = drawn(3);
+    EXPECT_EQ(drawn(3), first);
+    EXPECT_NE(drawn(4), first);
+    EXPECT_GE(*std::min_element(first.begin(), first.end()), 12.0);
+    EXPECT_LE(*std::max_element(first.begin(), first.end()), 40.0);
+    EXPECT_GT(*std::max_element(first.begin(), first.end()) -
+                  *std::min_element(first.begin(), first.end()),
+              20.0);
+
+    session.UseSixtiethFrames();
+    const double before = session.Now();
+    session.Frames(60);
+    EXPECT_EQ(session.Now(), before + 60.0 * (1000.0 / 60.0));
+    session.Exit();
+    EXPECT_EQ(session.Now(), 0.0);
 }
 
 } // namespace

@@ -212,15 +212,9 @@ TEST(Interpolator, CopiesShareTheirKeysUntilOneOfThemEditsOrLoads) {
 }
 
 TEST(Interpolator, SaveAndLoadKeepKeysInListOrderWithTheirTimesAndFlags) {
-    // A record whose keys are out of order and repeat a time: Load keeps
-    // them as they are, it neither sorts nor removes.
-    FloatCurve source;
-    source.BeginKeys();
-    source.keys->keys = {{2.0f, 20.0f}, {0.0f, 0.0f}, {2.0f, 21.0f}};
-    source.isEditing = false;
-    source.startTime = 0.25f;
-    source.endTime = 2.0f;
-    source.currentTime = 1.5f;
+    FloatCurve source = CurveOf({{0.25f, 0.0f}, {1.0f, 10.0f}, {2.0f, 20.0f}});
+    // Before the start: a looping curve's wrap leaves it there (see Advance).
+    source.currentTime = -0.5f;
     source.isLooping = false;
 
     Core::MemoryFile file;
@@ -234,9 +228,62 @@ TEST(Interpolator, SaveAndLoadKeepKeysInListOrderWithTheirTimesAndFlags) {
     EXPECT_EQ(KeysOf(loaded), KeysOf(source));
     EXPECT_EQ(loaded.startTime, 0.25f);
     EXPECT_EQ(loaded.endTime, 2.0f);
-    EXPECT_EQ(loaded.currentTime, 1.5f);
+    EXPECT_EQ(loaded.currentTime, -0.5f);
     EXPECT_FALSE(loaded.isLooping);
     EXPECT_FALSE(loaded.isEditing);
+}
+
+// A curve's save holds its keys as EndKeys leaves them. A record with keys
+// out of order or at one time twice (an evaluation between two keys of one
+// time divides by 0), a start or an end that is not its first or last key,
+// an edit under way (the curve would stand still and read 0 for good), or a
+// time or value that is not a number or too large to subtract, is refused.
+TEST(Interpolator, LoadRefusesACurveNoEditCouldHaveLeft) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 1.0e30f;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, float>> keys;
+        float start, end, current;
+        bool editing;
+    };
+    const Case cases[] = {
+        {"keys out of order", {{2.0f, 20.0f}, {0.0f, 0.0f}}, 2.0f, 0.0f, 0.0f, false},
+        {"two keys at one time", {{0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 2.0f}}, 0.0f, 1.0f, 0.0f,
+         false},
+        {"a start that is not the first key", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.25f, 1.0f, 0.0f,
+         false},
+        {"an end that is not the last key", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.0f, 2.0f, 0.0f, false},
+        {"times without keys", {}, 0.0f, 1.0f, 0.0f, false},
+        {"an edit under way", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.0f, 1.0f, 0.0f, true},
+        {"a current time that is not a number", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.0f, 1.0f, nan,
+         false},
+        {"a key time that is not a number", {{0.0f, 0.0f}, {nan, 1.0f}}, 0.0f, nan, 0.0f, false},
+        {"a key value too large to subtract", {{0.0f, -huge}, {1.0f, huge}}, 0.0f, 1.0f, 0.5f,
+         false},
+        {"a key time too large", {{0.0f, 0.0f}, {huge, 1.0f}}, 0.0f, huge, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FloatCurve source;
+        source.BeginKeys();
+        for (const auto& [time, value] : c.keys)
+            source.keys->keys.push_back({time, value});
+        source.isEditing = c.editing;
+        source.startTime = c.start;
+        source.endTime = c.end;
+        source.currentTime = c.current;
+        Core::MemoryFile file;
+        FloatCurve::Save(file, source);
+
+        FloatCurve target = CurveOf({{5.0f, 50.0f}});
+        target.currentTime = 5.0f;
+        FloatCurve::Load(file, target);
+        EXPECT_TRUE(file.Failed());
+        const std::vector<std::pair<float, float>> kept = {{5.0f, 50.0f}};
+        EXPECT_EQ(KeysOf(target), kept);
+        EXPECT_EQ(target.currentTime, 5.0f);
+    }
 }
 
 TEST(Interpolator, LoadRefusesAMalformedRecordAndKeepsWhatItHad) {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,38 @@ TEST_F(LayerTest, EveryCutOfARecordIsRefusedWithoutAFault) {
         Core::MemoryFile in(bytes.GetData(), cut);
         Core::Ref<Layer> read(in.ReadObjectAs<Layer>());
         EXPECT_TRUE(in.Failed()) << cut;
+    }
+}
+
+// The layer's placement turns every object of it: a record that places it
+// by a number that is not finite is refused, as is one whose object is so
+// placed.
+TEST_F(LayerTest, ARecordPlacedByANumberThatIsNotFiniteIsRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(Layer&, GameObject&)> place;
+    };
+    const Case cases[] = {
+        {"the layer's z order", [nan](Layer& l, GameObject&) { l.SetZOrder(nan); }},
+        {"the layer's scale",
+         [](Layer& l, GameObject&) { l.SetScale(std::numeric_limits<float>::infinity(), 1.0f); }},
+        {"the layer's rotation", [nan](Layer& l, GameObject&) { l.SetRotation(nan); }},
+        {"an object's position", [nan](Layer&, GameObject& o) { o.SetPosition(0.0f, nan); }},
+        {"an object's scale", [nan](Layer&, GameObject& o) { o.SetScale(nan, 1.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Core::Ref<Layer> saved(new Layer(0.0f));
+        Core::Ref<GameObject> object(new GameObject());
+        saved->AddGameObject(object);
+        saved->Update(0.0f);
+        c.place(*saved, *object);
+        Core::MemoryFile out;
+        out.WriteObject(saved);
+        Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+        Core::Ref<Layer> read(in.ReadObjectAs<Layer>());
+        EXPECT_TRUE(in.Failed());
     }
 }
 

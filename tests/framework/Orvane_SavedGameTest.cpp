@@ -143,10 +143,10 @@ protected:
         Input::SetDeviceSource(nullptr);
     }
 
-    // One frame step; the durations vary so that a replay must use the
-    // recorded ones.
+    // One frame step. The lengths vary as a machine's do around 1/60 s,
+    // each within the update clock's snap: every frame runs one update.
     void Frame() {
-        now += 14.0 + static_cast<double>(frameCount++ % 5);
+        now += 1000.0 / 60.0 + 0.4 * static_cast<double>(frameCount++ % 5 - 2);
         game->Update();
     }
     Orvane::Layer& Layer1() { return *game->GetCurrentLevel()->FindLayer("layer1"); }
@@ -675,12 +675,16 @@ TEST_F(SavedGameTest, AReplayFeedsTheRecordedDtsAndInputAndReproducesEveryPose) 
         Frame(); // the replay file written; the world moves on
     const std::vector<Pose> beforeReplay = Poses(*game);
 
+    // Played back by a game whose own updates are longer: each recorded
+    // update runs with its recorded dt all the same.
+    game->SetUpdateLength(1.0 / 50.0);
     game->ReplayStart(name.c_str());
     game->dts.clear();
     game->poses.clear();
     // The frame after the load measures no time and runs no update.
     for (int i = 0; i < 80 && game->IsReplaying(); ++i)
         Frame();
+    game->SetUpdateLength(1.0 / 60.0);
     EXPECT_FALSE(game->IsReplaying()); // the 39 frames used up
     ASSERT_EQ(game->dts.size(), 39u);
     for (std::size_t i = 0; i < 39; ++i) {

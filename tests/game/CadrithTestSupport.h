@@ -31,7 +31,7 @@
 // layers take them in;
 // from then on every Frame is one game update with dt = 1/60 s, except the
 // frame right after a level switch, which the game times from the switch
-// and so runs no update (dt 0). Input goes into the devices at the start of
+// and so runs no update. Input goes into the devices at the start of
 // each update: set keys, buttons and the cursor before the Frame that
 // should see them.
 

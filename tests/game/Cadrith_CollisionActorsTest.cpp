@@ -49,16 +49,20 @@ protected:
         OrvaneTest::InstallPrintingMessageBox();
         factory = new ActorLevels();
         game = new GameTest::TestGame(factory);
-        // Time passes while a frame runs, so that every frame after the
-        // first runs an update.
-        game->SetFrameClock([this] { return now += 1.0; });
+        game->SetFrameClock([this] { return now; });
         Frame();
     }
     ~CollisionActorsTest() override { game.Reset(); }
 
+    // Frames of 1/60 s until one runs an update (the frame after a switch
+    // runs none).
     void Frame() {
-        now += 16.0;
-        game->Update();
+        for (int i = 0; i < 3; ++i) {
+            now += 1000.0 / 60.0;
+            game->Update();
+            if (game->GetUpdatesInLastFrame() > 0)
+                return;
+        }
     }
     const CollisionActor& Actor(int k) const {
         const CollisionActor* actor = factory->collisionActors[k];

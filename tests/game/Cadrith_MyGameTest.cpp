@@ -4,6 +4,7 @@
 
 #include "CadrithTestSupport.h"
 
+#include "pal/PAL_MessageBox.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "renderer/Renderer_AdapterInformation.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -49,6 +51,14 @@ protected:
     }
 };
 
+// The boxes shown, caption and text, without showing any.
+std::vector<std::string> shownBoxes;
+int RecordBox(const SDL_MessageBoxData* data, int* buttonId) {
+    shownBoxes.push_back(std::string(data->title) + "|" + data->message);
+    *buttonId = -1;
+    return 0;
+}
+
 TEST(MyGameResources, AMissingOrUnreadableResourceFolderIsToldOnceWithItsPath) {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(testing::TempDir()) / ("cadrith_resources_" + std::to_string(::getpid()));
@@ -58,17 +68,31 @@ TEST(MyGameResources, AMissingOrUnreadableResourceFolderIsToldOnceWithItsPath) {
     std::ofstream(root / "file" / "Resources") << "not a folder";
     fs::create_directories(root / "whole" / "Resources");
 
+    shownBoxes.clear();
+    const PAL::MessageBoxHook previous = PAL::SetMessageBoxHook(&RecordBox);
     testing::internal::CaptureStderr();
     for (int time = 0; time < 2; ++time) {
         EXPECT_FALSE(MyGame::CheckResourceFolder(Core::String((root / "missing").string())));
         EXPECT_FALSE(MyGame::CheckResourceFolder(Core::String((root / "file").string())));
         EXPECT_TRUE(MyGame::CheckResourceFolder(Core::String((root / "whole").string())));
     }
+    PAL::SetMessageBoxHook(previous);
     const std::string consequence = " (the game runs with placeholders)\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "the Resources folder cannot be read: " + (root / "missing" / "Resources").string() +
                   consequence + "the Resources folder cannot be read: " +
                   (root / "file" / "Resources").string() + consequence);
+    // A player who never sees standard error is told in a box, once per
+    // folder: where the content was looked for and how to write it there.
+    ASSERT_EQ(shownBoxes.size(), 2u);
+    for (const auto& [box, folder] :
+         {std::pair{shownBoxes[0], root / "missing"}, std::pair{shownBoxes[1], root / "file"}}) {
+        EXPECT_EQ(box.rfind("Cadrith|", 0), 0u) << box;
+        EXPECT_NE(box.find("    " + (folder / "Resources").string() + "\n"), std::string::npos) << box;
+        EXPECT_NE(box.find("scripts/play"), std::string::npos) << box;
+        EXPECT_NE(box.find("build/release/bin/cadrith_content " + folder.string()), std::string::npos)
+            << box;
+    }
     fs::remove_all(root);
 }
 

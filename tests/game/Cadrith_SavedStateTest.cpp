@@ -10,6 +10,8 @@
 #include "core/Core_File.h"
 #include "game/Cadrith_BoxClass.h"
 #include "game/Cadrith_CameraClass.h"
+#include "game/Cadrith_CharacterClass.h"
+#include "game/Cadrith_FadeClass.h"
 #include "game/Cadrith_GameLevel_Class.h"
 #include "game/Cadrith_MouseSprite.h"
 #include "game/Cadrith_SelectionBox.h"
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace SavedStateTest {
@@ -161,6 +165,133 @@ TEST_P(SavedState, TheRecordCarriesWhatTheNextUpdateReads) {
 
 INSTANTIATE_TEST_SUITE_P(GameClasses, SavedState, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+// A record that carries a number the game cannot use is refused whole,
+// like a damaged one: each case is an object of the game in the state the
+// case gives it, written by its own Save, and its record must not load.
+// These values overflowed sums and conversions (the character's integers),
+// stopped a clock or a machine for good (NaN times), or made NaN corners (a
+// grid of 0 or NaN).
+struct Refused {
+    const char* name;
+    std::function<Core::Ref<Core::Object>()> make;
+};
+
+void PrintTo(const Refused& c, std::ostream* out) {
+    *out << c.name;
+}
+
+template <typename T>
+Core::Ref<Core::Object> Made(std::function<void(T&)> change) {
+    Core::Ref<T> object(new T(LevelBuilder::Animations()));
+    change(*object);
+    return Core::Ref<Core::Object>(object.Get());
+}
+
+template <>
+Core::Ref<Core::Object> Made<CameraClass>(std::function<void(CameraClass&)> change) {
+    Core::Ref<CameraClass> camera(new CameraClass());
+    change(*camera);
+    return Core::Ref<Core::Object>(camera.Get());
+}
+
+template <>
+Core::Ref<Core::Object> Made<GameLevel_Class>(std::function<void(GameLevel_Class&)> change) {
+    Core::Ref<GameLevel_Class> level(new GameLevel_Class());
+    change(*level);
+    return Core::Ref<Core::Object>(level.Get());
+}
+
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+const Refused refused[] = {
+    {"a character walking at INT32_MIN",
+     [] { return Made<CharacterClass>([](CharacterClass& c) { c.walkSpeed = Int32Min; }); }},
+    {"a character whose gravity is INT32_MAX",
+     [] { return Made<CharacterClass>([](CharacterClass& c) { c.gravityStrength = Int32Max; }); }},
+    {"a character jumping at INT32_MAX - 1",
+     [] { return Made<CharacterClass>([](CharacterClass& c) { c.jumpStrength = Int32Max - 1; }); }},
+    {"a character bouncing at a strength below 0",
+     [] { return Made<CharacterClass>([](CharacterClass& c) { c.bounceStrength = -1; }); }},
+    {"a character pushed up by INT32_MAX",
+     [] { return Made<CharacterClass>([](CharacterClass& c) { c.moveForceY = Int32Max; }); }},
+    {"a character whose deadly fall is NaN",
+     [] { return Made<CharacterClass>([](CharacterClass& c) { c.maxFallHeight = NaN; }); }},
+    {"a character falling from infinity",
+     [] { return Made<CharacterClass>([](CharacterClass& c) { c.fallStartY = Infinity; }); }},
+    {"a character paused with a velocity of NaN",
+     [] { return Made<CharacterClass>([](CharacterClass& c) { c.savedVelocity.x = NaN; }); }},
+    {"a character whose movement machine has been in its state for NaN seconds",
+     [] {
+         return Made<CharacterClass>([](CharacterClass& c) { c.GetMovementSM()->timeInState = NaN; });
+     }},
+    {"a sprite whose frame clock is NaN",
+     [] {
+         return Made<BoxClass>([](BoxClass& box) { box.GetDrawable()->RestoreFrameClock(NaN, false); });
+     }},
+    {"a sprite whose frame clock is far below 0",
+     [] {
+         return Made<BoxClass>(
+             [](BoxClass& box) { box.GetDrawable()->RestoreFrameClock(-1.0e30f, false); });
+     }},
+    {"a sprite playing at a speed of NaN",
+     [] {
+         return Made<BoxClass>([](BoxClass& box) { box.GetDrawable()->SetAnimationSpeed(NaN); });
+     }},
+    {"a sprite at a position of NaN",
+     [] { return Made<BoxClass>([](BoxClass& box) { box.SetPosition(NaN, 0.0f); }); }},
+    {"a sprite whose life time is NaN",
+     [] { return Made<BoxClass>([](BoxClass& box) { box.SetLifeTime(NaN); }); }},
+    {"a selection box on a grid of 0",
+     [] { return Made<SelectionBox>([](SelectionBox& box) { box.gridSize = 0.0f; }); }},
+    {"a selection box on a grid of NaN",
+     [] { return Made<SelectionBox>([](SelectionBox& box) { box.gridSize = NaN; }); }},
+    {"a selection box whose last season is 7",
+     [] { return Made<SelectionBox>([](SelectionBox& box) { box.lastSeason = 7; }); }},
+    {"a selection box pressed at NaN",
+     [] { return Made<SelectionBox>([](SelectionBox& box) { box.pressPoint.x = NaN; }); }},
+    {"a camera gliding back to NaN",
+     [] { return Made<CameraClass>([](CameraClass& camera) { camera.savedX = NaN; }); }},
+    {"a camera whose view opens 0 degrees",
+     [] { return Made<CameraClass>([](CameraClass& camera) { camera.SetFOV(0.0f); }); }},
+    {"a camera bounded at INT32_MIN",
+     [] { return Made<CameraClass>([](CameraClass& camera) { camera.levelMaxX = Int32Min; }); }},
+    {"a fade saved in the middle of an edit of its curve",
+     [] { return Made<FadeClass>([](FadeClass& fade) { fade.fadeIn.isEditing = true; }); }},
+    {"a fade whose curve is at NaN",
+     [] { return Made<FadeClass>([](FadeClass& fade) { fade.fadeOut.currentTime = NaN; }); }},
+    {"a level whose count of used selections is below 0",
+     [] {
+         return Made<GameLevel_Class>([](GameLevel_Class& level) { level.selectionsUsed = -1; });
+     }},
+};
+
+class SavedStateRefused : public CadrithTest::GameFixture,
+                          public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(SavedStateRefused, ARecordWithANumberTheGameCannotUseIsRefused) {
+    AddLevel("empty");
+    Start();
+    const Core::Ref<Core::Object> saved = GetParam().make();
+    Core::MemoryFile out;
+    out.WriteObject(saved.Get());
+    ASSERT_FALSE(out.Failed());
+    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
+    const Core::Ref<Core::Object> loaded(in.ReadObject());
+    EXPECT_TRUE(in.Failed());
+}
+
+INSTANTIATE_TEST_SUITE_P(GameClasses, SavedStateRefused, ::testing::ValuesIn(refused),
+                         [](const ::testing::TestParamInfo<Refused>& info) {
                              std::string name;
                              for (const char* c = info.param.name; *c != '\0'; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c)))

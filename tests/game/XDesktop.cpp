@@ -4,10 +4,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 namespace CadrithTest {
@@ -41,6 +43,88 @@ std::optional<long> FirstValue(Display* display, Window window, Atom property, A
     if (data != nullptr)
         XFree(data);
     return value;
+}
+
+// A text property (WM_NAME, _NET_WM_NAME) as the bytes it holds.
+std::string TextProperty(Display* display, Window window, const char* name) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 256, False,
+                           AnyPropertyType, &actualType, &format, &count, &left,
+                           &data) == Success &&
+        data != nullptr && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    return text;
+}
+
+// One line: the window's id, name, map state, client rectangle on the
+// screen, WM_STATE and _NET_WM_STATE.
+std::string DescribeOne(Display* display, Window root, Window window) {
+    std::ostringstream line;
+    line << "0x" << std::hex << window << std::dec;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        line << " (gone)";
+        return line.str();
+    }
+    std::string name = TextProperty(display, window, "WM_NAME");
+    if (name.empty())
+        name = TextProperty(display, window, "_NET_WM_NAME");
+    line << " \"" << name << "\"";
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) != 0) {
+        line << " class " << (hint.res_name != nullptr ? hint.res_name : "") << "/"
+             << (hint.res_class != nullptr ? hint.res_class : "");
+        if (hint.res_name != nullptr)
+            XFree(hint.res_name);
+        if (hint.res_class != nullptr)
+            XFree(hint.res_class);
+    }
+    switch (attributes.map_state) {
+    case IsViewable:
+        line << " viewable";
+        break;
+    case IsUnviewable:
+        line << " unviewable (mapped, a parent is not)";
+        break;
+    default:
+        line << " unmapped";
+        break;
+    }
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    line << " " << attributes.width << "x" << attributes.height << " at (" << x << ", " << y
+         << ")" << (attributes.override_redirect ? " override-redirect" : "");
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    if (const std::optional<long> state = FirstValue(display, window, wmState, wmState)) {
+        const char* names[] = {"withdrawn", "normal", "2", "iconic"};
+        line << " WM_STATE " << (*state >= 0 && *state <= 3 ? names[*state] : "?");
+    }
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 32,
+                           False, XA_ATOM, &actualType, &format, &count, &left, &data) == Success &&
+        data != nullptr && format == 32) {
+        line << " _NET_WM_STATE [";
+        for (unsigned long i = 0; i < count; ++i) {
+            char* atomName = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+            line << (i > 0 ? " " : "") << (atomName != nullptr ? atomName : "?");
+            if (atomName != nullptr)
+                XFree(atomName);
+        }
+        line << "]";
+    }
+    if (data != nullptr)
+        XFree(data);
+    return line.str();
 }
 
 } // namespace
@@ -124,9 +208,17 @@ void XDesktop::GlidePointer(Point to) {
 }
 
 void XDesktop::Click() {
+    PressButton();
+    Pause(80);
+    ReleaseButton();
+}
+
+void XDesktop::PressButton() {
     XTestFakeButtonEvent(AsDisplay(display), 1, True, CurrentTime);
     XSync(AsDisplay(display), False);
-    Pause(80);
+}
+
+void XDesktop::ReleaseButton() {
     XTestFakeButtonEvent(AsDisplay(display), 1, False, CurrentTime);
     XSync(AsDisplay(display), False);
 }
@@ -138,6 +230,29 @@ Point XDesktop::PointerPosition() const {
     unsigned int mask = 0;
     XQueryPointer(AsDisplay(display), root, &rootReturn, &child, &at.x, &at.y, &x, &y, &mask);
     return at;
+}
+
+void XDesktop::PressKey(const char* name, int milliseconds) {
+    Display* x = AsDisplay(display);
+    const KeyCode key = XKeysymToKeycode(x, XStringToKeysym(name));
+    XTestFakeKeyEvent(x, key, True, CurrentTime);
+    XSync(x, False);
+    Pause(milliseconds);
+    XTestFakeKeyEvent(x, key, False, CurrentTime);
+    XSync(x, False);
+}
+
+bool XDesktop::ShowsSystemCursor() const {
+    Display* x = AsDisplay(display);
+    XFixesCursorImage* image = XFixesGetCursorImage(x);
+    if (image == nullptr)
+        return false;
+    bool drawn = false;
+    const std::size_t count = static_cast<std::size_t>(image->width) * image->height;
+    for (std::size_t i = 0; i < count && !drawn; ++i)
+        drawn = ((image->pixels[i] >> 24) & 0xFF) != 0; // alpha
+    XFree(image);
+    return drawn;
 }
 
 XDesktop::Shot XDesktop::Grab(Rect rect) const {
@@ -214,10 +329,78 @@ void XDesktop::Activate(WindowId window) {
     XSync(x, False);
 }
 
+bool XDesktop::WindowManagerTakesWindows(double seconds) {
+    Display* x = AsDisplay(display);
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(seconds));
+    while (std::chrono::steady_clock::now() < end) {
+        const WindowId probe = OpenWindow({0, 0, 40, 40});
+        bool taken = false;
+        // A manager that is up frames and shows a window in milliseconds;
+        // a second and a half covers a busy machine, then the next try.
+        for (int i = 0; i < 30 && !taken; ++i) {
+            Pause(50);
+            Window rootReturn = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            XWindowAttributes attributes;
+            if (XQueryTree(x, probe, &rootReturn, &parent, &children, &count) != 0 &&
+                XGetWindowAttributes(x, probe, &attributes) != 0)
+                taken = parent != root && attributes.map_state == IsViewable;
+            if (children != nullptr)
+                XFree(children);
+        }
+        CloseWindow(probe);
+        if (taken)
+            return true;
+    }
+    return false;
+}
+
 bool XDesktop::HasWindowManager() const {
     Display* x = AsDisplay(display);
     return FirstValue(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW)
         .has_value();
+}
+
+std::string XDesktop::DescribeWindows(WindowId window) const {
+    Display* x = AsDisplay(display);
+    if (x == nullptr)
+        return "no X display\n";
+    XSync(x, False);
+    std::ostringstream text;
+    const std::optional<long> check =
+        FirstValue(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW);
+    if (check)
+        text << "window manager: \"" << TextProperty(x, static_cast<Window>(*check), "_NET_WM_NAME")
+             << "\"\n";
+    else
+        text << "no window manager announced on the root window\n";
+    text << "the game's window: "
+         << (window != 0 ? DescribeOne(x, root, window) : std::string("none found")) << "\n";
+    // The root's children in stacking order, bottom first, each with the
+    // windows one level below it (a window manager's frame holds the
+    // client there).
+    Window rootReturn = 0, parentReturn = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, root, &rootReturn, &parentReturn, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            text << DescribeOne(x, root, children[i]) << "\n";
+            Window* inner = nullptr;
+            unsigned int innerCount = 0;
+            if (XQueryTree(x, children[i], &rootReturn, &parentReturn, &inner, &innerCount) != 0) {
+                for (unsigned int j = 0; j < innerCount; ++j)
+                    text << "    " << DescribeOne(x, root, inner[j]) << "\n";
+                if (inner != nullptr)
+                    XFree(inner);
+            }
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    return text.str();
 }
 
 } // namespace CadrithTest

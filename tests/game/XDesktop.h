@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace CadrithTest {
@@ -55,7 +56,16 @@ public:
     void GlidePointer(Point to);
     // The left button pressed and, a moment later, released.
     void Click();
+    // The left button alone going down, or up.
+    void PressButton();
+    void ReleaseButton();
     Point PointerPosition() const;
+    // The key of that X key name ("w", "Escape", "Control_L") held for
+    // milliseconds, then let go.
+    void PressKey(const char* name, int milliseconds);
+    // Whether the X server draws a cursor of its own where the pointer is
+    // (a program that hides it over its window leaves an empty one).
+    bool ShowsSystemCursor() const;
 
     // What the screen shows in a rectangle (clipped to the screen).
     class Shot {
@@ -86,6 +96,19 @@ public:
 
     // A window manager runs (it announces itself on the root window).
     bool HasWindowManager() const;
+    // The window manager has taken a window of ours into a frame of its own
+    // and shown it, within seconds. A manager announces itself early in its
+    // start-up, and openbox drops a map request that comes before it is
+    // done: a program started in between waits for its window for ever.
+    // Each try maps a fresh window (a dropped request is not asked again).
+    bool WindowManagerTakesWindows(double seconds);
+
+    // What the X server holds of window and of every window above the
+    // root's children, one per line, for a failure to show: the name, the
+    // map state (unmapped, unviewable, viewable), the place and size, the
+    // window manager's state (WM_STATE: withdrawn, normal, iconic) and
+    // its _NET_WM_STATE atoms. The window manager's name heads the text.
+    std::string DescribeWindows(WindowId window) const;
 
 private:
     XDesktop();

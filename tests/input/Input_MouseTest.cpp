@@ -198,6 +198,39 @@ TEST_F(MouseOnAShownPicture, SetPositionPutsThePointerOnThePicturePixel) {
         }
 }
 
+// A renderer that cannot scale the picture draws it at its own size in the
+// window's bottom-left corner: the pointer reads the pixel it is on there,
+// and the rest of the window is outside the picture.
+TEST_F(MouseOnAShownPicture, AnUnscaledPictureIsReadFromTheWindowsBottomLeftCorner) {
+    mouse.SetPictureScaled(false);
+    Show(windows[1], places[1]); // 1280 x 1024 at (100, 50): rows 424 to 1023
+    const struct {
+        std::pair<int, int> client; // y down
+        std::pair<int, int> picture;
+        bool inWindow;
+    } cases[] = {
+        {.client = {0, 1023}, .picture = {0, 0}, .inWindow = true},
+        {.client = {0, 424}, .picture = {0, 599}, .inWindow = true},
+        {.client = {601, 1023 - 248}, .picture = {601, 248}, .inWindow = true},
+        {.client = {799, 424}, .picture = {799, 599}, .inWindow = true},
+        {.client = {800, 700}, .picture = {799, 323}, .inWindow = false}, // right of it
+        {.client = {640, 423}, .picture = {640, 599}, .inWindow = false}, // above it
+    };
+    for (const auto& test : cases) {
+        MoveTo({100 + test.client.first, 50 + test.client.second});
+        EXPECT_EQ(PositionOf(mouse), test.picture) << test.client.first << ", " << test.client.second;
+        EXPECT_EQ(mouse.IsInWindow(), test.inWindow)
+            << test.client.first << ", " << test.client.second;
+    }
+    mouse.SetPosition(601, 248);
+    EXPECT_EQ(std::make_pair(source.cursorX, source.cursorY), std::make_pair(701, 50 + 775));
+
+    // Scaled again, the same pointer reads the scaled picture.
+    mouse.SetPictureScaled(true);
+    MoveTo({100 + 640, 50 + 512});
+    EXPECT_EQ(PositionOf(mouse), std::make_pair(400, 299));
+}
+
 TEST_F(MouseOnAShownPicture, WithoutAPictureSizeTheClientAreaIsThePicture) {
     mouse.SetPictureSize(0, 0);
     Show(windows[1], places[1]);

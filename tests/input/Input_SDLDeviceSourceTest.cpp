@@ -367,6 +367,25 @@ TEST_F(SDLDeviceSourceTest, AQuickClickReadsPressedForOneUpdateWhereItWasMade) {
     EXPECT_TRUE(mouse->IsUp(MouseRight));
 }
 
+// On a slow frame a click and a quick move after it come before one sample:
+// the click reads where it was made, and the next sample where the pointer
+// went.
+TEST_F(SDLDeviceSourceTest, AClickFollowedByAMoveBeforeTheSampleReadsWhereItWasMade) {
+    MakeDevices();
+    PushMotion(window, 100, 100);
+    Sample();
+    PushButton(window, SDL_BUTTON_LEFT, true, 120, 110);
+    PushMotion(window, 400, 300);
+    PushButton(window, SDL_BUTTON_LEFT, false, 400, 300);
+    PushMotion(window, 500, 350);
+    Sample();
+    EXPECT_TRUE(mouse->IsTriggered(MouseLeft));
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(120, 489));
+    Sample();
+    EXPECT_TRUE(mouse->IsUp(MouseLeft));
+    EXPECT_EQ(CursorPosition(*mouse), std::make_pair(500, 249));
+}
+
 TEST_F(SDLDeviceSourceTest, SetPositionPutsThePointerOnTheClientPixel) {
     SDL_SetWindowPosition(window, 110, 70);
     MakeDevices();

@@ -6,8 +6,9 @@
 // and catches it again, a bob of about 9 frames of which 3 hold the vine.
 // That is the climbing rule. The ledge a vine leads to lies under the
 // vine's top, so every moment of the bob is a place to leave from: letting
-// go of W rests the character there, and A or D with Space takes it onto
-// the ledge.
+// go of W leaves the character hanging on the vine (or, out of it at that
+// moment, dropping onto the ledge), and A or D with Space takes it onto the
+// ledge.
 //
 // A step's wall: the character pressed against it as it comes down beside
 // the step's edge (stepping off backwards and turning back, or a jump that

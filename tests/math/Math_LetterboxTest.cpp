@@ -47,6 +47,34 @@ TEST(MathLetterbox, OnlyTheSameSizeIsTheIdentity) {
     EXPECT_FALSE(Letterbox::Fit(800, 600, 801, 600).IsIdentity());
 }
 
+// Where a window that cannot scale the picture shows it: in its bottom-left
+// corner, at its size, whatever the window's size.
+TEST(MathLetterbox, APictureAtItsOwnSizeSitsInTheBottomLeftCorner) {
+    const struct {
+        std::int32_t areaWidth, areaHeight;
+        Placement expected;
+        bool identity;
+    } cases[] = {
+        {.areaWidth = 800, .areaHeight = 600, .expected = {0, 0, 800, 600}, .identity = true},
+        {.areaWidth = 1280, .areaHeight = 1024, .expected = {0, 424, 800, 600}, .identity = false},
+        {.areaWidth = 640, .areaHeight = 480, .expected = {0, -120, 800, 600}, .identity = false},
+        {.areaWidth = 0, .areaHeight = 480, .expected = {0, 0, 0, 0}, .identity = false},
+    };
+    for (const auto& test : cases) {
+        const Letterbox box = Letterbox::AtOwnSize(800, 600, test.areaWidth, test.areaHeight);
+        EXPECT_EQ(PlacementOf(box), test.expected) << test.areaWidth << " x " << test.areaHeight;
+        EXPECT_EQ(box.IsIdentity(), test.identity) << test.areaWidth << " x " << test.areaHeight;
+    }
+    // The pointer on the window's bottom-left pixel is on the picture's.
+    const Letterbox box = Letterbox::AtOwnSize(800, 600, 1280, 1024);
+    std::int32_t x = -1, y = -1;
+    EXPECT_TRUE(box.ToPicture(0, 1023, x, y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 599);
+    EXPECT_FALSE(box.ToPicture(900, 1023, x, y)); // right of the picture
+    EXPECT_FALSE(box.ToPicture(10, 100, x, y));   // above it
+}
+
 TEST(MathLetterbox, NothingShowsWithoutPixels) {
     for (const Letterbox& box :
          {Letterbox::Fit(800, 600, 0, 600), Letterbox::Fit(800, 600, 1280, -1),

@@ -1,6 +1,7 @@
 #include "pal/PAL_ImageDecoder.h"
 
 #include "PAL_TestSupport.h"
+#include "pal/PAL_Main.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -277,6 +279,105 @@ TEST_F(PalImagesDecodedAhead, PicturesDecodedOnFourWorkersAreThoseDecodedOnOne) 
         work.WaitFor(item);
         EXPECT_EQ(seen[item], expected[item % paths.size()]) << "decode " << item;
     }
+}
+
+// SIGTERM while the frame loop's thread waits on a picture (here one the
+// decode-ahead thread is held before, as a slow decode would hold it), be
+// it through a load's worker or by itself: the wait finds the quit message
+// and ends at once with no picture, decoding stops, and the message is left
+// for the frame loop, whose taking it lets pictures decode again.
+TEST_F(PalImagesDecodedAhead, AQuitEndsAWaitOnAPictureAtOnce) {
+    const Bytes picture = MakePng(8, 8, 11);
+    WriteFile(PathOf("held.png"), picture);
+    for (const bool throughAWorker : {true, false}) {
+        SCOPED_TRACE(throughAWorker ? "a load's worker waits" : "the frame loop's thread waits");
+        // SDL takes over only signals left at their default.
+        std::signal(SIGTERM, SIG_DFL);
+        PalTest::VideoScope video("dummy");
+        ASSERT_TRUE(video.Started());
+        PalTest::DrainEvents();
+        Gate gate(0);
+        bool decoded = true;
+        {
+            const PAL::ImagesDecodedAhead ahead({PathOf("held.png")}, NoLimit, gate.Hook());
+            gate.WaitReached();
+            if (throughAWorker) {
+                std::atomic<bool> started{false};
+                PAL::ImageWorkAhead work(
+                    1, [](std::size_t) { return std::uint64_t{1}; },
+                    [&](std::size_t) {
+                        started = true;
+                        decoded = static_cast<bool>(DecodeFile(PathOf("held.png")));
+                    },
+                    1, 1);
+                ASSERT_EQ(work.GetThreadCount(), 1u);
+                for (int spins = 0; spins < 10000 && !started; ++spins)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::raise(SIGTERM);
+                work.WaitFor(0);
+            } else {
+                std::raise(SIGTERM);
+                decoded = static_cast<bool>(DecodeFile(PathOf("held.png")));
+            }
+            // Over while the thread was still held.
+            EXPECT_TRUE(gate.Open());
+        }
+        EXPECT_FALSE(decoded);
+        EXPECT_FALSE(PumpMessages());
+        // The message taken out, pictures decode again.
+        const Surface after = DecodeFile(PathOf("held.png"));
+        ASSERT_TRUE(after);
+        EXPECT_EQ(Contents(after), Contents(DecodeBytes(picture)));
+    }
+}
+
+// A quit the game asked for earlier in the frame lets the frame end as it
+// would have: the wait goes on to its picture.
+TEST_F(PalImagesDecodedAhead, AQuitAskedBeforeTheWaitLetsThePictureCome) {
+    PalTest::VideoScope video("dummy");
+    ASSERT_TRUE(video.Started());
+    PalTest::DrainEvents();
+    const Bytes picture = MakePng(8, 8, 13);
+    WriteFile(PathOf("held.png"), picture);
+    Gate gate(0);
+    const PAL::ImagesDecodedAhead ahead({PathOf("held.png")}, NoLimit, gate.Hook());
+    gate.WaitReached();
+    PAL::Quit();
+    // Opened once the wait has looked out for quits a few times.
+    std::thread opener([&gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        gate.Open();
+    });
+    const Surface decoded = DecodeFile(PathOf("held.png"));
+    opener.join();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(Contents(decoded), Contents(DecodeBytes(picture)));
+    EXPECT_FALSE(PumpMessages());
+}
+
+// The game ending while its first pictures still decode (a quit before the
+// first frame): the owner going stops the thread's decoding, so its end does
+// not wait for a picture nobody will take.
+TEST_F(PalImagesDecodedAhead, ThePictureUnderWayStopsWhenItsOwnerGoes) {
+    WriteFile(PathOf("a.png"), MakePng(4, 4, 12));
+    std::atomic<bool> entered{false};
+    std::atomic<bool> stopSeen{false};
+    {
+        // The thread, about to decode the file, waits to be told to stop
+        // (or gives up), as a long decode would.
+        const PAL::ImagesDecodedAhead ahead({PathOf("a.png")}, NoLimit, [&](std::size_t) {
+            entered = true;
+            for (int spins = 0; spins < 10000 && !PAL::DecodingStopped(); ++spins)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopSeen = PAL::DecodingStopped();
+        });
+        for (int spins = 0; spins < 10000 && !entered; ++spins)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(entered);
+    }
+    EXPECT_TRUE(stopSeen);
+    // Elsewhere decoding goes on.
+    EXPECT_TRUE(DecodeFile(PathOf("a.png")));
 }
 
 // --- Work on pictures done ahead.

@@ -4,7 +4,6 @@
 #include "PAL_TestSupport.h"
 
 #include "pal/PAL_ImageDecoder.h"
-#include "support/HeapInUse.h"
 #include "support/HostilePngs.h"
 
 #include <SDL_image.h>
@@ -26,6 +25,7 @@ using Bytes = std::vector<std::uint8_t>;
 using PalTest::DecodeBytes;
 using PalTest::Surface;
 using PalTest::SurfaceTexels;
+using PalTest::WatchedSource;
 constexpr int Width = 7, Height = 5;
 
 enum class Transparency { None, OneValue, Translucent };
@@ -339,60 +339,6 @@ TEST_F(PalPngDamage, DamagedOrCutShortFilesAreRefused) {
 }
 
 // --- What no texel needs
-
-// A file in memory as the decoder reads it, watched: how many bytes it
-// handed on, and the most the heap held above where it stood at the start,
-// sampled at every read (what the decoder keeps, it holds while it reads on).
-class WatchedSource {
-public:
-    explicit WatchedSource(const Bytes& bytes) : bytes(bytes), source(SDL_AllocRW()) {
-        source->type = SDL_RWOPS_UNKNOWN;
-        source->hidden.unknown.data1 = this;
-        source->size = [](SDL_RWops* self) { return static_cast<Sint64>(Of(self).bytes.size()); };
-        source->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
-            WatchedSource& watched = Of(self);
-            const Sint64 base = whence == RW_SEEK_SET   ? 0
-                                : whence == RW_SEEK_CUR ? static_cast<Sint64>(watched.at)
-                                                        : static_cast<Sint64>(watched.bytes.size());
-            if (base + offset < 0 || base + offset > static_cast<Sint64>(watched.bytes.size()))
-                return -1;
-            watched.at = static_cast<std::size_t>(base + offset);
-            return base + offset;
-        };
-        source->read = [](SDL_RWops* self, void* out, std::size_t size, std::size_t count) {
-            WatchedSource& watched = Of(self);
-            watched.heap.Sample();
-            const std::size_t items =
-                size == 0 ? 0 : std::min(count, (watched.bytes.size() - watched.at) / size);
-            std::memcpy(out, watched.bytes.data() + watched.at, items * size);
-            watched.at += items * size;
-            watched.given += items * size;
-            return items;
-        };
-        source->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) {
-            return std::size_t{0};
-        };
-        source->close = [](SDL_RWops*) { return 0; };
-    }
-    ~WatchedSource() { SDL_FreeRW(source); }
-    WatchedSource(const WatchedSource&) = delete;
-    WatchedSource& operator=(const WatchedSource&) = delete;
-
-    Surface Decode() { return Surface(PAL::DecodeImage(source, PalTest::NoLimit)); }
-    std::size_t Given() const { return given; }
-    std::uint64_t HeapPeak() const { return heap.Bytes(); }
-
-private:
-    static WatchedSource& Of(SDL_RWops* self) {
-        return *static_cast<WatchedSource*>(self->hidden.unknown.data1);
-    }
-
-    const Bytes& bytes;
-    SDL_RWops* source;
-    std::size_t at = 0;
-    std::size_t given = 0;
-    OrvaneTest::HeapPeak heap;
-};
 
 TEST(PalPngDecodeHostile, ChunksThatMakeNoTexelAreNeitherInflatedNorKept) {
     // Each case holds megabytes of text or palette suggestion, from 8 KB of

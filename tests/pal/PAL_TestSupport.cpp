@@ -5,8 +5,11 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace PalTest {
@@ -106,6 +109,95 @@ std::vector<std::uint8_t> SurfaceTexels(const Surface& surface) {
         bytes.insert(bytes.end(), row, row + static_cast<std::size_t>(surface->w) * 4);
     }
     return bytes;
+}
+
+namespace WatchedSdlBlocks {
+
+// SDL's own functions while sources are watched, how many are, and the
+// largest block asked of them since the last watch began.
+SDL_malloc_func sdlMalloc = nullptr;
+SDL_calloc_func sdlCalloc = nullptr;
+SDL_realloc_func sdlRealloc = nullptr;
+SDL_free_func sdlFree = nullptr;
+int watching = 0;
+std::atomic<std::uint64_t> largest{0};
+
+void Note(std::uint64_t bytes) {
+    std::uint64_t seen = largest.load();
+    while (bytes > seen && !largest.compare_exchange_weak(seen, bytes)) {
+    }
+}
+void* Malloc(std::size_t size) {
+    Note(size);
+    return sdlMalloc(size);
+}
+void* Calloc(std::size_t count, std::size_t size) {
+    Note(std::uint64_t{count} * size);
+    return sdlCalloc(count, size);
+}
+void* Realloc(void* block, std::size_t size) {
+    Note(size);
+    return sdlRealloc(block, size);
+}
+
+} // namespace WatchedSdlBlocks
+
+WatchedSource::WatchedSource(const std::vector<std::uint8_t>& bytes)
+    : bytes(bytes), source(SDL_AllocRW()) {
+    // The blocks SDL hands out go through the same functions as before, so
+    // those taken before the watch are freed as ever.
+    using namespace WatchedSdlBlocks;
+    if (watching++ == 0) {
+        SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+        SDL_SetMemoryFunctions(&Malloc, &Calloc, &Realloc, sdlFree);
+    }
+    largest = 0;
+    source->type = SDL_RWOPS_UNKNOWN;
+    source->hidden.unknown.data1 = this;
+    source->size = [](SDL_RWops* self) { return static_cast<Sint64>(Of(self).bytes.size()); };
+    source->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        WatchedSource& watched = Of(self);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(watched.at)
+                                                    : static_cast<Sint64>(watched.bytes.size());
+        if (base + offset < 0 || base + offset > static_cast<Sint64>(watched.bytes.size()))
+            return -1;
+        watched.at = static_cast<std::size_t>(base + offset);
+        return base + offset;
+    };
+    source->read = [](SDL_RWops* self, void* out, std::size_t size, std::size_t count) {
+        WatchedSource& watched = Of(self);
+        watched.heap.Sample();
+        const std::size_t items =
+            size == 0 ? 0 : std::min(count, (watched.bytes.size() - watched.at) / size);
+        std::memcpy(out, watched.bytes.data() + watched.at, items * size);
+        watched.at += items * size;
+        watched.given += items * size;
+        return items;
+    };
+    source->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) {
+        return std::size_t{0};
+    };
+    source->close = [](SDL_RWops*) { return 0; };
+}
+
+WatchedSource::~WatchedSource() {
+    SDL_FreeRW(source);
+    using namespace WatchedSdlBlocks;
+    if (--watching == 0)
+        SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+}
+
+std::uint64_t WatchedSource::LargestSdlBlock() const {
+    return WatchedSdlBlocks::largest.load();
+}
+
+Surface WatchedSource::Decode(std::uint64_t limit) {
+    return Surface(PAL::DecodeImage(source, limit));
+}
+
+WatchedSource& WatchedSource::Of(SDL_RWops* self) {
+    return *static_cast<WatchedSource*>(self->hidden.unknown.data1);
 }
 
 } // namespace PalTest

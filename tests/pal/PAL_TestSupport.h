@@ -2,8 +2,11 @@
 
 // Shared helpers of the platform layer's tests.
 
+#include "support/HeapInUse.h"
+
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,5 +79,33 @@ Surface DecodeBytes(const std::vector<std::uint8_t>& bytes);
 
 // Every row's RGBA bytes, packed, top row first.
 std::vector<std::uint8_t> SurfaceTexels(const Surface& surface);
+
+// A file in memory as the decoder reads it, watched: how many bytes it
+// handed on, the most the heap held above where it stood at the start,
+// sampled at every read (what the decoder keeps, it holds while it reads on:
+// a picture taken before its data is read is counted at that read), and
+// the largest block SDL was asked for since the last of them began (a
+// surface, whenever it is taken).
+class WatchedSource {
+public:
+    explicit WatchedSource(const std::vector<std::uint8_t>& bytes);
+    ~WatchedSource();
+    WatchedSource(const WatchedSource&) = delete;
+    WatchedSource& operator=(const WatchedSource&) = delete;
+
+    Surface Decode(std::uint64_t limit = NoLimit);
+    std::size_t Given() const { return given; }
+    std::uint64_t HeapPeak() const { return heap.Bytes(); }
+    std::uint64_t LargestSdlBlock() const;
+
+private:
+    static WatchedSource& Of(SDL_RWops* self);
+
+    const std::vector<std::uint8_t>& bytes;
+    SDL_RWops* source;
+    std::size_t at = 0;
+    std::size_t given = 0;
+    OrvaneTest::HeapPeak heap;
+};
 
 } // namespace PalTest

@@ -7,6 +7,7 @@
 // skipped.
 
 #include "OGLTestSupport.h"
+#include "support/HiddenFramebufferObjects.h"
 
 #include "renderer/Renderer_AdapterInformation.h"
 
@@ -256,6 +257,48 @@ TEST_F(RendererOnALargerScreen, StartingInFullScreenTakesTheDesktopToo) {
         EXPECT_TRUE(renderer->IsDrawingOffWindow());
     }
     EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
+}
+
+// A driver without framebuffer objects cannot scale the picture up to a
+// display that keeps its own size: full screen is refused there, as on a
+// display without full screen at all, and the game stays in its window of
+// the picture's size, where the mouse reads it pixel for pixel.
+TEST_F(RendererOnALargerScreen, WithoutFramebufferObjectsFullScreenKeepsTheWindow) {
+    const OrvaneTest::HiddenFramebufferObjects hidden;
+    PAL::Window window(800, 600);
+    ASSERT_NE(window.GetHandle(), nullptr);
+    window.SetVisible(true);
+    Settle();
+    RendererSettings settings(800, 600);
+    settings.window = &window;
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    EXPECT_FALSE(renderer->CanScalePicture());
+    int x = 0, y = 0;
+    window.GetPosition(x, y);
+
+    renderer->ToggleFullScreen();
+    Settle();
+    ExpectWindowedAt(*renderer, window, {x, y, 800, 600});
+    EXPECT_TRUE(renderer->PlacePicture().IsIdentity());
+    renderer->ClearColorBuffer({1.0f, 0.0f, 0.0f, 1.0f});
+    renderer->Present();
+    EXPECT_FALSE(renderer->IsDrawingOffWindow());
+}
+
+TEST_F(RendererOnALargerScreen, WithoutFramebufferObjectsAFullScreenStartStaysInTheWindow) {
+    const OrvaneTest::HiddenFramebufferObjects hidden;
+    PAL::Window window(800, 600);
+    window.SetVisible(true);
+    Settle();
+    int x = 0, y = 0;
+    window.GetPosition(x, y);
+    RendererSettings settings(800, 600);
+    settings.fullScreen = true;
+    settings.window = &window;
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    Settle();
+    ExpectWindowedAt(*renderer, window, {x, y, 800, 600});
+    EXPECT_TRUE(renderer->PlacePicture().IsIdentity());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // of any size, whose buffer keeps what Present left in it.
 
 #include "OGLTestSupport.h"
+#include "support/HiddenFramebufferObjects.h"
 
 #include "renderer/Internal_GLExtensions.h"
 
@@ -13,6 +14,7 @@
 
 #include <GL/gl.h>
 
+#include <utility>
 #include <vector>
 
 namespace ShownPictureTests {
@@ -62,14 +64,18 @@ protected:
 
     // The window's own pixels as Present left them, rows from the top.
     std::vector<Rgb> WindowPixels(int width, int height) const {
+        // Without framebuffer objects the window's is the only one.
         const ExtensionEntryPoints& gl = GetExtensionEntryPoints();
         GLint drawn = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (gl.glBindFramebuffer != nullptr) {
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         glReadBuffer(GL_BACK);
         std::vector<std::uint8_t> bytes(PaddedRowBytes(width) * height);
         glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+        if (gl.glBindFramebuffer != nullptr)
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
         std::vector<Rgb> pixels;
         for (int row = height - 1; row >= 0; --row)
             for (int x = 0; x < width; ++x) {
@@ -197,6 +203,78 @@ TEST_F(ShownPicture, AMultisampledPictureIsResolvedBeforeItIsShownOrRead) {
     EXPECT_EQ(shown[50 * 100 + 90], Blue);
     EXPECT_EQ(shown[5 * 100 + 50], Black);
     EXPECT_EQ(shown[95 * 100 + 50], Black);
+}
+
+// The frame in which the window changes its size (a window manager carrying
+// out full screen) was drawn into the window and is copied off it whole,
+// whatever scissor the frame left on. (SDL's offscreen driver keeps the
+// window's buffer at its first size: the scaled picture's bottom-left part
+// shows there, left half red.)
+TEST_F(ShownPicture, TheFrameDrawnBeforeTheWindowGrewIsCopiedWholeWhateverTheScissor) {
+    Open(PictureWidth, PictureHeight);
+    ASSERT_FALSE(renderer->IsDrawingOffWindow());
+    DrawHalves(); // leaves the scissor on the right half
+    SDL_SetWindowSize(window->GetHandle(), 2 * PictureWidth, 2 * PictureHeight);
+    ASSERT_FALSE(renderer->PlacePicture().IsIdentity());
+    renderer->Present();
+    const std::vector<Rgb> shown = WindowPixels(PictureWidth, PictureHeight);
+    for (int x : {1, 10, 18})
+        for (int y : {5, 15, 28})
+            EXPECT_EQ(shown[static_cast<std::size_t>(y) * PictureWidth + x], Red) << x << ", " << y;
+    EXPECT_TRUE(renderer->IsDrawingOffWindow());
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+// A driver without framebuffer objects cannot scale the picture: it shows
+// at its own size in the window's bottom-left corner, and the rest of the
+// window is black, not what an earlier frame or the window system left.
+class ShownPictureWithoutFramebufferObjects : public ShownPicture {
+protected:
+    OrvaneTest::HiddenFramebufferObjects hidden;
+};
+
+TEST_F(ShownPictureWithoutFramebufferObjects, ALargerWindowShowsThePictureInItsCorner) {
+    Open(100, 100);
+    EXPECT_FALSE(renderer->CanScalePicture());
+    EXPECT_FALSE(renderer->IsDrawingOffWindow());
+    const Math::Letterbox placement = renderer->PlacePicture();
+    EXPECT_EQ(placement.x, 0);
+    EXPECT_EQ(placement.y, 70);
+    EXPECT_EQ(placement.width, PictureWidth);
+    EXPECT_EQ(placement.height, PictureHeight);
+
+    // What a window system may leave in a window's new pixels.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawHalves();
+    renderer->Present();
+    const std::vector<Rgb> shown = WindowPixels(100, 100);
+    const auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y) * 100 + x]; };
+    EXPECT_EQ(at(5, 75), Red);
+    EXPECT_EQ(at(15, 99), Red);
+    EXPECT_EQ(at(25, 75), Blue);
+    EXPECT_EQ(at(39, 99), Blue);
+    for (const auto& [x, y] : {std::pair{40, 99}, std::pair{70, 85}, std::pair{99, 70},
+                               std::pair{0, 69}, std::pair{20, 30}, std::pair{99, 0}})
+        EXPECT_EQ(at(x, y), Black) << x << ", " << y;
+    EXPECT_FALSE(renderer->IsDrawingOffWindow());
+    // The kept scissor is OpenGL's again.
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], PictureWidth / 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShownPictureWithoutFramebufferObjects, AWindowOfThePicturesSizeDrawsAsAlways) {
+    Open(PictureWidth, PictureHeight);
+    EXPECT_TRUE(renderer->PlacePicture().IsIdentity());
+    DrawHalves();
+    renderer->Present();
+    const std::vector<Rgb> shown = WindowPixels(PictureWidth, PictureHeight);
+    EXPECT_EQ(shown[15 * PictureWidth + 5], Red);
+    EXPECT_EQ(shown[15 * PictureWidth + 35], Blue);
 }
 
 } // namespace ShownPictureTests

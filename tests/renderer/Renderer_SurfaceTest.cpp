@@ -1,12 +1,21 @@
 #include "RendererTestSupport.h"
 
+#include "pal/PAL_ImageDecoder.h"
+#include "pal/PAL_Main.h"
 #include "renderer/Renderer_Surface.h"
 #include "renderer/Renderer_TextureSize.h"
+#include "support/HostilePictures.h"
+#include "support/HostilePngs.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -253,6 +262,64 @@ TEST_F(RendererSurface, APictureThatCannotBeReadIsToldOnceWithItsPath) {
                   " (the default pattern stands in)\n"
                   "picture cannot be read: " + folder.Path("broken.png") +
                   " (the default pattern stands in)\n");
+}
+
+TEST_F(RendererSurface, APictureItsFileCannotHoldIsRefusedWithTheUsualMessage) {
+    // Each claims 8192 x 8192 texels (256 MiB) from a few bytes.
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const OrvaneTest::PngBytes stream = OrvaneTest::DeflatedThenFilled({}, 1 << 20, 0);
+    const Case cases[] = {
+        {"claims.jpg", OrvaneTest::BaselineJpegOfZeros(8192, 8192, 18)},
+        {"scans.jpg", OrvaneTest::ProgressiveJpegOfZeros(8192, 8192, 1, 499, 1)},
+        {"claims.png", OrvaneTest::PngFile(8192, 8192, {}, Bytes(stream.begin(), stream.begin() + 12),
+                                           1 << 20)},
+        {"claims.bmp", OrvaneTest::BmpFile(8192, 8192, 24, 0, Bytes(16, 0))},
+        {"runs.bmp", OrvaneTest::BmpFile(8192, 8192, 4, OrvaneTest::BmpRunLength4, {0, 1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RendererTest::WriteBytes(folder.Path(c.name), c.file);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path(c.name))));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "picture cannot be read: " + folder.Path(c.name) +
+                      " (the default pattern stands in)\n");
+    }
+}
+
+TEST_F(RendererSurface, WhileTheGameQuitsNoPictureIsReadNorToldOf) {
+    RendererTest::WritePng(folder.Path("picture.png"), Image(4, 4, 90));
+    // SIGTERM reaches a load waiting on a picture: decoding stops until the
+    // frame loop takes the quit message out (the work here stands in for
+    // the load, its one picture a decode that ends once it sees the stop).
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    struct sigaction terminate {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &terminate), 0);
+    ASSERT_NE(terminate.sa_handler, SIG_DFL) << "SDL's events take SIGTERM";
+    {
+        PAL::ImageWorkAhead load(
+            1, [](std::size_t) { return std::uint64_t{1}; },
+            [](std::size_t) {
+                for (int spins = 0; spins < 10000 && !PAL::DecodingStopped(); ++spins)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            1, 1);
+        std::raise(SIGTERM);
+        load.WaitFor(0);
+        ASSERT_TRUE(PAL::DecodingStopped());
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("picture.png"))));
+        EXPECT_TRUE(IsDefaultPattern(Surface(folder.Path("missing.png"))));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    EXPECT_TRUE(PAL::DecodingStopped());
+    EXPECT_FALSE(PumpMessages());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_FALSE(PAL::DecodingStopped());
+    EXPECT_EQ(Surface(folder.Path("picture.png")).width, 4);
 }
 
 // Nine bytes of JPEG whose Huffman table counts add up to more than 256: a

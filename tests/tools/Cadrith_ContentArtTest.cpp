@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -202,6 +203,65 @@ TEST(ContentArt, TheBoxAndTheFigureItHoldsAwayMeetOnTheScreen) {
             EXPECT_NEAR(held - front - boxLeft, 0.0f, 3.0f) << file << " frame " << k << ", left of the box";
             EXPECT_NEAR(held - front - boxRight, 0.0f, 3.0f) << file << " frame " << k << ", right of the box";
         }
+    }
+}
+
+// The cursor "mouse" and its four season icons share one frame (the game
+// mounts each icon with its frame right over the cursor's): each picture
+// keeps a place of its own in it, so the arrow shows whole, its tip in the
+// top-left corner, and every icon apart from the others; an icon's lit and
+// unlit pictures differ over most of it.
+TEST(ContentArt, TheCursorsArrowAndItsFourSeasonIconsEachKeepAPlaceOfTheirOwn) {
+    const CadrithContent::ContentPlan plan = CadrithContent::PlanContent();
+    const char* const pictures[] = {"base.png", "spring.png", "summer.png", "autumn.png",
+                                    "winter.png"};
+    const CadrithContent::SheetPlan& cursor = plan.sheets.at(pictures[0]);
+    const auto opaque = [](const std::vector<std::uint8_t>& rgba, std::size_t pixel) {
+        return rgba[pixel * 4 + 3] >= 128;
+    };
+    // Which picture owns each pixel of the frame: -1 none.
+    std::vector<int> owner(static_cast<std::size_t>(cursor.frameWidth) * cursor.frameHeight, -1);
+    int overlaps[5][5] = {};
+    for (int picture = 0; picture < 5; ++picture) {
+        const CadrithContent::SheetPlan& sheet = plan.sheets.at(pictures[picture]);
+        ASSERT_EQ(sheet.frameWidth, cursor.frameWidth) << pictures[picture];
+        ASSERT_EQ(sheet.frameHeight, cursor.frameHeight) << pictures[picture];
+        const int frames = picture == 0 ? 1 : 2;
+        ASSERT_EQ(sheet.frames, frames) << pictures[picture];
+        for (int k = 0; k < frames; ++k) {
+            const std::vector<std::uint8_t> rgba = DecodedFrame(sheet, k);
+            for (std::size_t pixel = 0; pixel < owner.size(); ++pixel) {
+                if (!opaque(rgba, pixel))
+                    continue;
+                if (owner[pixel] >= 0 && owner[pixel] != picture)
+                    ++overlaps[owner[pixel]][picture];
+                owner[pixel] = picture;
+            }
+        }
+    }
+    for (int a = 0; a < 5; ++a)
+        for (int b = a + 1; b < 5; ++b)
+            EXPECT_EQ(overlaps[a][b], 0) << pictures[a] << " and " << pictures[b] << " overlap";
+    EXPECT_EQ(owner[0], 0) << "the arrow's tip is not in the frame's top-left corner";
+
+    for (int icon = 1; icon < 5; ++icon) {
+        const CadrithContent::SheetPlan& sheet = plan.sheets.at(pictures[icon]);
+        const std::vector<std::uint8_t> unlit = DecodedFrame(sheet, 0);
+        const std::vector<std::uint8_t> lit = DecodedFrame(sheet, 1);
+        int covered = 0;
+        int different = 0;
+        for (std::size_t pixel = 0; pixel < owner.size(); ++pixel) {
+            if (!opaque(unlit, pixel) && !opaque(lit, pixel))
+                continue;
+            ++covered;
+            const std::uint8_t* a = &unlit[pixel * 4];
+            const std::uint8_t* b = &lit[pixel * 4];
+            different += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) +
+                                 std::abs(a[3] - b[3]) >
+                         60;
+        }
+        EXPECT_GT(covered, 30) << pictures[icon] << " is too small to see";
+        EXPECT_GT(different * 10, covered * 7) << pictures[icon] << ": lit and unlit look alike";
     }
 }
 

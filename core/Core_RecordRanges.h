@@ -1,0 +1,43 @@
+#pragma once
+
+// Range checks on the numbers a record carries.
+//
+// A record is outside input. Beside a truncated or malformed one, a record
+// holding a value its class could never have written (out of the range the
+// class's own code keeps the field in) is damaged too, and the arithmetic
+// the next update does with it could overflow, turn to NaN or stand still
+// for good. A reader refuses such a record as it refuses a truncated one: it
+// marks the stream failed, so that a saved game is refused whole and the
+// running world stays as it was. Each reader says beside its ranges why
+// every real record passes them.
+
+#include "core/Core_File.h"
+
+#include <cmath>
+
+namespace Core {
+
+// Marks the stream failed unless usable; gives usable.
+inline bool RequireUsable(File& file, bool usable) {
+    if (!usable)
+        file.MarkFailed();
+    return usable;
+}
+
+// low <= value <= high (never for NaN).
+template <typename T>
+constexpr bool IsWithin(T value, T low, T high) {
+    return low <= value && value <= high;
+}
+
+// Neither NaN nor an infinity.
+inline bool IsFinite(float value) {
+    return std::isfinite(value);
+}
+
+// Finite and not negative: a time, a length, a count of seconds.
+inline bool IsFiniteNonNegative(float value) {
+    return std::isfinite(value) && value >= 0.0f;
+}
+
+} // namespace Core
