@@ -61,6 +61,16 @@ protected:
         const auto found = ObjectsOf<BaseObject>("water");
         return found.empty() ? nullptr : found.front();
     }
+    // The world y of the top of the water's column under x (its highest
+    // visible cell's top edge); the water's foot when the column is dry.
+    float WaterTopUnder(float x) const {
+        const BaseObject* water = Water();
+        const auto column = static_cast<std::uint32_t>(water->GetCell(x, 0.0f).x);
+        std::uint32_t rows = water->GetRowsCount();
+        while (rows > 0 && !water->GetVisibleTile(column, rows - 1))
+            --rows;
+        return water->GetPosition().y + 32.0f * static_cast<float>(rows);
+    }
     // Frames in which the character stood, alive, with its feet at floorY;
     // stops at the first frame it did not.
     int FramesStandingAt(float floorY, int frames) {
@@ -113,6 +123,39 @@ TEST_F(Level3Water, AJumpDownTheDriedShaftKillsOnLandingByTheFallFromItsTop) {
     // Dead on the gallery, where it landed: not in the water beside it.
     EXPECT_NEAR(c->GetPosition().y, GalleryY + StandingHeight, 3.0f);
     EXPECT_GT(highest - c->GetPosition().y, c->maxFallHeight);
+}
+
+// Winter on water that summer has cut. Summer dries a shaft west of the
+// ledge, from the surface down to about 1300; winter on a band of the
+// water below it, up into the shaft, freezes the water's top there:
+// walking off the ledge's west end, the character drops down the shaft and
+// stands on that ice, and no ice hangs over the shaft at the sea's old
+// surface.
+TEST_F(Level3Water, WinterUnderADriedShaftFreezesTheWatersTopThereAndItCarriesTheCharacter) {
+    ASSERT_EQ(PlaySteps({{.what = "summer on a shaft west of the ledge", .goal = Goal::Season, .x = 834, .y = 1496,
+                          .reach = 200, .across = 66, .season = Summer, .wait = 30},
+                         {.what = "winter on the water under the shaft", .goal = Goal::Season, .x = 834, .y = 1248,
+                          .reach = 40, .across = 66, .season = Winter, .wait = 10}}),
+              "");
+    const BaseObject* water = Water();
+    ASSERT_NE(water, nullptr);
+    ASSERT_FALSE(water->GetClones().empty());
+    for (const BaseObject::CloneRecord& ice : water->GetClones()) {
+        const Math::Point2D cell = water->GetCell(ice.x + 16.0f, ice.y + 16.0f);
+        const auto column = static_cast<std::uint32_t>(cell.x), row = static_cast<std::uint32_t>(cell.y);
+        EXPECT_TRUE(water->GetVisibleTile(column, row)) << "ice over a dried cell at " << ice.x << ", " << ice.y;
+        EXPECT_TRUE(row + 1 == water->GetRowsCount() || !water->GetVisibleTile(column, row + 1))
+            << "ice under the water's top at " << ice.x << ", " << ice.y;
+    }
+    ASSERT_EQ(PlaySteps({{.what = "walk left off the ledge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft,
+                          .value = 880, .within = 300},
+                         {.what = "drop down the shaft onto its ice", .goal = Goal::Standing, .within = 240}}),
+              "");
+    const float top = WaterTopUnder(Character()->GetPosition().x);
+    EXPECT_LT(top, SeaTop);
+    EXPECT_EQ(FramesStandingAt(top, 120), 120)
+        << "at " << Character()->GetPosition().x << ", " << Character()->GetPosition().y << ", the water's top at "
+        << top;
 }
 
 } // namespace Level3WaterTest
