@@ -158,4 +158,63 @@ TEST_F(Level3Water, WinterUnderADriedShaftFreezesTheWatersTopThereAndItCarriesTh
         << top;
 }
 
+// The raft carries the character wherever it floats. Summer dries the
+// water over its west end, which lowers the water level and brings the raft
+// up to it; winter's ice bridges the water between the start's ledge and
+// the shaft; the character walks across and off the ice onto the raft and
+// stands on its logs' top, out of the water, as on a floor.
+struct RaftCase {
+    const char* what;
+    Step summer;
+    Step winter;
+};
+
+class Level3Raft : public Level3Water, public ::testing::WithParamInterface<RaftCase> {
+protected:
+    // Where the raft's logs' top is drawn: a quarter of its picture's
+    // height under the picture's top edge.
+    static float RaftTop(const Orvane::Sprite& raft) {
+        const auto animation = raft.GetDrawable()->GetCurrentAnimation();
+        return raft.GetPosition().y - raft.GetCenter().y +
+               static_cast<float>(animation->GetFrameHeight()) / 4.0f;
+    }
+};
+
+TEST_P(Level3Raft, TheCharacterWalksOffTheIceOntoTheRaftAndStandsOnIt) {
+    const RaftCase& raftCase = GetParam();
+    ASSERT_EQ(PlaySteps({raftCase.summer, raftCase.winter}), "");
+    const auto rafts = ObjectsOf<Orvane::Sprite>("floatBar");
+    ASSERT_EQ(rafts.size(), 1u);
+    const Orvane::Sprite& raft = *rafts.front();
+    const float raftLeft = raft.GetPosition().x - 700.0f;
+    // The raft has come up to the new water level, under the dried cells.
+    Ticks(120);
+    const float surface = WaterTopUnder(raftLeft + 100.0f);
+    ASSERT_LT(surface, SeaTop);
+    ASSERT_NEAR(RaftTop(raft), surface, 1.0f);
+    ASSERT_EQ(PlaySteps({{.what = "walk right across the ice onto the raft", .hold = {D, -1, -1},
+                          .goal = Goal::ReachRight, .value = raftLeft + 150.0f, .within = 600},
+                         {.what = "stand on the raft", .goal = Goal::Standing, .within = 240}}),
+              "");
+    EXPECT_EQ(FramesStandingAt(RaftTop(raft), 120), 120)
+        << "at " << Character()->GetPosition().x << ", " << Character()->GetPosition().y
+        << ", the raft's top at " << RaftTop(raft) << ", the water's at " << surface;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level3, Level3Raft,
+    ::testing::Values(
+        RaftCase{"DroppedOnto",
+                 {.what = "summer on the water over the raft's west end, down to 1440", .goal = Goal::Season,
+                  .x = 2000, .y = 1568, .reach = 126, .across = 290, .season = Summer, .wait = 30},
+                 {.what = "winter on the water's top from the ledge to the raft", .goal = Goal::Season,
+                  .x = 1432, .y = 1660, .reach = 30, .across = 262, .season = Winter, .wait = 10}},
+        RaftCase{"LevelWithTheIce",
+                 {.what = "summer on the water's top rows from the ledge to past the raft's west end",
+                  .goal = Goal::Season, .x = 1600, .y = 1650, .reach = 46, .across = 300, .season = Summer,
+                  .wait = 30},
+                 {.what = "winter on the water left between the ledge and the raft", .goal = Goal::Season,
+                  .x = 1440, .y = 1590, .reach = 40, .across = 255, .season = Winter, .wait = 10}}),
+    [](const ::testing::TestParamInfo<RaftCase>& info) { return std::string(info.param.what); });
+
 } // namespace Level3WaterTest
