@@ -471,10 +471,10 @@ void PaintIce(Canvas& canvas, const Box& b) {
         canvas.Line(x, b.y + 4, x + 8, b.y + b.h - 6, 1, White);
 }
 
-// A floating bar: a log raft. The logs fill the second quarter of the
-// frame from its top: the bar rides with its middle 16 under the water's
-// surface, so the logs lie just under it, their top (where the bar carries
-// the character and the boxes) level with the water's top and with the ice
+// A floating bar: a log raft. level3's long raft carries the character on
+// its logs' top: they fill the second quarter of its frame from the top,
+// and the bar rides with its middle 16 under the water's surface, so they
+// lie just under it, their top level with the water's top and with the ice
 // winter forms there.
 Box RaftLogs(const Box& b) {
     return {b.x, b.y + b.h / 4, b.w, b.h / 4};
@@ -490,7 +490,7 @@ Box RaftLogs(const Box& b) {
 Box FloatBarLogs(const Box& b) {
     const int underPillar = b.w * 2 / 5;
     const int clearOfBank = 4;
-    return RaftLogs({b.x + underPillar, b.y, b.w - underPillar - clearOfBank, b.h});
+    return {b.x + underPillar, b.y, b.w - underPillar - clearOfBank, b.h};
 }
 
 void PaintRaft(Canvas& canvas, const Box& b) {
