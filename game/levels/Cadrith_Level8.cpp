@@ -283,7 +283,7 @@ constexpr FloorSpan floors[] = {
     // The boxes under the water rest on shelves 38 below them, clear of the
     // spike rows at 577-676 (x 640-1373) and at 291 (x 2688-2720).
     {.name = "west box shelf", .x1 = 768, .x2 = 1024, .y = 864, .bottom = 864 - ledge},
-    {.name = "east box shelf", .x1 = 2752, .x2 = 2912, .y = 160, .bottom = 160 - ledge},
+    {.name = "east box shelf", .x1 = 2752, .x2 = 2912, .y = 160, .bottom = 160 - ledge / 2},
 };
 constexpr Waypoint route[] = {{1026, 1730}, {1226, 1282}};
 // clang-format on
