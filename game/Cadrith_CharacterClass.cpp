@@ -19,6 +19,8 @@
 #include "physics/Physics_GravityForce.h"
 #include "sound/game/Orvane_Sound.h"
 
+#include <cmath>
+
 namespace CharacterDetail {
 
 Core::ClassRegistration registration("CharacterClass", &Core::CreateInstance<CharacterClass>);
@@ -34,6 +36,18 @@ constexpr float GroundNormalY = 0.7f;
 
 bool IsNamed(const Orvane::GameObject* object, const char* name) {
     return object != nullptr && object->GetName() == name;
+}
+
+// The column of map under the world x, kept inside the map: a character
+// touching the map from beside it is in its first or last column.
+std::uint32_t ColumnUnder(const Orvane::TileMap& map, float x) {
+    const std::uint32_t columns = map.GetColumnsCount();
+    if (columns == 0)
+        return 0;
+    const float cell = std::floor((x - map.GetPosition().x) / TileSize);
+    if (!(cell > 0.0f))
+        return 0;
+    return cell >= static_cast<float>(columns - 1) ? columns - 1 : static_cast<std::uint32_t>(cell);
 }
 
 // Whether the cell of the season object map under the point is a visible
@@ -289,12 +303,17 @@ void CharacterClass::CheckWater() {
         const auto* water = dynamic_cast<const Orvane::TileMap*>(object);
         if (water == nullptr)
             continue;
-        // The highest visible row of column 0, counting up from row 0; a
-        // column visible to the top counts as the row count.
+        // The highest visible row of the column under the character,
+        // counting up from row 0; a column visible to the top counts as the
+        // row count. The column is the character's own: the water of the
+        // map's first column (or of any other) says nothing about the water
+        // where the character is, once summer has dried some columns and
+        // not others.
         const std::uint32_t rows = water->GetRowsCount();
+        const std::uint32_t column = CharacterDetail::ColumnUnder(*water, GetPosition().x);
         std::int32_t j = 0;
         while (static_cast<std::uint32_t>(j) < rows &&
-               water->GetVisibleTile(0, static_cast<std::uint32_t>(j)))
+               water->GetVisibleTile(column, static_cast<std::uint32_t>(j)))
             ++j;
         if (static_cast<std::uint32_t>(j) < rows)
             --j;
@@ -365,9 +384,16 @@ void CharacterClass::ApplyMoveForce() {
 void CharacterClass::DetectFall() {
     Math::Vector2D velocity;
     GetVelocity(velocity);
+    const float y = GetPosition().y;
     if (velocity.y < 0.0f && isFalling == 0) {
         isFalling = 1;
-        fallStartY = GetPosition().y;
+        fallStartY = y;
+    } else if (isFalling != 0 && y > fallStartY) {
+        // A fall counts from the flight's highest point. A jump's first
+        // update in the air still carries the slight sink of the ground's
+        // weak pull (or not, by the frame), which would start the fall at
+        // the take-off and leave the same jump deadly or not by chance.
+        fallStartY = y;
     }
 }
 

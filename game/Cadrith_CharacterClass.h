@@ -98,7 +98,11 @@ public:
     void HandleInput();
     // Vine, mushroom, leaves and spikes from the last collision pass.
     void CheckTileContacts();
-    // Drowning in a touched "water" map.
+    // Drowning in a touched "water" map: the character drowns while it is
+    // more than 24 below the top of the last visible cell of the water's
+    // column under it (the run of visible cells from row 0 up; a column
+    // visible to its top counts one row higher), and at least 16 above the
+    // map's foot.
     void CheckWater();
     // The mushroom bounce: still, then an upward request of 3600.
     void Bounce();
@@ -113,7 +117,8 @@ public:
     void ResetForces();
     // This update's movement force, for one physics step.
     void ApplyMoveForce();
-    // Fall-height tracking.
+    // Fall-height tracking: a fall starts when the character first moves
+    // down in the air and counts from the highest point of the flight.
     void DetectFall();
     void CheckLanding();
     // Clears the transient flags; always false.

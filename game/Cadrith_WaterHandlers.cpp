@@ -50,17 +50,26 @@ std::int32_t RowOf(float value, std::int32_t count) {
     return BaseObject::SpanOf(value, value, count).begin;
 }
 
-// The ice of the selected columns melts when the selection reaches the top
-// row.
+// The row of column's water top: its highest visible cell, or -1 when the
+// column holds no water.
+std::int32_t TopRowOf(const BaseObject& water, std::int32_t column) {
+    for (std::int32_t row = water.rowsCount - 1; row >= 0; --row)
+        if (water.GetVisibleTile(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)))
+            return row;
+    return -1;
+}
+
+// The ice of the selected columns melts where the selection covers the
+// row it stands on.
 void MeltIce(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCell,
              Math::Point2D position) {
-    const float top = std::max(minCell.y, maxCell.y);
-    if (!(top >= 0.0f) || static_cast<std::int32_t>(std::min(top, 1.0e9f)) != water.rowsCount)
-        return;
+    const BaseObject::Span rows = BaseObject::SpanOf(minCell.y, maxCell.y, water.rowsCount);
     const BaseObject::Span columns = BaseObject::SpanOf(minCell.x, maxCell.x, water.columnsCount);
-    const float iceY = position.y + Size * static_cast<float>(water.rowsCount - 1);
-    for (std::int32_t column = columns.begin; column < columns.end; ++column)
-        water.RemoveClone(ColumnX(position, column), iceY);
+    for (std::int32_t column = columns.begin; column < columns.end; ++column) {
+        const float x = ColumnX(position, column);
+        for (std::int32_t row = rows.begin; row < rows.end; ++row)
+            water.RemoveClone(x, position.y + Size * static_cast<float>(row));
+    }
 }
 
 void PlayRain(bool play) {
@@ -185,11 +194,16 @@ void WaterOnWinter(Orvane::Game*, BaseObject& water, Math::Point2D minCell, Math
                    Math::Point2D position) {
     using WaterHandlersDetail::Size;
     const BaseObject::Span columns = BaseObject::SpanOf(minCell.x, maxCell.x, water.columnsCount);
-    const float iceY = position.y + Size * static_cast<float>(water.rowsCount - 1);
     for (std::int32_t column = columns.begin; column < columns.end; ++column) {
+        // The ice forms on the water's top where it stands now, which
+        // summer may have lowered: never over cells it dried.
+        const std::int32_t top = WaterHandlersDetail::TopRowOf(water, column);
+        if (top < 0)
+            continue;
         // Looked up per column: placing a clone may not move the template.
         if (BasicSpriteClass* ice = FindBasicSpriteByName("colli1"))
-            water.AddClone(ice, WaterHandlersDetail::ColumnX(position, column), iceY);
+            water.AddClone(ice, WaterHandlersDetail::ColumnX(position, column),
+                           position.y + Size * static_cast<float>(top));
     }
     // Boxes inside the selection stand on the ice afterwards.
     const float left = position.x + Size * minCell.x;

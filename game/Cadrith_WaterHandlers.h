@@ -8,9 +8,10 @@
 // floating bar ("floatBar") climbs 1 world unit per frame to its surface.
 // Summer evaporates the selected cells and lowers the water level to the
 // selection's bottom row; winter puts an ice block (a clone of "colli1") on
-// the top row of each selected column and lifts the boxes ("box") inside
-// the selection onto it; spring, and summer, melt the ice of the selected
-// columns when the selection reaches the top row.
+// the water's top in each selected column (its highest visible cell, where
+// the water stands now: none in a column summer dried through) and lifts
+// the boxes ("box") inside the selection onto it; spring, and summer, melt
+// the ice of the selected columns where the selection covers its row.
 //
 // Cloud (accepts spring, fall): fall starts the rain ("rain" particles and
 // sound) and counts each selected column whose cloud cell is visible as a

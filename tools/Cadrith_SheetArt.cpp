@@ -471,7 +471,15 @@ void PaintIce(Canvas& canvas, const Box& b) {
         canvas.Line(x, b.y + 4, x + 8, b.y + b.h - 6, 1, White);
 }
 
-// A floating bar: a log raft.
+// A floating bar: a log raft. level3's long raft carries the character on
+// its logs' top: they fill the second quarter of its frame from the top,
+// and the bar rides with its middle 16 under the water's surface, so they
+// lie just under it, their top level with the water's top and with the ice
+// winter forms there.
+Box RaftLogs(const Box& b) {
+    return {b.x, b.y + b.h / 4, b.w, b.h / 4};
+}
+
 // The floating bar of level_Tutorial4 and level2 is 800 units long, the
 // width of each level's basin, and rises with the water. The logs lie over
 // its right 480 units, the water it floats on: in level2 the basin's left
@@ -691,7 +699,7 @@ CadrithPaint::Canvas PaintFrame(const CadrithContent::SheetPlan& sheet, int fram
     } else if (file == "float.png") {
         PaintRaft(canvas, FloatBarLogs(box));
     } else if (file == "float_long.png") {
-        PaintRaft(canvas, box);
+        PaintRaft(canvas, RaftLogs(box));
     } else if (file == "leaves.png") {
         PaintLeafPile(canvas, box);
     } else if (file == "checkbox.png") {

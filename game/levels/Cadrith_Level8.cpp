@@ -265,10 +265,11 @@ constexpr SpriteTable Level8_Level3_WorldSprites{&Level8_Level3_World::file,
 
 // The ground: the start's ledge under (1026, 1730) at the top of the full
 // water (0 to 3104, 0 to 1696), the shelves under its two boxes, and the
-// gallery down at the portal's floor under (1226, 1282). Summer over
-// column 0 lowers the water (the drowning line follows that column); the
-// character then steps off the start's ledge and falls 448 onto the
-// gallery. Winter's ice over the surface is a second way to column 0. The
+// gallery down at the portal's floor under (1226, 1282). Summer over the
+// water beside the ledge, down to the gallery, dries a shaft (the drowning
+// line follows the water of the character's own column); the character
+// then steps off the start's ledge and falls 448 onto the gallery. Winter's
+// ice over the surface is a second way to the water beside the ledge. The
 // start stands 34 above its floor here.
 namespace CadrithTerrain {
 namespace Level8Ground {
@@ -282,7 +283,7 @@ constexpr FloorSpan floors[] = {
     // The boxes under the water rest on shelves 38 below them, clear of the
     // spike rows at 577-676 (x 640-1373) and at 291 (x 2688-2720).
     {.name = "west box shelf", .x1 = 768, .x2 = 1024, .y = 864, .bottom = 864 - ledge},
-    {.name = "east box shelf", .x1 = 2752, .x2 = 2912, .y = 160, .bottom = 160 - ledge},
+    {.name = "east box shelf", .x1 = 2752, .x2 = 2912, .y = 160, .bottom = 160 - ledge / 2},
 };
 constexpr Waypoint route[] = {{1026, 1730}, {1226, 1282}};
 // clang-format on
@@ -291,11 +292,11 @@ constexpr SeasonLink links[] = {
     {.from = "start ledge",
      .to = "gallery",
      .season = Season::Summer,
-     .what = "water lowered over column 0"},
+     .what = "water dried down to the gallery"},
     {.from = "ice",
      .to = "gallery",
      .season = Season::Summer,
-     .what = "water lowered over column 0"},
+     .what = "water dried down to the gallery"},
 };
 } // namespace Level8Ground
 

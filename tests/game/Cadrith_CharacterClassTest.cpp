@@ -433,6 +433,36 @@ TEST_F(CharacterClassTest, AShortFallIsSurvived) {
     EXPECT_EQ(Life(), "Alive");
 }
 
+// A jump's fall counts from its top: the update that leaves the ground may
+// still carry the ground's slight sink or none, and the same jump must
+// count alike. With the deadly height lowered under the jump's rise
+// (about 169), the landing on the floor it left kills either way.
+TEST_F(CharacterClassTest, AJumpsFallCountsFromItsTopWhateverTheTakeOffFrameCarries) {
+    for (const float sink : {0.0f, -0.5f}) {
+        SCOPED_TRACE(sink);
+        factory = new CadrithTest::FixtureLevelFactory();
+        game.Reset();
+        StartLevel();
+        Frames(10);
+        ASSERT_EQ(Movement(), "OnGround");
+        character->maxFallHeight = 150.0f;
+        character->SetVelocity(Math::Vector2D(0.0f, sink));
+        HoldKey(Input::KeySpace);
+        Step();
+        ReleaseAll();
+        float top = character->GetPosition().y;
+        int guard = 0;
+        while (Movement() == "InTheAir" && guard++ < 400) {
+            Step();
+            top = std::max(top, character->GetPosition().y);
+        }
+        EXPECT_GT(top - StandingY, 150.0f);
+        // The fall starts an update past the top, within a unit of it.
+        EXPECT_NEAR(character->fallStartY, top, 1.0f);
+        EXPECT_EQ(Life(), "Dead");
+    }
+}
+
 // Water: rows 0 to visibleRows - 1 of column 0 visible, the character
 // offset units above the water map's y.
 struct WaterCase {
@@ -468,6 +498,46 @@ TEST_F(CharacterClassTest, WaterDrownsInsideItsBandOnly) {
         Step({water});
         EXPECT_EQ(character->isDead, c.drowns ? 1 : 0);
         EXPECT_EQ(Life(), c.drowns ? "Dead" : "Alive");
+    }
+}
+
+// The band follows the water's column under the character, not the map's
+// first column: summer may have dried one and not the other. A water three
+// columns wide, the character over column 1 at W + 150; each column shows
+// rows 0 to visibleRows - 1.
+struct WaterColumnsCase {
+    std::uint32_t firstColumnRows;
+    std::uint32_t ownColumnRows;
+    bool drowns;
+};
+
+TEST_F(CharacterClassTest, WaterDrownsByTheColumnUnderTheCharacter) {
+    const WaterColumnsCase cases[] = {
+        // Its own column dried down to row 4 (the band ends at W + 104): a
+        // full first column changes nothing.
+        {.firstColumnRows = 10, .ownColumnRows = 5, .drowns = false},
+        // Its own column full (the band reaches W + 296): a first column
+        // dried to the bottom makes the water no less deep here.
+        {.firstColumnRows = 0, .ownColumnRows = 10, .drowns = true},
+        {.firstColumnRows = 5, .ownColumnRows = 10, .drowns = true},
+    };
+    for (const WaterColumnsCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstColumnRows << " rows in column 0, " << c.ownColumnRows
+                                        << " in column 1");
+        factory = new CadrithTest::FixtureLevelFactory();
+        game.Reset();
+        Orvane::TileMap* water = nullptr;
+        StartLevel({0.0f, StandingY}, [&water, c](LevelBuilder& level) {
+            water = level.AddTileMap("water", 3, 10, {-48.0f, StandingY - 150.0f});
+            water->ShowAllTiles();
+            for (std::uint32_t row = 0; row < 10; ++row) {
+                water->SetVisibleTile(0, row, row < c.firstColumnRows);
+                water->SetVisibleTile(1, row, row < c.ownColumnRows);
+            }
+        });
+        character->SetPosition(0.0f, StandingY);
+        Step({water});
+        EXPECT_EQ(character->isDead, c.drowns ? 1 : 0);
     }
 }
 

@@ -261,6 +261,30 @@ TEST_F(WaterFixture, WinterFreezesTheTopRowOfEachColumnOnceAndSpringOnTheTopRowM
     EXPECT_TRUE(water->GetClones().empty());
 }
 
+// Summer has cut the water: winter's ice forms on the water's top where it
+// stands now, in each column, and never over the cells summer dried.
+TEST_F(WaterFixture, WinterFreezesTheWatersTopWhereSummerHasLoweredItAndNothingAboveIt) {
+    StartWater(true);
+    water->ApplySeason(Season::Summer, At(0, 6), At(4, 10)); // a shaft: rows 6 to 9 of columns 0 to 3
+    water->ApplySeason(Season::Summer, At(7, 0), At(8, 10)); // column 7 dried through
+    water->ApplySeason(Season::Winter, At(0, 2), At(8, 6));
+    std::vector<Math::Point2D> points;
+    for (const BaseObject::CloneRecord& record : water->GetClones())
+        points.emplace_back(record.x, record.y);
+    EXPECT_EQ(points, std::vector<Math::Point2D>({{0, 160},
+                                                  {32, 160},
+                                                  {64, 160},
+                                                  {96, 160},
+                                                  {128, 288},
+                                                  {160, 288},
+                                                  {192, 288}}));
+    // Spring over the shaft's floor melts its ice there; short of it, not.
+    water->ApplySeason(Season::Spring, At(0, 6), At(2, 10));
+    EXPECT_EQ(water->GetClones().size(), 7u);
+    water->ApplySeason(Season::Spring, At(0, 5), At(2, 6));
+    EXPECT_EQ(water->GetClones().size(), 5u);
+}
+
 TEST_F(WaterFixture, WinterLiftsTheBoxesInsideTheSelectionOntoTheIce) {
     Orvane::Sprite* inside = nullptr;
     Orvane::Sprite* outside = nullptr;

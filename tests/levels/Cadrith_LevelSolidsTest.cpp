@@ -92,11 +92,11 @@ TEST_F(LevelRun, TheCharacterDrivenIntoASolidFromAnySideAtAnySpeedNeverEntersIt)
         SCOPED_TRACE("level " + std::to_string(index));
         Start(index);
         if (index == 8) {
-            // level3's water drowns whatever is under it; summer over its
-            // first column lowers it out of the way.
+            // level3's water drowns whatever sinks into it; summer over all
+            // of it takes it out of the way.
             const auto water = ObjectsOf<BaseObject>("water");
             ASSERT_EQ(water.size(), 1u);
-            water.front()->ApplySeason(Season::Summer, Math::Point2D(0.0f, 0.0f), Math::Point2D(1.0f, 53.0f));
+            water.front()->ApplySeason(Season::Summer, Math::Point2D(0.0f, 0.0f), Math::Point2D(97.0f, 53.0f));
             Frames(2);
         }
         const CadrithTerrain::LayerTerrain& layer = WorldLayer(static_cast<int>(index));

@@ -288,11 +288,12 @@ TEST_P(RouteLevel, TheCharacterPlacedOnEachFloorOfTheRouteLandsThereAndTheLastLe
     CharacterClass* c = Character();
     ASSERT_NE(c, nullptr);
     if (level == 8) {
-        // level3's route starts with summer over the water's column 0,
-        // which lowers the water the character would drown in below 1672.
+        // level3's route starts with summer over the water between the
+        // start's ledge and the gallery, which the character would drown
+        // in: here all of it is dried, for every floor of the route.
         const auto water = ObjectsOf<BaseObject>("water");
         ASSERT_EQ(water.size(), 1u);
-        water.front()->ApplySeason(Season::Summer, Math::Point2D(0.0f, 0.0f), Math::Point2D(1.0f, 53.0f));
+        water.front()->ApplySeason(Season::Summer, Math::Point2D(0.0f, 0.0f), Math::Point2D(97.0f, 53.0f));
     }
     for (std::size_t i = 0; i + 1 < route.size(); ++i) {
         const CadrithTerrain::Waypoint& point = route[i];

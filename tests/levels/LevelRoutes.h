@@ -113,15 +113,17 @@ inline constexpr Step tutorial4[] = {
      .within = 900, .jumpAtSteps = true},
 };
 
-// "level3": summer over the top rows of the water's first column (its
-// drowning line follows that column), then off the start's ledge down onto
-// the gallery and right to the portal.
+// "level3": summer over the water beside the start's ledge, from the
+// surface down to the gallery's floor (the character drowns where the
+// water of its own column stands more than a row and a half over it),
+// then right off the ledge, down the dried shaft onto the gallery and on to
+// the portal.
 inline constexpr Step level3[] = {
-    {.what = "summer on the water's top rows at its left edge", .goal = Goal::Season, .x = 32, .y = 1472,
-     .reach = 232, .across = 24, .season = Summer, .wait = 120},
-    {.what = "walk left off the start's ledge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 860,
+    {.what = "summer on the water from the ledge's east end to past the portal, down to the gallery",
+     .goal = Goal::Season, .x = 1280, .y = 1473, .reach = 222, .across = 126, .season = Summer, .wait = 60},
+    {.what = "walk right off the start's ledge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 1165,
      .within = 300},
-    {.what = "fall onto the gallery", .goal = Goal::Standing, .within = 240},
+    {.what = "drop down the shaft onto the gallery", .goal = Goal::Standing, .within = 240},
     {.what = "walk right to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds, .within = 600},
 };
 
