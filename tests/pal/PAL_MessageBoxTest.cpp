@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <cstdlib>
+
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -112,6 +117,45 @@ TEST_F(PalMessageBox, IconKindsAndTexts) {
 TEST_F(PalMessageBox, ANullHookRestoresTheSystemBox) {
     EXPECT_EQ(PAL::SetMessageBoxHook(nullptr), &PressingHook);
     EXPECT_EQ(PAL::SetMessageBoxHook(&PressingHook), &PAL::ShowSystemMessageBox);
+}
+
+// With no display the system box writes to standard error and starts no
+// program: SDL's Wayland box forks a helper and waits on it, a wait that
+// can last for good when the fork catches another thread's lock.
+std::atomic<int> forks{0};
+
+TEST(PalSystemMessageBox, WithoutADisplayGoesToStandardErrorWithoutStartingAProgram) {
+    static const bool registered = pthread_atfork([] { ++forks; }, nullptr, nullptr) == 0;
+    ASSERT_TRUE(registered);
+    // The display variables go for the test and come back after it.
+    struct Unset {
+        explicit Unset(const char* name) : name(name) {
+            if (const char* value = std::getenv(name))
+                kept = value, had = true;
+            unsetenv(name);
+        }
+        ~Unset() {
+            if (had)
+                setenv(name, kept.c_str(), 1);
+        }
+        const char* name;
+        std::string kept;
+        bool had = false;
+    } display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, PAL::OK, "OK"};
+    SDL_MessageBoxData box{};
+    box.title = "Cadrith";
+    box.message = "no display here";
+    box.numbuttons = 1;
+    box.buttons = &button;
+    int pressed = 0;
+    forks = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PAL::ShowSystemMessageBox(&box, &pressed), 0);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(forks.load(), 0) << "a program was started to show the box";
+    EXPECT_EQ(pressed, -1);
+    EXPECT_NE(written.find("Cadrith: no display here"), std::string::npos) << written;
 }
 
 } // namespace
