@@ -3,6 +3,8 @@
 #include "collision/Collision_LoadBudget.h"
 #include "core/Core_File.h"
 
+#include <cstddef>
+
 namespace Collision2D {
 
 void CollisionGrid::Set(const Math::Point2D& newOrigin, std::int32_t newWidth, std::int32_t newHeight,
@@ -92,6 +94,41 @@ void CollisionGrid::Clear() {
     filledCells.clear();
 }
 
+namespace GridDetail {
+
+// A cell's four edges as sixteen floats (each segment's first point, then
+// its second), in one write or one read: the bytes the segments' own
+// records make one after the other, at one call instead of sixteen.
+constexpr std::size_t EdgeFloats = 4 * 4;
+
+void SaveEdges(Core::File& file, const Math::LineSegment2D (&edges)[4]) {
+    float values[EdgeFloats];
+    for (std::size_t e = 0; e < 4; ++e) {
+        values[4 * e + 0] = edges[e].pointA.x;
+        values[4 * e + 1] = edges[e].pointA.y;
+        values[4 * e + 2] = edges[e].pointB.x;
+        values[4 * e + 3] = edges[e].pointB.y;
+    }
+    file.Write(values, sizeof(values));
+}
+
+// All four or none: a short stream fails and changes no edge.
+bool LoadEdges(Core::File& file, Math::LineSegment2D (&edges)[4]) {
+    float values[EdgeFloats];
+    file.Read(values, sizeof(values));
+    if (file.Failed())
+        return false;
+    for (std::size_t e = 0; e < 4; ++e) {
+        edges[e].pointA = {values[4 * e + 0], values[4 * e + 1]};
+        edges[e].pointB = {values[4 * e + 2], values[4 * e + 3]};
+    }
+    return true;
+}
+
+} // namespace GridDetail
+
+using namespace GridDetail;
+
 void CollisionGrid::Save(Core::File& file) const {
     origin.Save(file);
     file << width << height << numberOfRows << numberOfColumns << cellSize;
@@ -103,8 +140,7 @@ void CollisionGrid::Save(Core::File& file) const {
             cell.dynamicObjects.Save(file);
             cell.staticCircles.Save(file);
             cell.staticLineSegments.Save(file);
-            for (const Math::LineSegment2D& edge : cell.edges)
-                edge.Save(file);
+            SaveEdges(file, cell.edges);
         }
     }
 }
@@ -151,9 +187,7 @@ bool CollisionGrid::Load(Core::File& file, LoadBudget& budget) {
             }
             if (cell.dynamicObjects.GetCount() > 0)
                 MarkFilled(c * numberOfRows + r);
-            for (Math::LineSegment2D& edge : cell.edges)
-                edge.Load(file);
-            if (file.Failed()) {
+            if (!LoadEdges(file, cell.edges)) {
                 Clear();
                 return false;
             }

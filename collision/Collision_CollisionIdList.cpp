@@ -44,16 +44,20 @@ void CollisionIdList::Grow() {
 }
 
 void CollisionIdList::Save(Core::File& file) const {
-    file << capacity << count;
-    for (std::int32_t i = 0; i < count; ++i)
-        file << ids[i];
+    // The sizes, then the ids, each in one write: the same bytes as value
+    // by value, without a call per id.
+    const std::int32_t sizes[2] = {capacity, count};
+    file.Write(sizes, sizeof(sizes));
+    if (count > 0)
+        file.Write(ids, static_cast<std::uint32_t>(count) * sizeof(std::int32_t));
 }
 
 bool CollisionIdList::Load(Core::File& file, LoadBudget& budget) {
     Release();
-    std::int32_t newCapacity = 0;
-    std::int32_t newCount = 0;
-    file >> newCapacity >> newCount;
+    std::int32_t sizes[2] = {0, 0};
+    file.Read(sizes, sizeof(sizes));
+    const std::int32_t newCapacity = sizes[0];
+    const std::int32_t newCount = sizes[1];
     const bool sizesValid = newCapacity >= 0 && newCount >= 0 && newCount <= newCapacity &&
                             newCapacity <= MaxLoadedCapacity;
     if (file.Failed() || !sizesValid ||
@@ -65,8 +69,9 @@ bool CollisionIdList::Load(Core::File& file, LoadBudget& budget) {
     if (newCapacity != 0)
         ids = new ("Collision_Utilities", __LINE__) std::int32_t[newCapacity];
     capacity = newCapacity;
-    for (std::int32_t i = 0; i < newCount; ++i)
-        file >> ids[i];
+    // The count was checked against the bytes left: one read takes them.
+    if (newCount > 0)
+        file.Read(ids, static_cast<std::uint32_t>(newCount) * sizeof(std::int32_t));
     count = newCount;
     return !file.Failed();
 }

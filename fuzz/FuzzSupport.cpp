@@ -3,11 +3,14 @@
 #include "core/Core_ClassRegistry.h"
 #include "pal/PAL_MessageBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <vector>
 #include <unistd.h>
 
@@ -131,7 +134,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (Fuzz::registeredOption != nullptr) {
         static std::vector<char*> arguments;
         arguments.assign(*argv, *argv + *argc);
-        arguments.push_back(const_cast<char*>(Fuzz::registeredOption));
+        // Flags apart by spaces, each an argument of its own.
+        static std::vector<std::string> flags;
+        std::string_view rest = Fuzz::registeredOption;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find(' '), rest.size());
+            if (end > 0)
+                flags.emplace_back(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+        for (std::string& flag : flags)
+            arguments.push_back(flag.data());
         arguments.push_back(nullptr);
         *argc = static_cast<int>(arguments.size() - 1);
         *argv = arguments.data();

@@ -64,7 +64,8 @@ struct StartUpRegistration {
 
 // A libFuzzer flag a target needs whatever the run gives ("-detect_leaks=0"
 // for a target whose inputs keep what they allocate on purpose): added after
-// the flags of the command line, so it wins over them. One per target.
+// the flags of the command line, so it wins over them. One per target;
+// several flags go apart by spaces ("-detect_leaks=0 -entropic=0").
 struct OptionRegistration {
     explicit OptionRegistration(const char* flag);
 };

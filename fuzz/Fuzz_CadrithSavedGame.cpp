@@ -460,6 +460,17 @@ Core::Vector<std::uint8_t> Edited(const std::uint8_t* data, std::size_t size) {
     return bytes;
 }
 
+// One input in ReadAgainShare, by a hash of its bytes, loads the game's
+// save of it again.
+constexpr std::uint32_t ReadAgainShare = 4;
+
+bool ReadsAgain(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return hash % ReadAgainShare == 0;
+}
+
 // The game and its records are built before the first input, not in it.
 void BuildGameAndRecords() {
     for (std::size_t level = 0; level < LevelCount; ++level)
@@ -470,8 +481,11 @@ ORVANE_FUZZ_STARTUP(BuildGameAndRecords);
 // The game keeps its world from one input to the next (each load replaces
 // it), so nearly every input ends with more blocks taken than given back:
 // libFuzzer's leak check after each input would run each one twice and scan
-// the heap. Leaks still show at the end of the run.
-ORVANE_FUZZ_OPTIONS("-detect_leaks=0");
+// the heap. Leaks still show at the end of the run. The entropic schedule
+// weighs every rare feature after each input, a fifth of the time of an
+// input here (each touches tens of thousands); the plain schedule explores
+// these edits as well.
+ORVANE_FUZZ_OPTIONS("-detect_leaks=0 -entropic=0");
 
 // One seed per play level: its record through eight edits that leave it
 // as it is, spread over its objects, the shape of an input for the fuzzer
@@ -569,9 +583,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // back a whole level.
     game.Game().ClearWorld();
     // Loaded or refused (and the world before it put back), the world
-    // runs; a loaded one's record loads again.
-    Fuzz::ReadRunSaveReadAgain(
-        game.Game(), record.data(), record.size(), UpdatesAfterLoad,
-        [&game](int count) { game.Frames(count); }, Fuzz::ReadAgain::WhenLoaded);
+    // runs; a loaded one saves again.
+    const bool loaded = game.Game().LoadSavedGameRecord(
+        record.data(), static_cast<std::uint32_t>(record.size()));
+    game.Frames(UpdatesAfterLoad);
+    if (!loaded)
+        return 0;
+    const Core::Vector<std::uint8_t> saved = Fuzz::SavedRecord(game.Game());
+    // Its own record must load again. That load costs as much as the
+    // input's own and finds nothing the input's load did not reach, unless
+    // the save itself went wrong: it runs for a share of the inputs that
+    // their bytes choose, so that a finding repeats from its input alone.
+    if (ReadsAgain(data, size)) {
+        game.Game().ClearWorld();
+        Fuzz::LoadOwnRecord(game.Game(), saved);
+        game.Frames(1);
+    }
     return 0;
 }
