@@ -16,6 +16,20 @@ namespace {
 // One tile of the bank, in texture coordinates.
 constexpr float TileStep = 0.0625f;
 
+// How far inside its tile a cell's texture coordinates start on every side,
+// in texels. A pixel centre on a cell's edge (the camera at a half pixel, a
+// magnified view) then samples the tile's own border, never its neighbour
+// in the bank, with this much room for the rasteriser's rounding. The inset
+// squeezes the tile's texels into its pixels by twice this much, and drawn
+// one texel a pixel a centre lying less than the inset from a texel's edge
+// shows the texel beside it; half a texel (a tile's 32 texels squeezed into
+// 31) left a border texel only a 64th of a texel of room at every camera
+// position, so the rounding dropped it at some cell edges and kept it at
+// others: a grid of one-texel outlines drew some of its lines twice as wide.
+// An eighth keeps both sides a wide margin; leave it between the rounding
+// (far below a hundredth) and a quarter.
+constexpr float EdgeInsetTexels = 0.125f;
+
 // A copy of box whose corners are carried by m (centre and planes stay).
 Math::BoundingBox Carried(const Math::BoundingBox& box, const Math::Matrix4& m) {
     Math::BoundingBox carried = box;
@@ -58,7 +72,7 @@ TileMapChunk& TileMapChunk::operator=(const TileMapChunk& other) {
 TileMap::TileMap(std::uint32_t columns, std::uint32_t rows, const Core::Ref<TileBank>& bank) {
     const std::int32_t bankWidth = bank ? bank->GetTextureWidth() : 0;
     tileSize = static_cast<float>(bankWidth) * TileStep;
-    halfTexel = bankWidth > 0 ? 1.0f / (2.0f * static_cast<float>(bankWidth)) : 0.0f;
+    edgeInset = bankWidth > 0 ? EdgeInsetTexels / static_cast<float>(bankWidth) : 0.0f;
 
     BuildChunks(columns, rows, static_cast<std::int32_t>(tileSize));
 
@@ -87,7 +101,7 @@ TileMap::TileMap(const TileMap& other)
     : Drawable(other), bounds(other.bounds), cells(other.cells), chunks(other.chunks),
       tileBank(other.tileBank), effect(MakeEffect(other.tileBank)),
       modulationColor(other.modulationColor), opacity(other.opacity), tileSize(other.tileSize),
-      halfTexel(other.halfTexel) {}
+      edgeInset(other.edgeInset) {}
 
 TileMap::~TileMap() = default;
 
@@ -172,18 +186,15 @@ void TileMap::CellTexCoords(const TileMapCell& cell, float corners[4][2]) const 
     const std::uint8_t shown = ShownTile(cell.tile);
     const auto column = static_cast<float>(shown >> 4);
     const auto row = static_cast<float>(shown & 15);
-    // Every side is inset by half a texel, so that a pixel centre lying on
-    // a cell's edge (a camera at a half pixel, a magnified view) samples
-    // the tile's own border texels, never its neighbour's in the bank.
-    // Drawn one texel a pixel, each pixel still shows its own texel: the
-    // tile's texels span one texel less than its pixels, less than a pixel
-    // centre's step from a texel edge.
-    float u03 = column * TileStep + halfTexel;
-    float u12 = (column + 1.0f) * TileStep - halfTexel;
+    // Every side is inset by a little (EdgeInsetTexels), so that a pixel
+    // centre lying on a cell's edge samples the tile's own border texels,
+    // never its neighbour's in the bank.
+    float u03 = column * TileStep + edgeInset;
+    float u12 = (column + 1.0f) * TileStep - edgeInset;
     if (cell.IsFlippedHorizontally())
         std::swap(u03, u12);
-    float v01 = row * TileStep + halfTexel;
-    float v23 = (row + 1.0f) * TileStep - halfTexel;
+    float v01 = row * TileStep + edgeInset;
+    float v23 = (row + 1.0f) * TileStep - edgeInset;
     if (cell.IsFlippedVertically())
         std::swap(v01, v23);
     corners[0][0] = u03;

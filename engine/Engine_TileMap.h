@@ -198,8 +198,9 @@ private:
     Math::Color modulationColor = Math::Color::White;
     float opacity = 1.0f;
     float tileSize = 0.0f;
-    // Half a texel of the bank, in texture coordinates.
-    float halfTexel = 0.0f;
+    // The inset of a cell's texture coordinates on every side, in texture
+    // coordinates (an eighth of a texel of the bank).
+    float edgeInset = 0.0f;
 };
 
 } // namespace Engine

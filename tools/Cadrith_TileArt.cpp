@@ -83,14 +83,22 @@ void Bark(Canvas& c) {
         c.Fill(c.width / 3, y, 3, 2, Shade(bark, 30));
 }
 
+// Stone blocks: the mortar between them runs two texels wide through the
+// middle of the tile, never along its edges. A backdrop map stands a little
+// behind the world (level1's stone at z = -1 is drawn at 0.998 of its size
+// under the perspective camera), so now and then a column or row of texels
+// at a cell's edge is drawn twice or not at all; a line there would change
+// its width from cell to cell, while plain stone looks the same either way.
 void Stone(Canvas& c, int seed) {
     const Colour stone{128, 128, 136, 255};
     c.Fill(0, 0, c.width, c.height, stone);
-    c.Outline(0, 0, c.width, c.height, 1, Shade(stone, -40));
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
             if (Speckle(x, y, seed) < 7)
                 c.Set(x, y, Shade(stone, 25));
+    const Colour mortar = Shade(stone, -40);
+    c.Fill(0, c.height / 2 - 1, c.width, 2, mortar);
+    c.Fill(c.width / 2 - 1, 0, 2, c.height, mortar);
 }
 
 // A tree's crown: a leafy mass in spring (with blossom), summer (deep

@@ -125,7 +125,7 @@ TEST(EngineTileMap, TwentyByFiveMapOnA512Bank) {
 // quads collapsed. A chunk never shown submits nothing.
 TEST(EngineTileMap, AChunkGetsItsMeshWhenACellIsFirstShown) {
     const float s = 1.0f / 16.0f;
-    const float h = 1.0f / 1024.0f; // half a texel of the 512-texel bank
+    const float h = 1.0f / 4096.0f; // an eighth of a texel of the 512-texel bank
     struct Case {
         const char* name;
         bool bySetCell;
@@ -183,8 +183,8 @@ TEST(EngineTileMap, AChunkGetsItsMeshWhenACellIsFirstShown) {
 TEST(EngineTileMap, TexCoordsOfATileByteWithItsFlips) {
     const Core::Ref<TileMap> map = Map(2, 2, Bank(512));
     const float s = 1.0f / 16.0f;
-    const float h = 1.0f / 1024.0f; // half a texel of the 512-texel bank
-    // Tile byte 0x35: column 3, row 5, half a texel inside the tile on every
+    const float h = 1.0f / 4096.0f; // an eighth of a texel of the 512-texel bank
+    // Tile byte 0x35: column 3, row 5, an eighth of a texel inside the tile on every
     // side; a flip swaps the sides.
     struct Case {
         std::uint8_t flags;
@@ -266,7 +266,7 @@ TEST(EngineTileMap, AnimatedTilesSwitchOnTheRightUpdatesWithClocksPerMap) {
     const Core::Ref<TileMap> map = Map(2, 2, bank);
     const Core::Ref<TileMap> other = Map(2, 2, bank);
     map->SetCell(0, 0, TileMapCell(0x00));
-    const float h = 1.0f / 512.0f; // half a texel of the 256-texel bank
+    const float h = 1.0f / 2048.0f; // an eighth of a texel of the 256-texel bank
     // The cell shows its animation's current frame, tile 0x01, at once.
     EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[1].second, 1.0f / 16.0f + h); // v of P1: row 1
 
@@ -299,7 +299,7 @@ TEST(EngineTileMap, AnAnimationIndexPastAShortenedListCountsAsTheFirstFrame) {
     // Replaced by two frames: index 2 counts as 0 (tile 0x04).
     bank->SetAnimation(0x00, {{0x04, 1.0f}, {0x05, 1.0f}});
     map->SetCell(0, 0, TileMapCell(0x00));
-    const float h = 1.0f / 512.0f; // half a texel of the 256-texel bank
+    const float h = 1.0f / 2048.0f; // an eighth of a texel of the 256-texel bank
     EXPECT_FLOAT_EQ(CellTexCoords(*map, 0, 0)[0].second, 4.0f / 16.0f + h);
     map->Update(0.5f);
     EXPECT_EQ(map->GetAnimationFrame(0x00), 0u);

@@ -168,4 +168,97 @@ TEST_F(TileSeams, NoCameraPositionShowsATexelOfANeighbouringTile) {
             }
 }
 
+// A bank whose every texel tells where it lies: red and green its column and
+// row inside its tile (the row counted from the tile's bottom, as the map's
+// y runs), blue the tile's byte.
+Rgb TexelColor(int tile, int x, int y) {
+    return {x * 8 + 4, y * 8 + 4, tile};
+}
+
+// Drawn one texel a pixel with the cells' edges away from pixel centres (the
+// camera a whole, a quarter or three quarters of a pixel off the map's
+// grid), every pixel shows the very texel its centre lies on: no column or
+// row of a tile is dropped or shown twice. A tile's one-texel border (the
+// stand-in stone's outline) then draws the same at every cell edge, rather
+// than twice as wide at the few edges where the rasteriser's rounding
+// happened to keep both sides' borders.
+TEST_F(TileSeams, DrawnOneTexelAPixelEveryPixelShowsTheTexelUnderItsCentre) {
+    {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(BankSide * BankSide * 4));
+        for (int y = 0; y < BankSide; ++y)
+            for (int x = 0; x < BankSide; ++x) {
+                const int fromBottom = BankSide - 1 - y;
+                const int tile = x / TileTexels * 16 + fromBottom / TileTexels;
+                const Rgb c = TexelColor(tile, x % TileTexels, fromBottom % TileTexels);
+                std::uint8_t* p = &pixels[static_cast<std::size_t>((y * BankSide + x) * 4)];
+                p[0] = static_cast<std::uint8_t>(c.r);
+                p[1] = static_cast<std::uint8_t>(c.g);
+                p[2] = static_cast<std::uint8_t>(c.b);
+                p[3] = 255;
+            }
+        ASSERT_NE(stbi_write_png(Fixture("texels.png").c_str(), BankSide, BankSide, 4,
+                                 pixels.data(), BankSide * 4),
+                  0);
+    }
+    const Core::Ref<Engine::TileBank> bank(new Engine::TileBank(
+        Renderer::TextureRegistry::GetTexture(Fixture("texels.png"), false)));
+    const Core::Ref<Engine::TileMap> map(new Engine::TileMap(Columns, Rows, bank));
+    for (int c = 0; c < Columns; ++c)
+        for (int r = 0; r < Rows; ++r)
+            map->SetCell(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r),
+                         Engine::TileMapCell(TileOf(c, r)));
+
+    OrvaneTest::DrawableScene scene(renderer.Get());
+    scene.AddView(scene.camera, 0, 0, Width, Height, {0.0f, 0.0f, 0.0f, 1.0f});
+    // An odd corner, as level1's stone backdrop stands (897, -288).
+    const float mapX = 2529.0f;
+    const float mapY = 1370.0f;
+    scene.Place(map, mapX, mapY);
+
+    int framesWrong = 0;
+    for (const float dx : {0.0f, 0.25f, 0.75f})
+        for (const float dy : {0.0f, 0.25f, 0.75f}) {
+            const float cameraX = 2913.0f + dx;
+            const float cameraY = 1621.0f + dy;
+            scene.cameraGroup->SetTransform(Math::Matrix4::Translation(
+                cameraX, cameraY, OrvaneTest::DrawableScene::CameraDistance));
+            scene.Frame(0.0f);
+            const OrvaneTest::FrameReadback frame(*renderer, Width, Height);
+            renderer->Present();
+            int wrong = 0;
+            std::string first;
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x) {
+                    const double u = cameraX + (x + 0.5 - Width / 2.0) - mapX;
+                    const double v = cameraY + (y + 0.5 - Height / 2.0) - mapY;
+                    const int column = static_cast<int>(std::floor(u / TileTexels));
+                    const int row = static_cast<int>(std::floor(v / TileTexels));
+                    const Rgb expected =
+                        column < 0 || row < 0 || column >= Columns || row >= Rows
+                            ? Background
+                            : TexelColor(TileOf(column, row),
+                                         static_cast<int>(std::floor(u)) - column * TileTexels,
+                                         static_cast<int>(std::floor(v)) - row * TileTexels);
+                    const Rgb shown = frame.At(x, y);
+                    if (shown == expected || wrong++ > 0)
+                        continue;
+                    char where[200];
+                    std::snprintf(where, sizeof where,
+                                  "pixel (%d, %d) shows texel (%d, %d) of tile %d, not (%d, %d) of "
+                                  "tile %d",
+                                  x, y, (shown.r - 4) / 8, (shown.g - 4) / 8, shown.b,
+                                  (expected.r - 4) / 8, (expected.g - 4) / 8, expected.b);
+                    first = where;
+                }
+            if (wrong == 0)
+                continue;
+            ADD_FAILURE() << "camera at (" << cameraX << ", " << cameraY << "): " << wrong
+                          << " pixels show another texel; the first: " << first;
+            if (framesWrong++ == 0)
+                frame.WritePng(Fixture("texels-shown.png"));
+            if (framesWrong >= 4)
+                return;
+        }
+}
+
 } // namespace EngineTileSeamTest
