@@ -34,17 +34,29 @@ std::int32_t MapCentre(long long index, long long from, long long to) {
     return ToInt32(FloorDivide((2 * index + 1) * to, 2 * from));
 }
 
-} // namespace LetterboxDetail
-
-Letterbox Letterbox::Fit(std::int32_t pictureWidth, std::int32_t pictureHeight,
-                         std::int32_t areaWidth, std::int32_t areaHeight) {
-    using namespace LetterboxDetail;
+// The box of a picture and an area with nothing placed yet; one of them
+// without a size places nothing.
+Letterbox Unplaced(std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32_t areaWidth,
+                   std::int32_t areaHeight) {
     Letterbox box;
     box.pictureWidth = pictureWidth;
     box.pictureHeight = pictureHeight;
     box.areaWidth = areaWidth;
     box.areaHeight = areaHeight;
-    if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0)
+    return box;
+}
+
+bool HasSizes(const Letterbox& box) {
+    return box.pictureWidth > 0 && box.pictureHeight > 0 && box.areaWidth > 0 && box.areaHeight > 0;
+}
+
+} // namespace LetterboxDetail
+
+Letterbox Letterbox::Fit(std::int32_t pictureWidth, std::int32_t pictureHeight,
+                         std::int32_t areaWidth, std::int32_t areaHeight) {
+    using namespace LetterboxDetail;
+    Letterbox box = Unplaced(pictureWidth, pictureHeight, areaWidth, areaHeight);
+    if (!HasSizes(box))
         return box;
     const long long pw = LimitSize(pictureWidth);
     const long long ph = LimitSize(pictureHeight);
@@ -67,12 +79,8 @@ Letterbox Letterbox::Fit(std::int32_t pictureWidth, std::int32_t pictureHeight,
 Letterbox Letterbox::AtOwnSize(std::int32_t pictureWidth, std::int32_t pictureHeight,
                                std::int32_t areaWidth, std::int32_t areaHeight) {
     using namespace LetterboxDetail;
-    Letterbox box;
-    box.pictureWidth = pictureWidth;
-    box.pictureHeight = pictureHeight;
-    box.areaWidth = areaWidth;
-    box.areaHeight = areaHeight;
-    if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0)
+    Letterbox box = Unplaced(pictureWidth, pictureHeight, areaWidth, areaHeight);
+    if (!HasSizes(box))
         return box;
     box.width = ToInt32(LimitSize(pictureWidth));
     box.height = ToInt32(LimitSize(pictureHeight));
