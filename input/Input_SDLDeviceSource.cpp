@@ -72,6 +72,8 @@ void SDLDeviceSource::Connect() {
     pointerWindowId = 0;
     pointerX = 0;
     pointerY = 0;
+    pointerWindowLeft = 0;
+    pointerWindowTop = 0;
     pointerOver = false;
     pressPlace = PressPlace{};
     watching = false;
@@ -89,10 +91,8 @@ void SDLDeviceSource::Connect() {
     const Uint32 buttons = SDL_GetMouseState(&pointerX, &pointerY);
     for (int button = 0; button < ButtonCount; ++button)
         heldButtons[button] = (buttons & SDL_BUTTON(button + SDL_BUTTON_LEFT)) != 0;
-    if (SDL_Window* focus = SDL_GetMouseFocus()) {
-        pointerWindowId = SDL_GetWindowID(focus);
-        pointerOver = true;
-    }
+    if (SDL_Window* focus = SDL_GetMouseFocus())
+        PlacePointer(SDL_GetWindowID(focus), pointerX, pointerY);
 }
 
 bool SDLDeviceSource::EnsureWatching() {
@@ -146,19 +146,13 @@ void SDLDeviceSource::TakeEvent(const SDL_Event& event) {
             pressPlace = {true, event.button.windowID, event.button.x, event.button.y};
         // A click places the pointer too: a pointer that only clicks (no
         // motion reported) is still where it clicked.
-        pointerWindowId = event.button.windowID;
-        pointerX = event.button.x;
-        pointerY = event.button.y;
-        pointerOver = true;
+        PlacePointer(event.button.windowID, event.button.x, event.button.y);
         return;
     }
     case SDL_MOUSEMOTION:
         // Motion comes only over a window, or, while a button is held,
         // from wherever a drag has taken the pointer: its position tells.
-        pointerWindowId = event.motion.windowID;
-        pointerX = event.motion.x;
-        pointerY = event.motion.y;
-        pointerOver = true;
+        PlacePointer(event.motion.windowID, event.motion.x, event.motion.y);
         return;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_ENTER) {
@@ -172,6 +166,17 @@ void SDLDeviceSource::TakeEvent(const SDL_Event& event) {
     default:
         return;
     }
+}
+
+void SDLDeviceSource::PlacePointer(std::uint32_t windowId, int x, int y) {
+    pointerWindowId = windowId;
+    pointerX = x;
+    pointerY = y;
+    pointerOver = true;
+    pointerWindowLeft = 0;
+    pointerWindowTop = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
+        SDL_GetWindowPosition(window, &pointerWindowLeft, &pointerWindowTop);
 }
 
 void SDLDeviceSource::ReadKeys(std::uint8_t (&held)[VirtualKey::Count]) {
@@ -208,10 +213,6 @@ void SDLDeviceSource::GetCursorPosition(WindowHandle window, int& x, int& y) {
     y = 0;
     if (!EnsureWatching())
         return;
-    if (!pressPlace.pending && !pointerOver && PAL::Platform::HasDesktopPointer()) {
-        SDL_GetGlobalMouseState(&x, &y);
-        return;
-    }
     // A press not told yet reads where it was made (see pressPlace).
     const std::uint32_t windowId = pressPlace.pending ? pressPlace.windowId : pointerWindowId;
     // The window the pointer moved in, or (none known) the asking mouse's.
@@ -222,6 +223,12 @@ void SDLDeviceSource::GetCursorPosition(WindowHandle window, int& x, int& y) {
     int windowY = 0;
     if (reference != nullptr)
         SDL_GetWindowPosition(reference, &windowX, &windowY);
+    const bool windowMoved = windowX != pointerWindowLeft || windowY != pointerWindowTop;
+    if (!pressPlace.pending && (!pointerOver || windowMoved) &&
+        PAL::Platform::HasDesktopPointer()) {
+        SDL_GetGlobalMouseState(&x, &y);
+        return;
+    }
     x = Offset(pressPlace.pending ? pressPlace.x : pointerX, windowX);
     y = Offset(pressPlace.pending ? pressPlace.y : pointerY, windowY);
 }

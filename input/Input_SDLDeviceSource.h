@@ -21,7 +21,13 @@
 //   desktop is seen like any other, and the position is exact wherever the
 //   window stands. The devices' screen coordinates are that position plus
 //   the window's position, and the client area is the window at that same
-//   position, so the window's place cancels out of every client position;
+//   position, so the window's place cancels out of every client position.
+//   A window that moves under a still pointer (a window manager placing it
+//   after a full-screen switch, a keyboard move) gets no motion event: once
+//   the window stands elsewhere than when the pointer was last seen, the
+//   position is the pointer's on the desktop where the video driver can
+//   say, so the cursor stays on the pointer and not on the window pixel it
+//   had before;
 // - whether the pointer is over the window, from the window's enter and
 //   leave events: no event tells where a pointer outside the window goes,
 //   so without them a pointer that left would read as resting on the
@@ -100,6 +106,8 @@ private:
     // Connects when SDL's events run and the source does not watch them
     // yet; marks the watch gone when they have stopped. True when watching.
     bool EnsureWatching();
+    // Notes the pointer at window pixel (x, y) of the window of that id.
+    void PlacePointer(std::uint32_t windowId, int x, int y);
     // One sample of the five buttons through one reader's latches, as
     // MouseButtonBits.
     std::uint32_t SampleButtons(Latch (&latches)[ButtonCount]);
@@ -117,6 +125,9 @@ private:
     std::uint32_t pointerWindowId = 0;
     int pointerX = 0;
     int pointerY = 0;
+    // Where that window stood then.
+    int pointerWindowLeft = 0;
+    int pointerWindowTop = 0;
     // False from the pointer leaving that window until it is seen over a
     // window again.
     bool pointerOver = false;

@@ -496,6 +496,45 @@ TEST_F(SDLDeviceSourceUnderX11, APointerOutsideTheWindowIsOutsideAndReadsWhereIt
     EXPECT_TRUE(MoveUntil(10, 190, {10, 9}, true));
 }
 
+// A window moved under a pointer that stays still gets no motion event (a
+// window manager placing it after a full-screen switch, a keyboard move):
+// the cursor still reads where the pointer is, not on the window pixel it
+// had before, in every frame until the pointer moves again.
+TEST_F(SDLDeviceSourceUnderX11, AWindowMovedUnderAStillPointerReadsThePointerWhereItIs) {
+    ASSERT_TRUE(MoveUntil(50, 50, {50, 149}, true));
+    const struct {
+        int dx, dy;
+        std::pair<int, int> expected;
+    } moves[] = {
+        {.dx = 30, .dy = 40, .expected = {20, 189}},
+        {.dx = -20, .dy = 10, .expected = {70, 159}},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(std::to_string(move.dx) + ", " + std::to_string(move.dy));
+        SDL_SetWindowPosition(window, left + move.dx, top + move.dy);
+        bool read = false;
+        for (int tries = 0; tries < 500 && !read; ++tries) {
+            DrainEvents();
+            mouse->Update();
+            read = CursorPosition(*mouse) == move.expected && mouse->IsInWindow();
+            if (!read)
+                SDL_Delay(10);
+        }
+        EXPECT_TRUE(read) << "reads " << CursorPosition(*mouse).first << ", "
+                          << CursorPosition(*mouse).second;
+        // And keeps reading it.
+        for (int frame = 0; frame < 5; ++frame) {
+            DrainEvents();
+            mouse->Update();
+            SDL_Delay(10);
+        }
+        EXPECT_EQ(CursorPosition(*mouse), move.expected);
+    }
+    // Motion takes over again.
+    SDL_GetWindowPosition(window, &left, &top);
+    EXPECT_TRUE(MoveUntil(60, 60, {60, 139}, true));
+}
+
 TEST(SDLDeviceSource, IsSafeWithoutVideo) {
     SDLDeviceSource& source = SDLDeviceSource::GetInstance();
     std::uint8_t held[VirtualKey::Count];
