@@ -63,12 +63,15 @@ protected:
     TileSeams()
         : OpenGLWindowTest(std::filesystem::path(ORVANE_BUILD_DIR) / "tile-seam-fixtures") {}
 
-    // The bank image, rows top-down as the file stores them.
-    void WriteBank(const std::string& path) {
+    // A bank image, each texel coloured by colour(x, y): its column from the
+    // bank's left and its row from the bank's bottom (as the map's y runs),
+    // written with rows top-down as the file stores them.
+    template <typename Colour>
+    void WriteBank(const std::string& path, Colour colour) {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(BankSide * BankSide * 4));
         for (int y = 0; y < BankSide; ++y)
             for (int x = 0; x < BankSide; ++x) {
-                const Rgb c = TileColor(x / TileTexels, (BankSide - 1 - y) / TileTexels);
+                const Rgb c = colour(x, BankSide - 1 - y);
                 std::uint8_t* p = &pixels[static_cast<std::size_t>((y * BankSide + x) * 4)];
                 p[0] = static_cast<std::uint8_t>(c.r);
                 p[1] = static_cast<std::uint8_t>(c.g);
@@ -77,6 +80,19 @@ protected:
             }
         ASSERT_NE(stbi_write_png(path.c_str(), BankSide, BankSide, 4, pixels.data(), BankSide * 4),
                   0);
+    }
+
+    // A Columns x Rows map on the bank in the file at path, cell (c, r)
+    // showing tile TileOf(c, r).
+    static Core::Ref<Engine::TileMap> ScatteredMap(const std::string& path) {
+        const Core::Ref<Engine::TileBank> bank(
+            new Engine::TileBank(Renderer::TextureRegistry::GetTexture(path, false)));
+        const Core::Ref<Engine::TileMap> map(new Engine::TileMap(Columns, Rows, bank));
+        for (int c = 0; c < Columns; ++c)
+            for (int r = 0; r < Rows; ++r)
+                map->SetCell(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r),
+                             Engine::TileMapCell(TileOf(c, r)));
+        return map;
     }
 };
 
@@ -125,14 +141,10 @@ Seams FindSeams(const OrvaneTest::FrameReadback& frame, double scale, double cam
 // another tile. The first frame with seams is written as "seams.png" in
 // the test's folder.
 TEST_F(TileSeams, NoCameraPositionShowsATexelOfANeighbouringTile) {
-    WriteBank(Fixture("bank.png"));
-    const Core::Ref<Engine::TileBank> bank(new Engine::TileBank(
-        Renderer::TextureRegistry::GetTexture(Fixture("bank.png"), false)));
-    const Core::Ref<Engine::TileMap> map(new Engine::TileMap(Columns, Rows, bank));
-    for (int c = 0; c < Columns; ++c)
-        for (int r = 0; r < Rows; ++r)
-            map->SetCell(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r),
-                         Engine::TileMapCell(TileOf(c, r)));
+    ASSERT_NO_FATAL_FAILURE(WriteBank(Fixture("bank.png"), [](int x, int y) {
+        return TileColor(x / TileTexels, y / TileTexels);
+    }));
+    const Core::Ref<Engine::TileMap> map = ScatteredMap(Fixture("bank.png"));
 
     OrvaneTest::DrawableScene scene(renderer.Get());
     scene.AddView(scene.camera, 0, 0, Width, Height, {0.0f, 0.0f, 0.0f, 1.0f});
@@ -183,30 +195,11 @@ Rgb TexelColor(int tile, int x, int y) {
 // than twice as wide at the few edges where the rasteriser's rounding
 // happened to keep both sides' borders.
 TEST_F(TileSeams, DrawnOneTexelAPixelEveryPixelShowsTheTexelUnderItsCentre) {
-    {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(BankSide * BankSide * 4));
-        for (int y = 0; y < BankSide; ++y)
-            for (int x = 0; x < BankSide; ++x) {
-                const int fromBottom = BankSide - 1 - y;
-                const int tile = x / TileTexels * 16 + fromBottom / TileTexels;
-                const Rgb c = TexelColor(tile, x % TileTexels, fromBottom % TileTexels);
-                std::uint8_t* p = &pixels[static_cast<std::size_t>((y * BankSide + x) * 4)];
-                p[0] = static_cast<std::uint8_t>(c.r);
-                p[1] = static_cast<std::uint8_t>(c.g);
-                p[2] = static_cast<std::uint8_t>(c.b);
-                p[3] = 255;
-            }
-        ASSERT_NE(stbi_write_png(Fixture("texels.png").c_str(), BankSide, BankSide, 4,
-                                 pixels.data(), BankSide * 4),
-                  0);
-    }
-    const Core::Ref<Engine::TileBank> bank(new Engine::TileBank(
-        Renderer::TextureRegistry::GetTexture(Fixture("texels.png"), false)));
-    const Core::Ref<Engine::TileMap> map(new Engine::TileMap(Columns, Rows, bank));
-    for (int c = 0; c < Columns; ++c)
-        for (int r = 0; r < Rows; ++r)
-            map->SetCell(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r),
-                         Engine::TileMapCell(TileOf(c, r)));
+    ASSERT_NO_FATAL_FAILURE(WriteBank(Fixture("texels.png"), [](int x, int y) {
+        const int tile = x / TileTexels * 16 + y / TileTexels;
+        return TexelColor(tile, x % TileTexels, y % TileTexels);
+    }));
+    const Core::Ref<Engine::TileMap> map = ScatteredMap(Fixture("texels.png"));
 
     OrvaneTest::DrawableScene scene(renderer.Get());
     scene.AddView(scene.camera, 0, 0, Width, Height, {0.0f, 0.0f, 0.0f, 1.0f});
