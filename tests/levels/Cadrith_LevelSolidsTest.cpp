@@ -7,6 +7,7 @@
 #include "levels/LevelRun.h"
 
 #include "engine/Engine_Sprite.h"
+#include "game/Cadrith_BaseObject.h"
 #include "tools/Cadrith_Terrain.h"
 
 #include <algorithm>
@@ -234,6 +235,36 @@ TEST_F(Tutorial2Vines, AJumpOffPressedWhileNotHoldingTheVineNeverEntersTheLedge)
         ASSERT_EQ(game->GetCurrentLevelIndex(), 3);
         c->isDead = 0;
     }
+}
+
+// level3's sea has a bed: summer over the water from above its top down to
+// its bottom row (east of the gallery, where no floor lies under the sea)
+// opens a dry shaft, and the character dropped into it lands on the bed in
+// a deadly fall and comes back at the flag. It once fell out of the world,
+// alive and falling for ever.
+TEST_F(LevelRun, AShaftDriedToLevel3sSeaBottomEndsOnItsBed) {
+    Start(8);
+    const auto waters = ObjectsOf<BaseObject>("water");
+    ASSERT_EQ(waters.size(), 1u);
+    BaseObject& water = *waters.front();
+    water.ApplySeason(Season::Summer, water.GetCell(1500.0f, 0.0f), water.GetCell(1628.0f, 1800.0f));
+    Frames(2);
+    CharacterClass* c = Character();
+    const Math::Point2D above(1564.0f, 1760.0f);
+    c->SetPosition(above);
+    c->SetOldPosition(above);
+    float lowest = above.y;
+    int update = 0;
+    for (; update < 300 && c->isDead == 0; ++update) {
+        Frame();
+        lowest = std::min(lowest, c->GetPosition().y);
+    }
+    ASSERT_EQ(static_cast<int>(c->isDead), 1) << "still alive at " << c->GetPosition().y << " after " << update
+                            << " updates, as low as " << lowest;
+    EXPECT_EQ(c->GetMovementSM()->GetCurrentStateName(), "OnGround") << "killed by the landing";
+    EXPECT_GE(lowest, 0.0f) << "below the sea's bed";
+    ASSERT_TRUE(BackInPlay());
+    EXPECT_NEAR(c->GetPosition().x, 1026.0f, 1.0f) << "at the flag";
 }
 
 } // namespace LevelSolidsTest
