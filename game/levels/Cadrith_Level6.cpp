@@ -232,6 +232,11 @@ constexpr SpriteTable Level6_Level1_WorldSprites{&Level6_Level1_World::file,
 // (3054, 1729). Floors raised above lower ones are ledges two cells thick,
 // so the ground map leaves the space under them open.
 //
+// Every vine's foot hangs above the floor under it (the vines at 1335 and
+// 2262 both 97 above theirs): climbing down, the character passes the
+// floors, and it must leave the vine's last cell with its feet still above
+// the ground, or it sinks into the rock and falls on through it.
+//
 // A vine's top is where the climb ends: W held there bobs the character
 // out of the vine and back in, and in most frames of that bob it holds
 // nothing. So the ledge a vine leads to lies under the vine's top, level
@@ -252,7 +257,7 @@ constexpr FloorSpan floors[] = {
     {.name = "start ledge", .x1 = 0, .x2 = 960, .y = 1088, .bottom = 1088 - ledge},
     {.name = "west valley", .x1 = 0, .x2 = 1376, .y = 224, .bottom = 0},
     {.name = "box ledge", .x1 = 1152, .x2 = 1376, .y = 576, .bottom = 576 - ledge},
-    {.name = "trough", .x1 = 1376, .x2 = 2304, .y = 448, .bottom = 0},
+    {.name = "trough", .x1 = 1376, .x2 = 2304, .y = 320, .bottom = 0},
     {.name = "east valley", .x1 = 2304, .x2 = 3104, .y = 384, .bottom = 0},
     {.name = "east shelf", .x1 = 2272, .x2 = 2688, .y = 1024, .bottom = 1024 - ledge},
     {.name = "box shelf", .x1 = 1728, .x2 = 2240, .y = 1152, .bottom = 1152 - ledge},
@@ -261,7 +266,7 @@ constexpr FloorSpan floors[] = {
     {.name = "high road", .x1 = 1696, .x2 = 2912, .y = 1888, .bottom = 1888 - ledge},
     {.name = "portal floor", .x1 = 2912, .x2 = 3104, .y = 1696, .bottom = 1696 - ledge, .touchesEnd = true},
 };
-constexpr Waypoint route[] = {{262, 1121}, {1236, 609}, {1800, 481},   {2100, 1185},
+constexpr Waypoint route[] = {{262, 1121}, {1236, 609}, {1800, 353},   {2100, 1185},
                               {1570, 1313}, {2300, 1921}, {3054, 1729}};
 // clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3104, .top = 3200}};

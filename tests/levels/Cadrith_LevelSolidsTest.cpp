@@ -237,6 +237,38 @@ TEST_F(Tutorial2Vines, AJumpOffPressedWhileNotHoldingTheVineNeverEntersTheLedge)
     }
 }
 
+// level1's vine at 2262 climbed down to its foot with S held: the
+// character leaves its last cell above the trough and lands on it, never
+// inside the ground (climbing down passes the floors, so a vine whose foot
+// lay in the rock once let the character sink into it and fall on through).
+TEST_F(LevelRun, ClimbingDownLevel1sVineAt2262EndsStandingOnTheTrough) {
+    Start(6);
+    const CadrithTerrain::LayerTerrain& layer = WorldLayer(6);
+    CharacterClass* c = Character();
+    const Math::Point2D onTheVine(2278.0f, 700.0f);
+    c->SetPosition(onTheVine);
+    c->SetOldPosition(onTheVine);
+    c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    Hold(Input::KeyW);
+    for (int i = 0; i < 10 && c->isClimbing == 0; ++i)
+        Frame();
+    Release(Input::KeyW);
+    ASSERT_EQ(static_cast<int>(c->isClimbing), 1) << "never caught the vine";
+    Hold(Input::KeyS);
+    std::string path;
+    for (int i = 0; i < 200; ++i) {
+        Frame();
+        const Math::Point2D at = c->GetPosition();
+        path += " (" + std::to_string(static_cast<int>(at.y)) + (c->isClimbing != 0 ? " climbing" : "") + ")";
+        ASSERT_FALSE(CadrithTerrain::InsideSolid(layer, at.x, at.y)) << "inside at " << at.x << ", " << at.y
+                                                                     << "; path" << path;
+    }
+    Release(Input::KeyS);
+    EXPECT_EQ(static_cast<int>(c->isDead), 0);
+    EXPECT_EQ(c->GetMovementSM()->GetCurrentStateName(), "OnGround");
+    EXPECT_EQ(static_cast<int>(c->isClimbing), 0) << "off the vine's foot";
+}
+
 // level3's sea has a bed: summer over the water from above its top down to
 // its bottom row (east of the gallery, where no floor lies under the sea)
 // opens a dry shaft, and the character dropped into it lands on the bed in
