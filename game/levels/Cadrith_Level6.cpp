@@ -227,7 +227,8 @@ constexpr SpriteTable Level6_Level1_WorldSprites{&Level6_Level1_World::file,
 // the trough, the east shelf (the vine at 2262 climbs from the trough to
 // it), the box shelf under the box at (1818, 1222), which settles 32 down
 // onto it, the foot of the vine at 1710, the mushroom's static ledge under
-// (1199, 1664) (above the float bar, which the character never touches),
+// (1199, 1664) (as wide as the float bar, 800 long at (1199, 1632), which
+// lies in its rock: the character never touches the bar),
 // the high road at the top of the vine at 1710 and the portal's floor under
 // (3054, 1729). Floors raised above lower ones are ledges two cells thick,
 // so the ground map leaves the space under them open.
@@ -262,7 +263,7 @@ constexpr FloorSpan floors[] = {
     {.name = "east shelf", .x1 = 2272, .x2 = 2688, .y = 1024, .bottom = 1024 - ledge},
     {.name = "box shelf", .x1 = 1728, .x2 = 2240, .y = 1152, .bottom = 1152 - ledge},
     {.name = "vine foot", .x1 = 1440, .x2 = 1760, .y = 1280, .bottom = 1280 - ledge},
-    {.name = "mushroom ledge", .x1 = 1088, .x2 = 1312, .y = 1664, .bottom = 1664 - ledge},
+    {.name = "mushroom ledge", .x1 = 800, .x2 = 1600, .y = 1664, .bottom = 1664 - ledge},
     {.name = "high road", .x1 = 1696, .x2 = 2912, .y = 1888, .bottom = 1888 - ledge},
     {.name = "portal floor", .x1 = 2912, .x2 = 3104, .y = 1696, .bottom = 1696 - ledge, .touchesEnd = true},
 };

@@ -269,6 +269,28 @@ TEST_F(LevelRun, ClimbingDownLevel1sVineAt2262EndsStandingOnTheTrough) {
     EXPECT_EQ(static_cast<int>(c->isClimbing), 0) << "off the vine's foot";
 }
 
+// level1's float bar (800 long under the mushroom) lies in the mushroom
+// ledge's rock: the character dropped beside the mushroom lands on the
+// ledge's top and walks along it, never on the bar's edge at the ledge's
+// foot, from where it once walked into the ledge's rock.
+TEST_F(LevelRun, Level1sFloatBarLiesInTheMushroomLedge) {
+    Start(6);
+    const CadrithTerrain::LayerTerrain& layer = WorldLayer(6);
+    ASSERT_TRUE(PlaceAndLand(1500.0f, 1700.0f));
+    Frames(30);
+    CharacterClass* c = Character();
+    EXPECT_NEAR(c->GetPosition().y, 1664.0f + 27.0f, 3.0f) << "on the ledge's top";
+    Hold(Input::KeyA);
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        const Math::Point2D at = c->GetPosition();
+        ASSERT_FALSE(CadrithTerrain::InsideSolid(layer, at.x, at.y)) << "inside at " << at.x << ", " << at.y;
+    }
+    Release(Input::KeyA);
+    EXPECT_LT(c->GetPosition().x, 1300.0f) << "walked on along the ledge";
+    EXPECT_NEAR(c->GetPosition().y, 1664.0f + 27.0f, 3.0f) << "on the ledge's top";
+}
+
 // level3's sea has a bed: summer over the water from above its top down to
 // its bottom row (east of the gallery, where no floor lies under the sea)
 // opens a dry shaft, and the character dropped into it lands on the bed in
