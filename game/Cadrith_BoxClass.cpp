@@ -52,6 +52,12 @@ void BoxClass::Grab() {
     CharacterClass* character = FindCharacterByName("character");
     if (character == nullptr)
         return;
+    // A dead body is out of play: the box lets it go, E does nothing, and
+    // the box neither holds nor shoves it.
+    if (character->IsOutOfPlay()) {
+        isGrabbed = 0;
+        return;
+    }
     const Math::Point2D p = character->GetPosition();
     const Math::Point2D& box = GetPosition();
     const bool grabKey = BoxClassDetail::IsTriggered(GrabKey);
@@ -80,7 +86,7 @@ void BoxClass::Grab() {
 
 void BoxClass::PushPull() {
     CharacterClass* character = FindCharacterByName("character");
-    if (character == nullptr || isGrabbed == 0)
+    if (character == nullptr || isGrabbed == 0 || character->IsOutOfPlay())
         return;
     const Math::Point2D& box = GetPosition();
     // One-sided on purpose: a character to the right of the box always holds.

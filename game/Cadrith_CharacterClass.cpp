@@ -284,6 +284,16 @@ void CharacterClass::CheckTileContacts() {
     using CharacterDetail::IsNamed;
     const Orvane::CollisionQuery query = GetCollisionQuery();
     const std::int32_t maps = query.GetNumberOfCollidedTileMaps();
+    if (IsOutOfPlay()) {
+        // No vine holds a dead body, no mushroom bounces it and no leaf
+        // pile softens its landing; spikes change nothing.
+        isClimbing = 0;
+        canClimb = 0;
+        isClimbingDown = 0;
+        onMushroom = 0;
+        onLeaves = 0;
+        return;
+    }
 
     if (query.IsCollidedWithTileMap("vine")) {
         for (std::int32_t i = 0; i < maps; ++i) {
@@ -350,7 +360,9 @@ void CharacterClass::CheckWater() {
 }
 
 void CharacterClass::Bounce() {
-    if (onMushroom == 0)
+    // Spikes or water may have killed the character since the mushroom was
+    // seen in this update.
+    if (onMushroom == 0 || IsOutOfPlay())
         return;
     SetVelocity(Math::Vector2D(0.0f, 0.0f));
     moveForceY = gravityStrength + bounceStrength;
@@ -511,6 +523,14 @@ bool CharacterClass::IsOffGround(float) {
 
 bool CharacterClass::IsAtLevelEnd(float) {
     return GetCollisionQuery().IsCollidedWithSprite("end", true);
+}
+
+bool CharacterClass::IsOnGroundInPlay(float dt) {
+    return !IsOutOfPlay() && IsOnGround(dt);
+}
+
+bool CharacterClass::IsAtLevelEndInPlay(float dt) {
+    return !IsOutOfPlay() && IsAtLevelEnd(dt);
 }
 
 bool CharacterClass::Always(float) {

@@ -123,6 +123,10 @@ public:
     void CheckLanding();
     // Clears the transient flags; always false.
     bool ResetState();
+    // From its death until the respawn puts it at the flag the character
+    // is out of play: its body still falls, but no portal, landing, vine,
+    // mushroom, leaf pile, sign or box reacts to it (nor its keys).
+    bool IsOutOfPlay() const { return isDead != 0; }
     // Freezes (velocity kept, animation paused) and unfreezes.
     void SetPaused(bool paused);
 
@@ -143,6 +147,11 @@ public:
     // neither on nor off the ground.
     bool IsOffGround(float dt);
     bool IsAtLevelEnd(float dt);
+    // What movementSM lands and leaves the level on: the two above, in
+    // play only. A dead body that sinks onto a floor or into the portal
+    // neither lands nor ends the level.
+    bool IsOnGroundInPlay(float dt);
+    bool IsAtLevelEndInPlay(float dt);
     bool Always(float dt);
 
     // --- Callbacks of the machines.

@@ -3,6 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Orvane_CollisionQuery.h"
+#include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_FadeClass.h"
 #include "input/Input_Keyboard.h"
 
@@ -33,7 +34,11 @@ void SignClass::OnStart() {
 
 void SignClass::Update(float) {
     Orvane::Sprite* prompt = FindSpriteByName(PromptName);
-    if (GetCollisionQuery().IsCollidedWithSprite("character", false)) {
+    // A dead character's body passing the sign is out of play: the sign
+    // shuts as if it had walked away.
+    const CharacterClass* character = FindCharacterByName("character");
+    const bool inPlay = character == nullptr || !character->IsOutOfPlay();
+    if (inPlay && GetCollisionQuery().IsCollidedWithSprite("character", false)) {
         if (isOpen != 0)
             return;
         isNear = 1;

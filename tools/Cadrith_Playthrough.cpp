@@ -738,6 +738,24 @@ private:
         return true;
     }
 
+    // Summer over the water of every pool that covers at, from just under
+    // it to the pool's top, a cell and a half either side: level3's portal
+    // stands in the full sea, and its route dries a shaft down to it. A
+    // character put there undried drowns, and a dead one ends no level.
+    void DryAround(Math::Point2D at) {
+        constexpr float Beside = 48.0f, Under = 40.0f;
+        for (BaseObject* water : ObjectsOf<BaseObject>("water")) {
+            const Math::Point2D corner = water->GetPosition();
+            const float width = 32.0f * static_cast<float>(water->GetColumnsCount());
+            const float height = 32.0f * static_cast<float>(water->GetRowsCount());
+            if (water->GetKind() != SeasonObjectKind::Water || at.x < corner.x ||
+                at.x > corner.x + width || at.y < corner.y || at.y > corner.y + height)
+                continue;
+            water->ApplySeason(Season::Summer, water->GetCell(at.x - Beside, at.y - Under),
+                               water->GetCell(at.x + Beside, corner.y + height));
+        }
+    }
+
     // The character put on the level's "end": END for 1.0 s, then the next
     // level.
     bool FinishLevel(std::int32_t level) {
@@ -747,6 +765,7 @@ private:
         Orvane::Sprite* end = FindSpriteByName("end");
         if (end == nullptr)
             return Fail("no object \"end\"");
+        DryAround(end->GetPosition());
         CharacterClass* c = Character();
         // Old and new position alike: no sweep through the walls between.
         const Math::Point2D onEnd(end->GetPosition().x, end->GetPosition().y + 10.0f);

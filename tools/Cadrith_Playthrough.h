@@ -18,7 +18,8 @@
 // leaves it. In each play level the character walks, jumps, and is frozen
 // and thawed by the pause menu; levels with a selection box get a drag over
 // a seasonal cell and a season key that must change a tile; the character
-// is then put on "end" (in process) and the level must end after 1.0 s.
+// is then put on "end" (in process, alive: water over it is dried first)
+// and the level must end after 1.0 s.
 //
 // Main thread only; one run at a time (the game is the process's single
 // application). The caller keeps the display adapter as a test or a

@@ -227,10 +227,16 @@ constexpr SpriteTable Level6_Level1_WorldSprites{&Level6_Level1_World::file,
 // the trough, the east shelf (the vine at 2262 climbs from the trough to
 // it), the box shelf under the box at (1818, 1222), which settles 32 down
 // onto it, the foot of the vine at 1710, the mushroom's static ledge under
-// (1199, 1664) (above the float bar, which the character never touches),
+// (1199, 1664) (as wide as the float bar, 800 long at (1199, 1632), which
+// lies in its rock: the character never touches the bar),
 // the high road at the top of the vine at 1710 and the portal's floor under
 // (3054, 1729). Floors raised above lower ones are ledges two cells thick,
 // so the ground map leaves the space under them open.
+//
+// Every vine's foot hangs above the floor under it (the vines at 1335 and
+// 2262 both 97 above theirs): climbing down, the character passes the
+// floors, and it must leave the vine's last cell with its feet still above
+// the ground, or it sinks into the rock and falls on through it.
 //
 // A vine's top is where the climb ends: W held there bobs the character
 // out of the vine and back in, and in most frames of that bob it holds
@@ -252,16 +258,16 @@ constexpr FloorSpan floors[] = {
     {.name = "start ledge", .x1 = 0, .x2 = 960, .y = 1088, .bottom = 1088 - ledge},
     {.name = "west valley", .x1 = 0, .x2 = 1376, .y = 224, .bottom = 0},
     {.name = "box ledge", .x1 = 1152, .x2 = 1376, .y = 576, .bottom = 576 - ledge},
-    {.name = "trough", .x1 = 1376, .x2 = 2304, .y = 448, .bottom = 0},
+    {.name = "trough", .x1 = 1376, .x2 = 2304, .y = 320, .bottom = 0},
     {.name = "east valley", .x1 = 2304, .x2 = 3104, .y = 384, .bottom = 0},
     {.name = "east shelf", .x1 = 2272, .x2 = 2688, .y = 1024, .bottom = 1024 - ledge},
     {.name = "box shelf", .x1 = 1728, .x2 = 2240, .y = 1152, .bottom = 1152 - ledge},
     {.name = "vine foot", .x1 = 1440, .x2 = 1760, .y = 1280, .bottom = 1280 - ledge},
-    {.name = "mushroom ledge", .x1 = 1088, .x2 = 1312, .y = 1664, .bottom = 1664 - ledge},
+    {.name = "mushroom ledge", .x1 = 800, .x2 = 1600, .y = 1664, .bottom = 1664 - ledge},
     {.name = "high road", .x1 = 1696, .x2 = 2912, .y = 1888, .bottom = 1888 - ledge},
     {.name = "portal floor", .x1 = 2912, .x2 = 3104, .y = 1696, .bottom = 1696 - ledge, .touchesEnd = true},
 };
-constexpr Waypoint route[] = {{262, 1121}, {1236, 609}, {1800, 481},   {2100, 1185},
+constexpr Waypoint route[] = {{262, 1121}, {1236, 609}, {1800, 353},   {2100, 1185},
                               {1570, 1313}, {2300, 1921}, {3054, 1729}};
 // clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3104, .top = 3200}};

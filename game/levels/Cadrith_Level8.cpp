@@ -284,6 +284,11 @@ constexpr FloorSpan floors[] = {
     // spike rows at 577-676 (x 640-1373) and at 291 (x 2688-2720).
     {.name = "west box shelf", .x1 = 768, .x2 = 1024, .y = 864, .bottom = 864 - ledge},
     {.name = "east box shelf", .x1 = 2752, .x2 = 2912, .y = 160, .bottom = 160 - ledge / 2},
+    // The sea's bed closes the world under the water (as level_Tutorial4's
+    // pool floor does): a shaft that summer dries to the bottom ends on it,
+    // in a deadly fall from every floor but the east box shelf, and a
+    // drowned body comes to rest there, never in the void under the level.
+    {.name = "sea bed", .x1 = 0, .x2 = 3104, .y = 0, .bottom = 0},
 };
 constexpr Waypoint route[] = {{1026, 1730}, {1226, 1282}};
 // clang-format on

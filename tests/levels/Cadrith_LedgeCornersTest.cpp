@@ -45,6 +45,8 @@ TEST_P(LedgeEnds, WalkedOffSlowlyTheCharacterFallsOnWithoutRestingOnTheCorner) {
         for (const int pause : {22, 40})
             for (int step = 0; step < 10; ++step) {
                 Release(key);
+                // The last try may have ended in level3's sea.
+                ASSERT_TRUE(BackInPlay());
                 const float startX =
                     end.endX - static_cast<float>(end.side) * (30.0f - 1.5f * step);
                 ASSERT_TRUE(PlaceAndLand(startX, end.top + 40.0f));

@@ -7,6 +7,7 @@
 #include "levels/LevelRun.h"
 
 #include "engine/Engine_Sprite.h"
+#include "game/Cadrith_BaseObject.h"
 #include "tools/Cadrith_Terrain.h"
 
 #include <algorithm>
@@ -234,6 +235,90 @@ TEST_F(Tutorial2Vines, AJumpOffPressedWhileNotHoldingTheVineNeverEntersTheLedge)
         ASSERT_EQ(game->GetCurrentLevelIndex(), 3);
         c->isDead = 0;
     }
+}
+
+// level1's vine at 2262 climbed down to its foot with S held: the
+// character leaves its last cell above the trough and lands on it, never
+// inside the ground (climbing down passes the floors, so a vine whose foot
+// lay in the rock once let the character sink into it and fall on through).
+TEST_F(LevelRun, ClimbingDownLevel1sVineAt2262EndsStandingOnTheTrough) {
+    Start(6);
+    const CadrithTerrain::LayerTerrain& layer = WorldLayer(6);
+    CharacterClass* c = Character();
+    const Math::Point2D onTheVine(2278.0f, 700.0f);
+    c->SetPosition(onTheVine);
+    c->SetOldPosition(onTheVine);
+    c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    Hold(Input::KeyW);
+    for (int i = 0; i < 10 && c->isClimbing == 0; ++i)
+        Frame();
+    Release(Input::KeyW);
+    ASSERT_EQ(static_cast<int>(c->isClimbing), 1) << "never caught the vine";
+    Hold(Input::KeyS);
+    std::string path;
+    for (int i = 0; i < 200; ++i) {
+        Frame();
+        const Math::Point2D at = c->GetPosition();
+        path += " (" + std::to_string(static_cast<int>(at.y)) + (c->isClimbing != 0 ? " climbing" : "") + ")";
+        ASSERT_FALSE(CadrithTerrain::InsideSolid(layer, at.x, at.y)) << "inside at " << at.x << ", " << at.y
+                                                                     << "; path" << path;
+    }
+    Release(Input::KeyS);
+    EXPECT_EQ(static_cast<int>(c->isDead), 0);
+    EXPECT_EQ(c->GetMovementSM()->GetCurrentStateName(), "OnGround");
+    EXPECT_EQ(static_cast<int>(c->isClimbing), 0) << "off the vine's foot";
+}
+
+// level1's float bar (800 long under the mushroom) lies in the mushroom
+// ledge's rock: the character dropped beside the mushroom lands on the
+// ledge's top and walks along it, never on the bar's edge at the ledge's
+// foot, from where it once walked into the ledge's rock.
+TEST_F(LevelRun, Level1sFloatBarLiesInTheMushroomLedge) {
+    Start(6);
+    const CadrithTerrain::LayerTerrain& layer = WorldLayer(6);
+    ASSERT_TRUE(PlaceAndLand(1500.0f, 1700.0f));
+    Frames(30);
+    CharacterClass* c = Character();
+    EXPECT_NEAR(c->GetPosition().y, 1664.0f + 27.0f, 3.0f) << "on the ledge's top";
+    Hold(Input::KeyA);
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        const Math::Point2D at = c->GetPosition();
+        ASSERT_FALSE(CadrithTerrain::InsideSolid(layer, at.x, at.y)) << "inside at " << at.x << ", " << at.y;
+    }
+    Release(Input::KeyA);
+    EXPECT_LT(c->GetPosition().x, 1300.0f) << "walked on along the ledge";
+    EXPECT_NEAR(c->GetPosition().y, 1664.0f + 27.0f, 3.0f) << "on the ledge's top";
+}
+
+// level3's sea has a bed: summer over the water from above its top down to
+// its bottom row (east of the gallery, where no floor lies under the sea)
+// opens a dry shaft, and the character dropped into it lands on the bed in
+// a deadly fall and comes back at the flag. It once fell out of the world,
+// alive and falling for ever.
+TEST_F(LevelRun, AShaftDriedToLevel3sSeaBottomEndsOnItsBed) {
+    Start(8);
+    const auto waters = ObjectsOf<BaseObject>("water");
+    ASSERT_EQ(waters.size(), 1u);
+    BaseObject& water = *waters.front();
+    water.ApplySeason(Season::Summer, water.GetCell(1500.0f, 0.0f), water.GetCell(1628.0f, 1800.0f));
+    Frames(2);
+    CharacterClass* c = Character();
+    const Math::Point2D above(1564.0f, 1760.0f);
+    c->SetPosition(above);
+    c->SetOldPosition(above);
+    float lowest = above.y;
+    int update = 0;
+    for (; update < 300 && c->isDead == 0; ++update) {
+        Frame();
+        lowest = std::min(lowest, c->GetPosition().y);
+    }
+    ASSERT_EQ(static_cast<int>(c->isDead), 1) << "still alive at " << c->GetPosition().y << " after " << update
+                            << " updates, as low as " << lowest;
+    EXPECT_EQ(c->GetMovementSM()->GetCurrentStateName(), "OnGround") << "killed by the landing";
+    EXPECT_GE(lowest, 0.0f) << "below the sea's bed";
+    ASSERT_TRUE(BackInPlay());
+    EXPECT_NEAR(c->GetPosition().x, 1026.0f, 1.0f) << "at the flag";
 }
 
 } // namespace LevelSolidsTest

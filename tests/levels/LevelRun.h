@@ -122,6 +122,17 @@ protected:
         const Math::Point2D camera = CameraPosition();
         return std::abs(x - camera.x) <= 400 - marginX && std::abs(y - camera.y) <= 300 - marginY;
     }
+    // Frames until a character that died is alive again at the flag (limit
+    // frames at most): a dead body is out of play and lands nowhere.
+    bool BackInPlay(int limit = 120) {
+        for (int i = 0; i < limit; ++i) {
+            const CharacterClass* c = Character();
+            if (c != nullptr && c->isDead == 0 && c->GetDeadSM()->GetCurrentStateName() == "Alive")
+                return true;
+            Frame();
+        }
+        return false;
+    }
     // Puts the character at (x, y), still, and lets it land.
     bool PlaceAndLand(float x, float y, int frames = 60) {
         CharacterClass* c = Character();

@@ -425,6 +425,11 @@ protected:
 
     bool sawTheEnd = false;
 
+    // Each step of every update as it begins, for a walk that checks the
+    // game update by update (the walk's own look at the character comes
+    // first). Nothing here may run the game.
+    virtual void SeeStep(Orvane::Game::UpdateStep) {}
+
 private:
     // Below a frame's length, above a sum's rounding.
     static constexpr double Epsilon = 1.0e-6;
@@ -495,8 +500,10 @@ private:
     // --- What each update shows, seen before its physics step (the
     // character's own update has run).
     static void SeeUpdate(Orvane::Game::UpdateStep step, void* data) {
+        auto* walk = static_cast<RouteWalk*>(data);
         if (step == Orvane::Game::UpdateStep::Physics)
-            static_cast<RouteWalk*>(data)->SeeCharacter();
+            walk->SeeCharacter();
+        walk->SeeStep(step);
     }
     void SeeCharacter() {
         CharacterClass* c = Character();

@@ -1,0 +1,664 @@
+// A player who leaves the route: each play level played for a while with
+// random keys and mouse at a person's timing, from fixed seeds, and the
+// rules that hold whatever the player does checked after every update.
+//
+// The hands are RouteWalk's human hands: every press and release an SDL
+// event read by the game's own device source, 0 to 120 ms after the walker
+// decides it, taps held 50 to 400 ms. The walker walks, jumps, climbs,
+// drags selections over the level's season objects and gives them a season
+// (keys 1 to 4), presses E, looks around with the free look and pauses with
+// Escape and resumes, in runs of a tenth of a second to a second and a half.
+// Each time the level starts it first follows a drawn number of the steps of
+// the level's key route (LevelRoutes.h; none to all), so that the random
+// play begins farther in the level as well as at its flag.
+//
+// The rules, checked at the end of every update:
+//   - a level ends only through its portal, with a living character: the
+//     movement machine enters END alive and touching "end", and the switch
+//     comes from its LEVEL;
+//   - a character that dies is put at the flag when its fade ends and,
+//     unless the player walks, jumps or climbs at once, stands there on the
+//     ground within 1.5 s of play; nothing before that ends the level or
+//     kills it again;
+//   - the character's centre is never inside the level's solid terrain (its
+//     floor blocks and the world's sides and bottom: tile maps give no
+//     contacts, so the ground map is no solid of its own), but on a vine
+//     that runs through a ledge and for half a second after one (see
+//     CheckUpdate);
+//   - no object's position or velocity is NaN or infinite;
+//   - every sprite of the world layer stays inside the layer's bounds, but
+//     for one falling out of its bottom.
+// A broken rule stops the walk with the level, the seed, the update and the
+// walker's recent inputs; the walk is the test named after its level and
+// seed, so --gtest_filter plays it again the same way.
+
+#include "levels/RouteWalk.h"
+
+#include "core/Core_Random.h"
+#include "framework/Orvane_Layer.h"
+#include "framework/Orvane_Level.h"
+#include "game/Cadrith_BaseObject.h"
+#include "game/Cadrith_CameraClass.h"
+#include "game/Cadrith_GameLevel_Class.h"
+#include "game/generated/Cadrith_MyLevelFactory.h"
+#include "renderer/Renderer_RecordingRenderer.h"
+#include "tools/Cadrith_Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace RandomWalkerTest {
+
+// Seconds of play per walk and walks per level (seeds 1 to that count).
+// The build sets them (tests/levels/CMakeLists.txt: less play under the
+// sanitizers, where the game runs several times slower); the environment's
+// CADRITH_WALKER_SECONDS and CADRITH_WALKER_SEEDS override them, for a
+// longer soak by hand.
+#ifndef CADRITH_WALKER_SECONDS
+#define CADRITH_WALKER_SECONDS 90
+#endif
+#ifndef CADRITH_WALKER_SEEDS
+#define CADRITH_WALKER_SEEDS 2
+#endif
+
+int FromEnvironment(const char* name, int otherwise) {
+    const char* text = std::getenv(name);
+    const int value = text != nullptr ? std::atoi(text) : 0;
+    return value > 0 ? value : otherwise;
+}
+
+struct Outing {
+    std::uint32_t level;
+    std::uint32_t seed;
+};
+
+void PrintTo(const Outing& outing, std::ostream* out) {
+    *out << "level " << outing.level << ", seed " << outing.seed;
+}
+
+// Every play level, each from seeds 1 to the count.
+std::vector<Outing> Outings() {
+    std::vector<Outing> outings;
+    const int seeds = FromEnvironment("CADRITH_WALKER_SEEDS", CADRITH_WALKER_SEEDS);
+    for (const LevelRoutes::Route& route : LevelRoutes::routes)
+        for (int seed = 1; seed <= seeds; ++seed)
+            outings.push_back({route.level, static_cast<std::uint32_t>(seed)});
+    return outings;
+}
+
+using Update = Orvane::Game::UpdateStep;
+
+class RandomWalker : public LevelTests::RouteWalk, public ::testing::WithParamInterface<Outing> {
+protected:
+    // The walk: the level played for seconds of game time, started again
+    // whenever it is finished; empty when every rule held, otherwise the
+    // rule that broke and how to play it again.
+    std::string Roam(const Outing& walk, int seconds) {
+        level = walk.level;
+        seed = walk.seed;
+        pick.seed(walk.seed * 7919u + walk.level);
+        UseHumanHands({.seed = walk.seed});
+        if (!BeginWatched())
+            return "the level did not start";
+        const double end = game.Now() + seconds * 1000.0;
+        FollowTheRouteAWhile();
+        while (game.Now() < end && broken.empty()) {
+            if (finished) {
+                Note("the portal reached: the level begins again");
+                LetGo();
+                if (!BeginWatched())
+                    return "the level did not start again";
+                FollowTheRouteAWhile();
+                continue;
+            }
+            Act();
+        }
+        LetGo();
+        std::printf("[ walker   ] level %u seed %u: %ld updates, %d deaths, %d stood still again at the flag, "
+                    "%d portals, %d drags\n",
+                    level, seed, update, deaths, standings, finishes, drags);
+        if (broken.empty())
+            return "";
+        std::string inputs, path;
+        for (const std::string& line : recent)
+            inputs += "\n    " + line;
+        for (const std::string& line : track)
+            path += "\n    " + line;
+        return "level " + std::to_string(level) + " (" + MyLevelFactory::GetLevelName(level) +
+               "), seed " + std::to_string(seed) + ", update " + std::to_string(update) + " (" +
+               Seconds(update) + " s of play): " + broken +
+               "\n  the walker's last inputs (u: the update it decided them in):" + inputs +
+               "\n  the character in the last updates:" + path +
+               "\n  play it again: test_levels --gtest_filter='*RandomWalker*/level" +
+               std::to_string(level) + "_seed" + std::to_string(seed) + "'";
+    }
+
+    // The first steps of the level's key route (none to all of them, by
+    // the draw), as a player who knows the way and then leaves it: the
+    // walker's own keys then start from farther in the level.
+    void FollowTheRouteAWhile() {
+        for (const LevelRoutes::Route& route : LevelRoutes::routes) {
+            if (route.level != level)
+                continue;
+            const int steps = Draw(0, static_cast<int>(route.steps.size()));
+            for (int i = 0; i < steps && !Stopped(); ++i) {
+                const LevelRoutes::Step& step = route.steps[static_cast<std::size_t>(i)];
+                Note(std::string("route: ") + step.what);
+                const std::string failure = Play(step, level);
+                if (!failure.empty()) {
+                    Note("(the route step ended: " + failure + ")");
+                    break;
+                }
+            }
+        }
+    }
+
+    // --- The hands.
+
+    int Draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(pick); }
+    bool Chance(int percent) { return Draw(1, 100) <= percent; }
+
+    // A line of the input log.
+    void Note(const std::string& what) {
+        recent.push_back("u" + std::to_string(update) + " " + what);
+        if (recent.size() > 24)
+            recent.pop_front();
+    }
+
+    // Frames for count sixtieths of a second; false once a rule broke or the
+    // level was finished.
+    bool Wait(int count) {
+        const double end = game.Now() + count * Sixtieth;
+        while (game.Now() + 1.0e-6 < end) {
+            Tick();
+            if (Stopped())
+                return false;
+        }
+        return true;
+    }
+    bool Stopped() const { return !broken.empty() || finished; }
+    bool SettleAll() {
+        Settle();
+        return !Stopped();
+    }
+    void LetGo() {
+        using namespace Input;
+        WantOnly({KeyA, KeyD, KeyW, KeyS}, {-1, -1, -1});
+        Want(KeySpace, false);
+        Settle();
+    }
+
+    static const char* KeyName(int key) {
+        using namespace Input;
+        return key == KeyA ? "A" : key == KeyD ? "D" : key == KeyW ? "W" : key == KeyS ? "S" : "?";
+    }
+
+    // One run of play, drawn by weight.
+    void Act() {
+        const int roll = Draw(1, 100);
+        if (roll <= 30)
+            WalkRun();
+        else if (roll <= 42)
+            JumpRun();
+        else if (roll <= 52)
+            ClimbRun();
+        else if (roll <= 66)
+            SeasonRun();
+        else if (roll <= 71)
+            PressE();
+        else if (roll <= 78)
+            FreeLook();
+        else if (roll <= 82)
+            PauseAndResume();
+        else
+            Wait(Draw(6, 60));
+    }
+
+    // A walk key (mostly the way the last walk went), sometimes both or
+    // none, for a tenth of a second to a second and a half, with a jump now
+    // and then; the keys stay held into the next run half of the time.
+    void WalkRun() {
+        using namespace Input;
+        if (Chance(35))
+            heading = Chance(50) ? KeyA : KeyD;
+        const int kind = Draw(1, 20);
+        const int held = kind == 1 ? -1 : heading;
+        const int other = kind == 2 ? (heading == KeyA ? KeyD : KeyA) : -1;
+        WantOnly({KeyA, KeyD, KeyW, KeyS}, {held, other, -1});
+        const int length = Draw(6, 90);
+        Note(std::string("walk ") + (held < 0 ? "stop" : KeyName(held)) +
+             (other >= 0 ? std::string("+") + KeyName(other) : "") + " for " +
+             std::to_string(length) + "/60 s");
+        const int jumpAt = Chance(40) ? Draw(0, length) : -1;
+        if (jumpAt >= 0 && !Wait(jumpAt))
+            return;
+        if (jumpAt >= 0) {
+            Note("tap Space");
+            Tap(KeySpace);
+        }
+        if (!Wait(length - std::max(jumpAt, 0)))
+            return;
+        if (Chance(50))
+            WantOnly({KeyA, KeyD}, {-1, -1, -1});
+    }
+
+    void JumpRun() {
+        Note("tap Space");
+        Tap(Input::KeySpace);
+        Wait(Draw(6, 60));
+    }
+
+    // W or S held (a vine is climbed where the character touches one), with
+    // a walk key and Space now and then: a jump off to that side.
+    void ClimbRun() {
+        using namespace Input;
+        const int climb = Chance(65) ? KeyW : KeyS;
+        const int side = Chance(30) ? (Chance(50) ? KeyA : KeyD) : -1;
+        WantOnly({KeyA, KeyD, KeyW, KeyS}, {climb, side, -1});
+        const int length = Draw(12, 150);
+        Note(std::string("climb ") + KeyName(climb) + (side >= 0 ? std::string("+") + KeyName(side) : "") +
+             " for " + std::to_string(length) + "/60 s");
+        if (!Wait(length))
+            return;
+        if (side >= 0 && Chance(60)) {
+            Note("tap Space off the vine");
+            Tap(KeySpace);
+            if (!Wait(Draw(6, 30)))
+                return;
+        }
+        WantOnly({KeyW, KeyS}, {-1, -1, -1});
+    }
+
+    void PressE() {
+        Note("tap E");
+        Tap(Input::KeyE);
+        Wait(Draw(6, 40));
+    }
+
+    // Left Ctrl, a look around with W, A, S or D, Left Ctrl again and the
+    // camera's way back.
+    void FreeLook() {
+        using namespace Input;
+        LetGo();
+        Note("free look");
+        Tap(KeyLeftControl);
+        if (!SettleAll())
+            return;
+        const int keys[] = {KeyA, KeyD, KeyW, KeyS};
+        const int first = keys[Draw(0, 3)];
+        const int second = Chance(30) ? keys[Draw(0, 3)] : -1;
+        WantOnly({KeyA, KeyD, KeyW, KeyS}, {first, second, -1});
+        const int length = Draw(20, 150);
+        Note(std::string("look ") + KeyName(first) + (second >= 0 ? std::string("+") + KeyName(second) : "") +
+             " for " + std::to_string(length) + "/60 s");
+        if (!Wait(length))
+            return;
+        LetGo();
+        Note("free look back");
+        Tap(KeyLeftControl);
+        if (!SettleAll())
+            return;
+        for (int i = 0; i < 300 && Panning(); ++i)
+            if (!Wait(1))
+                return;
+    }
+
+    void PauseAndResume() {
+        const int length = Draw(12, 120);
+        Note("Escape: pause for " + std::to_string(length) + "/60 s, Escape: resume");
+        Tap(Input::KeyEscape);
+        if (!SettleAll() || !Wait(length))
+            return;
+        Tap(Input::KeyEscape);
+        SettleAll();
+    }
+
+    // A drag over part of one of the level's season objects (one on screen
+    // mostly; another through the free look) and, mostly, a season key.
+    void SeasonRun() {
+        using namespace Input;
+        std::vector<BaseObject*> all, shown;
+        for (BaseObject* object : ObjectsOf<BaseObject>()) {
+            if (object->GetKind() == SeasonObjectKind::None)
+                continue;
+            all.push_back(object);
+            if (OnScreen(Middle(*object).x, Middle(*object).y, 0.0f, 0.0f))
+                shown.push_back(object);
+        }
+        if (all.empty())
+            return;
+        const bool look = shown.empty() || Chance(25);
+        std::vector<BaseObject*>& from = look ? all : shown;
+        BaseObject* target = from[static_cast<std::size_t>(Draw(0, static_cast<int>(from.size()) - 1))];
+        const float x = target->GetPosition().x +
+                        32.0f * (static_cast<float>(Draw(0, static_cast<int>(target->GetColumnsCount()) - 1)) + 0.5f);
+        const float y = target->GetPosition().y +
+                        32.0f * (static_cast<float>(Draw(0, static_cast<int>(target->GetRowsCount()) - 1)) + 0.5f);
+        const float halfWidth = static_cast<float>(Draw(8, 160));
+        const float halfHeight = static_cast<float>(Draw(8, 160));
+        bool looked = false;
+        if (!OnScreen(x, y, 24.0f, 24.0f)) {
+            LetGo();
+            Note("free look toward \"" + std::string(target->GetName().c_str()) + "\"");
+            Tap(KeyLeftControl);
+            if (!SettleAll())
+                return;
+            looked = true;
+            const double until = game.Now() + 240 * Sixtieth;
+            while (game.Now() < until && !OnScreen(x, y, 24.0f, 24.0f)) {
+                const Math::Point2D at = CameraPosition();
+                Want(KeyD, x > at.x + 376.0f);
+                Want(KeyA, x < at.x - 376.0f);
+                Want(KeyW, y > at.y + 276.0f);
+                Want(KeyS, y < at.y - 276.0f);
+                if (!Wait(1))
+                    return;
+            }
+            LetGo();
+        }
+        const Math::Point2D from0 = Clamped(x - halfWidth, y - halfHeight);
+        const Math::Point2D to = Clamped(x + halfWidth, y + halfHeight);
+        const int season = Draw(0, 3);
+        const bool key = Chance(85);
+        ++drags;
+        Note("drag over \"" + std::string(target->GetName().c_str()) + "\" from (" +
+             std::to_string(static_cast<int>(from0.x)) + ", " + std::to_string(static_cast<int>(from0.y)) +
+             ") to (" + std::to_string(static_cast<int>(to.x)) + ", " + std::to_string(static_cast<int>(to.y)) +
+             ")" + (key ? ", key " + std::to_string(season + 1) : ", no key"));
+        PointAt(from0.x, from0.y);
+        if (!Wait(1))
+            return;
+        Button(true);
+        if (!SettleAll())
+            return;
+        for (int i = 1; i <= 8; ++i) {
+            PointAt(from0.x + (to.x - from0.x) * static_cast<float>(i) / 8.0f,
+                    from0.y + (to.y - from0.y) * static_cast<float>(i) / 8.0f);
+            if (!Wait(1))
+                return;
+        }
+        Button(false);
+        if (!Wait(2) || !SettleAll())
+            return;
+        if (key) {
+            Tap(Key1 + season);
+            if (!SettleAll())
+                return;
+        }
+        if (looked) {
+            Note("free look back");
+            Tap(KeyLeftControl);
+            if (!SettleAll())
+                return;
+            for (int i = 0; i < 300 && Panning(); ++i)
+                if (!Wait(1))
+                    return;
+        }
+    }
+
+    static Math::Point2D Middle(const BaseObject& object) {
+        return {object.GetPosition().x + 16.0f * static_cast<float>(object.GetColumnsCount()),
+                object.GetPosition().y + 16.0f * static_cast<float>(object.GetRowsCount())};
+    }
+    // A world point kept on the view, 4 units inside its edges.
+    Math::Point2D Clamped(float x, float y) const {
+        const Math::Point2D camera = CameraPosition();
+        return {std::clamp(x, camera.x - 396.0f, camera.x + 396.0f),
+                std::clamp(y, camera.y - 296.0f, camera.y + 296.0f)};
+    }
+
+    // --- The rules.
+
+    // The level built and started with the rules watching it.
+    bool BeginWatched() {
+        finished = false;
+        watching = false;
+        Begin(level);
+        if (::testing::Test::HasFatalFailure() || Character() == nullptr)
+            return false;
+        // The engine's generator (drawn by the particles and the water's
+        // looks) from the walk's seed, for a walk that plays again alike.
+        Core::SeedRandom(seed);
+        const Orvane::Sprite* start = FindSpriteByName("start");
+        if (start == nullptr)
+            return false;
+        flag = start->GetPosition();
+        terrain = &LevelTests::WorldLayer(static_cast<int>(level));
+        lastMovement = Character()->GetMovementSM()->GetCurrentStateName().c_str();
+        lastLife = Character()->GetDeadSM()->GetCurrentStateName().c_str();
+        endEnteredInPlay = false;
+        portalTouched = false;
+        switchSeen = false;
+        standWithin = -1;
+        sinceVine = 1 << 20;
+        wasDead = false;
+        watching = true;
+        return true;
+    }
+
+    void Break(const std::string& rule) {
+        if (broken.empty())
+            broken = rule;
+    }
+
+    static std::string Seconds(long updates) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(updates) / 60.0);
+        return text;
+    }
+    static std::string Where(Math::Point2D at) {
+        char text[64];
+        std::snprintf(text, sizeof text, "(%.1f, %.1f)", static_cast<double>(at.x), static_cast<double>(at.y));
+        return text;
+    }
+
+    void SeeStep(Update step) override {
+        // The recording renderer keeps every draw it is given: minutes of
+        // frames would fill the memory and cost most of the walk's time.
+        // Nothing reads the last frame's draws.
+        if (step == Update::FileWork)
+            if (auto* recording = dynamic_cast<Renderer::RecordingRenderer*>(game->GetRenderer().Get()))
+                recording->ClearRecording();
+        // The update's last step that changes no object: its physics,
+        // collision and contacts are done.
+        if (step != Update::Transforms || !watching || !broken.empty())
+            return;
+        ++update;
+        CheckUpdate();
+    }
+
+    void CheckUpdate() {
+        const std::int32_t index = game->GetCurrentLevelIndex();
+        if (index != static_cast<std::int32_t>(level)) {
+            if (finishedThroughPortal)
+                finished = true;
+            else
+                Break("the game went on to level " + std::to_string(index) +
+                      " without the character's portal");
+            watching = false;
+            finishedThroughPortal = false;
+            return;
+        }
+        CharacterClass* c = Character();
+        if (c == nullptr)
+            return Break("the level has no character");
+        const std::string movement = c->GetMovementSM()->GetCurrentStateName().c_str();
+        const std::string life = c->GetDeadSM()->GetCurrentStateName().c_str();
+        const Math::Point2D at = c->GetPosition();
+        const std::string state = " (movement " + movement + ", life " + life +
+                                  (c->isClimbing != 0 ? ", climbing" : "") + ")";
+        Math::Vector2D velocity;
+        c->GetVelocity(velocity);
+        track.push_back("u" + std::to_string(update) + " at " + Where(at) + " moving " +
+                        Where({velocity.x, velocity.y}) + state);
+        if (track.size() > 8)
+            track.pop_front();
+        CheckNumbers();
+        CheckBounds();
+        if (!broken.empty())
+            return;
+
+        // The level's end: END entered alive, by the portal the character
+        // touched in the pass its update read; the switch from LEVEL.
+        if (movement == "END" && lastMovement != "END") {
+            if (c->isDead != 0 || life != "Alive")
+                return Break("the movement machine entered END with the character dead" + state +
+                             " at " + Where(at));
+            if (!portalTouched)
+                return Break("the movement machine entered END away from the portal at " + Where(at));
+            endEnteredInPlay = true;
+        }
+        if (game->IsLevelSwitchPending() && !switchSeen) {
+            switchSeen = true;
+            if (movement != "LEVEL" || !endEnteredInPlay)
+                return Break("a level switch was asked for outside the portal's END" + state);
+            if (c->isDead != 0)
+                return Break("the level ends with the character dead" + state);
+            finishedThroughPortal = true;
+            ++finishes;
+        }
+        portalTouched = c->IsAtLevelEnd(0.0f);
+
+        // A death: at the flag when the fade ends, then standing there.
+        if (c->isDead != 0 && !wasDead) {
+            ++deaths;
+            Note("(the character died at " + Where(at) + ")");
+        }
+        wasDead = c->isDead != 0;
+        if (lastLife == "Dead" && life != "Dead") {
+            // One physics step after the move: a body that was falling
+            // carries its speed there.
+            if (std::abs(at.x - flag.x) > 2.0f || std::abs(at.y - flag.y) > 24.0f)
+                return Break("the dead character came back at " + Where(at) + ", not at the flag " +
+                             Where(flag));
+            standWithin = 90;
+        }
+        // Back in play the keys move it at once; a player who walks, jumps
+        // or climbs before it has stood takes it away from the flag, and
+        // where it goes then is the player's.
+        if (standWithin >= 0 && life == "Alive" &&
+            (c->isWalking != 0 || c->jumpRequested != 0 || c->isClimbing != 0))
+            standWithin = -1;
+        if (standWithin >= 0 && c->isPaused == 0) {
+            if (c->isDead != 0) {
+                return Break("the character died again at " + Where(at) +
+                             " before it stood at the flag");
+            } else if (life == "Alive" && movement == "OnGround" && c->IsOnGround(0.0f)) {
+                // It drops from the flag's height onto the floor under it.
+                if (std::abs(at.x - flag.x) > 2.0f || at.y > flag.y + 1.0f || at.y < flag.y - 40.0f)
+                    return Break("after its death the character stood at " + Where(at) +
+                                 ", away from the flag " + Where(flag));
+                standWithin = -1;
+                ++standings;
+            } else if (--standWithin < 0) {
+                return Break("1.5 s after the respawn the character stood nowhere, at " + Where(at) +
+                             state);
+            }
+        }
+        lastMovement = movement;
+        lastLife = life;
+
+        // One exception: a climb passes through the rock of a ledge its
+        // vine runs up through (level1's vine at 1335 leads up through the
+        // box ledge to its top; climbing moves the character along the vine
+        // whatever lies there, as the levels are designed), and a character
+        // that lets go there, or jumps off, leaves the rock through the
+        // ledge's top or its underside, which stop nothing coming from
+        // inside. So on a vine, and for half a second after one, the rock
+        // may hold the character; else never.
+        sinceVine = c->isClimbing != 0 ? 0 : sinceVine + 1;
+        const bool inside = !terrain->floors.empty() && CadrithTerrain::InsideSolid(*terrain, at.x, at.y);
+        if (inside && sinceVine > VineLeeway)
+            return Break("the character is inside solid terrain at " + Where(at) + state +
+                         (sinceVine < update ? ", " + std::to_string(sinceVine) + " updates off a vine" : ""));
+    }
+
+    // Every object's position and velocity are numbers.
+    void CheckNumbers() {
+        Orvane::Level* current = game->GetCurrentLevel();
+        for (std::uint32_t i = 0; current != nullptr && i < current->GetLayersCount(); ++i) {
+            Core::Vector<Orvane::GameObject*> objects;
+            current->GetLayer(i)->GetGameObjects(objects);
+            for (const Orvane::GameObject* object : objects) {
+                const Math::Point2D p = object->GetPosition();
+                Math::Vector2D v;
+                const bool moving = object->GetVelocity(v);
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) ||
+                    (moving && (!std::isfinite(v.x) || !std::isfinite(v.y))))
+                    return Break("\"" + std::string(object->GetName().c_str()) + "\" of layer " +
+                                 std::to_string(i) + " is at " + Where(p) + " moving " +
+                                 Where({v.x, v.y}));
+            }
+        }
+    }
+
+    // Every sprite of the world layer inside its bounds, but for one that
+    // falls out of the bottom.
+    void CheckBounds() {
+        Orvane::Level* current = game->GetCurrentLevel();
+        Orvane::Layer* world = current != nullptr ? current->FindLayer("layer1") : nullptr;
+        if (world == nullptr)
+            return;
+        const Math::Point2D low = world->GetGridOrigin();
+        const float right = low.x + static_cast<float>(world->GetGridWidth());
+        const float top = low.y + static_cast<float>(world->GetGridHeight());
+        Core::Vector<Orvane::GameObject*> objects;
+        world->GetGameObjects(objects);
+        for (const Orvane::GameObject* object : objects) {
+            if (dynamic_cast<const Orvane::Sprite*>(object) == nullptr)
+                continue;
+            const Math::Point2D p = object->GetPosition();
+            Math::Vector2D v;
+            const bool falling = object->GetVelocity(v) && v.y < 0.0f;
+            if (p.x < low.x || p.x > right || p.y > top || (p.y < low.y && !falling))
+                return Break("\"" + std::string(object->GetName().c_str()) + "\" left the level's bounds (" +
+                             Where(low) + " to " + Where({right, top}) + ") at " + Where(p));
+        }
+    }
+
+    std::uint32_t level = 0;
+    std::uint32_t seed = 0;
+    std::mt19937 pick;
+    int heading = Input::KeyD;
+    std::deque<std::string> recent; // the walker's last inputs
+    std::deque<std::string> track;  // the character's last updates
+
+    // The watch.
+    bool watching = false;
+    std::string broken;
+    long update = 0;
+    bool finished = false;
+    bool finishedThroughPortal = false;
+    const CadrithTerrain::LayerTerrain* terrain = nullptr;
+    Math::Point2D flag;
+    std::string lastMovement, lastLife;
+    bool endEnteredInPlay = false;
+    bool portalTouched = false;
+    bool switchSeen = false;
+    bool wasDead = false;
+    int standWithin = -1; // updates of play left to stand at the flag; -1: none due
+    // Updates since the character last held a vine, and how many of them
+    // it may spend in a ledge's rock that the vine runs through.
+    long sinceVine = 1 << 20;
+    static constexpr long VineLeeway = 30;
+    int deaths = 0, standings = 0, finishes = 0, drags = 0;
+};
+
+TEST_P(RandomWalker, KeepsTheRulesWhateverThePlayerDoes) {
+    EXPECT_EQ(Roam(GetParam(), FromEnvironment("CADRITH_WALKER_SECONDS", CADRITH_WALKER_SECONDS)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomWalks, RandomWalker, ::testing::ValuesIn(Outings()),
+                         [](const ::testing::TestParamInfo<Outing>& info) {
+                             return "level" + std::to_string(info.param.level) + "_seed" +
+                                    std::to_string(info.param.seed);
+                         });
+
+} // namespace RandomWalkerTest
