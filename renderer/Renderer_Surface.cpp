@@ -31,6 +31,21 @@ std::uint64_t PixelBytes(std::int64_t width, std::int64_t height) {
     return bytes <= Surface::MaxPixelBytes ? bytes : 0;
 }
 
+// The pixel bytes of a raw surface file whose header (format, width,
+// height, pitch) was just read from file, or 0 when the file is refused. A
+// damaged image lands here too (a PNG's signature reads as a width of
+// 0x0A1A0A0D): a header that is cut short, or whose size is not positive or
+// too large, is refused; so is one whose file does not hold every byte of
+// the picture it declares (the pixels are stored as they are, a byte of
+// file for each byte of picture), before the picture's memory is taken. The
+// pitch is kept as read, never used for reading: width x 4 bytes a row are.
+std::uint64_t RawPixelBytes(const Core::File& file, const std::int32_t (&header)[4]) {
+    const std::uint64_t bytes = PixelBytes(header[1], header[2]);
+    if (file.Failed() || bytes == 0 || file.GetRemaining() < bytes)
+        return 0;
+    return bytes;
+}
+
 struct RWopsCloser {
     void operator()(SDL_RWops* source) const { SDL_RWclose(source); }
 };
@@ -431,20 +446,20 @@ bool Surface::ReadRawFile(std::string_view fileName) {
         return false;
     std::int32_t header[4] = {0, 0, 0, 0};
     file >> header[0] >> header[1] >> header[2] >> header[3];
-    // A damaged image lands here too (a PNG's signature reads as a width of
-    // 0x0A1A0A0D): a header that is cut short, or whose size is not positive
-    // or too large, is refused and the default pattern is used instead.
-    const std::uint64_t bytes = PixelBytes(header[1], header[2]);
-    if (file.Failed() || bytes == 0)
+    const std::uint64_t bytes = RawPixelBytes(file, header);
+    if (bytes == 0)
+        return false;
+    // Read into a buffer of its own: the surface stays as it was should the
+    // read fail.
+    Core::Vector<std::uint8_t> read(bytes);
+    file.Read(read.data(), static_cast<std::uint32_t>(bytes));
+    if (file.Failed())
         return false;
     format = header[0];
     width = header[1];
     height = header[2];
     pitch = header[3];
-    // A file shorter than its header promises leaves the missing bytes 0.
-    pixels.assign(bytes, 0);
-    const std::uint64_t available = std::min<std::uint64_t>(bytes, file.GetRemaining());
-    file.Read(pixels.data(), static_cast<std::uint32_t>(available));
+    pixels.swap(read);
     return true;
 }
 
@@ -801,9 +816,9 @@ void PeekSurfaceSize(std::string_view fileName, std::int32_t& width, std::int32_
         return;
     const Core::String path(fileName);
     Core::DiskFile file(path.c_str(), Core::DiskFile::ReadMode);
-    std::int32_t header[3] = {0, 0, 0};
-    file >> header[0] >> header[1] >> header[2];
-    if (!file.Failed() && PixelBytes(header[1], header[2]) != 0) {
+    std::int32_t header[4] = {0, 0, 0, 0};
+    file >> header[0] >> header[1] >> header[2] >> header[3];
+    if (RawPixelBytes(file, header) != 0) {
         width = header[1];
         height = header[2];
     }

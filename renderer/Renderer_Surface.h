@@ -11,7 +11,10 @@
 //      texels take the average colour of their visible neighbours (the
 //      bleed), so that filtering does not darken the edges of sprites;
 //   2. a raw surface file: int32 format, width, height and pitch, then the
-//      pixel bytes in the surface's own order;
+//      pixel bytes in the surface's own order (width x 4 bytes a row; the
+//      pitch is kept as read). A file that does not hold every byte of the
+//      picture its header declares is refused before the picture's memory
+//      is taken, like a damaged image;
 //   3. the 256 x 256 default pattern, grey levels i XOR j at row i, column j
 //      (at once while decoding is stopped for a quit, PAL::DecodingStopped).
 // Loading never fails: the last source cannot fail.

@@ -4,6 +4,7 @@
 #include "pal/PAL_Main.h"
 #include "renderer/Renderer_Surface.h"
 #include "renderer/Renderer_TextureSize.h"
+#include "support/HeapInUse.h"
 #include "support/HostilePictures.h"
 #include "support/HostilePngs.h"
 
@@ -359,13 +360,32 @@ TEST_F(RendererSurface, RawFileRoundTrip) {
     EXPECT_EQ(Bytes(surface.pixels.begin(), surface.pixels.end()), pixels);
 }
 
-TEST_F(RendererSurface, ShortRawFileLeavesTheRestZero) {
-    RendererTest::WriteRawSurface(folder.Path("short"), 3, 2, 2, 8, {9, 9, 9, 9, 9});
-    const Surface surface(folder.Path("short"));
-    EXPECT_EQ(surface.format, 3);
-    ASSERT_EQ(surface.pixels.size(), 16u);
-    EXPECT_EQ(Bytes(surface.pixels.begin(), surface.pixels.end()),
-              (Bytes{9, 9, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+// A raw surface stores its pixels as they are, a byte of file for each byte
+// of picture: a file shorter than that cannot be one, and is refused before
+// the picture's memory is taken (a header alone could otherwise claim 256
+// MiB). The default pattern stands in, as for any file that is no surface.
+TEST_F(RendererSurface, RawFilesThatCannotHoldTheirPictureAreRefusedBeforeItsMemoryIsTaken) {
+    struct Case {
+        const char* what;
+        std::int32_t width, height;
+        std::size_t bytes; // of pixels after the header
+    };
+    const Case cases[] = {
+        {.what = "a bare header claiming 8192 x 8192", .width = 8192, .height = 8192, .bytes = 0},
+        {.what = "2 x 2 with five of its sixteen bytes", .width = 2, .height = 2, .bytes = 5},
+        {.what = "1024 x 1024 a byte short", .width = 1024, .height = 1024,
+         .bytes = 1024 * 1024 * 4 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RendererTest::WriteRawSurface(folder.Path("short"), 3, c.width, c.height, c.width * 4,
+                                      Bytes(c.bytes, 9));
+        const auto before = static_cast<std::int64_t>(OrvaneTest::HeapBytesInUse());
+        const Surface surface(folder.Path("short"));
+        EXPECT_TRUE(IsDefaultPattern(surface));
+        // The default pattern's 256 KiB, and nothing of the picture.
+        EXPECT_LT(static_cast<std::int64_t>(OrvaneTest::HeapBytesInUse()) - before, 1 << 20);
+    }
 }
 
 TEST_F(RendererSurface, UnsoundRawHeadersGiveTheDefaultPattern) {
