@@ -1,5 +1,7 @@
 #include "pal/Internal_JpegDecoder.h"
 
+#include "pal/Internal_PictureSurface.h"
+
 // jpeglib.h needs the size types declared before it.
 #include <cstddef>
 #include <cstdio>
@@ -403,7 +405,8 @@ std::uint64_t MostLibraryBytes(const ImageHeader& header) {
            LibraryRowsBytes;
 }
 
-SDL_Surface* DecodeWith(Decoding& decoding, SDL_RWops* stream, const ImageHeader& header) {
+SDL_Surface* DecodeWith(Decoding& decoding, SDL_RWops* stream, const ImageHeader& header,
+                        const PictureMemory* memory) {
     jpeg_decompress_struct& info = decoding.info;
     info.err = jpeg_std_error(&decoding.errors);
     decoding.errors.error_exit = &Fail;
@@ -454,8 +457,7 @@ SDL_Surface* DecodeWith(Decoding& decoding, SDL_RWops* stream, const ImageHeader
     // Reads every scan of a progressive picture into its coefficients; the
     // picture is taken only after that.
     jpeg_start_decompress(&info);
-    decoding.surface =
-        SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGBA32);
+    decoding.surface = NewPictureSurface(header.width, header.height, memory);
     SDL_Surface* surface = decoding.surface;
     if (surface == nullptr)
         Fail(reinterpret_cast<j_common_ptr>(&info));
@@ -475,9 +477,9 @@ SDL_Surface* DecodeWith(Decoding& decoding, SDL_RWops* stream, const ImageHeader
 
 } // namespace JpegLibrary
 
-SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header) {
+SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header, const PictureMemory* memory) {
     JpegLibrary::Decoding decoding;
-    return JpegLibrary::DecodeWith(decoding, source, header);
+    return JpegLibrary::DecodeWith(decoding, source, header, memory);
 }
 
 } // namespace PAL::JpegDecoding

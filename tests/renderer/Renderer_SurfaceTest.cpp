@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <thread>
 #include <utility>
@@ -720,6 +721,54 @@ TEST_F(RendererSurface, DecodingFailsForNonImagesAndDamagedFiles) {
     EXPECT_FALSE(
         DecodeImageLevels(folder.Path("junk.png"), false, true, 64, levels, width, height));
     EXPECT_TRUE(levels.empty());
+}
+
+// A picture is decoded straight into the memory that keeps it and
+// converted there (bled, turned bottom-up): loading it holds it once, never
+// the decoder's pixels and a converted copy beside them, whether as a
+// surface, as a texture's levels (level 0 and the third of it that the
+// levels below take) or as level 0 prepared for a texture.
+TEST_F(RendererSurface, LoadingAPictureHoldsItOnceWhileConvertingIt) {
+    constexpr int Side = 2048;
+    constexpr double PictureBytes = double{Side} * Side * 4;
+    Image image(Side, Side, 200);
+    for (int y = 100; y < 300; ++y)
+        for (int x = 100; x < 300; ++x)
+            image.Set(x, y, 0, 0, 0, 0);
+    const std::string path = folder.Path("large.png");
+    RendererTest::WritePng(path, image);
+    struct Case {
+        const char* what;
+        double mostPictures; // the heap's peak, in pictures
+        std::function<bool()> load;
+    };
+    const Case cases[] = {
+        {.what = "a surface",
+         .mostPictures = 1.1,
+         .load = [&path] { return Surface(path).width == Side; }},
+        {.what = "a texture's levels",
+         .mostPictures = 1.45,
+         .load =
+             [&path] {
+                 Core::Vector<Core::Ref<Surface>> levels;
+                 std::int32_t width = 0, height = 0;
+                 return DecodeImageLevels(path, true, true, Side, levels, width, height) &&
+                        levels.size() == 12;
+             }},
+        {.what = "level 0 prepared for a texture",
+         .mostPictures = 1.1,
+         .load =
+             [&path] {
+                 PreparedLevelZero levelZero;
+                 return levelZero.Prepare(path, true, Side, true);
+             }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrvaneTest::HeapPeakWatch heap;
+        EXPECT_TRUE(c.load());
+        EXPECT_LT(static_cast<double>(heap.Stop()), c.mostPictures * PictureBytes);
+    }
 }
 
 TEST_F(RendererSurface, PeekMeasuresWhatLoadingMakes) {
