@@ -655,8 +655,8 @@ void HalveLevels(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZeroRowSt
 // Memory for levels handed on and then dropped: two scratch buffers, one of
 // level 1's size for the odd levels and one of level 2's for the even ones
 // (each level is made from the one before, which is of the other parity),
-// written whole before they are read: a sixteenth of level 0 less than two
-// of level 1's size.
+// written whole before they are read: five sixteenths of level 0's size
+// where two of level 1's took a half.
 class LevelScratch {
 public:
     std::uint8_t* operator()(std::size_t level, TextureSize size) {
