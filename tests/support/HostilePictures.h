@@ -6,7 +6,9 @@
 // pixel of a BMP in runs of 255), and files that claim a picture far larger
 // than their bytes can hold (a frame of 8192 x 8192 with a few bytes of
 // data, a progressive JPEG of many scans of a byte each, bitmaps whose rows
-// or runs stop short).
+// or runs stop short), or whose decoding would take far more than the
+// picture (a progressive JPEG of four full-resolution components at a bit a
+// block).
 
 #include <cstdint>
 #include <vector>
