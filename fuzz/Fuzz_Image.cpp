@@ -4,13 +4,13 @@
 // (raw surfaces only), then made into a surface, measured by its header,
 // decoded into mipmap levels and prepared for loading ahead.
 //
-// An image may declare any size a surface may take (up to 8192 x 8192): the
-// decoder must refuse what its file cannot hold before it takes the memory,
-// and bound its time by what the file holds. libFuzzer's time limit
-// (scripts/fuzz: -timeout) tells when it does not; so does a block larger
-// than any picture the input's bytes can hold, which the target stops at
-// (libFuzzer's memory limit alone would let a picture of 256 MiB from a few
-// bytes pass).
+// An image or a raw surface may declare any size a surface may take (up to
+// 8192 x 8192): the reader must refuse what its file cannot hold before it
+// takes the memory, and bound its time by what the file holds. libFuzzer's
+// time limit (scripts/fuzz: -timeout) tells when it does not; so does a
+// block larger than any picture the input's bytes can hold, which the
+// target stops at after each name's load (libFuzzer's memory limit alone
+// would let a picture of 256 MiB from a few bytes pass).
 
 #include "FuzzSupport.h"
 
@@ -68,10 +68,6 @@ void WatchBlocks() {
 ORVANE_FUZZ_STARTUP(WatchBlocks);
 #endif
 
-// A raw surface takes the size its header gives, the bytes its file lacks
-// left 0: its memory follows its header by its format, and a large one
-// would only be slow here.
-constexpr std::int64_t MaxRawPixels = 1 << 16;
 // Pictures up to this size go through every path, each compared with the
 // others. A larger one is only decoded, once: the paths share the decoder,
 // and the conversions after it, which do the same for every size, would
@@ -245,6 +241,11 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
              PngFile(8192, 8192, {}, PngBytes(zeros.begin(), zeros.begin() + 12), 1 << 20));
     AddBytes(seeds, "claims-in-70-bytes.bmp", BmpFile(8192, 8192, 24, 0, PngBytes(16, 0)));
     AddBytes(seeds, "claims-runs-in-120-bytes.bmp", BmpFile(8192, 8192, 4, BmpRunLength4, {0, 1}));
+    // Four full-resolution components of 8192 x 8192 at a bit a block: the
+    // file holds the picture, but its coefficients outgrow what libjpeg may
+    // take (seen with a -max_len of at least its 524 KB).
+    AddBytes(seeds, "claims-four-components.jpg",
+             ProgressiveJpegOfZeros(8192, 8192, JpegBlocks(8192, 8192) * 4 / 8, 0, 0, 4));
 
     // A raw surface: format, width, height, pitch, then the pixels.
     Core::MemoryFile raw;
@@ -252,52 +253,49 @@ void WriteSeeds(Fuzz::Seeds& seeds) {
     for (std::uint8_t i = 0; i < 24; ++i)
         raw << i;
     seeds.Add("three-by-two.raw", raw);
+    // A bare header claiming 8192 x 8192.
+    Core::MemoryFile claim;
+    claim << std::int32_t(0) << std::int32_t(8192) << std::int32_t(8192) << std::int32_t(8192 * 4);
+    seeds.Add("claims-8192-raw", claim);
 }
 ORVANE_FUZZ_SEEDS(WriteSeeds);
 
-// What the file's first bytes declare: an image's size, and the size a
-// raw surface's header gives.
-struct Declared {
-    std::int64_t imagePixels = 0; // 0: no image header
-    std::int64_t rawPixels = 0;
-};
-
-Declared DeclaredBy(const std::string& path) {
-    Declared declared;
+// The pixels of the picture the file's image header declares; 0 without
+// one.
+std::int64_t DeclaredImagePixels(const std::string& path) {
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr)
-        return declared;
+        return 0;
     PAL::ImageHeader header;
+    std::int64_t pixels = 0;
     if (PAL::ReadImageHeader(file, header))
-        declared.imagePixels = std::int64_t{header.width} * header.height;
-    std::int32_t raw[3] = {0, 0, 0};
-    if (SDL_RWread(file, raw, sizeof raw, 1) == 1)
-        declared.rawPixels = std::int64_t{raw[1]} * raw[2];
+        pixels = std::int64_t{header.width} * header.height;
     SDL_RWclose(file);
-    return declared;
+    return pixels;
 }
 
 void Load(const std::string& path) {
-    const Declared declared = DeclaredBy(path);
     const Core::String name = Core::ToEnginePath(path);
     std::int32_t width = 0, height = 0;
     Renderer::PeekSurfaceSize(name, width, height);
-    if (declared.imagePixels > MaxComparedPixels) {
-        if (!Renderer::IsImageFileName(name))
-            return;
+    if (!Renderer::IsImageFileName(name)) {
+        // A raw surface alone, whatever its header claims; measured by its
+        // header as loading makes it, or refused by both.
+        const Core::Ref<Renderer::Surface> surface(new Renderer::Surface(name));
+        if (surface->width != width || surface->height != height)
+            std::abort();
+        return;
+    }
+    if (DeclaredImagePixels(path) > MaxComparedPixels) {
         if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
             SDL_FreeSurface(PAL::DecodeImage(file, Renderer::Surface::MaxPixelBytes));
             SDL_RWclose(file);
         }
         return;
     }
-    if (declared.rawPixels <= MaxRawPixels) {
-        // The image, or the raw surface where no decoder takes the file.
-        const Core::Ref<Renderer::Surface> surface(new Renderer::Surface(name));
-    } else {
-        Renderer::Surface image(1, 1, 0);
-        image.LoadImage(name);
-    }
+    // The image, or the raw surface, of any size, where no decoder takes
+    // the file.
+    const Core::Ref<Renderer::Surface> surface(new Renderer::Surface(name));
     Core::Vector<Core::Ref<Renderer::Surface>> levels;
     if (!Renderer::DecodeImageLevels(name, true, false, 64, levels, width, height))
         return;
@@ -349,17 +347,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     static const std::string image = Fuzz::ScratchPath("input.png");
     static const std::string raw = Fuzz::ScratchPath("input");
-    Fuzz::WriteFile(image, data, size);
-    largestBlock = 0;
-    Load(image);
-    // A picture that took more than its file can hold was taken by what the
-    // file claims.
-    if (largestBlock > MostPictureBytesPerFileByte * size + DecodingBytes) {
-        std::fprintf(stderr, "a block of %llu bytes for %zu bytes of file\n",
-                     static_cast<unsigned long long>(largestBlock), size);
-        std::abort();
+    for (const std::string* path : {&image, &raw}) {
+        Fuzz::WriteFile(*path, data, size);
+        largestBlock = 0;
+        Load(*path);
+        // A picture that took more than its file can hold was taken by what
+        // the file claims.
+        if (largestBlock > MostPictureBytesPerFileByte * size + DecodingBytes) {
+            std::fprintf(stderr, "a block of %llu bytes for %zu bytes of file\n",
+                         static_cast<unsigned long long>(largestBlock), size);
+            std::abort();
+        }
     }
-    Fuzz::WriteFile(raw, data, size);
-    Load(raw);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "pal/Internal_JpegDecoder.h"
 
+#include "pal/Internal_PictureSurface.h"
+
 // jpeglib.h needs the size types declared before it.
 #include <cstddef>
 #include <cstdio>
@@ -304,6 +306,15 @@ namespace JpegLibrary {
 
 constexpr std::size_t BlockBytes = 4096;
 
+// The memory manager honours max_memory_to_use from libjpeg-turbo 2.0 on.
+static_assert(LIBJPEG_TURBO_VERSION_NUMBER >= 2000000, "libjpeg-turbo 2.0 or later is needed");
+
+// libjpeg's working rows, tables and the blocks that pad a picture's edges:
+// its rows take about 25 bytes a column of a 4:4:4 picture (1.6 MB at
+// 65,535 columns), and the padding of the widest picture to whole sampling
+// units at most 12 MB.
+constexpr std::uint64_t LibraryRowsBytes = 32ull << 20;
+
 // What one decoding keeps, in the caller's frame: what the reading sets in
 // it survives the long jump.
 struct Decoding {
@@ -383,7 +394,19 @@ void SkipSource(j_decompress_ptr info, long count) {
     }
 }
 
-SDL_Surface* DecodeWith(Decoding& decoding, SDL_RWops* stream, const ImageHeader& header) {
+// What libjpeg may take for one picture besides the picture itself: the
+// coefficients of three full-resolution components (6 bytes a texel, half
+// as much again as the picture's RGBA), the most any grey or colour JPEG
+// needs, with room for libjpeg's rows, tables and the blocks that pad a
+// picture's edges.
+std::uint64_t MostLibraryBytes(const ImageHeader& header) {
+    return std::uint64_t{6} * static_cast<std::uint64_t>(header.width) *
+               static_cast<std::uint64_t>(header.height) +
+           LibraryRowsBytes;
+}
+
+SDL_Surface* DecodeWith(Decoding& decoding, SDL_RWops* stream, const ImageHeader& header,
+                        const PictureMemory* memory) {
     jpeg_decompress_struct& info = decoding.info;
     info.err = jpeg_std_error(&decoding.errors);
     decoding.errors.error_exit = &Fail;
@@ -419,12 +442,25 @@ SDL_Surface* DecodeWith(Decoding& decoding, SDL_RWops* stream, const ImageHeader
         info.output_height != static_cast<JDIMENSION>(header.height) ||
         info.output_components != 4)
         Fail(reinterpret_cast<j_common_ptr>(&info));
-    decoding.surface =
-        SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGBA32);
+    // A progressive picture (or one whose components come in scans of
+    // their own) is held as coefficients, 128 bytes a block of each
+    // component, while its scans are read: a file of a bit a block may
+    // declare four full-resolution components, 8 bytes a texel beside the
+    // picture's 4. libjpeg's memory manager keeps its whole-picture arrays
+    // within this bound, and as it has no backing store (jmemnobs), it
+    // fails rather than spill to a file: the picture is refused before a
+    // byte of it is taken. It gives each array its first rows of blocks
+    // (five sampling units) whatever the bound; a picture no taller than
+    // that stays within the bound all the same, four components at the
+    // widest (84 MB of coefficients for 65,535 x 160) included.
+    info.mem->max_memory_to_use = static_cast<long>(MostLibraryBytes(header));
+    // Reads every scan of a progressive picture into its coefficients; the
+    // picture is taken only after that.
+    jpeg_start_decompress(&info);
+    decoding.surface = NewPictureSurface(header.width, header.height, memory);
     SDL_Surface* surface = decoding.surface;
     if (surface == nullptr)
         Fail(reinterpret_cast<j_common_ptr>(&info));
-    jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) +
                        static_cast<std::ptrdiff_t>(info.output_scanline) * surface->pitch;
@@ -441,9 +477,9 @@ SDL_Surface* DecodeWith(Decoding& decoding, SDL_RWops* stream, const ImageHeader
 
 } // namespace JpegLibrary
 
-SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header) {
+SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header, const PictureMemory* memory) {
     JpegLibrary::Decoding decoding;
-    return JpegLibrary::DecodeWith(decoding, source, header);
+    return JpegLibrary::DecodeWith(decoding, source, header, memory);
 }
 
 } // namespace PAL::JpegDecoding

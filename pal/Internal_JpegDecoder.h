@@ -37,7 +37,13 @@ bool HoldsItsPicture(SDL_RWops* source);
 // Decodes the JPEG at the current position of source into an
 // SDL_PIXELFORMAT_RGBA32 surface of header's size (null when libjpeg
 // refuses it, when it has more than MaxScans scans, or when decoding is
-// stopped for a quit).
-SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header);
+// stopped for a quit), its pixels in memory's when it gives some. libjpeg's own memory is bounded by the picture's
+// size: a progressive picture's coefficients, held whole while its scans
+// are read, may take what three full-resolution components take (6 bytes a
+// texel, the most any grey or colour JPEG needs) and 32 MiB for libjpeg's
+// rows and tables; a file that declares more (four full-resolution
+// components) is refused before the picture is taken, which happens only
+// once every scan is read.
+SDL_Surface* Decode(SDL_RWops* source, const ImageHeader& header, const PictureMemory* memory);
 
 } // namespace PAL::JpegDecoding

@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "pal/Internal_JpegDecoder.h"
+#include "pal/Internal_PictureSurface.h"
 #include "pal/PAL_Main.h"
 
 #include <SDL_image.h>
@@ -401,7 +402,7 @@ void Ignore(png_structp, png_const_charp) {}
 
 // source lives in the caller's frame: what the reading sets in it survives
 // the long jump.
-SDL_Surface* DecodeFrom(Source& source, const ImageHeader& header) {
+SDL_Surface* DecodeFrom(Source& source, const ImageHeader& header, const PictureMemory* memory) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &Ignore);
     if (png == nullptr)
         return nullptr;
@@ -474,8 +475,7 @@ SDL_Surface* DecodeFrom(Source& source, const ImageHeader& header) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4)
         png_error(png, "not RGBA");
-    surface =
-        SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface = NewPictureSurface(header.width, header.height, memory);
     rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * height));
     if (surface == nullptr || rows == nullptr)
         png_error(png, "no memory");
@@ -490,18 +490,20 @@ SDL_Surface* DecodeFrom(Source& source, const ImageHeader& header) {
     return surface;
 }
 
-SDL_Surface* Decode(SDL_RWops* stream, const ImageHeader& header) {
+SDL_Surface* Decode(SDL_RWops* stream, const ImageHeader& header, const PictureMemory* memory) {
     Source source;
     source.stream = stream;
-    return DecodeFrom(source, header);
+    return DecodeFrom(source, header, memory);
 }
 
 } // namespace PngDecoding
 
 namespace ImagesAhead {
 
-// The decoding itself, without looking for a picture decoded ahead.
-SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes);
+// The decoding itself, without looking for a picture decoded ahead; into
+// the caller's memory when there is some.
+SDL_Surface* DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes,
+                        const PictureMemory* memory = nullptr);
 
 // How long the frame loop's thread waits on a picture before it looks for
 // the quit message (pumping the platform's events), and again between
@@ -741,14 +743,20 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header) {
 }
 
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes) {
+    return DecodeImage(source, maxPixelBytes, PictureMemory());
+}
+
+SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes,
+                         const PictureMemory& memory) {
     if (source == nullptr)
         return nullptr;
     if (SDL_Surface* ahead = ImagesAhead::Take(source, maxPixelBytes))
-        return ahead;
-    return ImagesAhead::DecodeHere(source, maxPixelBytes);
+        return InPictureMemory(ahead, &memory);
+    return ImagesAhead::DecodeHere(source, maxPixelBytes, &memory);
 }
 
-SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes) {
+SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBytes,
+                                     const PictureMemory* memory) {
     // BMP, read by SDL in one go, has no other place to stop.
     if (DecodingStopped())
         return nullptr;
@@ -761,9 +769,9 @@ SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBy
         return nullptr;
     SDL_Surface* decoded = nullptr;
     if (header.format == ImageFormat::Png)
-        decoded = PngDecoding::Decode(source, header);
+        decoded = PngDecoding::Decode(source, header, memory);
     else if (header.format == ImageFormat::Jpeg)
-        decoded = JpegDecoding::Decode(source, header);
+        decoded = JpegDecoding::Decode(source, header, memory);
     else if (header.format == ImageFormat::Bmp)
         decoded = IMG_LoadBMP_RW(source);
     if (decoded == nullptr)
@@ -775,12 +783,13 @@ SDL_Surface* ImagesAhead::DecodeHere(SDL_RWops* source, std::uint64_t maxPixelBy
         SDL_FreeSurface(decoded);
         return nullptr;
     }
-    // A decoder that made RGBA bytes already hands them on without a copy.
+    // A decoder that made RGBA bytes already hands them on without a copy,
+    // in the caller's memory if it was given some.
     if (decoded->format->format == SDL_PIXELFORMAT_RGBA32)
-        return decoded;
+        return InPictureMemory(decoded, memory);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
-    return rgba;
+    return InPictureMemory(rgba, memory);
 }
 
 struct ImageWorkAhead::Shared {

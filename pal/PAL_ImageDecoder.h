@@ -49,6 +49,21 @@ bool ReadImageHeader(SDL_RWops* source, ImageHeader& header);
 // unspecified (a picture decoded ahead leaves it at its start).
 SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes);
 
+// Memory of the caller's for a decoded picture: given its width and height,
+// the first of width x height x 4 bytes that the decoder fills (rows packed,
+// top row first), or null for memory of the decoder's own. Asked once the
+// picture has passed the limit and its file's bounds, before a row is
+// decoded (a BMP, or a picture decoded ahead, is copied there once
+// decoded).
+using PictureMemory = std::function<void*(std::int32_t width, std::int32_t height)>;
+
+// The same, the pixels decoded into the memory the caller gives, so that a
+// caller that keeps them in a buffer of its own holds no second picture:
+// the surface returned only points at them, and freeing it leaves them to
+// the caller. A decode that fails may have written them.
+SDL_Surface* DecodeImage(SDL_RWops* source, std::uint64_t maxPixelBytes,
+                         const PictureMemory& memory);
+
 // Whether decoding is stopped for a quit: from the moment the frame loop's
 // thread, waiting on a picture, finds that a quit message arrived, for as
 // long as it stays queued (QuitFound). A decode on any thread then fails at

@@ -31,6 +31,21 @@ std::uint64_t PixelBytes(std::int64_t width, std::int64_t height) {
     return bytes <= Surface::MaxPixelBytes ? bytes : 0;
 }
 
+// The pixel bytes of a raw surface file whose header (format, width,
+// height, pitch) was just read from file, or 0 when the file is refused. A
+// damaged image lands here too (a PNG's signature reads as a width of
+// 0x0A1A0A0D): a header that is cut short, or whose size is not positive or
+// too large, is refused; so is one whose file does not hold every byte of
+// the picture it declares (the pixels are stored as they are, a byte of
+// file for each byte of picture), before the picture's memory is taken. The
+// pitch is kept as read, never used for reading: width x 4 bytes a row are.
+std::uint64_t RawPixelBytes(const Core::File& file, const std::int32_t (&header)[4]) {
+    const std::uint64_t bytes = PixelBytes(header[1], header[2]);
+    if (file.Failed() || bytes == 0 || file.GetRemaining() < bytes)
+        return 0;
+    return bytes;
+}
+
 struct RWopsCloser {
     void operator()(SDL_RWops* source) const { SDL_RWclose(source); }
 };
@@ -94,7 +109,11 @@ bool ReadImageHeader(SDL_RWops* file, std::int32_t& width, std::int32_t& height)
     return true;
 }
 
-bool DecodeImage(std::string_view fileName, DecodedImage& image) {
+// The decoded image of a file named as an image. With memory, the decoder
+// writes the pixels where memory puts them (PAL::PictureMemory), and they
+// are never copied: image then only points at them.
+bool DecodeImage(std::string_view fileName, DecodedImage& image,
+                 const PAL::PictureMemory& memory = {}) {
     if (!IsImageFileName(fileName))
         return false;
     FileHandle file = OpenForReading(fileName);
@@ -102,7 +121,7 @@ bool DecodeImage(std::string_view fileName, DecodedImage& image) {
         return false;
     // The decoder checks the header's size against the limit before it
     // allocates anything for the pixels.
-    image.decoded.reset(PAL::DecodeImage(file.get(), Surface::MaxPixelBytes));
+    image.decoded.reset(PAL::DecodeImage(file.get(), Surface::MaxPixelBytes, memory));
     SDL_Surface* decoded = image.decoded.get();
     if (decoded == nullptr || decoded->w <= 0 || decoded->h <= 0)
         return false;
@@ -118,6 +137,15 @@ bool DecodeImage(std::string_view fileName, DecodedImage& image) {
         image.decoded.reset();
     }
     return true;
+}
+
+// Memory for a decoded picture in pixels, sized to it.
+PAL::PictureMemory MemoryIn(Core::Vector<std::uint8_t>& pixels) {
+    return [&pixels](std::int32_t width, std::int32_t height) -> void* {
+        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                      BytesPerPixel);
+        return pixels.data();
+    };
 }
 
 // The colour a fully transparent texel takes: the average of its visible
@@ -413,14 +441,25 @@ Surface::Surface(std::int32_t width, std::int32_t height, std::int32_t format) :
 }
 
 bool Surface::LoadImage(std::string_view fileName) {
+    // Decoded straight into a buffer of the surface's own and converted
+    // there: one picture's memory, never the decoder's and a converted copy
+    // beside it. Swapped in once whole, so a failed decode changes nothing.
+    Core::Vector<std::uint8_t> decoded;
     DecodedImage image;
-    if (!DecodeImage(fileName, image))
+    if (!DecodeImage(fileName, image, MemoryIn(decoded)))
         return false;
+    const std::size_t bytes = PixelBytes(image.width, image.height);
+    // The decoder writes into the memory given; were a picture ever left
+    // elsewhere, it is copied in.
+    if (image.Pixels() != decoded.data())
+        decoded.assign(image.Pixels(), image.Pixels() + bytes);
+    image.Release();
+    ConvertImageInPlace(decoded.data(), image.width, image.height, nullptr);
     format = 0;
     width = image.width;
     height = image.height;
     pitch = width * BytesPerPixel;
-    ConvertImage(image.Pixels(), width, height, pixels, nullptr);
+    pixels.swap(decoded);
     return true;
 }
 
@@ -431,20 +470,20 @@ bool Surface::ReadRawFile(std::string_view fileName) {
         return false;
     std::int32_t header[4] = {0, 0, 0, 0};
     file >> header[0] >> header[1] >> header[2] >> header[3];
-    // A damaged image lands here too (a PNG's signature reads as a width of
-    // 0x0A1A0A0D): a header that is cut short, or whose size is not positive
-    // or too large, is refused and the default pattern is used instead.
-    const std::uint64_t bytes = PixelBytes(header[1], header[2]);
-    if (file.Failed() || bytes == 0)
+    const std::uint64_t bytes = RawPixelBytes(file, header);
+    if (bytes == 0)
+        return false;
+    // Read into a buffer of its own: the surface stays as it was should the
+    // read fail.
+    Core::Vector<std::uint8_t> read(bytes);
+    file.Read(read.data(), static_cast<std::uint32_t>(bytes));
+    if (file.Failed())
         return false;
     format = header[0];
     width = header[1];
     height = header[2];
     pitch = header[3];
-    // A file shorter than its header promises leaves the missing bytes 0.
-    pixels.assign(bytes, 0);
-    const std::uint64_t available = std::min<std::uint64_t>(bytes, file.GetRemaining());
-    file.Read(pixels.data(), static_cast<std::uint32_t>(available));
+    pixels.swap(read);
     return true;
 }
 
@@ -502,10 +541,12 @@ Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int3
 namespace surfaceDecode {
 
 // Level 0 of a texture before its bleed, top-down: the decoded image, or a
-// copy scaled to the size the hardware needs.
+// copy scaled to the size the hardware needs. With into, level 0 is made
+// there: decoded straight into it, or scaled into it.
 struct LevelZeroSource {
     DecodedImage image;
     std::unique_ptr<std::uint8_t[]> scaled;
+    Core::Vector<std::uint8_t>* into = nullptr;
     std::uint8_t* pixels = nullptr;
     TextureSize size;
 
@@ -527,7 +568,16 @@ bool DecodeLevelZeroSource(std::string_view fileName, bool npot, std::int32_t ma
     width = 0;
     height = 0;
     DecodedImage& image = source.image;
-    if (!DecodeImage(fileName, image))
+    // Decoded into source.into when level 0 keeps the decoded size; a picture
+    // to be scaled stays in the decoder's memory, scaled from there.
+    PAL::PictureMemory memory;
+    if (source.into != nullptr)
+        memory = [&source, npot, maxSize](std::int32_t w, std::int32_t h) -> void* {
+            const TextureSize target = TargetTextureSize(w, h, npot, maxSize);
+            return target.width == w && target.height == h ? MemoryIn(*source.into)(w, h)
+                                                           : nullptr;
+        };
+    if (!DecodeImage(fileName, image, memory))
         return false;
     width = image.width;
     height = image.height;
@@ -537,21 +587,34 @@ bool DecodeLevelZeroSource(std::string_view fileName, bool npot, std::int32_t ma
     // size; then it alone is scaled from the image, with alpha-weighted
     // filtering and clamped edges.
     source.pixels = image.Pixels();
-    if (target.width == width && target.height == height)
+    const std::size_t targetBytes =
+        static_cast<std::size_t>(target.width) * target.height * BytesPerPixel;
+    std::uint8_t* scaled = nullptr;
+    if (target.width == width && target.height == height) {
+        if (source.into == nullptr || source.pixels == source.into->data())
+            return true;
+        // Decoded elsewhere after all: copied in.
+        source.into->assign(source.pixels, source.pixels + targetBytes);
+        image.Release();
+        source.pixels = source.into->data();
         return true;
-    // Written whole before it is read: not zeroed first.
-    source.scaled.reset(
-        new std::uint8_t[static_cast<std::size_t>(target.width) * target.height * BytesPerPixel]);
+    }
+    if (source.into != nullptr) {
+        source.into->resize(targetBytes);
+        scaled = source.into->data();
+    } else {
+        // Written whole before it is read: not zeroed first.
+        source.scaled.reset(new std::uint8_t[targetBytes]);
+        scaled = source.scaled.get();
+    }
     // The resampler fails only when its own working memory cannot be had;
     // the level is then transparent black, never unwritten bytes.
-    if (!stbir_resize_uint8_generic(source.pixels, width, height, 0, source.scaled.get(),
-                                    target.width, target.height, 0, BytesPerPixel, 3, 0,
-                                    STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
-                                    STBIR_COLORSPACE_LINEAR, nullptr))
-        std::memset(source.scaled.get(), 0,
-                    static_cast<std::size_t>(target.width) * target.height * BytesPerPixel);
+    if (!stbir_resize_uint8_generic(source.pixels, width, height, 0, scaled, target.width,
+                                    target.height, 0, BytesPerPixel, 3, 0, STBIR_EDGE_CLAMP,
+                                    STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr))
+        std::memset(scaled, 0, targetBytes);
     image.Release();
-    source.pixels = source.scaled.get();
+    source.pixels = scaled;
     return true;
 }
 
@@ -561,45 +624,72 @@ bool DecodeLevelZeroSource(std::string_view fileName, bool npot, std::int32_t ma
 // size: use may change those pixels (the next level is made from them
 // beforehand). Every level is the one above halved with a box filter: a
 // pass over a quarter of the texels instead of a full-image resample per
-// level. sourceDone is called once level 0's pixels are read no more.
-template <typename SourceDone, typename Use>
+// level. Level l is made in the memory levelMemory(l, its size) gives,
+// which must stay as it is until level l + 1 is made from it and use has
+// had it. sourceDone is called once level 0's pixels are read no more.
+template <typename LevelMemory, typename SourceDone, typename Use>
 void HalveLevels(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZeroRowStep,
-                 TextureSize size, SourceDone sourceDone, Use use) {
+                 TextureSize size, LevelMemory levelMemory, SourceDone sourceDone, Use use) {
     const Core::Vector<TextureSize> sizes = TextureLevelSizes(size, true);
     if (sizes.size() < 2) {
         sourceDone();
         return;
     }
-    // Level 1 is the largest below level 0: two scratch buffers of its size
-    // take every level in turn, written whole before they are read.
-    const std::size_t firstBelow =
-        static_cast<std::size_t>(sizes[1].width) * sizes[1].height * BytesPerPixel;
-    std::unique_ptr<std::uint8_t[]> level(new std::uint8_t[firstBelow]);
-    std::unique_ptr<std::uint8_t[]> next(new std::uint8_t[firstBelow]);
-    HalveImage(levelZeroTop, levelZeroRowStep, size.width, size.height, level.get(),
-               sizes[1].width, sizes[1].height);
+    std::uint8_t* level = levelMemory(std::size_t{1}, sizes[1]);
+    HalveImage(levelZeroTop, levelZeroRowStep, size.width, size.height, level, sizes[1].width,
+               sizes[1].height);
     sourceDone();
     for (std::size_t l = 1; l < sizes.size(); ++l) {
         const TextureSize& at = sizes[l];
-        if (l + 1 < sizes.size())
-            HalveImage(level.get(), static_cast<std::ptrdiff_t>(at.width) * BytesPerPixel,
-                       at.width, at.height, next.get(), sizes[l + 1].width,
-                       sizes[l + 1].height);
-        use(level.get(), at);
-        level.swap(next);
+        std::uint8_t* next = nullptr;
+        if (l + 1 < sizes.size()) {
+            next = levelMemory(l + 1, sizes[l + 1]);
+            HalveImage(level, static_cast<std::ptrdiff_t>(at.width) * BytesPerPixel, at.width,
+                       at.height, next, sizes[l + 1].width, sizes[l + 1].height);
+        }
+        use(level, at);
+        level = next;
     }
 }
 
-// Levels 1 and below appended to levels as surfaces of their own, each bled
-// on its own and turned bottom-up; as HalveLevels otherwise.
+// Memory for levels handed on and then dropped: two scratch buffers, one of
+// level 1's size for the odd levels and one of level 2's for the even ones
+// (each level is made from the one before, which is of the other parity),
+// written whole before they are read: five sixteenths of level 0's size
+// where two of level 1's took a half.
+class LevelScratch {
+public:
+    std::uint8_t* operator()(std::size_t level, TextureSize size) {
+        std::unique_ptr<std::uint8_t[]>& buffer = level % 2 == 1 ? odd : even;
+        // The first asked of each parity is its largest.
+        if (!buffer)
+            buffer.reset(new std::uint8_t[static_cast<std::size_t>(size.width) *
+                                          static_cast<std::size_t>(size.height) * BytesPerPixel]);
+        return buffer.get();
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> odd;
+    std::unique_ptr<std::uint8_t[]> even;
+};
+
+// Levels 1 and below appended to levels as surfaces of their own, each made
+// in its surface's pixels, then bled there and turned bottom-up: no level
+// is held twice. As HalveLevels otherwise.
 template <typename SourceDone>
 void AppendLevelsBelow(const std::uint8_t* levelZeroTop, std::ptrdiff_t levelZeroRowStep,
                        TextureSize size, Core::Vector<Core::Ref<Surface>>& levels,
                        SourceDone sourceDone) {
-    HalveLevels(levelZeroTop, levelZeroRowStep, size, sourceDone,
-                [&levels](const std::uint8_t* pixels, TextureSize at) {
-                    levels.push_back(SurfaceFromImage(pixels, at.width, at.height));
-                });
+    HalveLevels(
+        levelZeroTop, levelZeroRowStep, size,
+        [&levels](std::size_t, TextureSize at) {
+            levels.push_back(new (__FILE__, __LINE__) Surface(at.width, at.height, 0));
+            return levels.back()->GetPixels();
+        },
+        sourceDone,
+        [](std::uint8_t* pixels, TextureSize at) {
+            ConvertImageInPlace(pixels, at.width, at.height, nullptr);
+        });
 }
 
 // Puts the colours before level 0's bleed back into its bled, bottom-up
@@ -668,15 +758,27 @@ bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::
                        Core::Vector<Core::Ref<Surface>>& levels, std::int32_t& width,
                        std::int32_t& height) {
     levels.clear();
+    // Level 0 is made in its surface's pixels and converted there; the
+    // levels below are made from it with its bleed's record, as they are
+    // later for a chain made after the upload: the same bytes.
+    const Core::Ref<Surface> levelZero = new (__FILE__, __LINE__) Surface(0, 0, 0);
     LevelZeroSource source;
+    source.into = &levelZero->pixels;
     if (!DecodeLevelZeroSource(fileName, npot, maxSize, source, width, height))
         return false;
-    levels.push_back(SurfaceFromImage(source.pixels, source.size.width, source.size.height));
-    // Level 0's source is needed no more once level 1 is made.
-    if (mipmaps)
-        AppendLevelsBelow(source.pixels,
-                          static_cast<std::ptrdiff_t>(source.size.width) * BytesPerPixel,
-                          source.size, levels, [&source] { source.Release(); });
+    source.Release();
+    levelZero->width = source.size.width;
+    levelZero->height = source.size.height;
+    levelZero->pitch = levelZero->width * BytesPerPixel;
+    BleedUndo undo;
+    ConvertImageInPlace(levelZero->GetPixels(), levelZero->width, levelZero->height,
+                        mipmaps ? &undo : nullptr);
+    levels.push_back(levelZero);
+    if (!mipmaps)
+        return true;
+    Core::Vector<Core::Ref<Surface>> below;
+    MakeLevelsBelow(levelZero->GetPixels(), levelZero->width, levelZero->height, undo, below);
+    levels.insert(levels.end(), below.begin(), below.end());
     return true;
 }
 
@@ -785,12 +887,13 @@ bool MakeLevelsBelow(std::uint8_t* levelZero, std::int32_t width, std::int32_t h
     return UnbledLevelZero(levelZero, width, height, undo)
         .Read([&use](const std::uint8_t* top, std::ptrdiff_t step, TextureSize size,
                      const auto& sourceDone) {
-            // Each level converted in its own scratch buffer, no surface
-            // made for it.
-            HalveLevels(top, step, size, sourceDone, [&use](std::uint8_t* pixels, TextureSize at) {
-                ConvertImageInPlace(pixels, at.width, at.height, nullptr);
-                use(pixels, at.width, at.height);
-            });
+            // Each level converted in a scratch buffer, no surface made for
+            // it.
+            HalveLevels(top, step, size, LevelScratch(), sourceDone,
+                        [&use](std::uint8_t* pixels, TextureSize at) {
+                            ConvertImageInPlace(pixels, at.width, at.height, nullptr);
+                            use(pixels, at.width, at.height);
+                        });
         });
 }
 
@@ -801,9 +904,9 @@ void PeekSurfaceSize(std::string_view fileName, std::int32_t& width, std::int32_
         return;
     const Core::String path(fileName);
     Core::DiskFile file(path.c_str(), Core::DiskFile::ReadMode);
-    std::int32_t header[3] = {0, 0, 0};
-    file >> header[0] >> header[1] >> header[2];
-    if (!file.Failed() && PixelBytes(header[1], header[2]) != 0) {
+    std::int32_t header[4] = {0, 0, 0, 0};
+    file >> header[0] >> header[1] >> header[2] >> header[3];
+    if (RawPixelBytes(file, header) != 0) {
         width = header[1];
         height = header[2];
     }

@@ -7,11 +7,16 @@
 // name tries, in this order:
 //   1. an image: a name ending in ".PNG", ".BMP" or ".JPG" (any letter case;
 //      ".jpeg" is no image here), decoded by PAL::DecodeImage (the format
-//      told by content, whatever the name says); fully transparent
-//      texels take the average colour of their visible neighbours (the
-//      bleed), so that filtering does not darken the edges of sprites;
+//      told by content, whatever the name says) straight into the
+//      surface's pixels and converted there, so the picture is held once;
+//      fully transparent texels take the average colour of their visible
+//      neighbours (the bleed), so that filtering does not darken the edges
+//      of sprites;
 //   2. a raw surface file: int32 format, width, height and pitch, then the
-//      pixel bytes in the surface's own order;
+//      pixel bytes in the surface's own order (width x 4 bytes a row; the
+//      pitch is kept as read). A file that does not hold every byte of the
+//      picture its header declares is refused before the picture's memory
+//      is taken, like a damaged image;
 //   3. the 256 x 256 default pattern, grey levels i XOR j at row i, column j
 //      (at once while decoding is stopped for a quit, PAL::DecodingStopped).
 // Loading never fails: the last source cannot fail.
@@ -88,8 +93,9 @@ Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int3
 // with stb_image_resize only when the hardware needs another size); each
 // level below is the one above halved with an alpha-weighted box filter,
 // from the level above's texels before their bleed. Every level is then
-// bled and turned bottom-up. width and height receive the decoded size (0
-// on failure). False when the name is no image or the file cannot be
+// bled and turned bottom-up, each in its surface's own pixels, where level
+// 0 is decoded (or scaled) straight in: no level is held twice. width and
+// height receive the decoded size (0 on failure). False when the name is no image or the file cannot be
 // decoded.
 bool DecodeImageLevels(std::string_view fileName, bool mipmaps, bool npot, std::int32_t maxSize,
                        Core::Vector<Core::Ref<Surface>>& levels, std::int32_t& width,

@@ -166,6 +166,24 @@ TEST(PalImageClaims, AJpegMayHaveAHundredScansAndNoMore) {
     EXPECT_FALSE(PalTest::DecodeBytes(ProgressiveJpegOfZeros(Width, Height, dcBytes, 100, 2)));
 }
 
+// A progressive picture is held as coefficients while its scans are read,
+// 128 bytes a block of each component. libjpeg may take what three
+// full-resolution components need (6 bytes a texel beside the picture's 4),
+// as any grey or colour JPEG does at most, never what a file of a bit a
+// block can declare: 524 KB declaring four components of 8192 x 8192 (537
+// MB of coefficients, then its 268 MB picture) is refused before any of it
+// is taken.
+TEST(PalImageClaims, AProgressiveJpegWhoseCoefficientsOutgrowThreeComponentsIsRefused) {
+    constexpr int Components = 4;
+    const Bytes file = ProgressiveJpegOfZeros(Side, Side, JpegBlocks(Side, Side) * Components / 8,
+                                              0, 0, Components);
+    ASSERT_LT(file.size(), 540'000u);
+    WatchedSource source(file);
+    EXPECT_FALSE(source.Decode());
+    EXPECT_LT(source.HeapPeak(), DecoderStateBytes);
+    EXPECT_LT(source.LargestSdlBlock(), DecoderStateBytes);
+}
+
 // --- JPEG as libjpeg writes it.
 
 struct JpegKind {
@@ -239,6 +257,8 @@ TEST(PalJpegDecode, EveryKindGivesTheTexelsSdl2ImageGave) {
         {.what = "colour, chroma halved across", .vertical = 1},
         {.what = "colour, chroma whole", .horizontal = 1, .vertical = 1},
         {.what = "progressive colour", .progressive = true},
+        {.what = "progressive colour, chroma whole", .horizontal = 1, .vertical = 1,
+         .progressive = true},
         {.what = "progressive grey", .components = 1, .horizontal = 1, .vertical = 1,
          .progressive = true},
         {.what = "restart markers every row of blocks", .restartRows = 1},

@@ -2,6 +2,7 @@
 
 #include "PAL_TestSupport.h"
 #include "pal/PAL_Main.h"
+#include "support/HostilePictures.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -244,6 +246,70 @@ TEST_F(PalImagesDecodedAhead, ADecodeWaitsOnlyForItsOwnFileNeverForTheRestOfTheL
         ASSERT_TRUE(decoded);
         EXPECT_EQ(Contents(decoded), Contents(DecodeBytes(small)));
         EXPECT_EQ(ahead.TakenCount(), c.taken);
+    }
+}
+
+// --- Decoding into the caller's memory.
+
+class PalPictureMemory : public PalImagesDecodedAhead {};
+
+Surface DecodeFileInto(const std::string& path, const PAL::PictureMemory& memory) {
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr)
+        return nullptr;
+    SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+    Surface decoded(PAL::DecodeImage(source, NoLimit, memory));
+    SDL_RWclose(source);
+    return decoded;
+}
+
+// A caller that keeps a picture in a buffer of its own has it decoded
+// there, never copied in beside the decoder's: the same texels, for every
+// format and for a picture decoded ahead (those two copied in once
+// decoded), the surface only pointing at them. Memory that gives none
+// leaves the decoder its own.
+TEST_F(PalPictureMemory, APictureDecodedIntoTheCallersMemoryHasTheSameTexels) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool ahead = false;
+    };
+    const Case cases[] = {
+        {.what = "PNG", .file = MakePng(13, 7, 3)},
+        {.what = "JPEG", .file = OrvaneTest::BaselineJpegOfZeros(32, 32, 4)},
+        {.what = "24-bit BMP", .file = OrvaneTest::BmpFile(5, 3, 24, 0, Bytes(16 * 3, 77))},
+        {.what = "PNG decoded ahead", .file = MakePng(9, 11, 4), .ahead = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = PathOf("picture");
+        WriteFile(path, c.file);
+        const Bytes expected = Contents(DecodeBytes(c.file));
+        ASSERT_GT(expected.size(), 2u);
+        std::optional<PAL::ImagesDecodedAhead> ahead;
+        if (c.ahead)
+            ahead.emplace(std::vector<std::string>{path}, NoLimit);
+        std::vector<std::uint8_t> kept;
+        {
+            const Surface decoded =
+                DecodeFileInto(path, [&kept](std::int32_t width, std::int32_t height) {
+                    kept.resize(static_cast<std::size_t>(width) * height * 4);
+                    return kept.data();
+                });
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(decoded->pixels, kept.data());
+            EXPECT_EQ(Contents(decoded), expected);
+        }
+        // The surface gone, its pixels stay the caller's.
+        EXPECT_EQ(Bytes(kept.begin(), kept.end()), Bytes(expected.begin() + 2, expected.end()));
+        if (ahead) {
+            EXPECT_EQ(ahead->TakenCount(), 1u);
+        }
+        const Surface own = DecodeFileInto(path, [](std::int32_t, std::int32_t) -> void* {
+            return nullptr;
+        });
+        ASSERT_TRUE(own);
+        EXPECT_EQ(Contents(own), expected);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "pal/PAL_Main.h"
 #include "renderer/Renderer_Surface.h"
 #include "renderer/Renderer_TextureSize.h"
+#include "support/HeapInUse.h"
 #include "support/HostilePictures.h"
 #include "support/HostilePngs.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <thread>
 #include <utility>
@@ -359,13 +361,32 @@ TEST_F(RendererSurface, RawFileRoundTrip) {
     EXPECT_EQ(Bytes(surface.pixels.begin(), surface.pixels.end()), pixels);
 }
 
-TEST_F(RendererSurface, ShortRawFileLeavesTheRestZero) {
-    RendererTest::WriteRawSurface(folder.Path("short"), 3, 2, 2, 8, {9, 9, 9, 9, 9});
-    const Surface surface(folder.Path("short"));
-    EXPECT_EQ(surface.format, 3);
-    ASSERT_EQ(surface.pixels.size(), 16u);
-    EXPECT_EQ(Bytes(surface.pixels.begin(), surface.pixels.end()),
-              (Bytes{9, 9, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+// A raw surface stores its pixels as they are, a byte of file for each byte
+// of picture: a file shorter than that cannot be one, and is refused before
+// the picture's memory is taken (a header alone could otherwise claim 256
+// MiB). The default pattern stands in, as for any file that is no surface.
+TEST_F(RendererSurface, RawFilesThatCannotHoldTheirPictureAreRefusedBeforeItsMemoryIsTaken) {
+    struct Case {
+        const char* what;
+        std::int32_t width, height;
+        std::size_t bytes; // of pixels after the header
+    };
+    const Case cases[] = {
+        {.what = "a bare header claiming 8192 x 8192", .width = 8192, .height = 8192, .bytes = 0},
+        {.what = "2 x 2 with five of its sixteen bytes", .width = 2, .height = 2, .bytes = 5},
+        {.what = "1024 x 1024 a byte short", .width = 1024, .height = 1024,
+         .bytes = 1024 * 1024 * 4 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RendererTest::WriteRawSurface(folder.Path("short"), 3, c.width, c.height, c.width * 4,
+                                      Bytes(c.bytes, 9));
+        const auto before = static_cast<std::int64_t>(OrvaneTest::HeapBytesInUse());
+        const Surface surface(folder.Path("short"));
+        EXPECT_TRUE(IsDefaultPattern(surface));
+        // The default pattern's 256 KiB, and nothing of the picture.
+        EXPECT_LT(static_cast<std::int64_t>(OrvaneTest::HeapBytesInUse()) - before, 1 << 20);
+    }
 }
 
 TEST_F(RendererSurface, UnsoundRawHeadersGiveTheDefaultPattern) {
@@ -700,6 +721,54 @@ TEST_F(RendererSurface, DecodingFailsForNonImagesAndDamagedFiles) {
     EXPECT_FALSE(
         DecodeImageLevels(folder.Path("junk.png"), false, true, 64, levels, width, height));
     EXPECT_TRUE(levels.empty());
+}
+
+// A picture is decoded straight into the memory that keeps it and
+// converted there (bled, turned bottom-up): loading it holds it once, never
+// the decoder's pixels and a converted copy beside them, whether as a
+// surface, as a texture's levels (level 0 and the third of it that the
+// levels below take) or as level 0 prepared for a texture.
+TEST_F(RendererSurface, LoadingAPictureHoldsItOnceWhileConvertingIt) {
+    constexpr int Side = 2048;
+    constexpr double PictureBytes = double{Side} * Side * 4;
+    Image image(Side, Side, 200);
+    for (int y = 100; y < 300; ++y)
+        for (int x = 100; x < 300; ++x)
+            image.Set(x, y, 0, 0, 0, 0);
+    const std::string path = folder.Path("large.png");
+    RendererTest::WritePng(path, image);
+    struct Case {
+        const char* what;
+        double mostPictures; // the heap's peak, in pictures
+        std::function<bool()> load;
+    };
+    const Case cases[] = {
+        {.what = "a surface",
+         .mostPictures = 1.1,
+         .load = [&path] { return Surface(path).width == Side; }},
+        {.what = "a texture's levels",
+         .mostPictures = 1.45,
+         .load =
+             [&path] {
+                 Core::Vector<Core::Ref<Surface>> levels;
+                 std::int32_t width = 0, height = 0;
+                 return DecodeImageLevels(path, true, true, Side, levels, width, height) &&
+                        levels.size() == 12;
+             }},
+        {.what = "level 0 prepared for a texture",
+         .mostPictures = 1.1,
+         .load =
+             [&path] {
+                 PreparedLevelZero levelZero;
+                 return levelZero.Prepare(path, true, Side, true);
+             }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrvaneTest::HeapPeakWatch heap;
+        EXPECT_TRUE(c.load());
+        EXPECT_LT(static_cast<double>(heap.Stop()), c.mostPictures * PictureBytes);
+    }
 }
 
 TEST_F(RendererSurface, PeekMeasuresWhatLoadingMakes) {

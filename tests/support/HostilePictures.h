@@ -6,7 +6,9 @@
 // pixel of a BMP in runs of 255), and files that claim a picture far larger
 // than their bytes can hold (a frame of 8192 x 8192 with a few bytes of
 // data, a progressive JPEG of many scans of a byte each, bitmaps whose rows
-// or runs stop short).
+// or runs stop short), or whose decoding would take far more than the
+// picture (a progressive JPEG of four full-resolution components at a bit a
+// block).
 
 #include <cstdint>
 #include <vector>
@@ -44,13 +46,14 @@ inline PictureBytes OneCodeTable(int tableClass, std::uint8_t symbol) {
 
 } // namespace HostilePicturesDetail
 
-// A grey JPEG frame of width x height (one component, quantizer 1) up to and
-// with its Huffman tables: the DC table's one code (a single 0 bit) means a
-// difference of 0, the AC table's one code acSymbol (0x00, the end of block,
-// for a sequential frame; 0xE0, an end-of-band run of 16,384 to 32,767
-// blocks, for a progressive one).
+// A JPEG frame of width x height (components of ids 1, 2, ..., each at full
+// resolution with quantizer 0, all ones: one component is grey, four are
+// CMYK) up to and with its Huffman tables: the DC table's one code (a
+// single 0 bit) means a difference of 0, the AC table's one code acSymbol
+// (0x00, the end of block, for a sequential frame; 0xE0, an end-of-band run
+// of 16,384 to 32,767 blocks, for a progressive one).
 inline PictureBytes JpegFrame(std::uint32_t width, std::uint32_t height, bool progressive,
-                              std::uint8_t acSymbol) {
+                              std::uint8_t acSymbol, int components = 1) {
     using namespace HostilePicturesDetail;
     PictureBytes file{0xFF, 0xD8};
     PictureBytes quantizer{0};
@@ -59,19 +62,24 @@ inline PictureBytes JpegFrame(std::uint32_t width, std::uint32_t height, bool pr
     PictureBytes frame{8};
     AppendBigEndian16(frame, height);
     AppendBigEndian16(frame, width);
-    frame.insert(frame.end(), {1, 1, 0x11, 0}); // one component, id 1, 1 x 1, quantizer 0
+    frame.push_back(static_cast<std::uint8_t>(components));
+    for (int c = 1; c <= components; ++c)
+        frame.insert(frame.end(), {static_cast<std::uint8_t>(c), 0x11, 0}); // id, 1 x 1, quantizer 0
     AppendSegment(file, progressive ? 0xC2 : 0xC0, frame);
     AppendSegment(file, 0xC4, OneCodeTable(0, 0));
     AppendSegment(file, 0xC4, OneCodeTable(1, acSymbol));
     return file;
 }
 
-// A scan of component 1 over spectral selection first..last, its data
-// bytes following.
-inline void AppendJpegScan(PictureBytes& file, int first, int last, const PictureBytes& data) {
-    HostilePicturesDetail::AppendSegment(
-        file, 0xDA,
-        {1, 1, 0x00, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last), 0});
+// A scan of components 1 to components (interleaved when more than one) over
+// spectral selection first..last, its data bytes following.
+inline void AppendJpegScan(PictureBytes& file, int first, int last, const PictureBytes& data,
+                           int components = 1) {
+    PictureBytes scan{static_cast<std::uint8_t>(components)};
+    for (int c = 1; c <= components; ++c)
+        scan.insert(scan.end(), {static_cast<std::uint8_t>(c), 0x00}); // id, tables 0 and 0
+    scan.insert(scan.end(), {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last), 0});
+    HostilePicturesDetail::AppendSegment(file, 0xDA, scan);
     file.insert(file.end(), data.begin(), data.end());
 }
 
@@ -93,14 +101,16 @@ inline PictureBytes BaselineJpegOfZeros(std::uint32_t width, std::uint32_t heigh
 }
 
 // A progressive JPEG of width x height: a DC scan of dcBytes bytes of 0 (one
-// bit a block: flat grey in JpegBlocks / 8 bytes), then acScans scans of
-// the AC coefficients 1 to 63, each of acBytes bytes of 0 (the one-bit
-// code and 14 bits of 0: an end-of-band run of 16,384 blocks in 15 bits).
+// bit a block of each component: flat grey in JpegBlocks / 8 bytes a
+// component), then acScans scans of the AC coefficients 1 to 63 of the
+// first component, each of acBytes bytes of 0 (the one-bit code and 14
+// bits of 0: an end-of-band run of 16,384 blocks in 15 bits). Up to four
+// components, interleaved in the DC scan.
 inline PictureBytes ProgressiveJpegOfZeros(std::uint32_t width, std::uint32_t height,
                                            std::uint64_t dcBytes, int acScans,
-                                           std::uint64_t acBytes) {
-    PictureBytes file = JpegFrame(width, height, true, 0xE0);
-    AppendJpegScan(file, 0, 0, PictureBytes(dcBytes, 0));
+                                           std::uint64_t acBytes, int components = 1) {
+    PictureBytes file = JpegFrame(width, height, true, 0xE0, components);
+    AppendJpegScan(file, 0, 0, PictureBytes(dcBytes, 0), components);
     for (int scan = 0; scan < acScans; ++scan)
         AppendJpegScan(file, 1, 63, PictureBytes(acBytes, 0));
     file.insert(file.end(), {0xFF, 0xD9});
