@@ -202,7 +202,8 @@ TEST(UpdateClock, AFiftyHertzScreenRunsSixUpdatesEveryFiveFramesAndNoFrameEmpty)
         EXPECT_GE(updates[i], 1);
         EXPECT_LE(updates[i], 2);
     }
-    // A 59.94 Hz display is snapped to one update a frame.
+    // A 59.94 Hz display runs one update a frame: its frames gain a second
+    // update on the game's only after some 15 s.
     EXPECT_EQ(UpdatesFor(std::vector<double>(600, 1000.0 / 59.94)), std::vector<int>(600, 1));
 }
 
