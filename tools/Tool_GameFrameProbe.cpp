@@ -132,6 +132,25 @@ private:
         std::printf("updates a second %.2f over %.1f s (%zu updates): game time %.4f of real "
                     "time\n",
                     updatesASecond, stretch, ran, updatesASecond * GetUpdateLength());
+        // What the cap let go: a frame counts the time from the last
+        // frame's start to its own, and one at the cap drops what lies
+        // beyond the cap's updates (give or take the few milliseconds
+        // carried): the game slowing down on purpose, not the clock drifting.
+        const int cap = GetMaxUpdatesPerFrame();
+        std::size_t atCap = 0;
+        double letGo = 0.0;
+        for (std::size_t i = 1; i < updates.size(); ++i) {
+            if (updates[i] < cap)
+                continue;
+            ++atCap;
+            const double counted = (presents[i] - beforePresent[i]) -
+                                   (presents[i - 1] - beforePresent[i - 1]);
+            letGo += std::max(0.0, counted - cap * GetUpdateLength() * 1000.0);
+        }
+        std::printf("frames at the cap of %d updates %zu, the time beyond it about %.0f ms: "
+                    "without it %.2f updates a second\n",
+                    cap, atCap, letGo,
+                    (static_cast<double>(ran) + letGo / (GetUpdateLength() * 1000.0)) / stretch);
         // The frame's work, steadier than the intervals on a busy machine.
         std::printf("processor time %.3f ms a frame\n", processor / frames);
         std::vector<double> work(beforePresent.begin() + 1, beforePresent.end());

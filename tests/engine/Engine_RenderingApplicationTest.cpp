@@ -275,13 +275,13 @@ TEST_F(RenderingApplicationTest, LockedFramesEndOnAGridSoTheirLatenessDoesNotAdd
     }
     // 60 frames a second, not 60 less those the lateness added up to.
     EXPECT_NEAR(static_cast<double>(ends.size()), 3600.0, 2.0);
-    // Every frame ends on its deadline, a whole number of periods after
-    // the first one's, or as late after it as its wake.
+    // Frame i ends on its deadline, i + 1 periods after the first frame's
+    // start, or as late after it as its wake: never early, never later for
+    // the frames before it.
     for (std::size_t i = 0; i < ends.size(); ++i) {
-        const double sinceFirst = ends[i] - ends[0];
-        const double behind = sinceFirst - period * std::round(sinceFirst / period);
-        ASSERT_GE(behind, -8.7) << i;
-        ASSERT_LE(behind, 8.7) << i;
+        const double late = ends[i] - (first + period * static_cast<double>(i + 1));
+        ASSERT_GE(late, -1e-9) << i;
+        ASSERT_LE(late, 8.6 + 0.01) << i;
     }
 }
 
