@@ -4,6 +4,7 @@
 #include "pal/PAL_ThreadManager.h"
 #include "renderer/Internal_OGLRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -129,30 +130,54 @@ void RenderingApplication::BeginFrame() {
 void RenderingApplication::EndFrame() {
     if (renderer && frameToPresent)
         renderer->Present();
-    // The test comes first: a frame that already took the period does not
-    // wait. A timer that never started has no frame to wait for.
+    // A timer that never started has no frame to wait for.
     if (frameRateLocked && frameTimer.running) {
-        const double deadline = frameTimer.start + framePeriod;
+        const double deadline = NextDeadline(Now());
+        // The test comes first: a frame that already reached its deadline
+        // does not wait.
         if (deadline - Now() > SleepMargin) {
             if (sleep)
                 sleep(deadline - SleepMargin);
             else if (!ownClock)
                 Core::SleepUntil(deadline - SleepMargin);
         }
-        while (frameTimer.GetElapsed(Now()) < framePeriod)
+        while (Now() < deadline)
             Idle();
     }
-    const double elapsed = frameTimer.GetElapsed(Now());
-    // The rate of the frames drawn: a frame that drew nothing adds its time
-    // to the next drawn one's.
+    const double now = Now();
+    const double elapsed = frameTimer.GetElapsed(now);
+    // The rate of the frames drawn: from the end of the last drawn frame
+    // (the time between frames included), or, before there was one, this
+    // frame's time and that of the frames before it that drew nothing.
     if (frameToPresent) {
-        const double sinceDrawn = elapsed + undrawnMilliseconds;
+        const double sinceDrawn =
+            drawnBefore && now >= lastDrawnEnd ? now - lastDrawnEnd : elapsed + undrawnMilliseconds;
         currentFrameRate = sinceDrawn > 0.0 ? 1000.0 / sinceDrawn : 0.0;
         undrawnMilliseconds = 0.0;
+        lastDrawnEnd = now;
+        drawnBefore = true;
     } else {
         undrawnMilliseconds += elapsed;
     }
     frameTimer.Reset();
+}
+
+double RenderingApplication::NextDeadline(double now) {
+    // One period after the last deadline: a frame that ended a little late
+    // leaves the next one a little less, so late wakes do not add up.
+    double deadline = lastDeadline + framePeriod;
+    // A new grid, from this frame's own period (or its end, when that has
+    // passed), for the first locked frame; a frame more than a period
+    // behind (a stall, a level built, the lock turned on again after a
+    // while), which would otherwise run the frames it missed without a
+    // pause; and a grid the clock left (it went back, or the period
+    // shrank), whose deadline lies beyond this frame's own period.
+    const double ownPeriod = frameTimer.start + framePeriod;
+    if (!gridStarted || now - deadline > framePeriod || deadline > ownPeriod)
+        deadline = std::max(ownPeriod, now);
+    lastDeadline = deadline;
+    gridStarted = true;
+    return deadline;
 }
 
 void RenderingApplication::Idle() {

@@ -6,11 +6,22 @@
 //
 // A frame, as the main routine drives it: BeginFrame starts the frame timer;
 // the game's Update draws; EndFrame presents and, while the frame rate is
-// locked, idles until the frame period (1000 / desired rate milliseconds)
-// has passed, then measures the frame rate. The wait sleeps to an absolute
-// deadline until SleepMargin milliseconds before the period ends (a thread
-// may wake late, never early), then yields the processor (sched_yield) for
-// the rest, for a precise period without a core spent spinning.
+// locked, idles until the frame's deadline, then measures the frame rate.
+// The deadlines lie on a fixed grid, one frame period (1000 / desired rate
+// milliseconds) apart: each is the last one plus the period, so a frame
+// that ended late (a late wake, the message pump, a swap) leaves the next
+// one that much less, and the frames keep the desired rate on average
+// instead of running long by their lateness. A frame more than a period
+// behind its deadline starts a new grid at its end. The wait sleeps to the
+// deadline until SleepMargin milliseconds before it (a thread may wake
+// late, never early), then yields the processor (sched_yield) for the
+// rest, for a precise deadline without a core spent spinning.
+//
+// Tuned together with the game's update clock (Orvane::UpdateClock, in
+// framework/): a game counts its fixed updates from the frame clock, so
+// the frames the lock ends at the period plus each one's own lateness run
+// one update each, and the grid keeps their sum on the clock: the game's
+// time keeps real time at the lock, on a busy machine too.
 //
 // Tests replace the pieces a screen or a clock would decide: the renderer
 // (a factory, the OpenGL renderer by default), the clock, the sleep and the
@@ -79,7 +90,8 @@ public:
 
     // --- Frame pacing
 
-    // With the lock on, every frame lasts at least the frame period.
+    // With the lock on, frames end on a grid one frame period apart (see
+    // above): at the desired rate on average.
     void LockFrameRate(bool locked) { frameRateLocked = locked; }
     bool IsFrameRateLocked() const { return frameRateLocked; }
     // Sets the rate and the period, 1000 / fps milliseconds (60 gives
@@ -89,8 +101,9 @@ public:
     double GetDesiredFrameRate() const { return desiredFrameRate; }
     double GetFramePeriod() const { return framePeriod; }
     // The rate of the frames drawn, as the last EndFrame of a frame that
-    // drew measured it: 1000 / the milliseconds of that frame and of the
-    // frames before it that drew nothing; 0 for no measurable time.
+    // drew measured it: 1000 / the milliseconds since the end of the drawn
+    // frame before it (for the first, of that frame and of the frames
+    // before it that drew nothing); 0 for no measurable time.
     double GetCurrentFrameRate() const { return currentFrameRate; }
 
     // The clock the frame timer reads (Core::GetTime by default), the sleep
@@ -119,8 +132,8 @@ public:
     // Starts the frame timer.
     void BeginFrame() override;
     // Presents (unless the frame drew nothing: see frameToPresent); while
-    // the frame rate is locked and the frame is shorter than the period,
-    // sleeps until SleepMargin before its end and idles the rest; measures
+    // the frame rate is locked and the frame's deadline (above) has not
+    // come, sleeps until SleepMargin before it and idles the rest; measures
     // the rate of the frames drawn and resets the timer.
     void EndFrame() override;
     // Gives up the rest of the processor's time slice.
@@ -143,6 +156,9 @@ protected:
     bool frameToPresent = true;
 
 private:
+    // This locked frame's deadline on the grid, the frame ending at now.
+    double NextDeadline(double now);
+
     // The frame's stopwatch on the application's clock: like Core::Timer,
     // running from Start until Reset.
     struct FrameTimer {
@@ -170,6 +186,13 @@ private:
     double currentFrameRate = 0.0;
     // The time of the frames since the last drawn one that drew nothing.
     double undrawnMilliseconds = 0.0;
+    // The clock's reading at the end of the last drawn frame, once there
+    // was one.
+    double lastDrawnEnd = 0.0;
+    bool drawnBefore = false;
+    // The last locked frame's deadline, once there was one.
+    double lastDeadline = 0.0;
+    bool gridStarted = false;
     bool frameRateLocked = false;
     Clock clock;
     bool ownClock = false;

@@ -160,6 +160,16 @@ void TileMap::BuildChunkMesh(TileMapChunk& chunk) {
     chunk.meshPending = false;
 }
 
+bool TileMap::ShowsACell(const TileMapChunk& chunk) const {
+    for (auto c = static_cast<std::uint32_t>(chunk.firstColumn);
+         c < static_cast<std::uint32_t>(chunk.endColumn); ++c)
+        for (auto r = static_cast<std::uint32_t>(chunk.firstRow);
+             r < static_cast<std::uint32_t>(chunk.endRow); ++r)
+            if (cells[c][r].IsVisible())
+                return true;
+    return false;
+}
+
 TileMapChunk& TileMap::ChunkOf(std::uint32_t column, std::uint32_t row, std::size_t& firstVertex) {
     TileMapChunk& chunk = chunks[column / ChunkSize][row / ChunkSize];
     const auto rowsInChunk = static_cast<std::size_t>(chunk.endRow - chunk.firstRow);
@@ -279,10 +289,13 @@ void TileMap::LoadCells(const Core::Vector<TileMapCell>& columnByColumn) {
     for (std::size_t c = 0; c < cells.size(); ++c)
         std::copy_n(columnByColumn.begin() + static_cast<std::ptrdiff_t>(c * rows), rows,
                     cells[c].begin());
+    // A chunk that shows no cell gets no mesh, as before any load: mostly
+    // empty maps (water, dried shafts) would otherwise submit empty meshes
+    // every frame.
     for (Core::Vector<TileMapChunk>& chunkColumn : chunks)
         for (TileMapChunk& chunk : chunkColumn) {
             chunk.mesh = nullptr;
-            chunk.meshPending = true;
+            chunk.meshPending = ShowsACell(chunk);
         }
 }
 
@@ -387,9 +400,14 @@ void TileMap::Render() {
             if ((!chunk.mesh && !chunk.meshPending) ||
                 (culls && IsCulled(Carried(chunk.bounds, parentWorld))))
                 continue;
-            if (chunk.meshPending)
+            if (chunk.meshPending) {
+                // Its cells may all have been hidden since the load.
+                if (!ShowsACell(chunk)) {
+                    chunk.meshPending = false;
+                    continue;
+                }
                 BuildChunkMesh(chunk);
-            else if (animated)
+            } else if (animated)
                 RefreshAnimatedCells(chunk);
             SubmitChunk(chunk, world);
         }

@@ -12,9 +12,10 @@
 // sparse map pays for the chunks it shows. Every view culls the whole map,
 // then each chunk, against the view frustum and submits one render item per
 // visible chunk with a mesh (HUD maps are never culled). A grid stored
-// whole (LoadCells) builds each chunk's mesh only when the chunk is first
-// drawn: a level's maps are mostly out of view, and a load pays for the
-// chunks a view shows.
+// whole (LoadCells) builds the mesh of each chunk that shows a cell only
+// when the chunk is first drawn: a level's maps are mostly out of view, and
+// a load pays for the chunks a view shows. A chunk that shows no cell by
+// then gets no mesh, after a load as before one.
 //
 // Units: mesh positions are in cells (cell (c, r) covers x from c to c + 1
 // and y from r to r + 1); the drawn world matrix scales cells to texels by
@@ -124,9 +125,9 @@ public:
     bool GetFlipVertical(std::uint32_t column, std::uint32_t row) const;
 
     // Stores every cell at once, column by column (columns x rows of them;
-    // any other count is ignored). Every chunk counts as shown, as if each
-    // cell had been shown once: its mesh is built when the chunk is first
-    // drawn, from its cells as they are then.
+    // any other count is ignored). Every chunk is left without a mesh; one
+    // that shows a cell gets its mesh when it is first drawn, from its cells
+    // as they are then (none if they were all hidden meanwhile).
     void LoadCells(const Core::Vector<TileMapCell>& columnByColumn);
     // Stores the cell and rewrites its six vertices in place.
     void SetCell(std::uint32_t column, std::uint32_t row, const TileMapCell& cell);
@@ -169,6 +170,8 @@ private:
     void BuildChunks(std::uint32_t columns, std::uint32_t rows, std::int32_t wholeTileSize);
     // Builds the chunk's mesh from its cells as they are now.
     void BuildChunkMesh(TileMapChunk& chunk);
+    // Whether any cell of the chunk is visible now.
+    bool ShowsACell(const TileMapChunk& chunk) const;
     // The chunk holding a cell and the index of the cell's first vertex.
     TileMapChunk& ChunkOf(std::uint32_t column, std::uint32_t row, std::size_t& firstVertex);
     // The tile a cell shows now: its own, or its animation's current frame.

@@ -36,26 +36,18 @@ int UpdateClock::BeginFrame(double now) {
 
     const double step = updateMilliseconds;
     const double cap = static_cast<double>(maxUpdatesPerFrame);
-    // Near a whole number of updates: exactly that many, and what the frame
-    // left of the snap forgives as much of the time carried.
-    const double whole = std::round(elapsed / step);
-    const double off = std::fabs(elapsed - whole * step);
-    if (whole >= 1.0 && whole <= cap && off <= SnapShare * step) {
-        elapsed = whole * step;
-        const double spare = SnapShare * step - off;
-        carried -= std::clamp(carried, -spare, spare);
-    }
-
     const double available = carried + elapsed;
-    const double updates = std::floor((available + SlackShare * step) / step);
+    double updates = std::floor((available + SlackShare * step) / step);
+    // A frame about an update long or longer that earlier frames left short
+    // of its update runs it all the same, borrowing from later frames up to
+    // the bound: a frame early by the lateness of the last.
+    const double bound = (1.0 - SlackShare) * step;
+    if (updates < 1.0 && elapsed >= (1.0 - OnTimeShare) * step && available - step >= -bound)
+        updates = 1.0;
     if (updates > cap) {
         // The rest is dropped: the game slows down rather than spiral.
         carried = 0.0;
         return maxUpdatesPerFrame;
-    }
-    if (updates < 1.0) {
-        carried = available;
-        return 0;
     }
     carried = available - updates * step;
     return static_cast<int>(updates);

@@ -8,6 +8,8 @@
 // and carries the remainder to the next. A game then jumps as high, walks
 // as fast and times its state machines the same on a 50 Hz screen, a
 // loaded machine and after a stall, since every update sees the same dt.
+// Nothing is forgiven: over any stretch the game's updates keep the clock
+// (to within an update), whether the frames are 16.7, 17.6 or 20 ms long.
 //
 // Each frame asks once, at its start (BeginFrame, with the frame clock's
 // reading in milliseconds); the answer is the number of updates to run,
@@ -15,6 +17,19 @@
 // A frame that would need more than the cap runs the cap and drops the
 // rest: below 1000 / (cap x length) frames a second (15 at the defaults)
 // the game slows down instead of spending ever longer frames catching up.
+//
+// Tuned together with the frame lock (Engine::RenderingApplication, in
+// engine/): the lock ends frames on a fixed grid of deadlines, one period
+// apart, each frame late by its own wake-up and message pump; vertical
+// sync ends them on the display's refreshes, each measured late by its own
+// wake from the swap. Either way a frame's length is the period plus its
+// lateness less the last frame's: the lengths scatter by a millisecond or
+// more while their sum keeps the grid. The clock runs one update for each
+// such frame, carrying the scatter as time borrowed or owed, and runs a
+// second update (or none) only where the frames' sum has gained (or lost)
+// an update on the game's: steadily every 5th frame on a 50 Hz display,
+// every 18th at frames of 17.6 ms, every 1,000th at 59.94 Hz, never from
+// the scatter alone.
 //
 // Restart says that the time up to now is not the game's (a level was
 // built, a saved game loaded): the next frame counts only the time given
@@ -34,33 +49,31 @@ public:
     // At most this many updates a frame (see above).
     static constexpr int DefaultMaxUpdatesPerFrame = 4;
 
-    // Tuning, as shares of one update (1.04 ms and 2.08 ms at 60 updates a
-    // second):
+    // Tuning, as shares of one update (2.08 and 4.17 ms at 60 updates a
+    // second). The time carried stays from minus (1 - SlackShare) to plus
+    // (1 - SlackShare) of an update (14.6 ms): the game is never further
+    // behind or ahead of the clock than that.
     //
-    // SnapShare: a frame within this share of a whole number of updates
-    // counts as exactly that many, and the part of the share the frame did
-    // not need forgives as much of the time carried from earlier frames.
-    // The frame lock ends a frame on its period or a little after it (the
-    // wake from the wait, the message pump between frames: frames measure
-    // 16.67 to about 17.5 ms at 60 frames a second, about 1 in 100 later
-    // still), and vertical sync ends it on the display's refresh, which may
-    // be 59.94 Hz. Summed, that lateness would make every 100th to 200th
-    // frame run two updates and show a hitch; snapped and forgiven, every
-    // such frame runs one, and the game runs up to 6 % slower (or, on
-    // frames a little short, faster) than the clock instead (0.1 % on a
-    // 59.94 Hz display, 1 % at frames of 33.0 ms). Keep it well under the
-    // gap to the next common refresh rate (50 Hz frames are 3.33 ms longer
-    // than an update): a 50 Hz screen must not be snapped to 60 updates a
-    // second, and frames that are not snapped forgive nothing.
-    static constexpr double SnapShare = 1.0 / 16.0;
-    // SlackShare: an update runs once the carried time comes within this
-    // share of a whole update; the little borrowed is paid back by the next
-    // frame. Frames that end on the refresh but are measured a little early
-    // and then late (the wake from a swap, a timer's jitter) then run
-    // neither empty nor doubled frames. Larger slack lets lateness that is
-    // not snapped reach a doubled frame sooner; none at all makes every
-    // frame measured short of an update (and of the snap) empty.
+    // SlackShare: a frame runs another update once the time carried comes
+    // within this share of a whole update, borrowing the rest from the next
+    // frames. A frame measured a little short of its update after one
+    // measured exactly on it (a swap's wake-up, a timer's jitter) still
+    // runs its update. Larger slack lets the game run further ahead of the
+    // clock and brings the second update of a frame sooner; none at all
+    // makes a frame measured a hair short empty.
     static constexpr double SlackShare = 1.0 / 8.0;
+    // OnTimeShare: a frame at least an update less this share long (12.5
+    // ms at 60 updates a second) runs at least one update, even when
+    // earlier frames left the time carried short of it, unless the game
+    // would then be further ahead of the clock than the bound above (a run
+    // of frames shorter than an update: 75 Hz, frames of 15.7 ms). The
+    // frames on a grid after a late one come early by as much, and a late
+    // frame counted first (the one after a level was built) leaves every
+    // frame after it early: with only the slack to borrow, each of them
+    // would be empty and the next doubled. Keep it well under half an
+    // update: a frame of 8.3 ms (120 Hz) is a frame between updates, not a
+    // late one.
+    static constexpr double OnTimeShare = 1.0 / 4.0;
 
     // The length of every update, in milliseconds; a length that is not a
     // positive finite number is ignored.
@@ -83,8 +96,9 @@ public:
     // time after a restart): what a saved game keeps as the last frame's
     // duration.
     double GetLastFrameMilliseconds() const { return lastFrameMilliseconds; }
-    // The time carried to the next frame, in milliseconds: from minus the
-    // slack to less than an update less the slack.
+    // The time carried to the next frame, in milliseconds: from minus to
+    // less than plus an update less the slack (negative: the game is
+    // ahead of the clock).
     double GetCarriedMilliseconds() const { return carried; }
     // Whether the clock restarted since the last BeginFrame.
     bool IsRestarted() const { return restarted; }

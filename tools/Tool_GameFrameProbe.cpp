@@ -5,13 +5,15 @@
 // size, run at the same time; then the processor time a frame over the same
 // stretch, the renderer's shortcut counts, and which mipmapped pictures a
 // draw needed below level 0 by then. The lock presents first and then waits
-// out the period from the frame's start, so an interval between presents is
-// the period plus how much longer this frame's work before its present took
-// than the last one's (plus the message pump between frames and the wake
-// from the wait): the report says how many late intervals followed such a
-// rise by more than the bound's margin over the period. It also counts the
-// game updates each measured frame ran: at 60 frames a second every frame
-// must run exactly one, none empty and none doubled.
+// for the frame's deadline on its grid (one period after the last), so an
+// interval between presents is the period plus how much longer this
+// frame's work before its present took than the last one's (plus the
+// difference in the message pump between frames and the wake from the
+// wait): the report says how many late intervals followed such a rise by
+// more than the bound's margin over the period. It also counts the game
+// updates each measured frame ran (at 60 frames a second every frame on
+// time must run exactly one, none empty and none doubled) and the updates
+// a second, which keep real time (60) when the game runs at its speed.
 //
 //   xvfb-run -a -s "-screen 0 800x600x24" build/release/bin/game_frame_probe [level] [seconds]
 //
@@ -120,6 +122,35 @@ private:
                     "or more; of the frames on time %zu none, %zu one, %zu two or more\n",
                     byCount[0], byCount[1], byCount[2], byCount[3], byCount[4], onTime[0],
                     onTime[1], onTime[2] + onTime[3] + onTime[4]);
+        // The updates of the same frames over the same stretch: the game's
+        // seconds a real second.
+        std::size_t ran = 0;
+        for (std::size_t i = 1; i < updates.size(); ++i)
+            ran += static_cast<std::size_t>(updates[i]);
+        const double stretch = (presents.back() - presents.front()) / 1000.0;
+        const double updatesASecond = static_cast<double>(ran) / stretch;
+        std::printf("updates a second %.2f over %.1f s (%zu updates): game time %.4f of real "
+                    "time\n",
+                    updatesASecond, stretch, ran, updatesASecond * GetUpdateLength());
+        // What the cap let go: a frame counts the time from the last
+        // frame's start to its own, and one at the cap drops what lies
+        // beyond the cap's updates (give or take the few milliseconds
+        // carried): the game slowing down on purpose, not the clock drifting.
+        const int cap = GetMaxUpdatesPerFrame();
+        std::size_t atCap = 0;
+        double letGo = 0.0;
+        for (std::size_t i = 1; i < updates.size(); ++i) {
+            if (updates[i] < cap)
+                continue;
+            ++atCap;
+            const double counted = (presents[i] - beforePresent[i]) -
+                                   (presents[i - 1] - beforePresent[i - 1]);
+            letGo += std::max(0.0, counted - cap * GetUpdateLength() * 1000.0);
+        }
+        std::printf("frames at the cap of %d updates %zu, the time beyond it about %.0f ms: "
+                    "without it %.2f updates a second\n",
+                    cap, atCap, letGo,
+                    (static_cast<double>(ran) + letGo / (GetUpdateLength() * 1000.0)) / stretch);
         // The frame's work, steadier than the intervals on a busy machine.
         std::printf("processor time %.3f ms a frame\n", processor / frames);
         std::vector<double> work(beforePresent.begin() + 1, beforePresent.end());

@@ -15,8 +15,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -226,7 +228,94 @@ TEST_F(RenderingApplicationTest, LockedFrameSleepsToTheMarginThenIdlesTheRest) {
     now += 20.0 - RenderingApplication::SleepMargin / 2.0;
     application->EndFrame();
     EXPECT_TRUE(sleeps.empty());
-    EXPECT_GE(now - start, 20.0);
+    // The frame ends on its deadline, a period after the last one.
+    EXPECT_GE(now, 1000.0 + 2 * 20.0);
+    EXPECT_LT(now, 1000.0 + 2 * 20.0 + 0.011);
+    EXPECT_LT(now - start, 20.0);
+}
+
+// The frame loop as the main routine runs it, on the fake clock: each
+// frame's work, then EndFrame, whose sleep wakes late by the frame's
+// lateness; then the message pump until the next frame begins.
+struct LoopFrame {
+    double work; // ms before EndFrame
+    double late; // how late the sleep wakes, ms
+    double pump; // ms between frames
+};
+
+TEST_F(RenderingApplicationTest, LockedFramesEndOnAGridSoTheirLatenessDoesNotAddUp) {
+    Make();
+    UseFakeClock(0.01);
+    const LoopFrame* frame = nullptr;
+    application->SetSleepFunction([&](double deadline) {
+        now = std::max(now, deadline + RenderingApplication::SleepMargin + frame->late);
+    });
+    application->SetDesiredFrameRate(60.0);
+    application->LockFrameRate(true);
+    const double period = application->GetFramePeriod();
+
+    // A minute of frames on a busy machine: wakes up to 0.6 ms late, one in
+    // fifty 2 to 8 ms late, the work and the pump between frames varying.
+    std::mt19937 random(11);
+    const auto drawn = [&](double low, double high) {
+        return low + (high - low) * static_cast<double>(random()) / 4294967296.0;
+    };
+    std::vector<double> ends;
+    const double first = now;
+    while (now - first < 60000.0) {
+        const LoopFrame here{.work = drawn(2.0, 9.0),
+                             .late = drawn(0.0, 0.6) + (random() % 50 == 0 ? drawn(2.0, 8.0) : 0.0),
+                             .pump = drawn(0.05, 0.4)};
+        frame = &here;
+        application->BeginFrame();
+        now += here.work;
+        application->EndFrame();
+        ends.push_back(now);
+        now += here.pump;
+    }
+    // 60 frames a second, not 60 less those the lateness added up to.
+    EXPECT_NEAR(static_cast<double>(ends.size()), 3600.0, 2.0);
+    // Frame i ends on its deadline, i + 1 periods after the first frame's
+    // start, or as late after it as its wake: never early, never later for
+    // the frames before it.
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const double late = ends[i] - (first + period * static_cast<double>(i + 1));
+        ASSERT_GE(late, -1e-9) << i;
+        ASSERT_LE(late, 8.6 + 0.01) << i;
+    }
+}
+
+TEST_F(RenderingApplicationTest,
+       AFrameLessThanAPeriodBehindLeavesTheNextOneLessAndOneFurtherBehindStartsANewGrid) {
+    Make();
+    UseFakeClock(0.01);
+    application->SetDesiredFrameRate(50.0);
+    application->LockFrameRate(true);
+    const auto frame = [&](double work) {
+        application->BeginFrame();
+        now += work;
+        application->EndFrame();
+        return now;
+    };
+    EXPECT_NEAR(frame(5.0), 1020.0, 0.011);
+    // 12 ms late: no wait, and the next frame ends on the grid all the same.
+    EXPECT_NEAR(frame(32.0), 1052.0, 0.011);
+    EXPECT_NEAR(frame(2.0), 1060.0, 0.011);
+    // More than a period behind: the grid starts again at the frame's end,
+    // rather than hurry the frames after it.
+    const double newGrid = frame(45.0);
+    EXPECT_NEAR(newGrid, 1105.0, 0.022);
+    EXPECT_NEAR(frame(2.0), newGrid + 20.0, 0.011);
+    EXPECT_NEAR(frame(2.0), newGrid + 40.0, 0.011);
+
+    // Turned off for a while and back on: the first locked frame waits out
+    // a period from its own start, as the very first one did.
+    application->LockFrameRate(false);
+    frame(2.0);
+    now += 500.0;
+    application->LockFrameRate(true);
+    const double start = now;
+    EXPECT_NEAR(frame(2.0), start + 20.0, 0.011);
 }
 
 TEST_F(RenderingApplicationTest, TheDefaultSleepNeverReachesIntoTheMargin) {

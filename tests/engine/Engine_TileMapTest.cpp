@@ -426,6 +426,47 @@ TEST_F(EngineTileMapView, AMapStoredWholeBuildsAChunksMeshAtItsFirstDrawAsCellBy
                 cellByCell->GetChunk(2, 0).mesh->GetPositions());
 }
 
+TEST_F(EngineTileMapView, AChunkThatShowsNoCellGetsNoMeshAndNoDrawAfterALoadAsBeforeOne) {
+    // Every chunk in view (x from -400 to 400: chunks from -700, -188 and
+    // 324), and each with a mesh before the load.
+    const Core::Ref<TileMap> map = AddMap(-700.0f, -100.0f);
+    RenderFrame();
+    ASSERT_EQ(renderer->GetDraws().size(), 3u);
+
+    // A mostly empty map stored whole: cells shown in the middle chunk only.
+    Core::Vector<TileMapCell> cells;
+    for (std::uint32_t c = 0; c < 48; ++c)
+        for (std::uint32_t r = 0; r < 16; ++r)
+            cells.push_back(TileMapCell(c == 20 && r < 4 ? TileMapCell::Visible : 0, 0x11));
+    map->LoadCells(cells);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        renderer->ClearRecording();
+        RenderFrame();
+        EXPECT_EQ(renderer->GetDraws().size(), 1u);
+        EXPECT_FALSE(map->GetChunk(0, 0).mesh);
+        EXPECT_TRUE(map->GetChunk(1, 0).mesh);
+        EXPECT_FALSE(map->GetChunk(2, 0).mesh);
+    }
+
+    // Shown cells hidden between the load and the first draw: no mesh.
+    map->LoadCells(cells);
+    for (std::uint32_t r = 0; r < 4; ++r)
+        map->SetVisibleTile(20, r, false);
+    renderer->ClearRecording();
+    RenderFrame();
+    EXPECT_TRUE(renderer->GetDraws().empty());
+    EXPECT_FALSE(map->GetChunk(1, 0).mesh);
+
+    // A cell shown later gives its chunk a mesh, as on a map never loaded.
+    map->SetVisibleTile(40, 7, true);
+    renderer->ClearRecording();
+    RenderFrame();
+    ASSERT_EQ(renderer->GetDraws().size(), 1u);
+    ASSERT_TRUE(map->GetChunk(2, 0).mesh);
+    EXPECT_EQ(CellPositions(*map, 40, 7), Quad(40, 7));
+}
+
 TEST(EngineTileMap, CloneSharesTheBankAndOwnsItsMeshes) {
     const Core::Ref<TileBank> bank = Bank(256);
     bank->SetAnimation(0x07, {{0x08, 0.1f}, {0x09, 0.1f}});

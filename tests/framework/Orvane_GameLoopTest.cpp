@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -410,6 +411,58 @@ TEST_F(GameLoopTest, AFrameShorterThanAnUpdateDrawsNothingAndTheRateCountsFrames
         }
     }
     EXPECT_EQ(presents, 60);
+}
+
+// The game at its frame lock (60 frames a second) on a busy machine, for a
+// simulated minute: the lock's wait wakes late (up to 0.6 ms, one frame in
+// fifty 2 to 8 ms), the frame's work and the message pump between frames
+// vary. The game's updates keep real time, and every frame that ended near
+// its deadline after one that did too runs exactly one update.
+TEST_F(GameLoopTest, AtTheFrameLockTheUpdatesKeepRealTimeOnABusyMachine) {
+    traceLog = nullptr; // a minute of updates
+    std::mt19937 random(17);
+    const auto drawn = [&](double low, double high) {
+        return low + (high - low) * static_cast<double>(random()) / 4294967296.0;
+    };
+    double late = 0.0;
+    game->SetSleepFunction([&](double deadline) {
+        now = std::max(now, deadline + Engine::RenderingApplication::SleepMargin + late);
+    });
+    game->SetIdleFunction([&] { now += 0.01; });
+    game->SetDesiredFrameRate(60.0);
+    game->LockFrameRate(true);
+    const auto frame = [&](double work) {
+        game->BeginFrame();
+        game->Update();
+        now += work;
+        game->EndFrame();
+        now += drawn(0.05, 0.4); // the message pump
+    };
+    frame(5.0); // builds the level
+    frame(5.0); // counts from the build's end: no update
+    const double first = now;
+    // A frame counts its updates at its start: from the end of the frame
+    // before it (late by lates[0]) and that of the one before that.
+    double lates[2] = {0.0, 0.0};
+    int updates = 0;
+    int frames = 0;
+    int onTime = 0;
+    while (now - first < 60000.0) {
+        late = drawn(0.0, 0.6) + (random() % 50 == 0 ? drawn(2.0, 8.0) : 0.0);
+        frame(drawn(2.0, 9.0));
+        updates += game->GetUpdatesInLastFrame();
+        ++frames;
+        if (frames > 2 && lates[0] < 1.0 && lates[1] < 1.0) {
+            ++onTime;
+            EXPECT_EQ(game->GetUpdatesInLastFrame(), 1) << frames;
+        }
+        lates[1] = lates[0];
+        lates[0] = late;
+    }
+    const double real = now - first;
+    EXPECT_NEAR(updates * 1000.0 / 60.0 / real, 1.0, 0.005);
+    EXPECT_NEAR(static_cast<double>(frames) * 1000.0 / real, 60.0, 0.3);
+    EXPECT_GT(onTime, 3000);
 }
 
 // A switch ends the updates of its frame: the time the frame held was the

@@ -1,11 +1,14 @@
 // The update clock: how many updates of 1/60 s each frame runs, for the
-// frame lengths machines give (a locked 60 Hz with its lateness, vertical
-// sync's jitter, 50 Hz screens, slow machines, stalls).
+// frame lengths machines give (the frame lock's grid with its lateness,
+// vertical sync's jitter, refresh rates a little off 60 Hz, 50 Hz screens,
+// slow machines, stalls), and that over a minute the updates keep real
+// time.
 
 #include "framework/Orvane_UpdateClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -51,20 +54,126 @@ std::vector<double> Drawn(int count, double low, double high, std::uint32_t seed
     return lengths;
 }
 
+// The lengths of frames that end on a grid of period ms, each late by its
+// own lateness: frame i lasts the period plus its lateness less the last
+// one's (the first is measured from a start late by late[0]).
+std::vector<double> OnAGrid(double period, const std::vector<double>& late) {
+    std::vector<double> lengths;
+    for (std::size_t i = 1; i < late.size(); ++i)
+        lengths.push_back(period + late[i] - late[i - 1]);
+    return lengths;
+}
+
+// The lock's lateness at 60 frames a second: each frame ends on its
+// deadline or up to 0.6 ms after it (the wake from the wait), every 7th
+// 0.4 ms more (the message pump between frames), and one in a hundred 1.5
+// to 3 ms late.
+std::vector<double> TheLocksLateness(int frames, std::uint32_t seed) {
+    std::vector<double> late = Drawn(frames + 1, 0.0, 0.6, seed);
+    for (std::size_t i = 0; i < late.size(); i += 7)
+        late[i] += 0.4;
+    const std::vector<double> more = Drawn(frames / 100, 1.5, 3.0, seed);
+    for (std::size_t i = 0; i < more.size(); ++i)
+        late[50 + 100 * i] += more[i];
+    return late;
+}
+
+constexpr int AMinute = 3600; // frames of 1/60 s
+
 TEST(UpdateClock, TheLocksLateFramesAtSixtyFramesASecondEachRunOneUpdate) {
-    // The lock ends a frame on its period or a little after it: up to
-    // 0.6 ms late, now and then 0.4 ms more of message pump, and one frame
-    // in a hundred 1.5 to 3 ms late.
+    // The lock ends frames on a grid of deadlines, each a little late.
     for (const std::uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        std::vector<double> lengths = Drawn(600, Sixtieth, Sixtieth + 0.6, seed);
-        for (std::size_t i = 0; i < lengths.size(); i += 7)
-            lengths[i] += 0.4;
-        const std::vector<double> late = Drawn(6, 1.5, 3.0, seed);
-        for (std::size_t i = 0; i < late.size(); ++i)
-            lengths[50 + 100 * i] += late[i];
-        const std::vector<int> updates = UpdatesFor(lengths);
-        EXPECT_EQ(updates, std::vector<int>(600, 1));
+        const std::vector<int> updates =
+            UpdatesFor(OnAGrid(Sixtieth, TheLocksLateness(AMinute, seed)));
+        EXPECT_EQ(updates, std::vector<int>(AMinute, 1));
+    }
+}
+
+struct GridCase {
+    const char* name;
+    double period;            // ms
+    std::vector<double> late; // each frame's lateness, ms
+};
+
+// Frames on a grid of 1/60 s, however late each one, run one update each:
+// the lateness of one frame is made up by the next, never by an empty or a
+// doubled frame.
+TEST(UpdateClock, FramesOnTheRefreshOrTheLocksGridRunOneUpdateEachOverAMinute) {
+    std::vector<double> lateFirst = Drawn(AMinute + 1, 0.0, 0.3, 4);
+    lateFirst[0] = 3.0;
+    std::vector<double> wandering(AMinute + 1);
+    for (std::size_t i = 0; i < wandering.size(); ++i)
+        wandering[i] = 2.0 + 2.0 * std::sin(static_cast<double>(i) / 40.0);
+    const GridCase cases[] = {
+        // Vertical sync at 60 Hz, each frame measured up to 2 (or 4) ms
+        // late by its wake from the swap.
+        {.name = "a 60 Hz refresh, wakes up to 2 ms late",
+         .period = Sixtieth,
+         .late = Drawn(AMinute + 1, 0.0, 2.0, 5)},
+        {.name = "a 60 Hz refresh, wakes up to 4 ms late",
+         .period = Sixtieth,
+         .late = Drawn(AMinute + 1, 0.0, 4.0, 6)},
+        // The frame counted first (the one after a level was built) 3 ms
+        // late, every later one nearly on time: each comes early on it.
+        {.name = "the lock's grid after a late first frame", .period = Sixtieth, .late = lateFirst},
+        // Lateness that rises over many frames, then falls back.
+        {.name = "lateness wandering from 0 to 4 ms", .period = Sixtieth, .late = wandering},
+    };
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UpdatesFor(OnAGrid(c.period, c.late)), std::vector<int>(AMinute, 1));
+    }
+}
+
+struct RealTimeCase {
+    const char* name;
+    std::vector<double> lengths; // of the frames, ms
+    int fewest, most;            // updates in any one frame
+};
+
+// Frames that are steadily a little longer or shorter than an update
+// (a display's refresh rate, a machine's steady lateness): over a minute
+// the game keeps real time, at every frame to within an update, and each
+// frame runs the updates due, one or the one more (or fewer) that the
+// frames' gain (or loss) on the updates calls for.
+TEST(UpdateClock, FramesSteadilyLongerOrShorterThanAnUpdateKeepRealTimeOverAMinute) {
+    std::vector<double> lateFrames = Drawn(AMinute, Sixtieth, Sixtieth + 0.6, 7);
+    for (std::size_t i = 0; i < lateFrames.size(); i += 7)
+        lateFrames[i] += 0.4;
+    const RealTimeCase cases[] = {
+        {.name = "17.6 ms", .lengths = std::vector<double>(3409, 17.6), .fewest = 1, .most = 2},
+        {.name = "15.7 ms", .lengths = std::vector<double>(3822, 15.7), .fewest = 0, .most = 1},
+        {.name = "59.94 Hz",
+         .lengths = std::vector<double>(3596, 1000.0 / 59.94),
+         .fewest = 1,
+         .most = 2},
+        {.name = "59.94 Hz, wakes up to 2 ms late",
+         .lengths = OnAGrid(1000.0 / 59.94, Drawn(3597, 0.0, 2.0, 8)),
+         .fewest = 1,
+         .most = 2},
+        {.name = "50 Hz", .lengths = std::vector<double>(3000, 20.0), .fewest = 1, .most = 2},
+        // Frames each late by their own lateness, the next not the shorter
+        // for it: a lock that counts each frame's period from its start.
+        {.name = "late frames, 0 to 1 ms", .lengths = lateFrames, .fewest = 1, .most = 2},
+    };
+    for (const RealTimeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orvane::UpdateClock clock;
+        const std::vector<int> updates = UpdatesFor(clock, c.lengths);
+        double real = 0.0;
+        double game = 0.0;
+        double furthest = 0.0;
+        for (std::size_t i = 0; i < updates.size(); ++i) {
+            real += c.lengths[i];
+            game += updates[i] * Sixtieth;
+            furthest = std::max(furthest, std::fabs(real - game));
+            ASSERT_GE(updates[i], c.fewest) << i;
+            ASSERT_LE(updates[i], c.most) << i;
+        }
+        EXPECT_GT(real, 59000.0);
+        EXPECT_NEAR(game / real, 1.0, 0.005);
+        EXPECT_LE(furthest, Sixtieth);
     }
 }
 
@@ -93,7 +202,8 @@ TEST(UpdateClock, AFiftyHertzScreenRunsSixUpdatesEveryFiveFramesAndNoFrameEmpty)
         EXPECT_GE(updates[i], 1);
         EXPECT_LE(updates[i], 2);
     }
-    // A 59.94 Hz display is snapped to one update a frame.
+    // A 59.94 Hz display runs one update a frame: its frames gain a second
+    // update on the game's only after some 15 s.
     EXPECT_EQ(UpdatesFor(std::vector<double>(600, 1000.0 / 59.94)), std::vector<int>(600, 1));
 }
 
@@ -153,7 +263,7 @@ TEST(UpdateClock, ARestartCountsOnlyThePendingTimeInTheNextFrame) {
     EXPECT_EQ(clock.BeginFrame(now += Sixtieth), 0);
     EXPECT_FALSE(clock.IsRestarted());
     EXPECT_EQ(clock.BeginFrame(now += Sixtieth), 1);
-    EXPECT_EQ(clock.GetCarriedMilliseconds(), 0.0);
+    EXPECT_NEAR(clock.GetCarriedMilliseconds(), 0.0, 1e-9);
     // A game loaded between frames gives the next frame its saved frame.
     clock.Restart(now, Sixtieth);
     EXPECT_EQ(clock.BeginFrame(now += 1.0), 1);
