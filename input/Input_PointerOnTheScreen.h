@@ -1,39 +1,81 @@
 #pragma once
 
-// Input::PointerOnTheScreen: the desktop pointer's place, read when it is
-// made, to be put back after the game's window switched between the window
-// and full screen.
+// Input::PointerOnTheScreen and KeepPointerThrough: the desktop pointer left
+// where the player's hand left it while the game's window switches between
+// the window and full screen.
 //
-// The window system moves the pointer with the window as full screen comes
-// or goes (SDL keeps it on the same window pixel); where the window only
-// grows over the desktop or shrinks back, that takes the pointer away from
-// where the player's hand left it. The renderer's window placement reads
-// the pointer before a switch and puts it back after it.
+// A switch goes in two steps: the window system's full-screen change, then
+// the window's placement (its border, size and place; a window manager may
+// still move it after). Through the first, SDL moves a pointer that is over
+// the window with the window's corner: it keeps the pointer's window pixel,
+// against wherever the window stands at that moment, which under a window
+// manager is often neither its old place nor its new one. That suits a
+// display that switches its mode to the window's size, where the same
+// window pixel shows the same thing; where the window only grows over the
+// desktop as it is or shrinks back, it takes the pointer away from the
+// hand. So, unless the display switched its mode:
+// - a pointer that was over the window and that the change moved goes back
+//   to its screen pixel at once, before the window takes its new place: a
+//   player (or a test) who looks once the window stands finds the pointer
+//   where it was;
+// - after the placement, a pointer still over the window and still where
+//   it was read steps a pixel aside and back. A window that moved or shrank
+//   under a still pointer is told nothing of it, and SDL would keep the old
+//   window pixel (and take a button release outside a window that shrank
+//   for the pointer leaving it); a step is motion, which the window system
+//   reports against the window as it now stands. The step ends where it
+//   began.
+// A pointer outside the window (over another program, on another monitor)
+// is never moved, and neither is one the player moved during the switch.
 //
-// It owns nothing: a plain record of one reading. Where the video driver
-// cannot place the pointer on the desktop (HasDesktopPointer), it does
-// nothing. Main thread only, as SDL's video calls are.
+// Both read and move the pointer through a device source
+// (Input_DeviceSource.h): where it cannot place the pointer on the desktop
+// nothing is done. They own nothing. Main thread only, as SDL's video calls
+// are.
+
+#include "input/Input_DeviceSource.h"
 
 namespace Input {
 
+// One reading of the pointer before a switch, and what is done with it at
+// each step.
 class PointerOnTheScreen {
 public:
-    // Reads the pointer's screen pixel, where the video driver knows it.
-    PointerOnTheScreen();
-    // Moves the pointer back to where it was then, by way of the pixel
-    // beside it. A window that moves or changes size under a still pointer
-    // is told nothing of the pointer: SDL keeps its old window pixel, so
-    // the game would draw its cursor away from the pointer and SDL would
-    // take the next button release (outside a window that shrank) for the
-    // pointer leaving it, and show the system's cursor over the window. A
-    // step aside and back is motion, which the window system reports
-    // against the window as it now stands.
-    void PutBack() const;
+    // Reads where the pointer stands on the desktop and whether it is over
+    // window, through source (which must outlive this).
+    PointerOnTheScreen(DeviceSource& source, WindowHandle window);
+
+    // After the window system's full-screen change: a pointer that was over
+    // the window and stands elsewhere now goes back where it was read.
+    void AfterDisplayChange();
+    // After the window's placement: a pointer that was over the window, is
+    // over it as it now stands and has not moved since it was read steps
+    // aside and back.
+    void AfterPlacement();
 
 private:
-    bool known = false;
+    DeviceSource* source = nullptr;
+    WindowHandle window = nullptr;
+    bool known = false; // the source places the pointer on the desktop
+    bool overWindow = false;
     int x = 0;
     int y = 0;
 };
+
+// Runs a switch of window through its two steps, the pointer kept as above.
+// changeDisplay() makes the window system's full-screen change and returns
+// false where the display switched its mode (the pointer keeps its window
+// pixel, as SDL leaves it); placeWindow() places the window after it.
+template <typename ChangeDisplay, typename PlaceWindow>
+void KeepPointerThrough(DeviceSource& source, WindowHandle window, ChangeDisplay&& changeDisplay,
+                        PlaceWindow&& placeWindow) {
+    PointerOnTheScreen pointer(source, window);
+    const bool keepScreenPixel = changeDisplay();
+    if (keepScreenPixel)
+        pointer.AfterDisplayChange();
+    placeWindow();
+    if (keepScreenPixel)
+        pointer.AfterPlacement();
+}
 
 } // namespace Input

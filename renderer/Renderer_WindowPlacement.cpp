@@ -8,45 +8,51 @@ namespace Renderer {
 
 bool WindowPlacement::Switch(PAL::Window* window, Adapter& adapter, RendererSettings& settings,
                              bool pictureScalable, void (*finishDrawing)()) {
-    // SDL keeps the pointer on the same window pixel as the window enters
-    // or leaves full screen. That suits a display switching to the window's
-    // own size; where the window only grows over the desktop as it is, or
-    // shrinks back from it, the pointer would jump away from where the
-    // player's hand left it (onto another button, or out of the window), so
-    // it goes back to its screen pixel.
-    const bool leavingASwitchedMode = settings.fullScreen && !adapter.IsFullScreenOnDesktop();
-    const Input::PointerOnTheScreen pointer;
-    const bool changed = SwitchWindow(window, adapter, settings, pictureScalable, finishDrawing);
-    const bool enteredASwitchedMode = settings.fullScreen && !adapter.IsFullScreenOnDesktop();
-    if (!leavingASwitchedMode && !enteredASwitchedMode)
-        pointer.PutBack();
-    return changed;
-}
-
-bool WindowPlacement::SwitchWindow(PAL::Window* window, Adapter& adapter,
-                                   RendererSettings& settings, bool pictureScalable,
-                                   void (*finishDrawing)()) {
-    if (!settings.fullScreen) {
+    const bool entering = !settings.fullScreen;
+    if (entering) {
         adapter.SetWantedMode(
             {settings.width, settings.height, settings.colorBits, settings.refreshRate});
+        // A driver that cannot scale the picture takes no full screen of
+        // another size than the picture's.
         if (window == nullptr || !adapter.TestWantedMode() ||
             (!pictureScalable && !adapter.HasWantedSize()))
             return false;
+    }
+    const bool leavingASwitchedMode = !entering && !adapter.IsFullScreenOnDesktop();
+    int x = 0, y = 0; // where the window stood before full screen
+    bool changed = true;
+    // SDL keeps the pointer on the same window pixel through the display's
+    // change. That suits a display switching to the window's own size;
+    // where the window only grows over the desktop as it is, or shrinks back
+    // from it, the pointer stays on its screen pixel (see
+    // Input_PointerOnTheScreen.h).
+    const auto changeDisplay = [&] {
         finishDrawing();
-        int x = 0, y = 0;
+        if (!entering) {
+            adapter.SetFullScreen(false, window);
+            return !leavingASwitchedMode;
+        }
         window->GetPosition(x, y);
         // A display switching its mode does so out of sight; the desktop
         // kind of full screen needs the window shown (Adapter::SetFullScreen).
         if (adapter.HasWantedSize())
             window->SetVisible(false);
-        // A driver that cannot scale the picture takes no full screen of
-        // another size than the picture's.
         adapter.SetFullScreen(true, window, pictureScalable);
+        return !adapter.IsFullScreenActive() || adapter.IsFullScreenOnDesktop();
+    };
+    const auto placeWindow = [&] {
+        if (!entering) {
+            if (window != nullptr)
+                Restore(*window, settings.width, settings.height, savedWindowX, savedWindowY);
+            settings.fullScreen = false;
+            return;
+        }
         if (!adapter.IsFullScreenActive()) {
             // Nothing switched: the window stays as it stood, and so does
             // the full-screen flag.
             Restore(*window, settings.width, settings.height, x, y);
-            return false;
+            changed = false;
+            return;
         }
         savedWindowX = x;
         savedWindowY = y;
@@ -58,14 +64,11 @@ bool WindowPlacement::SwitchWindow(PAL::Window* window, Adapter& adapter,
         window->SetVisible(true);
         window->SetTopMost(true);
         settings.fullScreen = true;
-    } else {
-        finishDrawing();
-        adapter.SetFullScreen(false, window);
-        if (window != nullptr)
-            Restore(*window, settings.width, settings.height, savedWindowX, savedWindowY);
-        settings.fullScreen = false;
-    }
-    return true;
+    };
+    Input::KeepPointerThrough(Input::GetDeviceSource(),
+                              window != nullptr ? window->GetHandle() : nullptr, changeDisplay,
+                              placeWindow);
+    return changed;
 }
 
 void WindowPlacement::Restore(PAL::Window& window, std::int32_t width, std::int32_t height,

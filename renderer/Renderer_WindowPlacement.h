@@ -8,9 +8,10 @@
 // size switches to it, out of sight; otherwise the window covers the desktop
 // as it is, and the renderer shows the picture scaled. The window loses its
 // border and stays on top while full screen lasts. Leaving puts the window
-// back, bordered and at the picture's size, where it stood before. Around
-// either way the desktop pointer stays where the player's hand left it
-// (Input_PointerOnTheScreen.h), except across a real mode switch, where
+// back, bordered and at the picture's size, where it stood before. Through
+// either way the desktop pointer stays where the player's hand left it, and
+// one outside the window is never moved (Input_PointerOnTheScreen.h, through
+// the process-wide device source), except across a real mode switch, where
 // keeping it on the same window pixel is what keeps it on the same thing.
 //
 // The OpenGL renderer owns one and calls it from its full-screen switch; the
@@ -46,10 +47,6 @@ public:
                         std::int32_t x, std::int32_t y);
 
 private:
-    // Enters or leaves full screen: the window and the flag.
-    bool SwitchWindow(PAL::Window* window, Adapter& adapter, RendererSettings& settings,
-                      bool pictureScalable, void (*finishDrawing)());
-
     // Where the window stood before full screen.
     std::int32_t savedWindowX = 0;
     std::int32_t savedWindowY = 0;
