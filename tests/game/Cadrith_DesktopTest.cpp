@@ -1028,9 +1028,8 @@ TEST_F(CadrithOnTheDesktop, UntickingFullScreenKeepsTheGamesCursorOnAStillPointe
 // the game's window was not under it. (SetUp rests the pointer at (5, 5),
 // away from the centred window, and records from the game's start.)
 TEST_F(CadrithOnTheDesktop, AStartWithThePointerOutsideTheWindowLeavesThePointerAlone) {
-    EXPECT_EQ(recording->PointerWarps(), 0)
-        << "what the X server passed from the game's start:\n"
-        << recording->Describe();
+    EXPECT_EQ(recording->PointerWarps(), 0) << "what the X server passed from the game's start:\n"
+                                            << recording->Describe();
 }
 
 // Another program takes the focus from the full-screen game; the player

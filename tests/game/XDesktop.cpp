@@ -2,8 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XI2proto.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
@@ -107,8 +107,8 @@ std::string DescribeOne(Display* display, Window root, Window window) {
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
-    line << " " << attributes.width << "x" << attributes.height << " at (" << x << ", " << y
-         << ")" << (attributes.override_redirect ? " override-redirect" : "");
+    line << " " << attributes.width << "x" << attributes.height << " at (" << x << ", " << y << ")"
+         << (attributes.override_redirect ? " override-redirect" : "");
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
     if (const std::optional<long> state = FirstValue(display, window, wmState, wmState)) {
         const char* names[] = {"withdrawn", "normal", "2", "iconic"};
@@ -484,8 +484,8 @@ void XRecording::State::Take(XRecordInterceptData* data) {
             xWarpPointerReq request;
             std::memcpy(&request, bytes, sizeof(request));
             Add(data->server_time,
-                Who(client, game) + " warps the pointer to (" + std::to_string(request.dstX) + ", " +
-                    std::to_string(request.dstY) + ")" +
+                Who(client, game) + " warps the pointer to (" + std::to_string(request.dstX) +
+                    ", " + std::to_string(request.dstY) + ")" +
                     (request.dstWid != 0 ? " of window " + Hex(request.dstWid) : ""),
                 true);
         } else if (inputOpcode >= 0 && bytes[0] == inputOpcode && bytes[1] == X_XIWarpPointer &&
@@ -493,8 +493,9 @@ void XRecording::State::Take(XRecordInterceptData* data) {
             xXIWarpPointerReq request;
             std::memcpy(&request, bytes, sizeof(request));
             Add(data->server_time,
-                Who(client, game) + " warps the pointer to (" + std::to_string(request.dst_x >> 16) +
-                    ", " + std::to_string(request.dst_y >> 16) + ")" +
+                Who(client, game) + " warps the pointer to (" +
+                    std::to_string(request.dst_x >> 16) + ", " +
+                    std::to_string(request.dst_y >> 16) + ")" +
                     (request.dst_win != 0 ? " of window " + Hex(request.dst_win) : ""),
                 true);
         } else if (bytes[0] == X_ConfigureWindow && size >= sizeof(xConfigureWindowReq)) {
@@ -529,8 +530,7 @@ void XRecording::State::Take(XRecordInterceptData* data) {
         // warp's.
         Add(data->server_time,
             type == MotionNotify
-                ? "the pointer moves to (" +
-                      std::to_string(event.u.keyButtonPointer.rootX) + ", " +
+                ? "the pointer moves to (" + std::to_string(event.u.keyButtonPointer.rootX) + ", " +
                       std::to_string(event.u.keyButtonPointer.rootY) + ")"
                 : std::string("a button goes ") + (type == ButtonPress ? "down" : "up"));
         return;
@@ -538,27 +538,26 @@ void XRecording::State::Take(XRecordInterceptData* data) {
     if (window == 0)
         return;
     if (type == ConfigureNotify && event.u.configureNotify.window == window) {
-        Add(data->server_time,
-            std::string("the game's window is told: ") + (sent ? "at (screen) " : "at (in its parent) ") +
-                "(" + std::to_string(event.u.configureNotify.x) + ", " +
-                std::to_string(event.u.configureNotify.y) + "), " +
-                std::to_string(event.u.configureNotify.width) + " x " +
-                std::to_string(event.u.configureNotify.height));
+        Add(data->server_time, std::string("the game's window is told: ") +
+                                   (sent ? "at (screen) " : "at (in its parent) ") + "(" +
+                                   std::to_string(event.u.configureNotify.x) + ", " +
+                                   std::to_string(event.u.configureNotify.y) + "), " +
+                                   std::to_string(event.u.configureNotify.width) + " x " +
+                                   std::to_string(event.u.configureNotify.height));
     } else if ((type == EnterNotify || type == LeaveNotify) && event.u.enterLeave.event == window) {
-        Add(data->server_time,
-            std::string("the game's window is told: the pointer ") +
-                (type == EnterNotify ? "enters" : "leaves") + " at (" +
-                std::to_string(event.u.enterLeave.eventX) + ", " +
-                std::to_string(event.u.enterLeave.eventY) + ") of it, (" +
-                std::to_string(event.u.enterLeave.rootX) + ", " +
-                std::to_string(event.u.enterLeave.rootY) + ") on the screen");
+        Add(data->server_time, std::string("the game's window is told: the pointer ") +
+                                   (type == EnterNotify ? "enters" : "leaves") + " at (" +
+                                   std::to_string(event.u.enterLeave.eventX) + ", " +
+                                   std::to_string(event.u.enterLeave.eventY) + ") of it, (" +
+                                   std::to_string(event.u.enterLeave.rootX) + ", " +
+                                   std::to_string(event.u.enterLeave.rootY) + ") on the screen");
     } else if (type == MotionNotify && event.u.keyButtonPointer.event == window) {
-        Add(data->server_time,
-            "the game's window is told: motion to (" +
-                std::to_string(event.u.keyButtonPointer.eventX) + ", " +
-                std::to_string(event.u.keyButtonPointer.eventY) + ") of it, (" +
-                std::to_string(event.u.keyButtonPointer.rootX) + ", " +
-                std::to_string(event.u.keyButtonPointer.rootY) + ") on the screen");
+        Add(data->server_time, "the game's window is told: motion to (" +
+                                   std::to_string(event.u.keyButtonPointer.eventX) + ", " +
+                                   std::to_string(event.u.keyButtonPointer.eventY) + ") of it, (" +
+                                   std::to_string(event.u.keyButtonPointer.rootX) + ", " +
+                                   std::to_string(event.u.keyButtonPointer.rootY) +
+                                   ") on the screen");
     }
 }
 
@@ -597,8 +596,8 @@ void XRecording::State::Run(std::string displayName) {
     for (XRecordRange* range : ranges)
         XFree(range);
     XSync(control, False);
-    if (context == 0 || !XRecordEnableContextAsync(stream, context, &Intercept,
-                                                   reinterpret_cast<XPointer>(this))) {
+    if (context == 0 ||
+        !XRecordEnableContextAsync(stream, context, &Intercept, reinterpret_cast<XPointer>(this))) {
         XCloseDisplay(stream);
         XCloseDisplay(control);
         started = true;

@@ -69,8 +69,8 @@ protected:
                 if (source.pointerOverWindow) {
                     const Point pixel{source.cursorX - source.clientArea.x,
                                       source.cursorY - source.clientArea.y};
-                    const Point origin = modeSwitch ? Point{Windowed.x, Windowed.y}
-                                                    : WindowWhenSDLWarps;
+                    const Point origin =
+                        modeSwitch ? Point{Windowed.x, Windowed.y} : WindowWhenSDLWarps;
                     Put({origin.x + pixel.x, origin.y + pixel.y});
                 }
                 return !modeSwitch;
@@ -96,8 +96,8 @@ protected:
 // was drawn under the pointer's true place, 40 px below).
 TEST_F(PointerThroughASwitch, APointerTheDisplayChangeMovedIsBackBeforeTheWindowStandsAtItsPlace) {
     Leave();
-    EXPECT_EQ(seenWhenPlaced, Tick) << "as the window stood at its place, the pointer was at "
-                                    << Describe(seenWhenPlaced);
+    EXPECT_EQ(seenWhenPlaced, Tick)
+        << "as the window stood at its place, the pointer was at " << Describe(seenWhenPlaced);
     EXPECT_EQ(Pointer(), Tick) << "the pointer ends at " << Describe(Pointer());
 }
 
