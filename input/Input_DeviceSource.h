@@ -78,6 +78,13 @@ public:
     virtual bool IsPointerOverWindow(WindowHandle /*window*/) { return true; }
     // Moves the cursor to a screen point; window is the asking mouse's window.
     virtual void SetCursorPosition(WindowHandle window, int x, int y) = 0;
+    // The pointer's screen pixel as the window system has it now, asked
+    // afresh rather than taken from the last event seen; false (x and y
+    // untouched) where the platform cannot place the pointer on the desktop.
+    virtual bool ReadDesktopPointer(int& /*x*/, int& /*y*/) { return false; }
+    // Puts the pointer on a screen pixel of the desktop, where
+    // ReadDesktopPointer can tell it; elsewhere does nothing.
+    virtual void WarpDesktopPointer(int /*x*/, int /*y*/) {}
     // Shows or hides the system cursor; both are absolute, not counted.
     virtual void ShowCursor(bool show) = 0;
     virtual bool IsCursorVisible() = 0;

@@ -277,6 +277,19 @@ void SDLDeviceSource::SetCursorPosition(WindowHandle window, int x, int y) {
     pointerOver = true;
 }
 
+bool SDLDeviceSource::ReadDesktopPointer(int& x, int& y) {
+    if (!EnsureWatching() || !PAL::Platform::HasDesktopPointer())
+        return false;
+    SDL_PumpEvents();
+    SDL_GetGlobalMouseState(&x, &y);
+    return true;
+}
+
+void SDLDeviceSource::WarpDesktopPointer(int x, int y) {
+    if (EnsureWatching() && PAL::Platform::HasDesktopPointer())
+        SDL_WarpMouseGlobal(x, y);
+}
+
 void SDLDeviceSource::ShowCursor(bool show) {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -72,6 +72,10 @@ public:
     bool GetClientArea(WindowHandle window, ClientArea& area) override;
     bool IsPointerOverWindow(WindowHandle window) override;
     void SetCursorPosition(WindowHandle window, int x, int y) override;
+    // SDL's events are pumped first, so that motion since the last pump
+    // counts (SDL answers from what it last heard of the pointer).
+    bool ReadDesktopPointer(int& x, int& y) override;
+    void WarpDesktopPointer(int x, int y) override;
     void ShowCursor(bool show) override;
     bool IsCursorVisible() override;
 

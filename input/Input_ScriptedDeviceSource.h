@@ -44,6 +44,20 @@ public:
         warpedWindow = window;
         ++warps;
     }
+    bool ReadDesktopPointer(int& x, int& y) override {
+        if (!placesDesktopPointer)
+            return false;
+        x = cursorX;
+        y = cursorY;
+        return true;
+    }
+    void WarpDesktopPointer(int x, int y) override {
+        if (!placesDesktopPointer)
+            return;
+        cursorX = x;
+        cursorY = y;
+        ++desktopWarps;
+    }
     void ShowCursor(bool show) override { cursorVisible = show; }
     bool IsCursorVisible() override { return cursorVisible; }
 
@@ -94,6 +108,10 @@ public:
     bool cursorVisible = true;
     WindowHandle warpedWindow = nullptr;
     int warps = 0;
+    // Whether the pointer is told and put on the desktop (ReadDesktopPointer
+    // and WarpDesktopPointer), as the cursor, and how often it was put.
+    bool placesDesktopPointer = false;
+    int desktopWarps = 0;
 };
 
 } // namespace Input

@@ -660,7 +660,7 @@ SDL_Surface* Take(SDL_RWops* source, std::uint64_t maxPixelBytes) {
         while (!shared->decoded.wait_for(hold, QuitLookPeriod, [&] { return file.done; })) {
             if (watch) {
                 hold.unlock();
-                watch->Arrived();
+                watch->PumpAndLookForQuit();
                 hold.lock();
             }
             if (!file.done && DecodingStopped())
@@ -962,7 +962,7 @@ void ImageWorkAhead::WaitFor(std::size_t item) {
             work.prepared.wait_until(hold, look);
         if (work.done[item] == 0 && Clock::now() >= look) {
             hold.unlock();
-            const bool quit = DecodingStopped() || watch.Arrived();
+            const bool quit = DecodingStopped() || watch.PumpAndLookForQuit();
             hold.lock();
             if (quit && !work.quitSeen)
                 work.SeeQuit();

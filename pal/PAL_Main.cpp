@@ -106,7 +106,7 @@ void SetExitCode(int code) {
 
 QuitWatch::QuitWatch() : queuedBefore(MainLoopState::QueuedQuits()) {}
 
-bool QuitWatch::Arrived() {
+bool QuitWatch::PumpAndLookForQuit() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return false;
     SDL_PumpEvents();

@@ -57,7 +57,7 @@ public:
     // the quit message there) and tells whether a quit message arrived since
     // the watch began; it stays queued for PumpMessages, and QuitFound tells
     // of it meanwhile. False while SDL's events are not running.
-    bool Arrived();
+    bool PumpAndLookForQuit();
 
 private:
     int queuedBefore;

@@ -1,10 +1,9 @@
 #include "pal/PAL_MessageBox.h"
 
 #include "core/Core_Report.h"
+#include "pal/PAL_Platform.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace PAL {
@@ -120,30 +119,9 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     return installedHook.exchange(hook != nullptr ? hook : &ShowSystemMessageBox);
 }
 
-namespace {
-
-bool IsSet(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
-// Whether a box could reach a person at all. SDL's boxes here need an X or
-// a Wayland display; without one SDL still forks a helper program for its
-// Wayland box and waits for it, and the child of a program whose other
-// threads hold locks (the allocator's among them) at the fork may never
-// reach its exec: the game would wait on it for good. The offscreen and
-// dummy drivers show nothing either.
-bool BoxCanShow() {
-    if (const char* driver = SDL_GetCurrentVideoDriver())
-        if (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
-            return false;
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-}
-
-} // namespace
-
 int ShowSystemMessageBox(const SDL_MessageBoxData* data, int* buttonId) {
-    if (BoxCanShow() && SDL_ShowMessageBox(data, buttonId) == 0)
+    if (Platform::HasDisplay(Platform::Shown::MessageBoxes) &&
+        SDL_ShowMessageBox(data, buttonId) == 0)
         return 0;
     // No display can show the box: the text must still reach someone.
     const char* title = data->title != nullptr ? data->title : "";

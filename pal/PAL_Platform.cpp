@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -38,13 +39,18 @@ bool HasDesktopPointer() {
 
 namespace {
 
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 // Whether the comma-separated list names name.
 bool ListNames(const char* list, const char* name) {
     const std::size_t length = std::strlen(name);
     for (const char* item = list; item != nullptr && *item != '\0';) {
         const char* end = std::strchr(item, ',');
-        const std::size_t itemLength = end != nullptr ? static_cast<std::size_t>(end - item)
-                                                      : std::strlen(item);
+        const std::size_t itemLength =
+            end != nullptr ? static_cast<std::size_t>(end - item) : std::strlen(item);
         if (itemLength == length && SDL_strncasecmp(item, name, length) == 0)
             return true;
         item = end != nullptr ? end + 1 : nullptr;
@@ -54,13 +60,15 @@ bool ListNames(const char* list, const char* name) {
 
 } // namespace
 
-bool HasDisplay() {
+bool HasDisplay(Shown what) {
     const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                std::strcmp(driver, "dummy") == 0);
+    if (what == Shown::MessageBoxes)
+        return !headless && (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"));
     if (driver == nullptr)
         return false;
-    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
-        return true;
-    return ListNames(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver);
+    return !headless || ListNames(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver);
 }
 
 DriverAllocationScope::DriverAllocationScope() {

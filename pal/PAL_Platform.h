@@ -25,12 +25,24 @@ void Stop(Uint32 subsystems);
 // in the window the pointer was last over.
 bool HasDesktopPointer();
 
-// Whether the running video subsystem shows windows to a person. Where no
-// display answers (no DISPLAY or WAYLAND_DISPLAY, no DRM device), SDL falls
-// back to its offscreen driver, whose windows nobody sees; that driver and
-// the dummy one count only when SDL_VIDEODRIVER names them, as headless runs
-// and tests do. False when video does not run.
-bool HasDisplay();
+// What is to be shown: the program's windows, or SDL's message boxes.
+enum class Shown { Windows, MessageBoxes };
+
+// Whether there is a display for what is shown: the one place the layer
+// decides it.
+// - Windows: whether the running video subsystem shows windows to a person.
+//   Where no display answers (no DISPLAY or WAYLAND_DISPLAY, no DRM device),
+//   SDL falls back to its offscreen driver, whose windows nobody sees; that
+//   driver and the dummy one count only when SDL_VIDEODRIVER names them, as
+//   headless runs and tests do. False when video does not run.
+// - MessageBoxes: whether a box could reach a person at all, with video
+//   running or not. SDL's boxes here need an X or a Wayland display (DISPLAY
+//   or WAYLAND_DISPLAY); without one SDL still forks a helper program for its
+//   Wayland box and waits for it, and the child of a program whose other
+//   threads hold locks (the allocator's among them) at the fork may never
+//   reach its exec: the program would wait on it for good. The offscreen and
+//   dummy drivers show nothing, named or not.
+bool HasDisplay(Shown what = Shown::Windows);
 
 // The OpenGL drivers keep allocations they never free and unload their code
 // before the leak checker runs, so their leaks cannot even be told apart by

@@ -1,6 +1,5 @@
 #include "renderer/Internal_OGLRenderer.h"
 
-#include "pal/PAL_Platform.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_GLCodeTables.h"
 #include "renderer/Internal_GLExtensions.h"
@@ -74,34 +73,6 @@ const char* GLString(GLenum name) {
     return text != nullptr ? text : "";
 }
 
-// The pointer's place on the screen, where the video driver knows it.
-class PointerOnTheScreen {
-public:
-    PointerOnTheScreen() : known(PAL::Platform::HasDesktopPointer()) {
-        if (known)
-            SDL_GetGlobalMouseState(&x, &y);
-    }
-    // Moves the pointer back to where it was then, by way of the pixel
-    // beside it. A window that moves or changes size under a still pointer
-    // is told nothing of the pointer: SDL keeps its old window pixel, so
-    // the game would draw its cursor away from the pointer and SDL would
-    // take the next button release (outside a window that shrank) for the
-    // pointer leaving it, and show the system's cursor over the window. A
-    // step aside and back is motion, which the window system reports
-    // against the window as it now stands.
-    void PutBack() const {
-        if (!known)
-            return;
-        SDL_WarpMouseGlobal(x > 0 ? x - 1 : x + 1, y);
-        SDL_WarpMouseGlobal(x, y);
-    }
-
-private:
-    bool known = false;
-    int x = 0;
-    int y = 0;
-};
-
 } // namespace
 
 // --- LightParameters and the error log
@@ -172,7 +143,7 @@ OGLRenderer::OGLRenderer(const RendererSettings& initial) : RendererBase(initial
         // screen can be had at all.
         adapter->SetFullScreen(false, window);
         if (window != nullptr)
-            RestoreWindow(*window, windowX, windowY);
+            WindowPlacement::Restore(*window, settings.width, settings.height, windowX, windowY);
         settings.fullScreen = false;
     }
 
@@ -1385,82 +1356,20 @@ void OGLRenderer::SendVSync() {
 }
 
 void OGLRenderer::SwitchFullScreen() {
-    // SDL keeps the pointer on the same window pixel as the window enters
-    // or leaves full screen. That suits a display switching to the window's
-    // own size; where the window only grows over the desktop as it is, or
-    // shrinks back from it, the pointer would jump away from where the
-    // player's hand left it (onto another button, or out of the window), so
-    // it goes back to its screen pixel.
-    const bool leavingASwitchedMode = settings.fullScreen && !adapter->IsFullScreenOnDesktop();
-    const PointerOnTheScreen pointer;
-    SwitchWindow();
-    const bool enteredASwitchedMode = settings.fullScreen && !adapter->IsFullScreenOnDesktop();
-    if (!leavingASwitchedMode && !enteredASwitchedMode)
-        pointer.PutBack();
-}
-
-void OGLRenderer::SwitchWindow() {
     DrawHeld();
-    PAL::Window* window = GetWindow();
-    if (!settings.fullScreen) {
-        adapter->SetWantedMode(
-            {settings.width, settings.height, settings.colorBits, settings.refreshRate});
-        if (window == nullptr || !adapter->TestWantedMode() ||
-            (!pictureScalable && !adapter->HasWantedSize())) {
-            SendVSync();
-            return;
-        }
-        glFinish();
-        int x = 0, y = 0;
-        window->GetPosition(x, y);
-        // A display switching its mode does so out of sight; the desktop
-        // kind of full screen needs the window shown (Adapter::SetFullScreen).
-        if (adapter->HasWantedSize())
-            window->SetVisible(false);
-        // A driver that cannot scale the picture takes no full screen of
-        // another size than the picture's.
-        adapter->SetFullScreen(true, window, pictureScalable);
-        if (!adapter->IsFullScreenActive()) {
-            // Nothing switched: the window stays as it stood, and so does
-            // the full-screen flag.
-            RestoreWindow(*window, x, y);
-            SendVSync();
-            return;
-        }
-        savedWindowX = x;
-        savedWindowY = y;
-        window->SetBorder(false);
-        if (!adapter->IsFullScreenOnDesktop()) {
-            window->SetPosition(0, 0);
-            window->SetClientSize(settings.width, settings.height);
-        }
-        window->SetVisible(true);
-        window->SetTopMost(true);
-        settings.fullScreen = true;
-    } else {
-        glFinish();
-        adapter->SetFullScreen(false, window);
-        if (window != nullptr)
-            RestoreWindow(*window, savedWindowX, savedWindowY);
-        settings.fullScreen = false;
+    const bool changed = placement.Switch(GetWindow(), *adapter, settings, pictureScalable,
+                                          [] { glFinish(); });
+    if (changed) {
+        // The context survives the switch; should a driver have dropped any
+        // of its state, the kept state puts it back, so it never lies. The
+        // frame under way stays where it is drawn: Present shows it at the
+        // window's new size.
+        matrixMode = 0;
+        clientTextureUnit = -1;
+        ResendKeptState();
+        depthPristine = false;
     }
-    // The context survives the switch; should a driver have dropped any of
-    // its state, the kept state puts it back, so it never lies. The frame
-    // under way stays where it is drawn: Present shows it at the window's
-    // new size.
-    matrixMode = 0;
-    clientTextureUnit = -1;
-    ResendKeptState();
-    depthPristine = false;
     SendVSync();
-}
-
-void OGLRenderer::RestoreWindow(PAL::Window& window, std::int32_t x, std::int32_t y) {
-    window.SetBorder(true);
-    window.SetClientSize(settings.width, settings.height);
-    window.SetPosition(x, y);
-    window.SetVisible(true);
-    window.SetTopMost(false);
 }
 
 } // namespace Renderer

@@ -41,6 +41,7 @@
 #include "renderer/Renderer_RendererBase.h"
 #include "renderer/Renderer_RenderingContext.h"
 #include "renderer/Renderer_TextureRegistry.h"
+#include "renderer/Renderer_WindowPlacement.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -199,8 +200,8 @@ protected:
     void SendClear(bool color, bool depth, bool stencil, const Math::Color& colorValue,
                    float depthValue, std::int32_t stencilValue) override;
     void ReadBackPixels(std::uint8_t* out) const override;
-    // The display switch; then the kept state is sent again, in case the
-    // switch cost the context any of it.
+    // The display switch (Renderer_WindowPlacement.h); then the kept state
+    // is sent again, in case the switch cost the context any of it.
     void SwitchFullScreen() override;
     void SendVSync() override;
 
@@ -219,10 +220,6 @@ private:
     // Without a picture target: the window's pixels beside the picture
     // (drawn at its own size in the bottom-left corner) to black.
     void ClearBesidePicture(const Math::Letterbox& placement);
-    // Enters or leaves full screen: the window and the flag.
-    void SwitchWindow();
-    // Bordered, not top-most, of the picture's size, at (x, y).
-    void RestoreWindow(PAL::Window& window, std::int32_t x, std::int32_t y);
     void FillExtensionLists();
     void WriteInformationFile() const;
     void ApplyVSync();
@@ -318,8 +315,8 @@ private:
     float pristineDepth = 1.0f;
     // The depth buffer's bits as OpenGL reports them.
     std::int32_t depthBits = 0;
-    std::int32_t savedWindowX = 0;
-    std::int32_t savedWindowY = 0;
+    // The window's place on the desktop and its full-screen switch.
+    WindowPlacement placement;
     Core::Vector<Core::String> glExtensions;
     Core::Vector<Core::String> gluExtensions;
     Core::Vector<Core::String> windowSystemExtensions;

@@ -529,10 +529,12 @@ protected:
         // the program; a passing test's files are removed again.
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         evidence = folder / test;
-        for (const char* ending : {".stderr.txt", ".screen.png", ".windows.txt"})
+        for (const char* ending : {".stderr.txt", ".screen.png", ".windows.txt", ".x.txt"})
             std::filesystem::remove(EvidenceFile(ending), error);
         // The pointer rests away from where the game will stand.
         desktop.MovePointer({5, 5});
+        // What passes through the X server from the game's start on.
+        recording.emplace();
         started = game.Start(program.string(), {"ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=x11"},
                              EvidenceFile(".stderr.txt"));
         ASSERT_TRUE(started) << "cannot start " << program;
@@ -540,6 +542,8 @@ protected:
         bool shown = false;
         WaitFor(StartSeconds, [&] {
             window = desktop.FindWindow(Title);
+            if (window != 0)
+                recording->Watch(window);
             const auto placement = desktop.PlacementOf(window);
             shown = placement && placement->viewable;
             return shown || !game.IsRunning();
@@ -578,7 +582,7 @@ protected:
             << "the game " << game.Describe() << " after the quit message" << stuck
             << "\n  its standard error: " << EvidenceFile(".stderr.txt");
         if (!HasFailure())
-            for (const char* ending : {".stderr.txt", ".screen.png", ".windows.txt"}) {
+            for (const char* ending : {".stderr.txt", ".screen.png", ".windows.txt", ".x.txt"}) {
                 std::error_code ignored;
                 std::filesystem::remove(EvidenceFile(ending), ignored);
             }
@@ -608,6 +612,8 @@ protected:
         const bool shotWritten = CadrithShots::WritePng(EvidenceFile(".screen.png"), picture);
         const std::string windows = desktop.DescribeWindows(window);
         std::ofstream(EvidenceFile(".windows.txt")) << windows;
+        if (recording)
+            std::ofstream(EvidenceFile(".x.txt")) << recording->Describe();
         std::ostringstream text;
         // The window manager's line and the game window's.
         std::string head = windows.substr(0, windows.find('\n', windows.find('\n') + 1));
@@ -616,7 +622,9 @@ protected:
         text << "\n  " << head << "\n  the screen: "
              << (shotWritten ? EvidenceFile(".screen.png") : std::string("(not written)"))
              << "\n  every window's map and window-manager state: " << EvidenceFile(".windows.txt")
-             << "\n  the game's standard error: " << EvidenceFile(".stderr.txt");
+             << "\n  the game's standard error: " << EvidenceFile(".stderr.txt")
+             << "\n  what the X server passed (warps, window moves, the game's events): "
+             << EvidenceFile(".x.txt");
         return text.str();
     }
 
@@ -779,6 +787,7 @@ protected:
     std::filesystem::path program;
     std::filesystem::path evidence; // the files' common start
     bool evidenceKept = false;
+    std::optional<CadrithTest::XRecording> recording;
     Process game;
     bool started = false;
     WindowId window = 0;
@@ -963,15 +972,23 @@ TEST_F(CadrithOnTheDesktop, WhilePausedOneCursorShowsOnThePictureAndNoneOnABar) 
 
 // Without a window manager nothing tells the game that its window shrank
 // and moved under a pointer that stays still: the window must still show
-// the game's cursor on it, and not the X server's. The tick acts as the
-// button goes down; a hand lets go of it a moment later, here once the
-// window has changed.
+// the game's cursor on it, and not the X server's. Under one, SDL's own
+// full-screen call puts the pointer on its window pixel while the manager
+// still moves the window: the pointer must be back under the hand by the
+// time the window stands. The tick acts as the button goes down; a hand
+// lets go of it a moment later, here once the window has changed. A
+// failure names what the X server passed meanwhile: the hand's moves, the
+// clients' warps and window moves, the events the game's window was told.
 TEST_F(CadrithOnTheDesktop, UntickingFullScreenKeepsTheGamesCursorOnAStillPointer) {
     Desktop& desktop = Desktop::Get();
     ASSERT_NO_FATAL_FAILURE(OpenOptions());
     const Rect centred{(desktop.Width() - PictureWidth) / 2, (desktop.Height() - PictureHeight) / 2,
                        PictureWidth, PictureHeight};
-    desktop.GlidePointer(Menu("fullscrbox"));
+    const Point hand = Menu("fullscrbox");
+    desktop.GlidePointer(hand);
+    std::optional<CadrithTest::XRecording> switching;
+    switching.emplace();
+    switching->Watch(window);
     bool windowed = false;
     for (int attempt = 0; attempt < 3 && !windowed; ++attempt) {
         desktop.PressButton();
@@ -979,9 +996,15 @@ TEST_F(CadrithOnTheDesktop, UntickingFullScreenKeepsTheGamesCursorOnAStillPointe
         desktop.ReleaseButton();
     }
     ASSERT_TRUE(windowed) << "the window did not go back to where it stood: "
-                          << Describe(GamePlacement());
+                          << Describe(GamePlacement()) << "\n  what the X server passed:\n"
+                          << switching->Describe();
     const Rect client = GamePlacement()->rect;
     const Point pointer = desktop.PointerPosition();
+    EXPECT_TRUE(pointer.x == hand.x && pointer.y == hand.y)
+        << "the hand left the pointer at (" << hand.x << ", " << hand.y
+        << "); once the window stood it was at (" << pointer.x << ", " << pointer.y
+        << ")\n  what the X server passed:\n"
+        << switching->Describe();
     ASSERT_TRUE(client.Contains(pointer)) << "the pointer is off the window";
 
     CursorSeen seen;
@@ -993,8 +1016,20 @@ TEST_F(CadrithOnTheDesktop, UntickingFullScreenKeepsTheGamesCursorOnAStillPointe
     });
     EXPECT_TRUE(seen.Shows(EverySeason))
         << "the game's cursor: " << seen.Describe() << "; the pointer at (" << pointer.x << ", "
-        << pointer.y << "), the window's client at (" << client.x << ", " << client.y << ")";
+        << pointer.y << "), the window's client at (" << client.x << ", " << client.y
+        << ")\n  what the X server passed:\n"
+        << switching->Describe();
     EXPECT_FALSE(systemCursor) << "the X server's cursor shows over the game";
+}
+
+// The game goes full screen as it starts, with the player's pointer
+// resting on whatever is there (another program, another monitor): the
+// switch leaves it alone, neither moved nor stepped aside and back, since
+// the game's window was not under it. (SetUp rests the pointer at (5, 5),
+// away from the centred window, and records from the game's start.)
+TEST_F(CadrithOnTheDesktop, AStartWithThePointerOutsideTheWindowLeavesThePointerAlone) {
+    EXPECT_EQ(recording->PointerWarps(), 0) << "what the X server passed from the game's start:\n"
+                                            << recording->Describe();
 }
 
 // Another program takes the focus from the full-screen game; the player

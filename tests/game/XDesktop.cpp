@@ -2,15 +2,23 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XI2proto.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/record.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace CadrithTest {
 
@@ -99,8 +107,8 @@ std::string DescribeOne(Display* display, Window root, Window window) {
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
-    line << " " << attributes.width << "x" << attributes.height << " at (" << x << ", " << y
-         << ")" << (attributes.override_redirect ? " override-redirect" : "");
+    line << " " << attributes.width << "x" << attributes.height << " at (" << x << ", " << y << ")"
+         << (attributes.override_redirect ? " override-redirect" : "");
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
     if (const std::optional<long> state = FirstValue(display, window, wmState, wmState)) {
         const char* names[] = {"withdrawn", "normal", "2", "iconic"};
@@ -401,6 +409,246 @@ std::string XDesktop::DescribeWindows(WindowId window) const {
             XFree(children);
     }
     return text.str();
+}
+
+} // namespace CadrithTest
+
+// --- The recording
+
+namespace CadrithTest {
+
+struct XRecording::Entry {
+    unsigned long time = 0; // the server's milliseconds
+    std::string text;
+    bool warp = false;
+};
+
+struct XRecording::State {
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> started{false};
+    mutable std::mutex mutex;
+    std::vector<Entry> entries;
+    // Guarded by mutex: the game's window and its client's resource base.
+    unsigned long watched = 0;
+    unsigned long watchedClient = 0;
+    unsigned long baseMask = 0; // written before the thread records
+
+    int inputOpcode = -1;
+
+    void Add(unsigned long time, std::string text, bool warp = false) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        entries.push_back({time, std::move(text), warp});
+    }
+    std::string Who(unsigned long client, unsigned long game) const {
+        if (game != 0 && client == game)
+            return "the game";
+        char text[64];
+        std::snprintf(text, sizeof(text), "client 0x%lx", client);
+        return text;
+    }
+    void Take(XRecordInterceptData* data);
+    void Run(std::string displayName);
+};
+
+namespace {
+
+std::string Hex(unsigned long value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "0x%lx", value);
+    return text;
+}
+
+void Intercept(XPointer closure, XRecordInterceptData* data) {
+    reinterpret_cast<XRecording::State*>(closure)->Take(data);
+    XRecordFreeData(data);
+}
+
+} // namespace
+
+void XRecording::State::Take(XRecordInterceptData* data) {
+    if (data->data == nullptr || data->data_len * 4 < 4)
+        return;
+    const unsigned char* bytes = data->data;
+    const std::size_t size = static_cast<std::size_t>(data->data_len) * 4;
+    unsigned long window = 0;
+    unsigned long game = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        window = watched;
+        game = watchedClient;
+    }
+    if (data->category == XRecordFromClient) {
+        const unsigned long client = data->id_base & baseMask;
+        if (bytes[0] == X_WarpPointer && size >= sizeof(xWarpPointerReq)) {
+            xWarpPointerReq request;
+            std::memcpy(&request, bytes, sizeof(request));
+            Add(data->server_time,
+                Who(client, game) + " warps the pointer to (" + std::to_string(request.dstX) +
+                    ", " + std::to_string(request.dstY) + ")" +
+                    (request.dstWid != 0 ? " of window " + Hex(request.dstWid) : ""),
+                true);
+        } else if (inputOpcode >= 0 && bytes[0] == inputOpcode && bytes[1] == X_XIWarpPointer &&
+                   size >= sizeof(xXIWarpPointerReq)) {
+            xXIWarpPointerReq request;
+            std::memcpy(&request, bytes, sizeof(request));
+            Add(data->server_time,
+                Who(client, game) + " warps the pointer to (" +
+                    std::to_string(request.dst_x >> 16) + ", " +
+                    std::to_string(request.dst_y >> 16) + ")" +
+                    (request.dst_win != 0 ? " of window " + Hex(request.dst_win) : ""),
+                true);
+        } else if (bytes[0] == X_ConfigureWindow && size >= sizeof(xConfigureWindowReq)) {
+            xConfigureWindowReq request;
+            std::memcpy(&request, bytes, sizeof(request));
+            if ((request.mask & (CWX | CWY | CWWidth | CWHeight)) == 0)
+                return;
+            std::string values;
+            std::size_t at = sizeof(request);
+            const char* names[] = {"x", "y", "width", "height"};
+            for (int bit = 0; bit < 4; ++bit)
+                if ((request.mask & (1u << bit)) != 0 && at + 4 <= size) {
+                    std::int32_t value = 0;
+                    std::memcpy(&value, bytes + at, 4);
+                    at += 4;
+                    values += std::string(values.empty() ? "" : ", ") + names[bit] + " " +
+                              std::to_string(value);
+                }
+            Add(data->server_time,
+                Who(client, game) + " configures window " + Hex(request.window) + ": " + values);
+        }
+        return;
+    }
+    if (data->category != XRecordFromServer || size < sizeof(xEvent))
+        return;
+    xEvent event;
+    std::memcpy(&event, bytes, sizeof(event));
+    const int type = event.u.u.type & 0x7f;
+    const bool sent = (event.u.u.type & 0x80) != 0;
+    if (type >= ButtonPress && type <= MotionNotify && event.u.keyButtonPointer.event == 0) {
+        // A device's doing: the X test extension's (the test's hand), or a
+        // warp's.
+        Add(data->server_time,
+            type == MotionNotify
+                ? "the pointer moves to (" + std::to_string(event.u.keyButtonPointer.rootX) + ", " +
+                      std::to_string(event.u.keyButtonPointer.rootY) + ")"
+                : std::string("a button goes ") + (type == ButtonPress ? "down" : "up"));
+        return;
+    }
+    if (window == 0)
+        return;
+    if (type == ConfigureNotify && event.u.configureNotify.window == window) {
+        Add(data->server_time, std::string("the game's window is told: ") +
+                                   (sent ? "at (screen) " : "at (in its parent) ") + "(" +
+                                   std::to_string(event.u.configureNotify.x) + ", " +
+                                   std::to_string(event.u.configureNotify.y) + "), " +
+                                   std::to_string(event.u.configureNotify.width) + " x " +
+                                   std::to_string(event.u.configureNotify.height));
+    } else if ((type == EnterNotify || type == LeaveNotify) && event.u.enterLeave.event == window) {
+        Add(data->server_time, std::string("the game's window is told: the pointer ") +
+                                   (type == EnterNotify ? "enters" : "leaves") + " at (" +
+                                   std::to_string(event.u.enterLeave.eventX) + ", " +
+                                   std::to_string(event.u.enterLeave.eventY) + ") of it, (" +
+                                   std::to_string(event.u.enterLeave.rootX) + ", " +
+                                   std::to_string(event.u.enterLeave.rootY) + ") on the screen");
+    } else if (type == MotionNotify && event.u.keyButtonPointer.event == window) {
+        Add(data->server_time, "the game's window is told: motion to (" +
+                                   std::to_string(event.u.keyButtonPointer.eventX) + ", " +
+                                   std::to_string(event.u.keyButtonPointer.eventY) + ") of it, (" +
+                                   std::to_string(event.u.keyButtonPointer.rootX) + ", " +
+                                   std::to_string(event.u.keyButtonPointer.rootY) +
+                                   ") on the screen");
+    }
+}
+
+void XRecording::State::Run(std::string displayName) {
+    // Both connections are this thread's alone.
+    Display* control = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    Display* stream = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    int major = 0, minor = 0;
+    if (control == nullptr || stream == nullptr || !XRecordQueryVersion(control, &major, &minor)) {
+        if (control != nullptr)
+            XCloseDisplay(control);
+        if (stream != nullptr)
+            XCloseDisplay(stream);
+        started = true;
+        return;
+    }
+    baseMask = XRecordIdBaseMask(control);
+    int event = 0, error = 0;
+    if (!XQueryExtension(control, "XInputExtension", &inputOpcode, &event, &error))
+        inputOpcode = -1;
+    XRecordRange* ranges[6] = {};
+    for (XRecordRange*& range : ranges)
+        range = XRecordAllocRange();
+    ranges[0]->core_requests = {X_WarpPointer, X_WarpPointer};
+    ranges[1]->core_requests = {X_ConfigureWindow, X_ConfigureWindow};
+    if (inputOpcode >= 0) {
+        ranges[2]->ext_requests.ext_major = {static_cast<unsigned char>(inputOpcode),
+                                             static_cast<unsigned char>(inputOpcode)};
+        ranges[2]->ext_requests.ext_minor = {X_XIWarpPointer, X_XIWarpPointer};
+    }
+    ranges[3]->device_events = {ButtonPress, MotionNotify};
+    ranges[4]->delivered_events = {MotionNotify, LeaveNotify};
+    ranges[5]->delivered_events = {ConfigureNotify, ConfigureNotify};
+    XRecordClientSpec clients = XRecordAllClients;
+    const XRecordContext context = XRecordCreateContext(control, 0, &clients, 1, ranges, 6);
+    for (XRecordRange* range : ranges)
+        XFree(range);
+    XSync(control, False);
+    if (context == 0 ||
+        !XRecordEnableContextAsync(stream, context, &Intercept, reinterpret_cast<XPointer>(this))) {
+        XCloseDisplay(stream);
+        XCloseDisplay(control);
+        started = true;
+        return;
+    }
+    started = true;
+    while (!stop) {
+        XRecordProcessReplies(stream);
+        Pause(2);
+    }
+    XRecordDisableContext(control, context);
+    XSync(control, False);
+    XRecordProcessReplies(stream);
+    XRecordFreeContext(control, context);
+    XSync(control, False);
+    XCloseDisplay(stream);
+    XCloseDisplay(control);
+}
+
+XRecording::XRecording() : state(new State) {
+    const char* name = std::getenv("DISPLAY");
+    state->thread = std::thread(&State::Run, state, std::string(name != nullptr ? name : ""));
+    while (!state->started)
+        Pause(1);
+}
+
+XRecording::~XRecording() {
+    state->stop = true;
+    state->thread.join();
+    delete state;
+}
+
+void XRecording::Watch(WindowId window) {
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    state->watched = window;
+    state->watchedClient = window & state->baseMask;
+}
+
+int XRecording::PointerWarps() const {
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    return static_cast<int>(std::count_if(state->entries.begin(), state->entries.end(),
+                                          [](const Entry& entry) { return entry.warp; }));
+}
+
+std::string XRecording::Describe() const {
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    std::string text;
+    const unsigned long first = state->entries.empty() ? 0 : state->entries.front().time;
+    for (const Entry& entry : state->entries)
+        text += "    +" + std::to_string(entry.time - first) + " ms: " + entry.text + "\n";
+    return text.empty() ? "    (nothing recorded)\n" : text;
 }
 
 } // namespace CadrithTest

@@ -120,4 +120,36 @@ private:
     int height = 0;
 };
 
+// What passes through the X server while a recording lives, on an X
+// connection and a thread of its own (the RECORD extension): the clients'
+// requests to warp the pointer (core and XInput 2) and to move or resize a
+// window, the pointer's moves as the devices (and the X test extension)
+// make them, and the configure, crossing and motion events the server
+// delivers for the windows watched. Failures print it: which moves and
+// events came, from whom, in which order. Empty where the server has no
+// RECORD extension.
+class XRecording {
+public:
+    XRecording();
+    ~XRecording();
+    XRecording(const XRecording&) = delete;
+    XRecording& operator=(const XRecording&) = delete;
+
+    // Delivered events for window (the game's) are kept from now on, and
+    // its client's requests are named as the game's.
+    void Watch(WindowId window);
+    // The pointer warps that clients asked for so far (the test's hand
+    // moves through the X test extension, never by a warp).
+    int PointerWarps() const;
+    // One line per thing seen, milliseconds from the first.
+    std::string Describe() const;
+
+    // The recorder's insides (XDesktop.cpp).
+    struct Entry;
+    struct State;
+
+private:
+    State* state = nullptr;
+};
+
 } // namespace CadrithTest
