@@ -255,6 +255,48 @@ TEST_F(LevelRun, Level3sFloatBarFloatsOnTheSeasTop) {
     EXPECT_FLOAT_EQ(bars.front()->GetPosition().y, rest.y);
 }
 
+// Every pool's water is held on both sides by earth (or the world's edge)
+// up to its top: it never ends in a face over open air, full or filled by
+// the rain. One side is open by design, and says why.
+TEST_F(LevelRun, EveryPoolsWaterIsHeldOnItsSidesUpToItsTop) {
+    struct OpenSide {
+        int level;
+        bool west;
+        const char* why;
+    };
+    constexpr OpenSide open[] = {
+        {.level = 5, .west = true,
+         .why = "level_Tutorial4's basin under the overhang, where the raft's logs rise"},
+    };
+    int pools = 0;
+    for (int level = 2; level <= 8; ++level) {
+        Start(static_cast<std::uint32_t>(level));
+        const auto waters = ObjectsOf<BaseObject>("water");
+        if (waters.empty())
+            continue;
+        ++pools;
+        const BaseObject& water = *waters.front();
+        const CadrithTerrain::LayerTerrain& layer = LevelTests::WorldLayer(level);
+        const float left = water.GetPosition().x;
+        const float right = left + 32.0f * static_cast<float>(water.GetColumnsCount());
+        for (const bool west : {true, false}) {
+            const bool isOpen = std::any_of(std::begin(open), std::end(open), [&](const OpenSide& side) {
+                return side.level == level && side.west == west;
+            });
+            if (isOpen)
+                continue;
+            const float x = west ? left - 1.0f : right + 1.0f;
+            for (std::uint32_t row = 0; row < water.GetRowsCount(); ++row) {
+                const float y = water.GetPosition().y + 32.0f * static_cast<float>(row) + 16.0f;
+                EXPECT_TRUE(CadrithTerrain::InsideSolid(layer, x, y))
+                    << "level " << level << ": the water's " << (west ? "west" : "east")
+                    << " side stands over open air at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(pools, 3); // level_Tutorial4's, level2's and level3's
+}
+
 // The end's figure walks in over the drawn ground without touching
 // anything: it has no gravity and the level has no collision shapes, so
 // nothing stops or lifts it.
