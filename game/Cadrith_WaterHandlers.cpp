@@ -97,7 +97,8 @@ bool StandsOn(const Orvane::GameObject& object, const BasicSpriteClass& bar) {
         const auto points = [](const auto& list, std::int32_t count) {
             return std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(list.size()));
         };
-        for (std::int32_t j = 0; j < points(record->lineSegments, record->currentLineSegmentsNumber); ++j)
+        for (std::int32_t j = 0;
+             j < points(record->lineSegments, record->currentLineSegmentsNumber); ++j)
             if (record->lineSegments[static_cast<std::size_t>(j)].normal[0].y > Upward)
                 return true;
         for (std::int32_t j = 0; j < points(record->circles, record->currentCirclesNumber); ++j)
@@ -320,8 +321,8 @@ float RaftFloatY(const Orvane::TileMap& water, const Orvane::Sprite& bar) {
     if (columns == 0)
         return water.GetPosition().y;
     const float half = std::abs(static_cast<float>(bar.GetFrameWidth(
-                           static_cast<std::int32_t>(bar.GetCurrentAnimationIndex()))) *
-                       bar.GetScaleX()) /
+                                    static_cast<std::int32_t>(bar.GetCurrentAnimationIndex()))) *
+                                bar.GetScaleX()) /
                        2.0f;
     const float x = bar.GetPosition().x - water.GetPosition().x;
     // The columns the picture covers, from the one under its left edge to
@@ -330,7 +331,8 @@ float RaftFloatY(const Orvane::TileMap& water, const Orvane::Sprite& bar) {
         const float cell = std::floor(offset / Size);
         if (!(cell > 0.0f))
             return std::int32_t{0};
-        return cell >= static_cast<float>(columns - 1) ? columns - 1 : static_cast<std::int32_t>(cell);
+        return cell >= static_cast<float>(columns - 1) ? columns - 1
+                                                       : static_cast<std::int32_t>(cell);
     };
     const std::int32_t first = columnAt(x - half);
     // A right edge on a column's left side lies over the column before.

@@ -7,13 +7,13 @@
 
 #include "ContentTestSupport.h"
 
+#include "framework/Orvane_TileMap.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_End_Game.h"
 #include "game/Cadrith_FadeClass.h"
 #include "game/Cadrith_MenuLevel_Class.h"
-#include "framework/Orvane_TileMap.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
 #include "game/generated/Cadrith_SceneryRows.h"
 

@@ -351,13 +351,13 @@ TEST_P(SummerAboveTheWater, DuringRainDriesNothingAndTheRainFillsOnFromTheWaters
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Water, SummerAboveTheWater,
-                         ::testing::Values(SummerAboveCase{.what = "OnTheTopEdge", .from = 10, .to = 10},
-                                           SummerAboveCase{.what = "OverRowsTheRainHasNotReached",
-                                                           .from = 6, .to = 10}),
-                         [](const ::testing::TestParamInfo<SummerAboveCase>& info) {
-                             return std::string(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Water, SummerAboveTheWater,
+    ::testing::Values(SummerAboveCase{.what = "OnTheTopEdge", .from = 10, .to = 10},
+                      SummerAboveCase{.what = "OverRowsTheRainHasNotReached", .from = 6, .to = 10}),
+    [](const ::testing::TestParamInfo<SummerAboveCase>& info) {
+        return std::string(info.param.what);
+    });
 
 // The water's top, one rule for all that asks: the run of visible cells
 // from the map's foot. Summer across the middle of a column dries the

@@ -6,11 +6,11 @@
 
 #include "levels/RouteWalk.h"
 
+#include "engine/Engine_Sprite.h"
+#include "engine/Engine_SpriteAnimation.h"
 #include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_WaterState.h"
-#include "engine/Engine_Sprite.h"
-#include "engine/Engine_SpriteAnimation.h"
 #include "pal/PAL_ImageDecoder.h"
 
 #include <SDL.h>
@@ -177,7 +177,7 @@ TEST_F(Rafts, Tutorial4sIceLiesLevelWithTheRaftsLogs) {
                         {{.what = "walk right to the overhang", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
                           .value = 700, .within = 600, .jumpAtSteps = true},
                          {.what = "autumn on the whole cloud, whose rain fills the pool", .goal = Goal::Season,
-                          .x = 888, .y = 737, .reach = 120, .season = Fall, .wait = 20 * 60},
+                          .x = 888, .y = 737, .reach = 120, .season = Fall, .wait = 12 * 60},
                          {.what = "winter on the water's top row", .goal = Goal::Season, .x = 896, .y = 304,
                           .reach = 140, .season = Winter, .wait = 30},
                          {.what = "walk right onto the ice", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
