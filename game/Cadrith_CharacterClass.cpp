@@ -14,6 +14,7 @@
 #include "game/Cadrith_FadeClass.h"
 #include "game/Cadrith_MachineBuilder.h"
 #include "game/Cadrith_MyGame.h"
+#include "game/Cadrith_WaterHandlers.h"
 #include "input/Input_KeyCode.h"
 #include "input/Input_Keyboard.h"
 #include "physics/Physics_ConstantForce.h"
@@ -336,19 +337,15 @@ void CharacterClass::CheckWater() {
         const auto* water = dynamic_cast<const Orvane::TileMap*>(object);
         if (water == nullptr)
             continue;
-        // The highest visible row of the column under the character,
-        // counting up from row 0; a column visible to the top counts as the
-        // row count. The column is the character's own: the water of the
-        // map's first column (or of any other) says nothing about the water
-        // where the character is, once summer has dried some columns and
-        // not others.
-        const std::uint32_t rows = water->GetRowsCount();
+        // The top of the water standing in the column under the character,
+        // as the water itself reads it (StandingWaterRows): j is its top
+        // cell's row, and a full column counts as the row count. The column
+        // is the character's own: the water of the map's first column (or of
+        // any other) says nothing about the water where the character is,
+        // once summer has dried some columns and not others.
         const std::uint32_t column = CharacterDetail::ColumnUnder(*water, GetPosition().x);
-        std::int32_t j = 0;
-        while (static_cast<std::uint32_t>(j) < rows &&
-               water->GetVisibleTile(column, static_cast<std::uint32_t>(j)))
-            ++j;
-        if (static_cast<std::uint32_t>(j) < rows)
+        std::int32_t j = StandingWaterRows(*water, column);
+        if (static_cast<std::uint32_t>(j) < water->GetRowsCount())
             --j;
         const float waterY = water->GetPosition().y;
         const float y = GetPosition().y;

@@ -99,10 +99,10 @@ public:
     // Vine, mushroom, leaves and spikes from the last collision pass.
     void CheckTileContacts();
     // Drowning in a touched "water" map: the character drowns while it is
-    // more than 24 below the top of the last visible cell of the water's
-    // column under it (the run of visible cells from row 0 up; a column
-    // visible to its top counts one row higher), and at least 16 above the
-    // map's foot.
+    // more than 24 below the foot of the top cell of the water standing in
+    // the column under it (StandingWaterRows, the water's own rule for its
+    // top; a full column counts one row higher, 24 below its top), and at
+    // least 16 above the map's foot.
     void CheckWater();
     // The mushroom bounce: still, then an upward request of 3600.
     void Bounce();

@@ -1,9 +1,12 @@
 #include "game/Cadrith_WaterHandlers.h"
 
+#include "collision/Collision_DGEO_C.h"
+#include "framework/Orvane_CollisionQuery.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_ParticleSystem.h"
 #include "framework/Orvane_Random.h"
 #include "framework/Orvane_Sprite.h"
+#include "framework/Orvane_TileMap.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_SeasonHandlers.h"
 #include "game/Cadrith_WaterState.h"
@@ -22,7 +25,7 @@ float ColumnX(Math::Point2D position, std::int32_t column) {
 }
 
 // The objects filed under name in object's layer (none without a layer).
-Core::Vector<Orvane::GameObject*> InLayer(const BaseObject& object, const char* name) {
+Core::Vector<Orvane::GameObject*> InLayer(const Orvane::GameObject& object, const char* name) {
     Core::Vector<Orvane::GameObject*> found;
     if (const auto* holder = dynamic_cast<const Orvane::Layer*>(object.GetLayer()))
         holder->GetGameObjects(name, found);
@@ -50,26 +53,75 @@ std::int32_t RowOf(float value, std::int32_t count) {
     return BaseObject::SpanOf(value, value, count).begin;
 }
 
-// The row of column's water top: its highest visible cell, or -1 when the
-// column holds no water.
+// The row of column's top cell of water, or -1 when the column is dry.
 std::int32_t TopRowOf(const BaseObject& water, std::int32_t column) {
-    for (std::int32_t row = water.rowsCount - 1; row >= 0; --row)
-        if (water.GetVisibleTile(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)))
-            return row;
-    return -1;
+    return StandingWaterRows(water, static_cast<std::uint32_t>(column)) - 1;
 }
 
-// The ice of the selected columns melts where the selection covers the
-// row it stands on.
-void MeltIce(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCell,
+// The world y of the top of water standing rows high.
+float TopY(const Orvane::TileMap& water, std::int32_t rows) {
+    return water.GetPosition().y + Size * static_cast<float>(rows);
+}
+
+// The ice of the selected columns melts where it stands on rows.
+void MeltIce(BaseObject& water, BaseObject::Span rows, BaseObject::Span columns,
              Math::Point2D position) {
-    const BaseObject::Span rows = BaseObject::SpanOf(minCell.y, maxCell.y, water.rowsCount);
-    const BaseObject::Span columns = BaseObject::SpanOf(minCell.x, maxCell.x, water.columnsCount);
     for (std::int32_t column = columns.begin; column < columns.end; ++column) {
         const float x = ColumnX(position, column);
         for (std::int32_t row = rows.begin; row < rows.end; ++row)
             water.RemoveClone(x, position.y + Size * static_cast<float>(row));
     }
+}
+
+// The bar put at y: the water moves it there between two collision
+// passes, so the next pass takes it as standing there, not as sweeping
+// into what falls onto it. (A bar sweeping up a unit under a character
+// falling onto it let the feet through, and the character stood on its
+// logs with its legs in them.)
+void PutBarAt(BasicSpriteClass& bar, float y) {
+    const Math::Point2D at(bar.GetPosition().x, y);
+    bar.SetOldPosition(at);
+    bar.SetPosition(at);
+}
+
+// Whether object stood on the bar in the last collision pass: a contact
+// with it whose normal points up from it.
+bool StandsOn(const Orvane::GameObject& object, const BasicSpriteClass& bar) {
+    constexpr float Upward = 0.7f;
+    const Orvane::CollisionQuery query = object.GetCollisionQuery();
+    const std::int32_t touched = query.GetNumberOfCollidedSprites(true);
+    for (std::int32_t i = 0; i < touched; ++i) {
+        const Collision2D::DGEO_C* record = query.GetCollidedDynamicGeometry(i);
+        if (record == nullptr || record->collidedOwner != static_cast<const void*>(&bar))
+            continue;
+        const auto points = [](const auto& list, std::int32_t count) {
+            return std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(list.size()));
+        };
+        for (std::int32_t j = 0;
+             j < points(record->lineSegments, record->currentLineSegmentsNumber); ++j)
+            if (record->lineSegments[static_cast<std::size_t>(j)].normal[0].y > Upward)
+                return true;
+        for (std::int32_t j = 0; j < points(record->circles, record->currentCirclesNumber); ++j)
+            if (record->circles[static_cast<std::size_t>(j)].normal[0].y > Upward)
+                return true;
+    }
+    return false;
+}
+
+// The bar raised by rise, and what stands on it (the character, boxes)
+// with it: a raft carries its load as the water lifts it. Moved, not
+// swept (see PutBarAt), the bar would rise through them otherwise.
+void RaiseBar(BasicSpriteClass& bar, float rise) {
+    for (const char* name : {"character", "box"}) {
+        for (Orvane::GameObject* object : InLayer(bar, name)) {
+            if (!StandsOn(*object, bar))
+                continue;
+            const Math::Point2D at(object->GetPosition().x, object->GetPosition().y + rise);
+            object->SetOldPosition(at);
+            object->SetPosition(at);
+        }
+    }
+    PutBarAt(bar, bar.GetPosition().y + rise);
 }
 
 void PlayRain(bool play) {
@@ -91,9 +143,10 @@ void WaterOnStart(BaseObject& water) {
     water.seasonAllowed[static_cast<int>(Season::Winter)] = 1;
     state.floatBar = FindBasicSpriteByName("floatBar");
     if (state.floatBar != nullptr) {
-        // The bar waits at the water's base.
-        state.floatBar->SetPositionY(water.GetPosition().y);
+        // The bar floats on the water's top from the start: at its base when
+        // the water is empty, where the rain lifts it.
         state.floatBar->SetCenterY(16.0f);
+        WaterHandlersDetail::PutBarAt(*state.floatBar, RaftFloatY(water, *state.floatBar));
     }
 }
 
@@ -105,18 +158,20 @@ void WaterOnUpdate(BaseObject& water, float) {
     ApplyPendingTileChanges(water);
     // The bar climbs one unit per frame, not per second, until it floats.
     if (state.floatBar != nullptr) {
-        const float surface = water.GetPosition().y + WaterHandlersDetail::Size * state.waterLevel;
+        const float surface = RaftFloatY(water, *state.floatBar);
         if (surface > state.floatBar->GetPosition().y)
-            state.floatBar->SetPositionY(state.floatBar->GetPosition().y + 1.0f);
+            WaterHandlersDetail::RaiseBar(*state.floatBar, 1.0f);
     }
 }
 
 void WaterRise(BaseObject& water, float now) {
     WaterState& state = GetWaterState();
-    const std::int32_t level = state.waterLevel;
+    // The row the rise fills: the water level, never above the lowest
+    // column's top (summer leaves it there; a saved game may say more), so
+    // that the rain fills only cells on top of standing water.
+    const std::int32_t level = std::min<std::int32_t>(state.waterLevel, LowestWaterRows(water));
     if (level < 0 || level >= water.rowsCount) {
-        // Full water (a summer selection on the top edge leaves the level
-        // there): no row is left to fill.
+        // Full water: no row is left to fill.
         state.isRaining = 0;
         state.rainClouds = 0;
         return;
@@ -170,24 +225,39 @@ void ApplyPendingTileChanges(BaseObject& water) {
 
 void WaterOnSpring(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCell,
                    Math::Point2D position) {
-    WaterHandlersDetail::MeltIce(water, minCell, maxCell, position);
+    WaterHandlersDetail::MeltIce(water, BaseObject::SpanOf(minCell.y, maxCell.y, water.rowsCount),
+                                 BaseObject::SpanOf(minCell.x, maxCell.x, water.columnsCount),
+                                 position);
 }
 
 void WaterOnSummer(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCell,
                    Math::Point2D position) {
-    WaterHandlersDetail::MeltIce(water, minCell, maxCell, position);
     const BaseObject::Span rows = BaseObject::SpanOf(minCell.y, maxCell.y, water.rowsCount);
     const BaseObject::Span columns = BaseObject::SpanOf(minCell.x, maxCell.x, water.columnsCount);
-    for (std::int32_t row = rows.begin; row < rows.end; ++row)
-        for (std::int32_t column = columns.begin; column < columns.end; ++column)
-            water.SetVisibleTile(static_cast<std::uint32_t>(column),
-                                 static_cast<std::uint32_t>(row), false);
+    // The selected cells dry, and with them the water above them in their
+    // columns, which would hang over a dry band: each selected column's
+    // water drops to the selection's foot. A selection above a column's
+    // water dries nothing there.
+    const BaseObject::Span drained{rows.begin, water.rowsCount};
+    if (rows.begin < rows.end) {
+        WaterHandlersDetail::MeltIce(water, drained, columns, position);
+        for (std::int32_t row = drained.begin; row < drained.end; ++row)
+            for (std::int32_t column = columns.begin; column < columns.end; ++column)
+                water.SetVisibleTile(static_cast<std::uint32_t>(column),
+                                     static_cast<std::uint32_t>(row), false);
+    }
+    // The next rise fills the lowest column's top: never a cell over a dry
+    // one (a selection above the water lowers nothing).
     WaterState& state = GetWaterState();
     state.waterLevel = static_cast<std::int8_t>(
-        std::min<std::int32_t>(rows.begin, std::numeric_limits<std::int8_t>::max()));
-    if (state.floatBar != nullptr)
-        state.floatBar->SetPositionY(position.y + WaterHandlersDetail::Size * state.waterLevel -
-                                     WaterHandlersDetail::Size);
+        std::min<std::int32_t>(LowestWaterRows(water), std::numeric_limits<std::int8_t>::max()));
+    // A bar whose water went down drops a row under its new top and climbs
+    // back to it.
+    if (state.floatBar != nullptr) {
+        const float surface = RaftFloatY(water, *state.floatBar);
+        if (surface < state.floatBar->GetPosition().y)
+            WaterHandlersDetail::PutBarAt(*state.floatBar, surface - WaterHandlersDetail::Size);
+    }
 }
 
 void WaterOnWinter(Orvane::Game*, BaseObject& water, Math::Point2D minCell, Math::Point2D maxCell,
@@ -221,6 +291,56 @@ void WaterOnWinter(Orvane::Game*, BaseObject& water, Math::Point2D minCell, Math
             box->SetPosition(p);
         }
     }
+}
+
+std::int32_t StandingWaterRows(const Orvane::TileMap& water, std::uint32_t column) {
+    const std::uint32_t rows = water.GetRowsCount();
+    if (column >= water.GetColumnsCount())
+        return 0;
+    std::uint32_t standing = 0;
+    while (standing < rows && water.GetVisibleTile(column, standing))
+        ++standing;
+    return static_cast<std::int32_t>(std::min<std::uint32_t>(
+        standing, static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())));
+}
+
+std::int32_t LowestWaterRows(const Orvane::TileMap& water) {
+    const std::uint32_t columns = water.GetColumnsCount();
+    if (columns == 0)
+        return 0;
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+    for (std::uint32_t column = 0; column < columns; ++column)
+        lowest = std::min(lowest, StandingWaterRows(water, column));
+    return lowest;
+}
+
+float RaftFloatY(const Orvane::TileMap& water, const Orvane::Sprite& bar) {
+    using WaterHandlersDetail::Size;
+    const std::int32_t columns = static_cast<std::int32_t>(
+        std::min<std::uint32_t>(water.GetColumnsCount(), std::numeric_limits<std::int32_t>::max()));
+    if (columns == 0)
+        return water.GetPosition().y;
+    const float half = std::abs(static_cast<float>(bar.GetFrameWidth(
+                                    static_cast<std::int32_t>(bar.GetCurrentAnimationIndex()))) *
+                                bar.GetScaleX()) /
+                       2.0f;
+    const float x = bar.GetPosition().x - water.GetPosition().x;
+    // The columns the picture covers, from the one under its left edge to
+    // the one under its right edge, kept inside the map.
+    const auto columnAt = [columns](float offset) {
+        const float cell = std::floor(offset / Size);
+        if (!(cell > 0.0f))
+            return std::int32_t{0};
+        return cell >= static_cast<float>(columns - 1) ? columns - 1
+                                                       : static_cast<std::int32_t>(cell);
+    };
+    const std::int32_t first = columnAt(x - half);
+    // A right edge on a column's left side lies over the column before.
+    const std::int32_t last = std::max(first, columnAt(std::nextafter(x + half, -INFINITY)));
+    std::int32_t highest = 0;
+    for (std::int32_t column = first; column <= last; ++column)
+        highest = std::max(highest, StandingWaterRows(water, static_cast<std::uint32_t>(column)));
+    return WaterHandlersDetail::TopY(water, highest);
 }
 
 void CloudOnStart(BaseObject& cloud) {

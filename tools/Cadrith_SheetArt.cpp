@@ -471,9 +471,9 @@ void PaintIce(Canvas& canvas, const Box& b) {
         canvas.Line(x, b.y + 4, x + 8, b.y + b.h - 6, 1, White);
 }
 
-// A floating bar: a log raft. level3's long raft carries the character on
-// its logs' top: they fill the second quarter of its frame from the top,
-// and the bar rides with its middle 16 under the water's surface, so they
+// A floating bar: a log raft. Every raft carries the character and the
+// boxes on its logs' top: they fill the second quarter of its frame from the
+// top, and the bar rides with its middle 16 under the water's top, so they
 // lie just under it, their top level with the water's top and with the ice
 // winter forms there.
 Box RaftLogs(const Box& b) {
@@ -481,7 +481,7 @@ Box RaftLogs(const Box& b) {
 }
 
 // The floating bar of level_Tutorial4 and level2 is 800 units long, the
-// width of each level's basin, and rises with the water. The logs lie over
+// width of each level's basin, and floats on the water. The logs lie over
 // its right 480 units, the water it floats on: in level2 the basin's left
 // 320 units hold the pillar, drawn over the bar, and in level_Tutorial4
 // they lie under the start floor, whose overhang ends where the logs begin.
@@ -490,7 +490,7 @@ Box RaftLogs(const Box& b) {
 Box FloatBarLogs(const Box& b) {
     const int underPillar = b.w * 2 / 5;
     const int clearOfBank = 4;
-    return {b.x + underPillar, b.y, b.w - underPillar - clearOfBank, b.h};
+    return RaftLogs({b.x + underPillar, b.y, b.w - underPillar - clearOfBank, b.h});
 }
 
 void PaintRaft(Canvas& canvas, const Box& b) {

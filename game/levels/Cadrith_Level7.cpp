@@ -215,7 +215,8 @@ constexpr SpriteTable Level7_Level2_WorldSprites{&Level7_Level2_World::file,
 } // namespace LevelContent
 
 // The ground: the cave under the start (320, 129), the pool floor under the
-// water (192 to 992 at 416), the pillar "ground90" (192 to 512, up to 1216)
+// water (192 to 992 at 416) and its banks on either side up to the water's
+// top, the pillar "ground90" (192 to 512, up to 1216)
 // with the tree, the way east past the boxes at (2091, 166) and
 // (2365, 358), the terraces up to the mushroom steps (x 2497 at 928 and
 // 1248, x 2339 at 1056), whose bounces reach the portal's floor under
@@ -232,6 +233,10 @@ constexpr float ledge = 2 * 32.0f;
 constexpr FloorSpan floors[] = {
     {.name = "cave", .x1 = 0, .x2 = 1088, .y = 96, .bottom = 0},
     {.name = "pool floor", .x1 = 192, .x2 = 992, .y = 416, .bottom = 416 - 32.0f},
+    // The pool's banks hold its water on both sides, up to its top: it
+    // stands over the cave, and nothing else would.
+    {.name = "pool's west bank", .x1 = 128, .x2 = 192, .y = 1216, .bottom = 416 - 32.0f},
+    {.name = "pool's east bank", .x1 = 992, .x2 = 1056, .y = 1216, .bottom = 416 - 32.0f},
     {.name = "pillar", .x1 = 192, .x2 = 512, .y = 1216, .bottom = 672},
     {.name = "east ground", .x1 = 1088, .x2 = 2144, .y = 128, .bottom = 0},
     {.name = "rise", .x1 = 2144, .x2 = 2304, .y = 256, .bottom = 0},

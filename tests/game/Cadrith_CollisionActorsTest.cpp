@@ -239,7 +239,7 @@ TEST_F(CollisionActorsTest, SegmentsKeepTheirUserIds) {
     ASSERT_EQ(Frame(54, 0, 0).lineSegments.size(), 1u);
     EXPECT_EQ(Frame(54, 0, 0).lineSegments[0]->userId, 1u);
     // A mirrored segment swaps its end points.
-    EXPECT_EQ(Frame(52, 0, 0).lineSegments[0]->lineSegmentHFlip.pointA, Math::Point2D(-400, -32));
+    EXPECT_EQ(Frame(52, 0, 0).lineSegments[0]->lineSegmentHFlip.pointA, Math::Point2D(-400, 16));
 }
 
 TEST(CollisionActorsWithoutGame, NothingIsBuiltThatNoGameWouldOwn) {

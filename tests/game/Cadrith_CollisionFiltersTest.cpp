@@ -34,9 +34,9 @@ constexpr Matrix everyPairTouches = {
     "ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc",
 };
 constexpr Matrix level5 = {
-    "cc-1ccccc", // character
+    "cc11ccccc", // character
     "cc11ccccc", // box
-    "1-ccccccc", // floatBar
+    "--ccccccc", // floatBar
     "--c-----c", // colli1
     "ccc-----c", // colli2
     "ccc-----c", // colli4
@@ -57,9 +57,9 @@ constexpr Matrix level6 = {
     "ccccccccc", // Character
 };
 constexpr Matrix level7 = {
-    "cc-1ccccc", // character
+    "cc11ccccc", // character
     "cc111111c", // box
-    "1-ccccccc", // floatBar
+    "--ccccccc", // floatBar
     "--c-----c", // colli1
     "c-c-----c", // colli2
     "c-c-----c", // colli4
@@ -67,7 +67,8 @@ constexpr Matrix level7 = {
     "c-c-----c", // colli16
     "ccccccccc", // Character
 };
-// The floating bar rests on the character here, and "colli2" on "colli1".
+// The character rests on the floating bar, as in levels 5 and 7, and
+// "colli2" on "colli1".
 constexpr Matrix level8 = {
     "cc11ccccc", // character
     "cc11ccccc", // box

@@ -7,6 +7,7 @@
 
 #include "ContentTestSupport.h"
 
+#include "framework/Orvane_TileMap.h"
 #include "game/Cadrith_BasicSpriteClass.h"
 #include "game/Cadrith_ButtonClass.h"
 #include "game/Cadrith_CharacterClass.h"
@@ -81,19 +82,21 @@ TEST_F(LevelStartTest, ThePromptRidesWithThePlayerAndARestartMountsTheNewPair) {
     }
 }
 
-TEST_F(LevelStartTest, Level2sWaterTakesTheFloatingBarDownToItsBaseAndHoldsItThere) {
+TEST_F(LevelStartTest, Level2sWaterTakesTheFloatingBarUpToItsTopAndHoldsItThere) {
     StartLevel(LevelIndex::Level2);
     BasicSpriteClass* bar = FindBasicSpriteByName("floatBar");
     ASSERT_NE(bar, nullptr);
-    const Orvane::GameObject* water = FindGameObjectByName("water");
+    const auto* water = dynamic_cast<const Orvane::TileMap*>(FindGameObjectByName("water"));
     ASSERT_NE(water, nullptr);
-    // Made away from the water's y; at the level's first update the water
-    // moves it there, straight, centred on its middle row.
-    EXPECT_NE(MadeAs(bar).position.y, water->GetPosition().y);
+    // Made away from the water; at the level's first update the water puts
+    // it on its top (the pool starts full), straight, centred on its
+    // middle row.
+    const float top = water->GetPosition().y + 32.0f * static_cast<float>(water->GetRowsCount());
+    EXPECT_NE(MadeAs(bar).position.y, top);
     EXPECT_EQ(bar->GetPosition().x, MadeAs(bar).position.x);
-    EXPECT_EQ(bar->GetPosition().y, water->GetPosition().y);
+    EXPECT_EQ(bar->GetPosition().y, top);
     EXPECT_EQ(bar->GetCenter().y, 16.0f);
-    // The water's surface count is 0: the bar stays where it is.
+    // The pool stays full: the bar stays where it is.
     const Math::Point2D rest = bar->GetPosition();
     Frames(10);
     EXPECT_EQ(bar->GetPosition(), rest);

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace WaterTest {
 
 using CadrithTest::LevelBuilder;
@@ -123,11 +126,19 @@ protected:
     Orvane::Sound* sound = nullptr;
 };
 
-TEST_F(WaterFixture, WaterStartPutsTheBarAtTheWaterBase) {
+TEST_F(WaterFixture, WaterStartPutsTheBarOnTheWatersTopAtItsBaseWhenEmpty) {
     StartWater(false);
     EXPECT_EQ(GetWaterState().floatBar, bar);
     EXPECT_EQ(bar->GetPosition(), Math::Point2D(500.0f, 0.0f));
     EXPECT_EQ(bar->GetCenter().y, 16.0f);
+}
+
+TEST_F(WaterFixture, WaterStartPutsTheBarOnTheWatersTopOverAFullWater) {
+    StartWater(true);
+    EXPECT_EQ(bar->GetPosition(), Math::Point2D(500.0f, 320.0f));
+    EXPECT_EQ(bar->GetCenter().y, 16.0f);
+    Frames(10);
+    EXPECT_EQ(bar->GetPosition(), Math::Point2D(500.0f, 320.0f));
 }
 
 TEST_F(WaterFixture, RainFromMoreColumnsFillsRowsSooner) {
@@ -310,22 +321,109 @@ TEST_F(WaterFixture, APausedLevelHoldsTheWaterStillAndTheFirstFrameAfterRisesOnc
     EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
 }
 
-TEST_F(WaterFixture, ASummerOnTheTopEdgeDuringRainLeavesAFullWaterAndStopsTheRain) {
+// A summer selection above the water's top (on the map's top edge, or over
+// rows the rain has not reached) dries nothing and lowers nothing: the rain
+// goes on filling the water from its top, row by row, and never fills a
+// cell over a dry one.
+struct SummerAboveCase {
+    const char* what;
+    float from, to; // the selection's rows
+};
+
+class SummerAboveTheWater : public WaterFixture,
+                            public ::testing::WithParamInterface<SummerAboveCase> {};
+
+TEST_P(SummerAboveTheWater, DuringRainDriesNothingAndTheRainFillsOnFromTheWatersTop) {
     StartWater(false);
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1));
-    water->ApplySeason(Season::Summer, At(0, 10), At(8, 10));
-    EXPECT_EQ(GetWaterState().waterLevel, 10);
-    Frames(CadrithTest::FramesFor(2.0f));
-    EXPECT_EQ(GetWaterState().isRaining, 0);
-    EXPECT_EQ(GetWaterState().rainClouds, 0);
-    EXPECT_EQ(GetWaterState().waterLevel, 10);
-    for (std::uint32_t column = 0; column < Columns; ++column)
-        EXPECT_FALSE(water->GetVisibleTile(column, Rows - 1));
-    // Rain on a full water changes nothing either.
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1));
-    Frames(CadrithTest::FramesFor(2.0f));
-    EXPECT_EQ(GetWaterState().waterLevel, 10);
-    EXPECT_EQ(GetWaterState().isRaining, 0);
+    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
+    for (int rise = 0; rise < 3; ++rise)
+        ASSERT_GT(FramesUntilRise(), 0);
+    ASSERT_EQ(GetWaterState().waterLevel, 3);
+    water->ApplySeason(Season::Summer, At(0, GetParam().from), At(8, GetParam().to));
+    EXPECT_EQ(GetWaterState().waterLevel, 3);
+    EXPECT_EQ(GetWaterState().isRaining, 1);
+    ASSERT_GT(FramesUntilRise(), 0);
+    for (std::uint32_t column = 0; column < Columns; ++column) {
+        for (std::uint32_t row = 0; row < Rows; ++row)
+            EXPECT_EQ(water->GetVisibleTile(column, row), row < 4) << column << "," << row;
+        for (std::uint32_t row = 4; row < Rows; ++row)
+            EXPECT_FALSE(water->GetVisibleTile(column, row)) << column << "," << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Water, SummerAboveTheWater,
+    ::testing::Values(SummerAboveCase{.what = "OnTheTopEdge", .from = 10, .to = 10},
+                      SummerAboveCase{.what = "OverRowsTheRainHasNotReached", .from = 6, .to = 10}),
+    [](const ::testing::TestParamInfo<SummerAboveCase>& info) {
+        return std::string(info.param.what);
+    });
+
+// The water's top, one rule for all that asks: the run of visible cells
+// from the map's foot. Summer across the middle of a column dries the
+// selected band and the water above it, which nothing holds up: the column's
+// water drops to the selection's foot. Winter then freezes that top, not
+// the old one, and the next rise of rain fills the cell on it.
+TEST_F(WaterFixture, SummerAcrossTheMiddleOfAColumnLowersItsWaterToTheSelectionsFoot) {
+    StartWater(true);
+    water->ApplySeason(Season::Summer, At(0, 4), At(4, 7)); // rows 4 to 6 of columns 0 to 3
+    for (std::uint32_t column = 0; column < Columns; ++column) {
+        const std::int32_t standing = column < 4 ? 4 : 10;
+        for (std::uint32_t row = 0; row < Rows; ++row)
+            EXPECT_EQ(water->GetVisibleTile(column, row), static_cast<std::int32_t>(row) < standing)
+                << column << "," << row;
+    }
+    EXPECT_EQ(GetWaterState().waterLevel, 4);
+    water->ApplySeason(Season::Winter, At(0, 0), At(8, 10));
+    std::vector<Math::Point2D> points;
+    for (const BaseObject::CloneRecord& record : water->GetClones())
+        points.emplace_back(record.x, record.y);
+    EXPECT_EQ(points, std::vector<Math::Point2D>({{0, 96},
+                                                  {32, 96},
+                                                  {64, 96},
+                                                  {96, 96},
+                                                  {128, 288},
+                                                  {160, 288},
+                                                  {192, 288},
+                                                  {224, 288}}));
+}
+
+// Summer across the middle of a column under the ice melts it: the water it
+// stood on is gone. Summer above the ice leaves it.
+TEST_F(WaterFixture, SummerUnderTheIceMeltsItAndSummerAboveItLeavesIt) {
+    StartWater(true);
+    water->ApplySeason(Season::Winter, At(0, 0), At(4, 10));
+    ASSERT_EQ(water->GetClones().size(), 4u);
+    water->ApplySeason(Season::Summer, At(0, 3), At(2, 5));
+    EXPECT_EQ(water->GetClones().size(), 2u);
+    water->ApplySeason(Season::Winter, At(0, 0), At(2, 10));
+    ASSERT_EQ(water->GetClones().size(), 4u);
+    water->ApplySeason(Season::Summer, At(0, 5), At(4, 10)); // above columns 0 and 1's ice
+    std::vector<Math::Point2D> points;
+    for (const BaseObject::CloneRecord& record : water->GetClones())
+        points.emplace_back(record.x, record.y);
+    EXPECT_EQ(points, std::vector<Math::Point2D>({{0, 64}, {32, 64}}));
+}
+
+// The floating bar floats on the highest water under it (the columns its
+// picture covers): from the start, and over a column summer lowered while
+// the water beside it stands high; summer on the water under all of it
+// lowers it, a row under the new top, whence it climbs back.
+TEST_F(WaterFixture, TheBarFloatsOnTheHighestWaterUnderIt) {
+    StartWater(true);
+    bar->SetScale(4.0f, 1.0f); // 128 wide over columns 0 to 3
+    bar->SetPositionX(64.0f);
+    Frames(5);
+    EXPECT_EQ(bar->GetPosition().y, 320.0f);
+    water->ApplySeason(Season::Summer, At(0, 6), At(2, 10)); // columns 0 and 1 down to 192
+    Frames(5);
+    EXPECT_EQ(bar->GetPosition().y, 320.0f);
+    water->ApplySeason(Season::Summer, At(2, 4), At(4, 7)); // columns 2 and 3 down to 128
+    EXPECT_EQ(bar->GetPosition().y, 160.0f);
+    Frames(32);
+    EXPECT_EQ(bar->GetPosition().y, 192.0f);
+    Frames(10);
+    EXPECT_EQ(bar->GetPosition().y, 192.0f);
 }
 
 TEST_F(WaterFixture, PendingChangesOutsideTheMapAreDropped) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace Level3WaterTest {
 
@@ -158,15 +159,44 @@ TEST_F(Level3Water, WinterUnderADriedShaftFreezesTheWatersTopThereAndItCarriesTh
         << top;
 }
 
-// The raft carries the character wherever it floats. Summer dries the
-// water over its west end, which lowers the water level and brings the raft
-// up to it; winter's ice bridges the water between the start's ledge and
-// the shaft; the character walks across and off the ice onto the raft and
+// Summer across the middle of the water beside the ledge's east end, from
+// 128 to 288 under the surface, then winter on the water below: the water
+// above the dried band does not hang there, it drops with the rest to the
+// band's foot, and winter freezes that top. Walking off the ledge, the
+// character drops 288 onto that ice and stands there, alive: the water that
+// drowns, the water that freezes and the water the player sees are one.
+TEST_F(Level3Water, SummerAcrossTheMiddleOfTheWaterLowersItToTheBandsFootWhereWinterFreezesIt) {
+    ASSERT_EQ(PlaySteps({{.what = "summer on a band from 1408 to 1568 east of the ledge", .goal = Goal::Season,
+                          .x = 1280, .y = 1488, .reach = 80, .across = 126, .season = Summer, .wait = 30},
+                         {.what = "winter on the water under the band", .goal = Goal::Season, .x = 1280,
+                          .y = 1380, .reach = 30, .across = 126, .season = Winter, .wait = 10}}),
+              "");
+    const BaseObject* water = Water();
+    ASSERT_NE(water, nullptr);
+    constexpr float BandFoot = 1408.0f;
+    for (float x = 1168.0f; x < 1400.0f; x += 32.0f)
+        EXPECT_EQ(WaterTopUnder(x), BandFoot) << "at " << x;
+    ASSERT_FALSE(water->GetClones().empty());
+    for (const BaseObject::CloneRecord& ice : water->GetClones())
+        EXPECT_EQ(ice.y + 32.0f, BandFoot) << "ice at " << ice.x << ", " << ice.y;
+    ASSERT_EQ(PlaySteps({{.what = "walk right off the ledge", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+                          .value = 1165, .within = 300},
+                         {.what = "drop onto the ice", .goal = Goal::Standing, .within = 240}}),
+              "");
+    EXPECT_EQ(FramesStandingAt(BandFoot, 120), 120)
+        << "at " << Character()->GetPosition().x << ", " << Character()->GetPosition().y;
+}
+
+// The raft carries the character wherever it floats: on the sea's top from
+// the start, level with the ice winter forms there, and on the highest
+// water under it, which holds it up over a shaft summer dried under its
+// west end. Winter's ice bridges the water between the start's ledge and
+// the raft; the character walks across and off the ice onto the raft and
 // stands on its logs' top, out of the water, as on a floor.
 struct RaftCase {
     const char* what;
-    Step summer;
-    Step winter;
+    std::vector<Step> steps;
+    float raftTop; // where the raft's logs' top floats afterwards
 };
 
 class Level3Raft : public Level3Water, public ::testing::WithParamInterface<RaftCase> {
@@ -182,39 +212,39 @@ protected:
 
 TEST_P(Level3Raft, TheCharacterWalksOffTheIceOntoTheRaftAndStandsOnIt) {
     const RaftCase& raftCase = GetParam();
-    ASSERT_EQ(PlaySteps({raftCase.summer, raftCase.winter}), "");
+    for (const Step& step : raftCase.steps)
+        ASSERT_EQ(PlaySteps({step}), "");
     const auto rafts = ObjectsOf<Orvane::Sprite>("floatBar");
     ASSERT_EQ(rafts.size(), 1u);
     const Orvane::Sprite& raft = *rafts.front();
     const float raftLeft = raft.GetPosition().x - 700.0f;
-    // The raft has come up to the new water level, under the dried cells.
     Ticks(120);
-    const float surface = WaterTopUnder(raftLeft + 100.0f);
-    ASSERT_LT(surface, SeaTop);
-    ASSERT_NEAR(RaftTop(raft), surface, 1.0f);
+    ASSERT_NEAR(RaftTop(raft), raftCase.raftTop, 1.0f);
     ASSERT_EQ(PlaySteps({{.what = "walk right across the ice onto the raft", .hold = {D, -1, -1},
                           .goal = Goal::ReachRight, .value = raftLeft + 150.0f, .within = 600},
                          {.what = "stand on the raft", .goal = Goal::Standing, .within = 240}}),
               "");
     EXPECT_EQ(FramesStandingAt(RaftTop(raft), 120), 120)
         << "at " << Character()->GetPosition().x << ", " << Character()->GetPosition().y
-        << ", the raft's top at " << RaftTop(raft) << ", the water's at " << surface;
+        << ", the raft's top at " << RaftTop(raft) << ", the water's under it at "
+        << WaterTopUnder(Character()->GetPosition().x);
 }
+
+// Winter's ice from the ledge's east end to the raft's west end, on the
+// sea's top.
+constexpr Step IceFromTheLedgeToTheRaft{.what = "winter on the water's top from the ledge to the raft",
+                                        .goal = Goal::Season, .x = 1432, .y = 1660, .reach = 30,
+                                        .across = 262, .season = Winter, .wait = 10};
 
 INSTANTIATE_TEST_SUITE_P(
     Level3, Level3Raft,
     ::testing::Values(
-        RaftCase{"DroppedOnto",
-                 {.what = "summer on the water over the raft's west end, down to 1440", .goal = Goal::Season,
-                  .x = 2000, .y = 1568, .reach = 126, .across = 290, .season = Summer, .wait = 30},
-                 {.what = "winter on the water's top from the ledge to the raft", .goal = Goal::Season,
-                  .x = 1432, .y = 1660, .reach = 30, .across = 262, .season = Winter, .wait = 10}},
-        RaftCase{"LevelWithTheIce",
-                 {.what = "summer on the water's top rows from the ledge to past the raft's west end",
-                  .goal = Goal::Season, .x = 1600, .y = 1650, .reach = 46, .across = 300, .season = Summer,
-                  .wait = 30},
-                 {.what = "winter on the water left between the ledge and the raft", .goal = Goal::Season,
-                  .x = 1440, .y = 1590, .reach = 40, .across = 255, .season = Winter, .wait = 10}}),
+        RaftCase{"LevelWithTheIce", {IceFromTheLedgeToTheRaft}, SeaTop},
+        RaftCase{"OverADriedShaft",
+                 {{.what = "summer on the water under the raft's west end, down to 1440", .goal = Goal::Season,
+                   .x = 2000, .y = 1568, .reach = 126, .across = 290, .season = Summer, .wait = 30},
+                  IceFromTheLedgeToTheRaft},
+                 SeaTop}),
     [](const ::testing::TestParamInfo<RaftCase>& info) { return std::string(info.param.what); });
 
 } // namespace Level3WaterTest

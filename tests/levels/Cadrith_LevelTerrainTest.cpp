@@ -236,9 +236,10 @@ TEST_P(StandingLevel, TheCharacterLandsWithinHalfASecondAndLivesFiveSecondsAndTh
 INSTANTIATE_TEST_SUITE_P(Tutorials, StandingLevel, ::testing::Values(2u, 3u, 4u, 5u));
 INSTANTIATE_TEST_SUITE_P(MainLevels, StandingLevel, ::testing::Values(6u, 7u, 8u));
 
-// level3's float bar waits at the water's base (its row says the water
-// moves it to the water's own y) and stays there while nothing rains.
-TEST_F(LevelRun, Level3sFloatBarRestsAtTheWatersBase) {
+// level3's float bar floats on the sea's top from the start (its row says
+// the water moves it to the water's own y) and stays there while nothing
+// changes the water.
+TEST_F(LevelRun, Level3sFloatBarFloatsOnTheSeasTop) {
     Start(8);
     const auto bars = ObjectsOf<Orvane::Sprite>("floatBar");
     ASSERT_EQ(bars.size(), 1u);
@@ -247,10 +248,53 @@ TEST_F(LevelRun, Level3sFloatBarRestsAtTheWatersBase) {
     Frames(300);
     const Math::Point2D rest = bars.front()->GetPosition();
     EXPECT_FLOAT_EQ(rest.x, 2400.0f);
-    EXPECT_FLOAT_EQ(rest.y, water.front()->GetPosition().y);
+    EXPECT_FLOAT_EQ(rest.y, water.front()->GetPosition().y +
+                                32.0f * static_cast<float>(water.front()->GetRowsCount()));
     Frames(60);
     EXPECT_FLOAT_EQ(bars.front()->GetPosition().x, rest.x);
     EXPECT_FLOAT_EQ(bars.front()->GetPosition().y, rest.y);
+}
+
+// Every pool's water is held on both sides by earth (or the world's edge)
+// up to its top: it never ends in a face over open air, full or filled by
+// the rain. One side is open by design, and says why.
+TEST_F(LevelRun, EveryPoolsWaterIsHeldOnItsSidesUpToItsTop) {
+    struct OpenSide {
+        int level;
+        bool west;
+        const char* why;
+    };
+    constexpr OpenSide open[] = {
+        {.level = 5, .west = true,
+         .why = "level_Tutorial4's basin under the overhang, where the raft's logs rise"},
+    };
+    int pools = 0;
+    for (int level = 2; level <= 8; ++level) {
+        Start(static_cast<std::uint32_t>(level));
+        const auto waters = ObjectsOf<BaseObject>("water");
+        if (waters.empty())
+            continue;
+        ++pools;
+        const BaseObject& water = *waters.front();
+        const CadrithTerrain::LayerTerrain& layer = LevelTests::WorldLayer(level);
+        const float left = water.GetPosition().x;
+        const float right = left + 32.0f * static_cast<float>(water.GetColumnsCount());
+        for (const bool west : {true, false}) {
+            const bool isOpen = std::any_of(std::begin(open), std::end(open), [&](const OpenSide& side) {
+                return side.level == level && side.west == west;
+            });
+            if (isOpen)
+                continue;
+            const float x = west ? left - 1.0f : right + 1.0f;
+            for (std::uint32_t row = 0; row < water.GetRowsCount(); ++row) {
+                const float y = water.GetPosition().y + 32.0f * static_cast<float>(row) + 16.0f;
+                EXPECT_TRUE(CadrithTerrain::InsideSolid(layer, x, y))
+                    << "level " << level << ": the water's " << (west ? "west" : "east")
+                    << " side stands over open air at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(pools, 3); // level_Tutorial4's, level2's and level3's
 }
 
 // The end's figure walks in over the drawn ground without touching
