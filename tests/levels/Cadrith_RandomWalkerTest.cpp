@@ -41,7 +41,6 @@
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_GameLevel_Class.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
-#include "renderer/Renderer_RecordingRenderer.h"
 #include "tools/Cadrith_Terrain.h"
 
 #include <algorithm>
@@ -460,12 +459,6 @@ protected:
     }
 
     void SeeStep(Update step) override {
-        // The recording renderer keeps every draw it is given: minutes of
-        // frames would fill the memory and cost most of the walk's time.
-        // Nothing reads the last frame's draws.
-        if (step == Update::FileWork)
-            if (auto* recording = dynamic_cast<Renderer::RecordingRenderer*>(game->GetRenderer().Get()))
-                recording->ClearRecording();
         // The update's last step that changes no object: its physics,
         // collision and contacts are done.
         if (step != Update::Transforms || !watching || !broken.empty())
