@@ -239,7 +239,7 @@ void CharacterClass::Update(float dt) {
 
 void CharacterClass::HandleInput() {
     const CameraClass* camera = FindCameraByName(CharacterDetail::CameraName);
-    if ((camera != nullptr && camera->isPanning != 0) || isDead != 0)
+    if ((camera != nullptr && camera->isPanning != 0) || isDead != 0 || IsRespawning())
         return;
     const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
     if (keyboard == nullptr)
@@ -530,6 +530,18 @@ bool CharacterClass::IsAtLevelEndInPlay(float dt) {
     return !IsOutOfPlay() && IsAtLevelEnd(dt);
 }
 
+bool CharacterClass::StandsAfterRespawn(float) {
+    if (isDead != 0)
+        return true;
+    if (movementSM->currentState == MovementOnGround && movementSM->pendingState == -1)
+        return true;
+    return deadSM->timeInState >= RespawnStandLimit;
+}
+
+bool CharacterClass::IsRespawning() const {
+    return deadSM && deadSM->currentState == LifeRespawn;
+}
+
 bool CharacterClass::Always(float) {
     return true;
 }
@@ -566,13 +578,31 @@ void CharacterClass::RespawnAtStart(float) {
         RemoveAllForces();
         SetPosition(at);
         SetOldPosition(at);
+        // Put back, not thrown: a body that was still sinking or falling
+        // when the fade ended would carry that speed to the flag.
+        SetVelocity(Math::Vector2D(0.0f, 0.0f));
     }
     ResetState();
+}
+
+void CharacterClass::BeginRespawn(float dt) {
+    FadeInScreen(dt);
+    ClearAfterRespawn(dt);
 }
 
 void CharacterClass::ClearAfterRespawn(float) {
     RemoveAllForces();
     ResetState();
+    // The flag stands a few units above its floor, and the body may have
+    // died on the ground: movementSM would keep it "on the ground" there
+    // with no gravity at all (the death removed the ground's) and let the
+    // keys walk it through the air until it noticed, a tenth of a second
+    // later, that no floor holds it. In the air it has the air's gravity
+    // and lands as after any fall. A level that is ending keeps its END.
+    ResetForces();
+    const std::int32_t movement = movementSM->currentState;
+    if (movement == MovementOnGround || movement == MovementInTheAir)
+        movementSM->pendingState = MovementInTheAir;
 }
 
 void CharacterClass::StartScreenFade(bool fadeIn, bool show) {

@@ -7,14 +7,16 @@ Core::Ref<Orvane::StateMachine<CharacterClass>> BuildCharacterDeadSM(CharacterCl
     using C = CharacterClass;
     using Step = Orvane::StateBase<C>::Transition;
     using CadrithMachines::MakeState;
-    enum : std::int32_t { Alive = 0, Respawn = 1, Dead = 2 };
+    constexpr std::int32_t Alive = C::LifeAlive, Respawn = C::LifeRespawn, Dead = C::LifeDead;
     return CadrithMachines::MakeMachine<C>(
         "deadSM",
         {
             MakeState<C>("Alive", 0.0f, nullptr, nullptr, nullptr,
                          {Step{.targetState = Dead, .condition = &C::IsDead}}),
-            MakeState<C>("Respawn", 0.0f, &C::FadeInScreen, &C::ClearAfterRespawn, nullptr,
-                         {Step{.targetState = Alive, .condition = &C::Always}}),
+            // Put at the flag, the character drops onto the floor there
+            // before its keys move it again (see IsRespawning).
+            MakeState<C>("Respawn", 0.0f, &C::BeginRespawn, nullptr, nullptr,
+                         {Step{.targetState = Alive, .condition = &C::StandsAfterRespawn}}),
             // The screen fades out for at least a second before the move.
             MakeState<C>("Dead", 1.0f, &C::FadeOutScreen, nullptr, &C::RespawnAtStart,
                          {Step{.targetState = Respawn, .condition = &C::Always}}),

@@ -7,7 +7,8 @@ Core::Ref<Orvane::StateMachine<CharacterClass>> BuildCharacterMovementSM(Charact
     using C = CharacterClass;
     using Step = Orvane::StateBase<C>::Transition;
     using CadrithMachines::MakeState;
-    enum : std::int32_t { Level = 0, End = 1, InTheAir = 2, OnGround = 3 };
+    constexpr std::int32_t Level = C::MovementLevel, End = C::MovementEnd, InTheAir = C::MovementInTheAir,
+                           OnGround = C::MovementOnGround;
     return CadrithMachines::MakeMachine<C>(
         "movementSM",
         {

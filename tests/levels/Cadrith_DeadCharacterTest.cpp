@@ -4,14 +4,26 @@
 // of the sea: walked off either end, the character drowns, and its body
 // goes on sinking during the fade; off the east end it sinks onto the
 // gallery, where the portal stands. It once finished the level from there.
+//
+// And the respawn puts it at the flag at rest, as a player expects, however
+// it died: the body once kept the speed it sank or fell with, and after a
+// death on the ground it kept no gravity at all, so it hung a few units
+// over the flag's floor for a tenth of a second while a held walk key
+// carried it through the air.
 
-#include "levels/LevelRun.h"
+#include "levels/RouteWalk.h"
 
 #include "input/Input_KeyCode.h"
+#include "physics/Physics_Forces.h"
+#include "physics/Physics_GravityForce.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
 
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace DeadCharacterTest {
 
@@ -87,6 +99,137 @@ TEST_P(WalkOffLevel3sStartLedge, DrownsAndStandsAgainAtTheFlagWithoutEndingTheLe
 INSTANTIATE_TEST_SUITE_P(Level3, WalkOffLevel3sStartLedge, ::testing::ValuesIn(walks),
                          [](const ::testing::TestParamInfo<LedgeWalk>& info) {
                              return std::string(info.param.what) + "End";
+                         });
+
+// --- The respawn.
+
+struct Death {
+    const char* what;
+    std::uint32_t level;
+    // The route's steps that lead to the place of the death (none: the
+    // level's start).
+    std::span<const LevelRoutes::Step> approach = {};
+    int key; // the walk key held from the approach's end into the death and through the respawn
+};
+
+void PrintTo(const Death& death, std::ostream* out) {
+    *out << "death by " << death.what;
+}
+
+const Death deaths[] = {
+    // level3's start ledge ends over the sea: the body sinks in the water.
+    {.what = "water", .level = 8, .key = Input::KeyD},
+    // level_Tutorial2's pit, walked into from its edge: the body drops
+    // through the spikes onto the pit's floor.
+    {.what = "spikes", .level = 3, .approach = std::span(LevelRoutes::tutorial2).first(1), .key = Input::KeyD},
+    // level_Tutorial3's plateau, walked off where autumn's leaves would
+    // soften the drop: dead on the ground where it lands.
+    {.what = "a fall", .level = 4, .key = Input::KeyD},
+};
+
+class Respawn : public LevelTests::RouteWalk, public ::testing::WithParamInterface<Death> {
+protected:
+    // The character as each update leaves it to the physics step (its own
+    // update done).
+    struct Sample {
+        std::string life, movement;
+        Math::Point2D at = {};
+        Math::Vector2D velocity = {};
+        std::vector<float> gravity = {}; // the magnitudes of the gravity forces on its body
+        bool onGround = false;      // its last pass found a floor under it
+    };
+
+    void SeeStep(Orvane::Game::UpdateStep step) override {
+        CharacterClass* c = Character();
+        if (step != Orvane::Game::UpdateStep::Physics || c == nullptr)
+            return;
+        Sample sample{.life = c->GetDeadSM()->GetCurrentStateName().c_str(),
+                      .movement = c->GetMovementSM()->GetCurrentStateName().c_str(),
+                      .at = c->GetPosition(),
+                      .onGround = c->IsOnGround(0.0f)};
+        c->GetVelocity(sample.velocity);
+        if (Physics2D::RigidBody* body = game->GetPhysicsEngine()->GetRigidBody(c->GetPhysicsId())) {
+            Physics2D::Forces& forces = body->GetForces();
+            for (std::uint32_t i = 0; i < forces.GetSlotCount(); ++i)
+                if (auto* gravity = dynamic_cast<Physics2D::GravityForce*>(forces.GetForce(i)))
+                    sample.gravity.push_back(gravity->GetMagnitude());
+        }
+        samples.push_back(sample);
+    }
+
+    std::vector<Sample> samples;
+};
+
+// Whatever killed it, the character comes back at the flag at rest with
+// the air's gravity on its body, drops the few units onto the floor under
+// the flag and stands there within a fifth of a second, with the ground's
+// weak gravity. The walk key, held from before the death through the whole
+// respawn, does not carry it off the flag's line before it stands; once it
+// stands the key walks it on.
+TEST_P(Respawn, PutsTheCharacterAtTheFlagAtRestToStandThereBeforeItsKeysMoveIt) {
+    const Death& death = GetParam();
+    UseMachineHands();
+    Begin(death.level);
+    ASSERT_NE(Character(), nullptr);
+    const Orvane::Sprite* start = FindSpriteByName("start");
+    ASSERT_NE(start, nullptr);
+    const Math::Point2D flag = start->GetPosition();
+    Ticks(30);
+    for (const LevelRoutes::Step& step : death.approach)
+        ASSERT_EQ(Play(step, death.level), "") << step.what;
+
+    Want(death.key, true);
+    for (int i = 0; i < 900 && Character()->isDead == 0; ++i)
+        Tick();
+    ASSERT_EQ(Character()->isDead, 1) << "never died, at " << Character()->GetPosition().x << ", "
+                                      << Character()->GetPosition().y;
+    samples.clear();
+    // The fade takes a second; the respawn and the stand follow.
+    Ticks(120);
+
+    std::size_t respawn = 0;
+    while (respawn < samples.size() && samples[respawn].life == "Dead")
+        ++respawn;
+    ASSERT_LT(respawn, samples.size()) << "no respawn within 2 s of the death";
+    ASSERT_GT(respawn, 0u) << "not dead in the update after the death";
+    const Sample& back = samples[respawn];
+    EXPECT_EQ(back.at.x, flag.x) << "put at the flag";
+    EXPECT_EQ(back.at.y, flag.y) << "put at the flag";
+    EXPECT_EQ(back.velocity.x, 0.0f) << "at rest";
+    EXPECT_EQ(back.velocity.y, 0.0f) << "at rest";
+    EXPECT_EQ(back.gravity, std::vector<float>{100.0f}) << "the air's gravity";
+
+    // Standing: alive, on the ground by the movement machine and by the
+    // pass under it.
+    std::size_t stood = respawn;
+    while (stood < samples.size() &&
+           !(samples[stood].life == "Alive" && samples[stood].movement == "OnGround" && samples[stood].onGround))
+        ++stood;
+    ASSERT_LT(stood, samples.size()) << "never stood again after the respawn";
+    EXPECT_LE(stood - respawn, 12u) << "updates from the respawn to standing";
+    for (std::size_t i = respawn; i <= stood; ++i)
+        ASSERT_EQ(samples[i].at.x, flag.x) << "moved off the flag's line " << i - respawn
+                                           << " updates after the respawn, before it stood ("
+                                           << samples[i].movement << ", " << samples[i].life << ", at "
+                                           << samples[i].at.x << ", " << samples[i].at.y << ")";
+    const Sample& standing = samples[stood];
+    EXPECT_LE(standing.at.y, flag.y);
+    EXPECT_GT(standing.at.y, flag.y - 10.0f) << "on the floor under the flag";
+    EXPECT_EQ(standing.gravity, std::vector<float>{1.0f}) << "the ground's weak gravity";
+
+    // The key, still held, walks it on.
+    const float towards = death.key == Input::KeyD ? 1.0f : -1.0f;
+    EXPECT_GT(towards * (samples.back().at.x - flag.x), 20.0f)
+        << (samples.size() - 1 - stood) << " updates after it stood";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaths, Respawn, ::testing::ValuesIn(deaths),
+                         [](const ::testing::TestParamInfo<Death>& info) {
+                             std::string name = std::string("By_") + info.param.what;
+                             for (char& letter : name)
+                                 if (letter == ' ')
+                                     letter = '_';
+                             return name;
                          });
 
 } // namespace DeadCharacterTest

@@ -16,10 +16,10 @@
 //   - a level ends only through its portal, with a living character: the
 //     movement machine enters END alive and touching "end", and the switch
 //     comes from its LEVEL;
-//   - a character that dies is put at the flag when its fade ends and,
-//     unless the player walks, jumps or climbs at once, stands there on the
-//     ground within 1.5 s of play; nothing before that ends the level or
-//     kills it again;
+//   - a character that dies is put at the flag at rest when its fade ends
+//     and, whatever the player does, drops onto the floor under it and
+//     stands there within 0.2 s of play, without leaving the flag's line;
+//     nothing before that ends the level or kills it again;
 //   - the character's centre is never inside the level's solid terrain (its
 //     floor blocks and the world's sides and bottom: tile maps give no
 //     contacts, so the ground map is no solid of its own), but on a vine
@@ -41,7 +41,6 @@
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_GameLevel_Class.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
-#include "renderer/Renderer_RecordingRenderer.h"
 #include "tools/Cadrith_Terrain.h"
 
 #include <algorithm>
@@ -121,9 +120,9 @@ protected:
             Act();
         }
         LetGo();
-        std::printf("[ walker   ] level %u seed %u: %ld updates, %d deaths, %d stood still again at the flag, "
-                    "%d portals, %d drags\n",
-                    level, seed, update, deaths, standings, finishes, drags);
+        std::printf("[ walker   ] level %u seed %u: %ld updates, %d deaths, %d stood still again at the flag "
+                    "(in %d updates at most), %d portals, %d drags\n",
+                    level, seed, update, deaths, standings, longestStand, finishes, drags);
         if (broken.empty())
             return "";
         std::string inputs, path;
@@ -460,12 +459,6 @@ protected:
     }
 
     void SeeStep(Update step) override {
-        // The recording renderer keeps every draw it is given: minutes of
-        // frames would fill the memory and cost most of the walk's time.
-        // Nothing reads the last frame's draws.
-        if (step == Update::FileWork)
-            if (auto* recording = dynamic_cast<Renderer::RecordingRenderer*>(game->GetRenderer().Get()))
-                recording->ClearRecording();
         // The update's last step that changes no object: its physics,
         // collision and contacts are done.
         if (step != Update::Transforms || !watching || !broken.empty())
@@ -533,33 +526,32 @@ protected:
         }
         wasDead = c->isDead != 0;
         if (lastLife == "Dead" && life != "Dead") {
-            // One physics step after the move: a body that was falling
-            // carries its speed there.
-            if (std::abs(at.x - flag.x) > 2.0f || std::abs(at.y - flag.y) > 24.0f)
-                return Break("the dead character came back at " + Where(at) + ", not at the flag " +
+            // Put at the flag at rest: one physics step of the air's
+            // gravity below it (about 0.4) by now.
+            if (std::abs(at.x - flag.x) > FlagLine || at.y > flag.y + 0.01f || at.y < flag.y - 1.0f)
+                return Break("the dead character came back at " + Where(at) + ", not at rest at the flag " +
                              Where(flag));
-            standWithin = 90;
+            standWithin = StandLimit;
         }
-        // Back in play the keys move it at once; a player who walks, jumps
-        // or climbs before it has stood takes it away from the flag, and
-        // where it goes then is the player's.
-        if (standWithin >= 0 && life == "Alive" &&
-            (c->isWalking != 0 || c->jumpRequested != 0 || c->isClimbing != 0))
-            standWithin = -1;
+        // From the respawn until it stands the keys wait: whatever the
+        // player does, it drops onto the floor under the flag.
         if (standWithin >= 0 && c->isPaused == 0) {
             if (c->isDead != 0) {
                 return Break("the character died again at " + Where(at) +
                              " before it stood at the flag");
+            } else if (std::abs(at.x - flag.x) > FlagLine) {
+                return Break("before it stood at the flag " + Where(flag) + " the character moved to " +
+                             Where(at) + state);
             } else if (life == "Alive" && movement == "OnGround" && c->IsOnGround(0.0f)) {
-                // It drops from the flag's height onto the floor under it.
-                if (std::abs(at.x - flag.x) > 2.0f || at.y > flag.y + 1.0f || at.y < flag.y - 40.0f)
+                if (at.y > flag.y + 0.01f || at.y < flag.y - StandDrop)
                     return Break("after its death the character stood at " + Where(at) +
                                  ", away from the flag " + Where(flag));
+                longestStand = std::max(longestStand, StandLimit - standWithin);
                 standWithin = -1;
                 ++standings;
             } else if (--standWithin < 0) {
-                return Break("1.5 s after the respawn the character stood nowhere, at " + Where(at) +
-                             state);
+                return Break(Seconds(StandLimit) + " s after the respawn the character stood nowhere, at " +
+                             Where(at) + state);
             }
         }
         lastMovement = movement;
@@ -644,6 +636,16 @@ protected:
     bool switchSeen = false;
     bool wasDead = false;
     int standWithin = -1; // updates of play left to stand at the flag; -1: none due
+    int longestStand = 0;  // the most updates of play a respawn took to stand
+    // A respawned character stands within StandLimit updates of play, no
+    // more than StandDrop below the flag, and until then stays on the
+    // flag's line (FlagLine either side). Every level's flag stands 6 or 7
+    // units above the height the character stands at on the floor under
+    // it, and the drop takes 6 or 7 updates (117 respawns of the walks
+    // measured): the limits leave room for a flag a few units higher.
+    static constexpr int StandLimit = 12;
+    static constexpr float StandDrop = 10.0f;
+    static constexpr float FlagLine = 0.5f;
     // Updates since the character last held a vine, and how many of them
     // it may spend in a ledge's rock that the vine runs through.
     long sinceVine = 1 << 20;

@@ -36,6 +36,7 @@
 #include "input/Input_SDLKeyMap.h"
 #include "input/Input_VirtualKey.h"
 #include "pal/PAL_Main.h"
+#include "renderer/Renderer_RecordingRenderer.h"
 
 #include <SDL.h>
 
@@ -501,6 +502,13 @@ private:
     // character's own update has run).
     static void SeeUpdate(Orvane::Game::UpdateStep step, void* data) {
         auto* walk = static_cast<RouteWalk*>(data);
+        // The recording renderer keeps every draw it is given, and no walk
+        // reads them: a walk's thousands of frames of them cost much of its
+        // time and memory. Each update starts it afresh.
+        if (step == Orvane::Game::UpdateStep::FileWork)
+            if (auto* recording =
+                    dynamic_cast<Renderer::RecordingRenderer*>(walk->game->GetRenderer().Get()))
+                recording->ClearRecording();
         if (step == Orvane::Game::UpdateStep::Physics)
             walk->SeeCharacter();
         walk->SeeStep(step);
