@@ -19,6 +19,7 @@ bool BRECT_C::Load(Core::File& file) {
     rectangleIntersection.Load(file);
     file >> contactPosition.x >> contactPosition.y >> contactOrientation;
     collidedOwner = nullptr;
+    collidedSerial = 0;
     return !file.Failed();
 }
 

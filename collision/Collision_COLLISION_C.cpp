@@ -33,6 +33,7 @@ bool ShapeContactRecord::Load(Core::File& file) {
     }
     file >> numberOfIntersectedPoints >> userId;
     collidedOwner = nullptr;
+    collidedSerial = 0;
     return !file.Failed();
 }
 

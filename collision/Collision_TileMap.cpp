@@ -279,6 +279,7 @@ bool TileMap::TestBoundingRectangle(DynamicObject& object) {
     using TileMapDetail::Edge;
     TMAP_C& record = object.collisionResults.NextTileMap();
     record.collidedOwner = owner;
+    record.collidedSerial = GetSerial();
     TileMapDetail::EntryWriter writer{*this, record, {}};
 
     const ZelRect& before = object.oldBoundingRectangle;
@@ -368,6 +369,7 @@ bool TileMap::TestHotSpots(DynamicObject& object) {
     using TileMapDetail::Edge;
     TMAP_C& record = object.collisionResults.NextTileMap();
     record.collidedOwner = owner;
+    record.collidedSerial = GetSerial();
     TileMapDetail::EntryWriter writer{*this, record, {}};
     bool hit = false;
 

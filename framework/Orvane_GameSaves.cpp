@@ -250,6 +250,18 @@ Core::File& Game::Load(Core::File& file) {
 
 void Game::RelinkLoadedObjects() {
     GameObject::ReattachRigidBodyCallbacks();
+    // Owners are in no record. Here each loaded body and collision object
+    // gets the object the level lists for it (the first that names it, when
+    // a damaged record has two), whatever a reader gave it meanwhile (a
+    // sprite takes its collision object as it loads): an object the stream
+    // read only for a link (a mount) is freed once the stream closes, and
+    // one whose record says it left the world never takes them out of the
+    // engines again; either would leave an owner that outlives its object,
+    // which the next pass would hand to every object it touched.
+    collisionEngine->ForgetOwners();
+    for (const Core::Ref<Physics2D::RigidBody>& body : physicsEngine->GetRigidBodyList())
+        if (body)
+            body->SetData(nullptr);
     if (!currentLevel)
         return;
     for (std::uint32_t i = 0; i < currentLevel->GetLayersCount(); ++i) {
@@ -257,10 +269,11 @@ void Game::RelinkLoadedObjects() {
         if (layer == nullptr)
             continue;
         for (GameObject* object : layer->ListedObjects()) {
-            if (Physics2D::RigidBody* body = physicsEngine->GetRigidBody(object->GetPhysicsId()))
+            if (object->IsRemovedFromWorld())
+                continue;
+            Physics2D::RigidBody* body = physicsEngine->GetRigidBody(object->GetPhysicsId());
+            if (body != nullptr && body->GetData() == nullptr)
                 body->SetData(static_cast<void*>(object));
-            // Owners are not in the collision record; a sprite takes its
-            // own back while it loads, other objects get theirs here.
             Collision2D::MainCollisionObject* collision =
                 collisionEngine->GetObject(object->GetCollisionId());
             if (collision != nullptr && collision->GetOwner() == nullptr)

@@ -29,6 +29,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace LevelSaveTest {
 
@@ -239,6 +240,80 @@ TEST_P(LevelSaveLinks, AnObjectWhoseSavedLifeTimeRunsOutReadsAsMissingToItsLinks
 
 INSTANTIATE_TEST_SUITE_P(InLevelTutorial4, LevelSaveLinks, ::testing::ValuesIn(linkedObjects),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every sprite the current level's layers list.
+std::vector<Orvane::Sprite*> LevelSprites(const Orvane::Game& game) {
+    std::vector<Orvane::Sprite*> sprites;
+    const Orvane::Level* level = game.GetCurrentLevel();
+    for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i)
+        for (Orvane::GameObject* object : level->GetLayer(i)->ListedObjects())
+            if (auto* sprite = dynamic_cast<Orvane::Sprite*>(object))
+                sprites.push_back(sprite);
+    return sprites;
+}
+
+// The other sprites a sprite's rectangle and shape records name, but for
+// those named as one of keep.
+std::vector<Orvane::GameObject*> NamedSprites(const Orvane::Sprite& sprite,
+                                              const std::vector<Orvane::Sprite*>& keep) {
+    std::vector<Orvane::GameObject*> named;
+    const Orvane::CollisionQuery query = sprite.GetCollisionQuery();
+    for (const bool detailed : {false, true})
+        for (std::int32_t i = 0; i < query.GetNumberOfCollidedSprites(detailed); ++i)
+            if (Orvane::GameObject* other = query.GetCollidedSprite(i, detailed))
+                if (std::find(keep.begin(), keep.end(), other) == keep.end())
+                    named.push_back(other);
+    return named;
+}
+
+class LevelSaveWithoutActors : public SavedLevel, public ::testing::Test {};
+
+// A saved game of level1 in which the boxes have no collision actor (-1,
+// the engine's own "no actor": a box loaded so takes part in no collision
+// pass and keeps the records it was saved with) and every other sprite's
+// life ends 4 updates after the load: they die, leave their layers and are
+// freed while the boxes' records still name them. From then on the records
+// name no sprite (never a freed one), and the world saves, loads again and
+// plays on.
+TEST_F(LevelSaveWithoutActors, ARecordOfASpriteThatDiedNamesNoSpriteOnceItIsGone) {
+    StartAt(LevelIndex::Level1);
+    Frames(30);
+    ASSERT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level1);
+    const auto boxesOf = [](const Orvane::Game& running) {
+        std::vector<Orvane::Sprite*> boxes;
+        for (Orvane::Sprite* sprite : LevelSprites(running))
+            if (sprite->GetName() == "box")
+                boxes.push_back(sprite);
+        return boxes;
+    };
+    const std::vector<Orvane::Sprite*> saved = boxesOf(*game);
+    ASSERT_FALSE(saved.empty());
+    bool touching = false;
+    for (Orvane::Sprite* box : saved) {
+        touching = touching || !NamedSprites(*box, saved).empty();
+        box->SetCollisionActorIndex(-1);
+    }
+    ASSERT_TRUE(touching) << "a box's records name another sprite when it is saved";
+    for (Orvane::Sprite* sprite : LevelSprites(*game)) {
+        if (sprite->GetName() == "box")
+            continue;
+        sprite->ResetAge();
+        sprite->SetLifeTime(3.5f * static_cast<float>(CadrithTest::FrameMilliseconds) / 1000.0f);
+    }
+    ASSERT_TRUE(Load(Record()));
+    const std::vector<Orvane::Sprite*> boxes = boxesOf(*game);
+    ASSERT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&boxes](const Orvane::Sprite* box) {
+        return !NamedSprites(*box, boxes).empty();
+    })) << "the loaded boxes' records name the sprites they were saved with";
+
+    Frames(10);
+    EXPECT_EQ(LevelSprites(*game).size(), boxes.size()) << "every other sprite died";
+    for (const Orvane::Sprite* box : boxes)
+        EXPECT_TRUE(NamedSprites(*box, boxes).empty()) << "a box's records name a sprite that died";
+    EXPECT_TRUE(Load(Record()));
+    Frames(3);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level1);
+}
 
 // A saved game of level_Tutorial4 made by the game's own writer from a
 // world in which one number is one the game cannot use: the load refuses it
