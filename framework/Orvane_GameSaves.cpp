@@ -215,9 +215,12 @@ Core::File& Game::Load(Core::File& file) {
     Core::Ref<Physics2D::PhysicsEngine> physics(file.ReadObjectAs<Physics2D::PhysicsEngine>());
     std::uint32_t randomState = 0;
     file >> randomState;
-    // The frame duration is counted by the next frame: a value no clock
-    // gives is damage. So is a level index the game could not have held
-    // (see SavedLevelIndexesHold).
+    // The last frame's length stays in the record (older saves hold it, and
+    // every field after it keeps its place), but it is no time of the
+    // loaded world: a load starts the world's time afresh, as a level
+    // switch does, whatever the saved frame took. A length no clock gives
+    // is damage all the same. So is a level index the game could not have
+    // held (see SavedLevelIndexesHold).
     const bool sound = !file.Failed() && physics && std::isfinite(readFrameDuration) &&
                        readFrameDuration >= 0.0 &&
                        title.size() <= GameDetail::MaxSavedTitleBytes &&
@@ -227,7 +230,7 @@ Core::File& Game::Load(Core::File& file) {
         return file;
     }
 
-    updateClock.Restart(Now(), readFrameDuration);
+    updateClock.Restart(Now());
     resolutionWidth = indexes[0];
     resolutionHeight = indexes[1];
     currentLevelIndex = indexes[2];
