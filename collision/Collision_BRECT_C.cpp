@@ -1,6 +1,7 @@
 #include "collision/Collision_BRECT_C.h"
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
 namespace Collision2D {
 
@@ -19,7 +20,10 @@ bool BRECT_C::Load(Core::File& file) {
     rectangleIntersection.Load(file);
     file >> contactPosition.x >> contactPosition.y >> contactOrientation;
     collidedOwner = nullptr;
-    return !file.Failed();
+    collidedSerial = 0;
+    return !file.Failed() &&
+           Core::RequireUsable(file, Core::AllFinite({contactPosition.x, contactPosition.y,
+                                                      contactOrientation}));
 }
 
 } // namespace Collision2D

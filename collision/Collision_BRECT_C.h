@@ -19,6 +19,8 @@ struct BRECT_C {
     static constexpr std::uint32_t RecordBytes = 32;
 
     void* collidedOwner = nullptr;
+    // The serial of the object touched (MainCollisionObject), 0 for none.
+    std::uint32_t collidedSerial = 0;
     std::int32_t id = 0;
     ZelRect rectangleIntersection;
     Math::Point2D contactPosition;

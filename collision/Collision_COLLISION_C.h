@@ -51,6 +51,8 @@ struct ShapeContactRecord : COLLISION_C {
     }
 
     void* collidedOwner = nullptr;
+    // The serial of the shape touched (MainCollisionObject), 0 for none.
+    std::uint32_t collidedSerial = 0;
     Math::Point2D contactPoint[MaxPoints];
     Math::Vector2D normal[MaxPoints];
     std::int32_t numberOfIntersectedPoints = 0;

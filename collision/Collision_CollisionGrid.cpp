@@ -2,6 +2,7 @@
 
 #include "collision/Collision_LoadBudget.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
 #include <cstddef>
 
@@ -118,6 +119,8 @@ bool LoadEdges(Core::File& file, Math::LineSegment2D (&edges)[4]) {
     file.Read(values, sizeof(values));
     if (file.Failed())
         return false;
+    if (!Core::RequireUsable(file, Core::AllFiniteIn(values)))
+        return false;
     for (std::size_t e = 0; e < 4; ++e) {
         edges[e].pointA = {values[4 * e + 0], values[4 * e + 1]};
         edges[e].pointB = {values[4 * e + 2], values[4 * e + 3]};
@@ -160,7 +163,11 @@ bool CollisionGrid::Load(Core::File& file, LoadBudget& budget) {
     // The smallest cell record: three empty lists (8 bytes each) and four
     // edges (16 bytes each).
     constexpr std::uint64_t minimumCellBytes = 3 * 8 + 4 * 16;
+    // Cells are found by dividing by the cell size: with cells it is a
+    // finite size above 0, as SetGrid gives it.
     const bool sizesValid = rows >= 0 && columns >= 0 &&
+                            (rows == 0 || columns == 0 ||
+                             (Core::IsFinite(size) && size > 0.0f)) &&
                             static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(columns) *
                                     minimumCellBytes <= file.GetRemaining();
     if (file.Failed() || !sizesValid) {

@@ -49,6 +49,8 @@ struct DGEO_C : COLLISION_C {
     bool Load(Core::File& file);
 
     void* collidedOwner = nullptr;
+    // The serial of the object touched (MainCollisionObject), 0 for none.
+    std::uint32_t collidedSerial = 0;
     Core::Vector<LNS_C> lineSegments;
     Core::Vector<CIR_C> circles;
     std::int32_t currentLineSegmentsNumber = 0;

@@ -9,6 +9,7 @@
 #include "collision/Collision_LoadBudget.h"
 #include "collision/Collision_SweptMotion.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
 #include <algorithm>
 #include <bit>
@@ -503,6 +504,18 @@ bool DynamicObject::Load(Core::File& file, LoadBudget& budget) {
         return false;
     file >> loaded.boundingRectangleCheckingTileMap;
     if (file.Failed())
+        return false;
+    // The poses and the motion the next pass sweeps, and the depth of its
+    // static tests: the game's objects hold finite ones.
+    const DynamicObject& d = loaded;
+    if (!Core::RequireUsable(
+            file, Core::AllFinite({d.oldPosition.x, d.oldPosition.y, d.position.x, d.position.y,
+                                   d.interpolatedPosition.x, d.interpolatedPosition.y,
+                                   d.oldOrientation, d.orientation, d.reservedPosition.x,
+                                   d.reservedPosition.y, d.reservedOrientation, d.displacement.x,
+                                   d.displacement.y, d.rotationDelta, d.stepDisplacement.x,
+                                   d.stepDisplacement.y, d.stepRotation,
+                                   d.collisionThickness})))
         return false;
 
     // Values a damaged record could carry that would break the pass.

@@ -100,9 +100,11 @@ inline void FinishShapeContact(DynamicObject& a, DynamicObject& b, std::uint8_t 
     DGEO_C& mine = a.collisionResults.NextDynamicGeometry();
     mine.id = static_cast<std::int32_t>(PackedIdOf(b, layerIndex));
     mine.collidedOwner = b.owner;
+    mine.collidedSerial = b.GetSerial();
     DGEO_C& theirs = b.collisionResults.NextDynamicGeometry();
     theirs.id = static_cast<std::int32_t>(PackedIdOf(a, layerIndex));
     theirs.collidedOwner = a.owner;
+    theirs.collidedSerial = a.GetSerial();
     a.collisionResults.CommitDynamicGeometryResult();
     b.collisionResults.CommitDynamicGeometryResult();
 }
@@ -252,7 +254,9 @@ void DynamicObject::CollideBoundingRectangles(DynamicObject& other, std::uint8_t
             mine.contactOrientation = a.rotationDelta * t + a.oldOrientation;
             theirs.contactOrientation = b.rotationDelta * t + b.oldOrientation;
             mine.collidedOwner = b.owner;
+            mine.collidedSerial = b.GetSerial();
             theirs.collidedOwner = a.owner;
+            theirs.collidedSerial = a.GetSerial();
             a.collisionResults.CommitBoundingRectangleResult();
             b.collisionResults.CommitBoundingRectangleResult();
             return;

@@ -239,6 +239,7 @@ void CompleteRecord(ShapeContactRecord& record, const Shape& shape, std::uint32_
     record.contactOrientation = orientation;
     record.userId = shape.userId;
     record.collidedOwner = shape.owner;
+    record.collidedSerial = shape.GetSerial();
 }
 
 } // namespace StaticDetail

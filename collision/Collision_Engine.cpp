@@ -117,6 +117,55 @@ MainCollisionObject* CollisionEngine::GetObject(CollisionObjectId id) const {
     }
 }
 
+void CollisionEngine::ForgetOwners() {
+    const auto forget = [](auto& table, std::int32_t count) {
+        for (std::int32_t slot = 1; slot < count && static_cast<std::size_t>(slot) < table.size();
+             ++slot)
+            if (table[static_cast<std::size_t>(slot)] != nullptr)
+                table[static_cast<std::size_t>(slot)]->SetOwner(nullptr);
+    };
+    for (CollisionLayer* layer : layers) {
+        forget(layer->dynamicObjectTable, layer->dynamicObjectCount);
+        forget(layer->staticCircleTable, layer->staticCircleCount);
+        forget(layer->staticLineSegmentTable, layer->staticLineSegmentCount);
+        forget(layer->tileMapTable, layer->tileMapCount);
+    }
+}
+
+MainCollisionObject* CollisionEngine::GetRecordedObject(CollisionObjectId recordId,
+                                                       std::uint32_t serial) const {
+    const CollisionObjectRoute route = RouteCollisionObjectId(recordId);
+    CollisionLayer* layer = LayerOf(route);
+    if (layer == nullptr || !route.NamesObject() || serial == 0)
+        return nullptr;
+    const auto matching = [serial](MainCollisionObject* object) {
+        return object != nullptr && object->GetSerial() == serial ? object : nullptr;
+    };
+    // Only the dynamic objects are named by slot; the few tile maps and the
+    // shapes a record names are looked for.
+    switch (route.kind) {
+    case Dynamic:
+        return matching(layer->GetDynamicObject(static_cast<std::int32_t>(route.slot)));
+    case TileMapKind:
+        for (std::int32_t slot = 1; slot < layer->tileMapCount; ++slot)
+            if (MainCollisionObject* map = matching(layer->GetTileMap(slot)))
+                return map;
+        return nullptr;
+    case StaticCircle:
+        for (std::int32_t slot = 1; slot < layer->staticCircleCount; ++slot)
+            if (MainCollisionObject* shape = matching(layer->GetStaticCircle(slot)))
+                return shape;
+        return nullptr;
+    case StaticLineSegment:
+        for (std::int32_t slot = 1; slot < layer->staticLineSegmentCount; ++slot)
+            if (MainCollisionObject* shape = matching(layer->GetStaticLineSegment(slot)))
+                return shape;
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 DynamicObject* CollisionEngine::GetDynamicObject(CollisionObjectId id) const {
     const CollisionObjectRoute route = RouteCollisionObjectId(id);
     CollisionLayer* layer = LayerOf(route);

@@ -98,6 +98,11 @@ public:
     bool ObjectInCollision(CollisionObjectId id) const;
     // The stored object (of the kind the id's range tells), or null.
     MainCollisionObject* GetObject(CollisionObjectId id) const;
+    // The object a result record names by its id and serial (a record's id
+    // holds a dynamic object's slot, but a tile map's sequence number or a
+    // static shape's number), while the engine holds it; null once it is
+    // gone, however its slot was filled since.
+    MainCollisionObject* GetRecordedObject(CollisionObjectId recordId, std::uint32_t serial) const;
     DynamicObject* GetDynamicObject(CollisionObjectId id) const;
     StaticCollisionCircle* GetStaticCircle(CollisionObjectId id) const;
     StaticCollisionLineSegment* GetStaticLineSegment(CollisionObjectId id) const;
@@ -128,6 +133,9 @@ public:
     // static shape numbers, tile-map sequence numbers). The cap on sub-steps
     // is kept.
     void Clear();
+    // Every stored object's owner becomes null (a loaded world gives them
+    // out again).
+    void ForgetOwners();
 
     // The collision world: the layer count, then every layer's record.
     void Save(Core::File& file) const;

@@ -4,6 +4,15 @@
 
 namespace Collision2D {
 
+std::uint32_t MainCollisionObject::NextSerial() {
+    // Main thread only, as the layers. Wrapping takes 2^32 objects; 0 is
+    // skipped.
+    static std::uint32_t last = 0;
+    if (++last == 0)
+        ++last;
+    return last;
+}
+
 void MainCollisionObject::Save(Core::File& file) const {
     file << static_cast<std::int32_t>(kind);
 }

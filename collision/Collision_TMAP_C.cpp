@@ -3,6 +3,7 @@
 #include "collision/Collision_LoadBudget.h"
 #include "collision/Collision_RecordLoading.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
 #include <utility>
 
@@ -24,6 +25,10 @@ void TMAP_DATA::Save(Core::File& file) const {
 void TMAP_DATA::Load(Core::File& file) {
     TMAP_DATA_BASE::Load(file);
     file >> position.x >> position.y >> normal.x >> normal.y >> zAngle;
+    // Where the object touched the cell, as the game's tile contacts read it.
+    if (!file.Failed())
+        Core::RequireUsable(file, Core::AllFinite({position.x, position.y, normal.x, normal.y,
+                                                   zAngle}));
 }
 
 TMAP_C::TMAP_C() : newEntries(DefaultBuffer), staticEntries(DefaultBuffer) {}

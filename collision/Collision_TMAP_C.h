@@ -78,6 +78,8 @@ struct TMAP_C : COLLISION_C {
     bool Load(Core::File& file);
 
     void* collidedOwner = nullptr;
+    // The serial of the tile map touched (MainCollisionObject), 0 for none.
+    std::uint32_t collidedSerial = 0;
     std::uint32_t deltaBuffer = DefaultDelta;
     std::uint32_t currentNewIdsNumber = 0;
     std::uint32_t currentStaticIdsNumber = 0;

@@ -2,6 +2,7 @@
 
 #include "collision/Collision_CollisionBase.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
 #include <utility>
 
@@ -48,9 +49,13 @@ bool Tile::Load(Core::File& file) {
     loaded.frameCount = count;
     file >> loaded.currentFrame >> loaded.elapsedTime >> loaded.isActivated;
     // The current frame indexes the frame arrays; a tile without frames
-    // keeps 0.
-    const bool frameValid = count == 0 ? loaded.currentFrame == 0
-                                       : loaded.currentFrame >= 0 && loaded.currentFrame < count;
+    // keeps 0. The clock and the frame lengths are times: finite, not below
+    // 0 (a clock that is not a number never reaches its frame's end).
+    bool frameValid = count == 0 ? loaded.currentFrame == 0
+                                 : loaded.currentFrame >= 0 && loaded.currentFrame < count;
+    frameValid = frameValid && Core::IsFiniteNonNegative(loaded.elapsedTime);
+    for (const float duration : loaded.frameDurations)
+        frameValid = frameValid && Core::IsFiniteNonNegative(duration);
     if (file.Failed() || !frameValid) {
         file.MarkFailed();
         return false;

@@ -5,6 +5,7 @@
 #include "collision/Collision_ObjectId.h"
 #include "collision/Collision_TileMapFile.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
 #include <algorithm>
 #include <utility>
@@ -279,6 +280,7 @@ bool TileMap::TestBoundingRectangle(DynamicObject& object) {
     using TileMapDetail::Edge;
     TMAP_C& record = object.collisionResults.NextTileMap();
     record.collidedOwner = owner;
+    record.collidedSerial = GetSerial();
     TileMapDetail::EntryWriter writer{*this, record, {}};
 
     const ZelRect& before = object.oldBoundingRectangle;
@@ -368,6 +370,7 @@ bool TileMap::TestHotSpots(DynamicObject& object) {
     using TileMapDetail::Edge;
     TMAP_C& record = object.collisionResults.NextTileMap();
     record.collidedOwner = owner;
+    record.collidedSerial = GetSerial();
     TileMapDetail::EntryWriter writer{*this, record, {}};
     bool hit = false;
 
@@ -479,9 +482,13 @@ bool TileMap::Load(Core::File& file) {
     std::int32_t rows = 0, columns = 0, count = 0;
     file >> loaded.position.x >> loaded.position.y >> loaded.zCollision >> loaded.tileSize >> loaded.width >>
         loaded.height >> rows >> columns >> count;
-    // A tile record takes at least 13 bytes, a cell 5.
+    // A tile record takes at least 13 bytes, a cell 5. The place is finite
+    // and the sizes not below 0, as a map file leaves them (a map made
+    // without one has 0).
     const bool sizesValid =
         savedKind == TileMapKind && rows >= 0 && columns >= 0 && count >= 0 &&
+        Core::AllFinite({loaded.position.x, loaded.position.y}) && loaded.tileSize >= 0 &&
+        loaded.width >= 0 && loaded.height >= 0 &&
         static_cast<std::uint64_t>(count) * 13 +
                 static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(columns) * 5 <=
             file.GetRemaining();

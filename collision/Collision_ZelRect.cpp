@@ -18,6 +18,12 @@ void ZelRect::Load(Core::File& file) {
         file >> value;
     if (file.Failed())
         return;
+    // Every rectangle a record holds is placed and compared by the pass.
+    for (const float value : values)
+        if (!std::isfinite(value)) {
+            file.MarkFailed();
+            return;
+        }
     top = values[0];
     left = values[1];
     right = values[2];

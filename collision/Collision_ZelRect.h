@@ -35,8 +35,8 @@ struct ZelRect {
 
     // 16 bytes: top, left, right, bottom.
     void Save(Core::File& file) const;
-    // All four or nothing: a short stream leaves the rectangle as it was and
-    // the stream marked failed.
+    // All four or nothing: a short stream, or a side that is not finite,
+    // leaves the rectangle as it was and the stream marked failed.
     void Load(Core::File& file);
 
     LuaScript* GetScript() const { return nullptr; }

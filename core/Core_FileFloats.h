@@ -4,9 +4,15 @@
 // and read all or nothing, so that a truncated stream never leaves a value
 // half loaded. The file forms of the math values and of the gui's records
 // are built from these.
+//
+// Every one of those values is a coordinate, a size, a colour or a matrix
+// entry that the reader computes with, and no writer gives one that is not
+// finite: a NaN or an infinity in a group fails the read as a missing byte
+// does (the stream marked failed, the values unchanged).
 
 #include "core/Core_File.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace Core {
@@ -17,7 +23,8 @@ void WriteFloats(File& file, const float (&values)[N]) {
         file << value;
 }
 
-// Reads N floats into values, or changes nothing when the stream fails.
+// Reads N finite floats into values, or changes nothing when the stream
+// fails or a value is not finite (which fails it).
 template <std::size_t N>
 bool ReadFloats(File& file, float (&values)[N]) {
     float read[N];
@@ -27,6 +34,11 @@ bool ReadFloats(File& file, float (&values)[N]) {
     }
     if (file.Failed())
         return false;
+    for (const float value : read)
+        if (!std::isfinite(value)) {
+            file.MarkFailed();
+            return false;
+        }
     for (std::size_t i = 0; i < N; ++i)
         values[i] = read[i];
     return true;

@@ -14,6 +14,7 @@
 #include "core/Core_File.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Core {
 
@@ -38,6 +39,24 @@ inline bool IsFinite(float value) {
 // Finite and not negative: a time, a length, a count of seconds.
 inline bool IsFiniteNonNegative(float value) {
     return std::isfinite(value) && value >= 0.0f;
+}
+
+// Every value finite: the fields of a record that the next update computes
+// with, listed at once (AllFinite({p.x, p.y, angle})).
+inline bool AllFinite(std::initializer_list<float> values) {
+    for (const float value : values)
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
+// Every element of an array or vector of floats finite.
+template <typename Floats>
+bool AllFiniteIn(const Floats& values) {
+    for (const float value : values)
+        if (!std::isfinite(value))
+            return false;
+    return true;
 }
 
 } // namespace Core

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "engine/Engine_ResourcePath.h"
 #include "renderer/Renderer_TextureRegistry.h"
 
@@ -61,7 +62,10 @@ Core::File& TileBank::Load(Core::File& file) {
         for (std::uint32_t i = 0; i < count && !file.Failed(); ++i) {
             TileBankFrame frame;
             file >> frame.tile >> frame.duration;
-            if (!file.Failed())
+            // A frame's clock must pass its duration to turn it: a duration
+            // that is not a number never is, and the bank's are times.
+            if (!file.Failed() &&
+                Core::RequireUsable(file, Core::IsFiniteNonNegative(frame.duration)))
                 animation.push_back(frame);
         }
     }

@@ -1,5 +1,7 @@
 #include "framework/Orvane_CollisionQuery.h"
 
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_MainCollisionObject.h"
 #include "framework/Orvane_GameObject.h"
 
 #include <algorithm>
@@ -25,12 +27,7 @@ std::int32_t Current(const Core::Vector<Record>& list, std::int32_t count) {
                                                          : count;
 }
 
-GameObject* RecordOwner(void* owner) {
-    return static_cast<GameObject*>(owner);
-}
-
-bool HasName(void* owner, std::string_view name) {
-    const GameObject* object = RecordOwner(owner);
+bool HasName(const GameObject* object, std::string_view name) {
     return object != nullptr && std::string_view(object->GetName()) == name;
 }
 
@@ -47,6 +44,21 @@ bool AnyUserId(const Core::Vector<Record>& list, std::int32_t count, std::int32_
 } // namespace CollisionQueryDetail
 
 using namespace CollisionQueryDetail;
+
+// An owner leaves the world together with its collision object (a game
+// object removes its own when it leaves), and every load hands the owners
+// out afresh: while the engine holds the recorded object with the recorded
+// owner, that owner is alive. A pass and a load give every record that names
+// an owner its object's serial; one without (0) was made by hand (tests) and
+// is read as it stands.
+GameObject* CollisionQuery::LiveOwner(std::int32_t id, std::uint32_t serial, void* owner) const {
+    if (owner == nullptr || owners == nullptr || serial == 0)
+        return static_cast<GameObject*>(owner);
+    const Collision2D::MainCollisionObject* object =
+        owners->GetRecordedObject(static_cast<Collision2D::CollisionObjectId>(id), serial);
+    return object != nullptr && object->GetOwner() == owner ? static_cast<GameObject*>(owner)
+                                                            : nullptr;
+}
 
 bool CollisionQuery::ObjectInCollision() const {
     if (results == nullptr)
@@ -80,23 +92,24 @@ std::int32_t CollisionQuery::GetNumberOfCollidedTileMaps() const {
 GameObject* CollisionQuery::GetCollidedSprite(std::int32_t index, bool detailed) const {
     if (detailed) {
         const Collision2D::DGEO_C* record = GetCollidedDynamicGeometry(index);
-        return record != nullptr ? RecordOwner(record->collidedOwner) : nullptr;
+        return record != nullptr ? OwnerOf(*record) : nullptr;
     }
     const Collision2D::BRECT_C* record = GetCollidedBoundingRectangle(index);
-    return record != nullptr ? RecordOwner(record->collidedOwner) : nullptr;
+    return record != nullptr ? OwnerOf(*record) : nullptr;
 }
 
 GameObject* CollisionQuery::GetCollidedTileMap(std::int32_t index) const {
     const Collision2D::TMAP_C* record = GetCollidedTileMapRecord(index);
-    return record != nullptr ? RecordOwner(record->collidedOwner) : nullptr;
+    return record != nullptr ? OwnerOf(*record) : nullptr;
 }
 
 bool CollisionQuery::IsCollidedWithSprite(std::string_view name, bool detailed) const {
     const std::int32_t n = GetNumberOfCollidedSprites(detailed);
     for (std::int32_t i = 0; i < n; ++i) {
-        void* owner = detailed ? results->dynamicGeometries[static_cast<std::size_t>(i)].collidedOwner
-                               : results->boundingRectangles[static_cast<std::size_t>(i)].collidedOwner;
-        if (HasName(owner, name))
+        const auto at = static_cast<std::size_t>(i);
+        const GameObject* other = detailed ? OwnerOf(results->dynamicGeometries[at])
+                                           : OwnerOf(results->boundingRectangles[at]);
+        if (HasName(other, name))
             return true;
     }
     return false;
@@ -105,7 +118,7 @@ bool CollisionQuery::IsCollidedWithSprite(std::string_view name, bool detailed) 
 bool CollisionQuery::IsCollidedWithTileMap(std::string_view name) const {
     const std::int32_t n = GetNumberOfCollidedTileMaps();
     for (std::int32_t i = 0; i < n; ++i) {
-        if (HasName(results->tileMaps[static_cast<std::size_t>(i)].collidedOwner, name))
+        if (HasName(OwnerOf(results->tileMaps[static_cast<std::size_t>(i)]), name))
             return true;
     }
     return false;

@@ -8,7 +8,14 @@
 // false or null. Only the current records of each list (index below its
 // count) are read; an index outside them gives null. The "other game object"
 // of a record is the owner the collision library recorded for the object it
-// touched.
+// touched, while that object is still there: the record names it by id and
+// serial too, and a view made with the collision engine reads the owner only
+// while the engine holds that object with that owner (a record without a
+// serial, made by hand, is read as it stands). An object that takes
+// no part in a pass (no current frame) keeps the records of its last one,
+// and a loaded game restores records that name its objects: once the other
+// object has left the world (and may be freed), its records read as naming
+// nothing, never as the freed object.
 //
 // The view is valid until the next collision pass; keep none across frames.
 
@@ -22,6 +29,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Collision2D {
+class CollisionEngine;
+}
+
 namespace Orvane {
 
 class GameObject;
@@ -29,7 +40,12 @@ class GameObject;
 class CollisionQuery {
 public:
     CollisionQuery() = default;
-    explicit CollisionQuery(const Collision2D::CollisionResults* results) : results(results) {}
+    // owners: the engine whose objects the records name (GameObject's view).
+    // A view without one takes the recorded owners as they are (records a
+    // test wrote by hand).
+    explicit CollisionQuery(const Collision2D::CollisionResults* results,
+                            const Collision2D::CollisionEngine* owners = nullptr)
+        : results(results), owners(owners) {}
 
     bool IsEmpty() const { return results == nullptr; }
     const Collision2D::CollisionResults* GetResults() const { return results; }
@@ -91,7 +107,15 @@ public:
                                                   std::int32_t recordIndex,
                                                   std::int32_t start) const;
 
+    // The other game object of a record (a sprite's, a tile map's or a
+    // static shape's), or null when there is none or it is gone.
+    template <typename Record>
+    GameObject* OwnerOf(const Record& record) const {
+        return LiveOwner(record.id, record.collidedSerial, record.collidedOwner);
+    }
+
 private:
+    GameObject* LiveOwner(std::int32_t id, std::uint32_t serial, void* owner) const;
     template <typename Record>
     static bool UsesMyShape(const Record& record, bool lineSegment, std::int32_t myUserId,
                             bool checkOther, std::int32_t otherUserId, bool firstOnly);
@@ -99,6 +123,7 @@ private:
                            std::int32_t otherUserId) const;
 
     const Collision2D::CollisionResults* results = nullptr;
+    const Collision2D::CollisionEngine* owners = nullptr;
 };
 
 } // namespace Orvane

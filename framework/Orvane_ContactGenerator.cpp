@@ -56,7 +56,7 @@ Math::Point2D PositionAgainst(const GameObject& b, const GameObject& a,
     const std::int32_t count = query.GetNumberOfCollidedSprites(true);
     for (std::int32_t i = 0; i < count; ++i) {
         const Collision2D::DGEO_C* record = query.GetCollidedDynamicGeometry(i);
-        if (record->collidedOwner == static_cast<const void*>(&a))
+        if (query.OwnerOf(*record) == &a)
             position = record->contactPosition;
     }
     return position;
@@ -83,7 +83,9 @@ void GenerateContacts(Physics2D::PhysicsEngine& engine, Game& game, CollisionQue
         const std::int32_t sprites = query.GetNumberOfCollidedSprites(true);
         for (std::int32_t i = 0; i < sprites; ++i) {
             const Collision2D::DGEO_C& record = *query.GetCollidedDynamicGeometry(i);
-            GameObject* b = static_cast<GameObject*>(record.collidedOwner);
+            // Null once the other object has left the world: the record of
+            // an object without a frame outlives its pass.
+            GameObject* b = query.OwnerOf(record);
             const Math::Point2D positionA = record.contactPosition;
             const Math::Point2D positionB =
                 b != nullptr ? PositionAgainst(*b, a, source) : Math::Point2D();

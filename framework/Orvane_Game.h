@@ -315,9 +315,9 @@ public:
     // The saved-game record, in this order: the collision assets (u32 count,
     // each actor's record), the collision world, the current level (object
     // reference, its layers and objects inside), the last frame's duration
-    // (double, milliseconds; a game loaded between frames counts it in its
-    // next frame),
-    // the resolution and the current, starting and requested level indexes
+    // (double, milliseconds; kept so that every save keeps one layout, read
+    // only to check it: a loaded game's time starts at its load), the
+    // resolution and the current, starting and requested level indexes
     // (five i32), levelSwitchPending, oneWayCollision and isRecording (three
     // bytes), the HUD's record, the window title, the camera that is the
     // sound listener (object reference), the object id counter (u32), whether
@@ -331,9 +331,11 @@ public:
     // or physics engine unless the whole record reads; the stream is marked
     // failed otherwise, and what was read into the engines is left for the
     // caller to clear.
-    // After a whole read every body gets its callbacks again and the object
-    // whose physics id names it as its data, and every collision object
-    // that came back without an owner gets the object that names it.
+    // After a whole read every body gets its callbacks again, and every
+    // body and collision object the listed object that names it (the first,
+    // and none that has left the world) as its data or owner; nothing else.
+    // The update count restarts: the next frame counts only the time from
+    // the load on.
     Core::File& Load(Core::File& file) override;
     // The names in "\Saves": saved games (neither "_gameSaved" nor
     // "_replayData" files), and replays (the "_replayData" files' names

@@ -592,8 +592,14 @@ bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProp
 bool GameObject::RemovePhysicalProperties() {
     if (physicsId == 0)
         return false;
-    if (Physics2D::PhysicsEngine* physics = Physics())
-        physics->RemoveRigidBody(physicsId);
+    // As for the collision object: an id from a damaged save may name
+    // another object's body; only this object's own (or an unowned one)
+    // goes.
+    if (Physics2D::PhysicsEngine* physics = Physics()) {
+        const Physics2D::RigidBody* body = physics->GetRigidBody(physicsId);
+        if (body != nullptr && (body->GetData() == DataOf(this) || body->GetData() == nullptr))
+            physics->RemoveRigidBody(physicsId);
+    }
     physicsId = 0;
     return true;
 }
@@ -753,9 +759,9 @@ Collision2D::TileMap* GameObject::GetTileMapCollisionObject() const {
 
 CollisionQuery GameObject::GetCollisionQuery() const {
     Collision2D::CollisionEngine* collision = Collision();
-    return CollisionQuery(collision != nullptr
-                              ? collision->GetDynamicObjectCollisionData(collisionId)
-                              : nullptr);
+    return CollisionQuery(
+        collision != nullptr ? collision->GetDynamicObjectCollisionData(collisionId) : nullptr,
+        collision);
 }
 
 // --- Network

@@ -215,9 +215,12 @@ Core::File& Game::Load(Core::File& file) {
     Core::Ref<Physics2D::PhysicsEngine> physics(file.ReadObjectAs<Physics2D::PhysicsEngine>());
     std::uint32_t randomState = 0;
     file >> randomState;
-    // The frame duration is counted by the next frame: a value no clock
-    // gives is damage. So is a level index the game could not have held
-    // (see SavedLevelIndexesHold).
+    // The last frame's length stays in the record (older saves hold it, and
+    // every field after it keeps its place), but it is no time of the
+    // loaded world: a load starts the world's time afresh, as a level
+    // switch does, whatever the saved frame took. A length no clock gives
+    // is damage all the same. So is a level index the game could not have
+    // held (see SavedLevelIndexesHold).
     const bool sound = !file.Failed() && physics && std::isfinite(readFrameDuration) &&
                        readFrameDuration >= 0.0 &&
                        title.size() <= GameDetail::MaxSavedTitleBytes &&
@@ -227,7 +230,7 @@ Core::File& Game::Load(Core::File& file) {
         return file;
     }
 
-    updateClock.Restart(Now(), readFrameDuration);
+    updateClock.Restart(Now());
     resolutionWidth = indexes[0];
     resolutionHeight = indexes[1];
     currentLevelIndex = indexes[2];
@@ -250,6 +253,18 @@ Core::File& Game::Load(Core::File& file) {
 
 void Game::RelinkLoadedObjects() {
     GameObject::ReattachRigidBodyCallbacks();
+    // Owners are in no record. Here each loaded body and collision object
+    // gets the object the level lists for it (the first that names it, when
+    // a damaged record has two), whatever a reader gave it meanwhile (a
+    // sprite takes its collision object as it loads): an object the stream
+    // read only for a link (a mount) is freed once the stream closes, and
+    // one whose record says it left the world never takes them out of the
+    // engines again; either would leave an owner that outlives its object,
+    // which the next pass would hand to every object it touched.
+    collisionEngine->ForgetOwners();
+    for (const Core::Ref<Physics2D::RigidBody>& body : physicsEngine->GetRigidBodyList())
+        if (body)
+            body->SetData(nullptr);
     if (!currentLevel)
         return;
     for (std::uint32_t i = 0; i < currentLevel->GetLayersCount(); ++i) {
@@ -257,10 +272,11 @@ void Game::RelinkLoadedObjects() {
         if (layer == nullptr)
             continue;
         for (GameObject* object : layer->ListedObjects()) {
-            if (Physics2D::RigidBody* body = physicsEngine->GetRigidBody(object->GetPhysicsId()))
+            if (object->IsRemovedFromWorld())
+                continue;
+            Physics2D::RigidBody* body = physicsEngine->GetRigidBody(object->GetPhysicsId());
+            if (body != nullptr && body->GetData() == nullptr)
                 body->SetData(static_cast<void*>(object));
-            // Owners are not in the collision record; a sprite takes its
-            // own back while it loads, other objects get theirs here.
             Collision2D::MainCollisionObject* collision =
                 collisionEngine->GetObject(object->GetCollisionId());
             if (collision != nullptr && collision->GetOwner() == nullptr)

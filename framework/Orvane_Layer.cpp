@@ -313,7 +313,8 @@ void Layer::Update(float dt) {
     pendingAdditions.clear();
 
     // A collision pass has run since these went out of the world: no
-    // record names them any more.
+    // record of it names them (and a record an object kept past its pass,
+    // or a loaded one, reads as naming nothing once its object is gone).
     retired.clear();
     for (std::size_t i = 0; i < pendingRemovals.size(); ++i) {
         Core::Ref<GameObject> object = pendingRemovals[i];

@@ -277,7 +277,7 @@ Circle* Sprite::NewDisplayCircle(float radius) {
 }
 
 void Sprite::DrawCollisionData() {
-    if (collisionActorIndex == -1)
+    if (collisionActorIndex == NoCollisionActor)
         return;
     Collision2D::DynamicObject* dynamic = GetDynamicObject();
     if (dynamic == nullptr)
@@ -433,12 +433,16 @@ Core::File& Sprite::Load(Core::File& file) {
     std::uint8_t flipH = 0, flipV = 0, loop = 0, paused = 0, playing = 0, hud = 0;
     float speed = 0.0f;
     std::uint32_t animationIndex = 0, frameIndex = 0;
+    std::int32_t actorIndex = collisionActorIndex;
     file >> flipH >> flipV >> loop >> speed >> paused >> playing >> animationIndex >> frameIndex >>
-        hud >> collisionActorIndex;
+        hud >> actorIndex;
     // The speed scales every update's dt (a negative one is kept as 0): the
-    // game's speeds are finite, and NaN would stop the frames for good.
-    if (file.Failed() || !Core::RequireUsable(file, Core::IsFinite(speed)))
+    // game's speeds are finite, and NaN would stop the frames for good. The
+    // actor index is one SetCollisionActorIndex keeps.
+    if (file.Failed() || !Core::RequireUsable(file, Core::IsFinite(speed) &&
+                                                        actorIndex >= NoCollisionActor))
         return file;
+    collisionActorIndex = actorIndex;
     Attach(Core::Ref<Engine::Sprite>(new Engine::Sprite(animations)));
     SetVisible(GetVisible());
     SetFlipHorizontal(flipH != 0);
@@ -454,6 +458,9 @@ Core::File& Sprite::Load(Core::File& file) {
     SetCurrentAnimationIndex(static_cast<std::int32_t>(animationIndex), true);
     SetCurrentFrameIndex(static_cast<std::int32_t>(frameIndex), true);
     SetHUDObject(hud != 0);
+    // A whole saved game hands the owners out again once everything is read
+    // (Game::RelinkLoadedObjects): this sprite may be one the stream read
+    // only for a link, gone once the stream closes.
     if (Collision2D::DynamicObject* dynamic = GetDynamicObject()) {
         dynamic->SetOwner(static_cast<void*>(static_cast<GameObject*>(this)));
         Collision2D::CollisionActor* actor =
@@ -540,7 +547,17 @@ void Sprite::LoadCollisionState(Core::File& file) {
         engine != nullptr ? engine->GetDynamicObjectCollisionData(GetCollisionId()) : nullptr;
     if (results == nullptr)
         return;
-    auto asOwner = [](GameObject* object) { return static_cast<void*>(object); };
+    // A restored record names the sprite of the saved id and, as a pass
+    // would, the serial of the collision object its id names: the query
+    // reads the sprite only while that object is there with that owner. A
+    // record whose id names no collision object names nobody.
+    auto name = [engine](auto& record, Sprite* other) {
+        const Collision2D::MainCollisionObject* object =
+            engine->GetDynamicObject(static_cast<Collision2D::CollisionObjectId>(record.id));
+        record.collidedSerial = object != nullptr ? object->GetSerial() : 0u;
+        record.collidedOwner =
+            object != nullptr ? static_cast<void*>(static_cast<GameObject*>(other)) : nullptr;
+    };
     const auto rectangles = static_cast<std::size_t>(
         std::max(0, std::min<std::int32_t>(results->currentBoundingRectanglesNumber,
                                            static_cast<std::int32_t>(results->boundingRectangles.size()))));
@@ -549,8 +566,7 @@ void Sprite::LoadCollisionState(Core::File& file) {
         file >> id;
         if (file.Failed())
             return;
-        results->boundingRectangles[i].collidedOwner =
-            asOwner(id != NoObjectId ? FindSprite(id) : nullptr);
+        name(results->boundingRectangles[i], id != NoObjectId ? FindSprite(id) : nullptr);
     }
     auto* holder = static_cast<Layer*>(GetLayer());
     Core::Vector<GameObject*> neighbours;
@@ -570,7 +586,7 @@ void Sprite::LoadCollisionState(Core::File& file) {
                 found = dynamic_cast<Sprite*>(object);
                 break;
             }
-        results->dynamicGeometries[i].collidedOwner = asOwner(found);
+        name(results->dynamicGeometries[i], found);
     }
 }
 

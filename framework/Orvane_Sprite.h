@@ -20,7 +20,7 @@
 //   u8 horizontal flip, u8 vertical flip, u8 loop, float speed, u8 paused,
 //     u8 playing;
 //   u32 current animation, u32 current frame; u8 HUD flag;
-//   i32 collision actor index;
+//   i32 collision actor index (-1 or more);
 //   u8 collision data shown, u8 bounding rectangle shown,
 //     u32 shown line segments, u32 shown circles;
 //   collision data colour (4 floats: r, g, b, a);
@@ -120,7 +120,12 @@ public:
     bool IsInViewport(Viewport* viewport);
 
     // --- Collision.
-    void SetCollisionActorIndex(std::int32_t index) { collisionActorIndex = index; }
+    // -1: no actor. An index below it is kept as -1; one the game's list
+    // does not hold binds no actor, as -1 does.
+    static constexpr std::int32_t NoCollisionActor = -1;
+    void SetCollisionActorIndex(std::int32_t index) {
+        collisionActorIndex = index < NoCollisionActor ? NoCollisionActor : index;
+    }
     std::int32_t GetCollisionActorIndex() const { return collisionActorIndex; }
     // Off destroys the circle and line display objects.
     void SetVisibleCollisionData(bool visible);

@@ -1,11 +1,19 @@
 #pragma once
 
-// What the saved-game targets share: a game's own record, and the round an
-// input takes through the game's load step. The input is read (loaded, or
-// refused and the world before it put back); the world that results runs;
-// its record is saved again and read again, which must succeed (the
-// program aborts otherwise: the game refused its own record); and it runs
-// once more.
+// What the saved-game targets share: a game's own record, the round an
+// input takes through the game's load step, and the checks that make that
+// round an oracle. The input is read (loaded, or refused and the world
+// before it put back); the world that results runs; every object's place
+// and every body's physics state must be finite numbers; its record is
+// saved again and read again, which must succeed (the program aborts
+// otherwise: the game refused its own record); and it runs once more,
+// finite still.
+//
+// A saved game the game accepted must leave a world the game could have
+// made: one in which a number the game could not have written (a NaN in a
+// body's solver) spreads through the bodies shows as a number that is not
+// finite, and one that the game can no longer save and read back (it
+// refuses its own record) shows in the read again.
 //
 // G is the target's game class with the protected load step of a record's
 // bytes and the clearing of its world in reach
@@ -14,12 +22,84 @@
 // the target drives its game.
 
 #include "core/Core_File.h"
+#include "framework/Orvane_Game.h"
+#include "framework/Orvane_GameObject.h"
+#include "framework/Orvane_Layer.h"
+#include "framework/Orvane_Level.h"
+#include "physics/Physics_ODESolver.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace Fuzz {
+
+namespace SavedGameDetail {
+
+inline bool Finite(std::initializer_list<float> values) {
+    for (const float value : values)
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
+inline bool Finite(const Physics2D::ODESolver* solver) {
+    if (solver == nullptr)
+        return true;
+    for (const float value : solver->GetState())
+        if (!std::isfinite(value))
+            return false;
+    for (const float value : solver->GetDerivative())
+        if (!std::isfinite(value))
+            return false;
+    return std::isfinite(solver->GetTime());
+}
+
+// A finding names what broke before it aborts.
+[[noreturn]] inline void Found(const char* what, const char* name) {
+    std::fprintf(stderr, "saved-game round: %s (%s)\n", what, name);
+    std::abort();
+}
+
+} // namespace SavedGameDetail
+
+// Every game object of the running level placed at finite numbers, and
+// every body of the physics engine with a finite pose, motion, force sum
+// and solver state; the program aborts otherwise.
+inline void RequireFiniteWorld(Orvane::Game& game) {
+    using namespace SavedGameDetail;
+    if (const Orvane::Level* level = game.GetCurrentLevel())
+        for (std::uint32_t i = 0; i < level->GetLayersCount(); ++i)
+            if (const Orvane::Layer* layer = level->GetLayer(i))
+                for (const Orvane::GameObject* object : layer->ListedObjects()) {
+                    const Math::Point2D& at = object->GetPosition();
+                    const Math::Point2D& center = object->GetCenter();
+                    if (!Finite({at.x, at.y, center.x, center.y, object->GetRotationAngle(),
+                                 object->GetScaleX(), object->GetScaleY()}))
+                        Found("a game object's place is not finite", object->GetClassName());
+                }
+    const Physics2D::PhysicsEngine* physics = game.GetPhysicsEngine();
+    if (physics == nullptr)
+        return;
+    for (const Core::Ref<Physics2D::RigidBody>& body : physics->GetRigidBodyList()) {
+        if (!body)
+            continue;
+        const Math::Point2D& at = body->GetPosition();
+        const Math::Vector2D& velocity = body->GetVelocity();
+        const Math::Vector2D& force = body->GetForce();
+        const Math::Point2D& mass = body->GetCenterOfMass();
+        if (!Finite({at.x, at.y, body->GetOrientation(), velocity.x, velocity.y,
+                     body->GetAngularVelocityRadians(), force.x, force.y, body->GetTorque(), mass.x,
+                     mass.y}) ||
+            !Finite(body->GetVelocitySolver()) || !Finite(body->GetPositionSolver()))
+            Found("a body's physics state is not finite", "Physics2D::RigidBody");
+    }
+}
 
 // The record the game saves now.
 template <typename G>
@@ -33,7 +113,7 @@ Core::Vector<std::uint8_t> SavedRecord(G& game) {
 template <typename G>
 void LoadOwnRecord(G& game, const Core::Vector<std::uint8_t>& record) {
     if (!game.LoadSavedGameRecord(record.data(), static_cast<std::uint32_t>(record.size())))
-        std::abort();
+        SavedGameDetail::Found("the game refused its own record", "Orvane::Game");
 }
 
 // Which worlds are saved and read again: every one (a refused input left
@@ -50,6 +130,7 @@ bool ReadRunSaveReadAgain(G& game, const void* bytes, std::size_t size, int upda
                           ReadAgain again) {
     const bool loaded = game.LoadSavedGameRecord(bytes, static_cast<std::uint32_t>(size));
     run(updates);
+    RequireFiniteWorld(game);
     if (loaded || again == ReadAgain::Always) {
         const Core::Vector<std::uint8_t> record = SavedRecord(game);
         // The load step clears the world before it reads; cleared here, the
@@ -58,6 +139,7 @@ bool ReadRunSaveReadAgain(G& game, const void* bytes, std::size_t size, int upda
         game.ClearWorld();
         LoadOwnRecord(game, record);
         run(1);
+        RequireFiniteWorld(game);
     }
     return loaded;
 }

@@ -3,8 +3,10 @@
 // renderer) loads its own record of one of its levels, with edits, through
 // the game's load step, and plays on for as many updates as a player would
 // see before anything saves again. The world that results, loaded or put
-// back as it was, must run; a loaded one must save again, load that record
-// and go on.
+// back as it was, must run; a loaded one must be a world the game could
+// have made: every object's place and every body's physics state finite
+// after its updates, and the game's own save of it read back and run on
+// (FuzzSavedGame.h).
 //
 // An input edits one level's record value by value. Each record is written
 // once, at start-up, through a stream that notes where each value lies and
@@ -460,17 +462,6 @@ Core::Vector<std::uint8_t> Edited(const std::uint8_t* data, std::size_t size) {
     return bytes;
 }
 
-// One input in ReadAgainShare, by a hash of its bytes, loads the game's
-// save of it again.
-constexpr std::uint32_t ReadAgainShare = 4;
-
-bool ReadsAgain(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t hash = 2166136261u; // FNV-1a
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ data[i]) * 16777619u;
-    return hash % ReadAgainShare == 0;
-}
-
 // The game and its records are built before the first input, not in it.
 void BuildGameAndRecords() {
     for (std::size_t level = 0; level < LevelCount; ++level)
@@ -589,15 +580,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.Frames(UpdatesAfterLoad);
     if (!loaded)
         return 0;
+    // The round trip is the oracle: a number the load let in that the game
+    // could not have written shows as one that is not finite once the world
+    // has run, or as the game refusing its own save of that world.
+    Fuzz::RequireFiniteWorld(game.Game());
     const Core::Vector<std::uint8_t> saved = Fuzz::SavedRecord(game.Game());
-    // Its own record must load again. That load costs as much as the
-    // input's own and finds nothing the input's load did not reach, unless
-    // the save itself went wrong: it runs for a share of the inputs that
-    // their bytes choose, so that a finding repeats from its input alone.
-    if (ReadsAgain(data, size)) {
-        game.Game().ClearWorld();
-        Fuzz::LoadOwnRecord(game.Game(), saved);
-        game.Frames(1);
-    }
+    game.Game().ClearWorld();
+    Fuzz::LoadOwnRecord(game.Game(), saved);
+    game.Frames(1);
+    Fuzz::RequireFiniteWorld(game.Game());
     return 0;
 }

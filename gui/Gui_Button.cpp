@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "gui/Gui_Display.h"
 #include "gui/Gui_Graphics.h"
 #include "gui/Gui_HUD.h"
@@ -250,7 +251,8 @@ Core::File& Button::Load(Core::File& file) {
     file >> readState;
     Core::Ref<GuiImage> readImage;
     ReadCounted(file, readImage);
-    if (file.Failed())
+    // The button is only ever in one of its states.
+    if (file.Failed() || !Core::RequireUsable(file, Core::IsWithin(readState, 0, StateCount - 1)))
         return file;
     for (int i = 0; i < StateCount; ++i)
         frames[i] = readFrames[i];

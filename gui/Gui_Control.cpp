@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "engine/Engine_FontCache.h"
 #include "engine/Engine_RenderingApplication.h"
 #include "gui/Gui_Display.h"
@@ -670,6 +671,17 @@ Core::File& Control::Load(Core::File& file) {
     readLink(readChildToFront);
     loadingRecord = false;
     if (file.Failed())
+        return file;
+    // The place, size, colours, clocks and mouse positions every update and
+    // draw computes with: the game's controls hold finite ones.
+    const auto finite = [](const auto&... points) { return (Core::AllFinite({points.x, points.y}) && ...); };
+    if (!Core::RequireUsable(
+            file, finite(readPosition, readPreviousMouse, readMouse) &&
+                      Core::AllFinite({readModulation.r, readModulation.g, readModulation.b,
+                                       readModulation.a, readTextModulation.r,
+                                       readTextModulation.g, readTextModulation.b,
+                                       readTextModulation.a, readStamp, readWidth, readHeight,
+                                       readDoubleMin, readDoubleMax, readClickTimer})))
         return file;
 
     // Children are this control's whatever their own record says; a control

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "gui/Gui_Display.h"
 #include "gui/Gui_Graphics.h"
 #include "gui/Gui_HUD.h"
@@ -457,7 +458,13 @@ Core::File& Form::Load(Core::File& file) {
         file >> f;
     file >> readInactive.r >> readInactive.g >> readInactive.b >> readInactive.a >> readDragging >>
         readOffset.x >> readOffset.y;
-    if (file.Failed())
+    // The flash clock, the border sizes, the colour and the drag offset
+    // every update and draw computes with.
+    if (file.Failed() ||
+        !Core::RequireUsable(file, Core::AllFiniteIn(floats) &&
+                                       Core::AllFinite({readInactive.r, readInactive.g,
+                                                        readInactive.b, readInactive.a,
+                                                        readOffset.x, readOffset.y})))
         return file;
     if (closeButton && closeButton != readButton)
         closeButton->RemoveHandlersOf(this);

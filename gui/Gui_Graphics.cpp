@@ -1,6 +1,7 @@
 #include "gui/Gui_Graphics.h"
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "engine/Engine_FontCache.h"
 #include "engine/Engine_RenderQueue.h"
 #include "engine/Engine_RenderingApplication.h"
@@ -250,7 +251,8 @@ void Graphics::Load(Core::File& file) {
         state.lineStippleFactor >> state.lineStipplePattern >> state.lineStippleOn >>
         state.flipHorizontal >> state.flipVertical >> state.linearFiltering;
     file >> fontName;
-    if (file.Failed())
+    // Every draw of the GUI takes the depth and the opacity.
+    if (file.Failed() || !Core::RequireUsable(file, Core::AllFinite({state.depth, state.opacity})))
         return;
     SetState(state);
     // A context saved without a font comes back without one; the font cache

@@ -1,6 +1,7 @@
 #include "gui/Gui_HUD.h"
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "core/Lua_ScriptUserdata.h"
 #include "engine/Engine_RenderQueue.h"
 #include "gui/Gui_Display.h"
@@ -338,12 +339,14 @@ void HUD::Load(Core::File& file) {
             }
         }
         file >> cursorVisible >> systemShown >> counter;
-        if (!file.Failed()) {
+        // Controls are ordered by their stamps, taken from the counter.
+        if (!file.Failed() && Core::RequireUsable(file, Core::IsFinite(counter))) {
             // Their readers change their objects as they go; a stream that
             // fails past this point leaves the HUD's own lists untouched.
             graphics->Load(file);
             cursorManager->Load(file);
             file >> mouse.x >> mouse.y;
+            Core::RequireUsable(file, Core::AllFinite({mouse.x, mouse.y}));
         }
     }
 

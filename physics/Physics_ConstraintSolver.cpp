@@ -1,6 +1,7 @@
 #include "physics/Physics_ConstraintSolver.h"
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "physics/Physics_Joint.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
@@ -234,10 +235,12 @@ void ConstraintSolver::Load(Core::File& file) {
     file >> readIterations >> readWarmStart >> readRelaxation;
     if (file.Failed())
         return;
-    if (readIterations > MaximumIterations) {
-        file.MarkFailed();
+    // The relaxation is the solver's own 1 (nothing sets another); what
+    // over-relaxation could use lies above 0 and at most 2.
+    if (!Core::RequireUsable(file, readIterations <= MaximumIterations &&
+                                       Core::IsFinite(readRelaxation) && readRelaxation > 0.0f &&
+                                       readRelaxation <= 2.0f))
         return;
-    }
     iterations = readIterations;
     warmStart = readWarmStart;
     relaxation = readRelaxation;

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
@@ -96,6 +97,19 @@ Core::File& Contact::Load(Core::File& file) {
         displacement2 >> previousSeparation >> separation >> reservedPoint >> reserved1 >>
         reserved2 >> localPoint1 >> localPoint2 >> point1 >> point2 >> currentPoint1 >>
         currentPoint2 >> arm1 >> arm2 >> penetration >> restitution >> friction >> dynamicPair;
+    // Every value goes into the contact's rows (the next velocity pass
+    // solves the contacts of the last position pass).
+    if (file.Failed())
+        return file;
+    const auto finite = [](const auto&... pairs) {
+        return (Core::AllFinite({pairs.x, pairs.y}) && ...);
+    };
+    Core::RequireUsable(
+        file, Core::AllFinite({reserved1, reserved2, penetration, restitution, friction}) &&
+                  finite(contactPoint, normal, tangent, position1, position2, displacement1,
+                         displacement2, previousSeparation, separation, reservedPoint,
+                         localPoint1, localPoint2, point1, point2, currentPoint1, currentPoint2,
+                         arm1, arm2));
     return file;
 }
 

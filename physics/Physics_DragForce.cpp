@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "physics/Physics_RigidBody.h"
 
 namespace Physics2D {
@@ -34,7 +35,14 @@ Core::File& DragForce::Save(Core::File& file) {
 
 Core::File& DragForce::Load(Core::File& file) {
     Force::Load(file);
-    return file >> linearCoefficient >> angularCoefficient;
+    float linear = linearCoefficient, angular = angularCoefficient;
+    file >> linear >> angular;
+    // Both scale the body's velocities into its force sum.
+    if (file.Failed() || !Core::RequireUsable(file, Core::AllFinite({linear, angular})))
+        return file;
+    linearCoefficient = linear;
+    angularCoefficient = angular;
+    return file;
 }
 
 const char* DragForce::GetClassName() const {

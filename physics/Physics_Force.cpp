@@ -1,6 +1,7 @@
 #include "physics/Physics_Force.h"
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "physics/Physics_RigidBody.h"
 
 namespace Physics2D {
@@ -40,6 +41,14 @@ Core::File& Force::Save(Core::File& file) {
 Core::File& Force::Load(Core::File& file) {
     file >> position >> vector >> localPosition >> arm >> time >> timeToLive >> evaluatedForce >>
         evaluatedTorque;
+    // Every value goes into the body's force sum; the clock starts at 0 and
+    // moves on by steps of at least 0.
+    if (!file.Failed())
+        Core::RequireUsable(
+            file, Core::AllFinite({position.x, position.y, vector.x, vector.y, localPosition.x,
+                                   localPosition.y, arm.x, arm.y, timeToLive, evaluatedForce.x,
+                                   evaluatedForce.y, evaluatedTorque}) &&
+                      Core::IsFiniteNonNegative(time));
     return file;
 }
 

@@ -2,7 +2,11 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
+#include "math/Math_Epsilon.h"
 #include "physics/Physics_RigidBody.h"
+
+#include <cmath>
 
 namespace Physics2D {
 
@@ -39,7 +43,21 @@ Core::File& GravityForce::Save(Core::File& file) {
 
 Core::File& GravityForce::Load(Core::File& file) {
     Force::Load(file);
-    return file >> direction >> magnitude;
+    Math::Vector2D readDirection = direction;
+    float readMagnitude = magnitude;
+    file >> readDirection >> readMagnitude;
+    // The constructor keeps the direction of unit length, or shorter than
+    // the normalisation's limit (0.0005) and left as it was.
+    const float length = std::hypot(readDirection.x, readDirection.y);
+    const bool unit = std::fabs(length - 1.0f) <= UnitTolerance || length < Math::Epsilon;
+    if (file.Failed() ||
+        !Core::RequireUsable(file, Core::AllFinite({readDirection.x, readDirection.y,
+                                                    readMagnitude}) &&
+                                       unit))
+        return file;
+    direction = readDirection;
+    magnitude = readMagnitude;
+    return file;
 }
 
 const char* GravityForce::GetClassName() const {

@@ -24,13 +24,19 @@ public:
     void Evaluate(float dt) override;
     int PushToScript(lua_State* state) override;
     static const BindingTable scriptBindings;
-    // The base record, then direction and magnitude.
+    // The base record, then direction and magnitude. A load refuses values
+    // that are not finite and a direction the constructor would not leave
+    // (of a length neither about 1 nor below 0.0005).
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override { return sizeof(GravityForce); }
 
 private:
+    // How far from 1 a normalised direction's length may lie: float rounding
+    // gives a few units in the last place, far below this.
+    static constexpr float UnitTolerance = 1.0e-3f;
+
     Math::Vector2D direction;
     float magnitude = 0.0f;
 };

@@ -1,6 +1,7 @@
 #include "physics/Physics_Joint.h"
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "physics/Physics_RigidBody.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ void Joint::SetRows(const RowPointers& rows) {
 }
 
 void Joint::SetBiasFactor(float factor) {
-    biasFactor = std::clamp(factor, 0.0f, 1.0f);
+    if (std::isfinite(factor))
+        biasFactor = std::clamp(factor, 0.0f, 1.0f);
 }
 
 void Joint::SetBodies(RigidBody* first, RigidBody* second) {
@@ -88,8 +90,12 @@ Core::File& Joint::Load(Core::File& file) {
     // The rows a kind writes are fixed: a record of another kind's shape
     // would have the engine hand out rows the joint does not fill (or fewer
     // than it writes).
+    // The bias factor is one SetBiasFactor keeps; the position-pass flag is
+    // 0 or 1 (a bool the solver copies here), and it is class-wide: a record
+    // must not leave another value for every joint.
     if (readType != type || readRows != rowCount || readActiveRows > GetMaximumRowCount() ||
-        readContact != contactFlag) {
+        readContact != contactFlag || !Core::IsWithin(readBiasFactor, 0.0f, 1.0f) ||
+        readMode > 1) {
         file.MarkFailed();
         return file;
     }

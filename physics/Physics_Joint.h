@@ -65,8 +65,9 @@ public:
     bool IsActive() const { return active; }
     void SetActive(bool on) { active = on; }
     float GetBiasFactor() const { return biasFactor; }
-    // The share of a position error corrected per step, clamped to [0, 1].
-    // 0 never corrects drift; 1 corrects it all at once (stiff, may jitter).
+    // The share of a position error corrected per step, clamped to [0, 1]
+    // (a value that is not finite is ignored). 0 never corrects drift; 1
+    // corrects it all at once (stiff, may jitter).
     void SetBiasFactor(float factor);
     bool IsContact() const { return contactFlag != 0; }
 

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
 namespace Physics2D {
 
@@ -27,7 +28,11 @@ Core::File& JointAngularMotor::Save(Core::File& file) {
 
 Core::File& JointAngularMotor::Load(Core::File& file) {
     Joint::Load(file);
-    return file >> speed >> maximumTorque;
+    file >> speed >> maximumTorque;
+    // Both go into the motor's row.
+    if (!file.Failed())
+        Core::RequireUsable(file, Core::AllFinite({speed, maximumTorque}));
+    return file;
 }
 
 const char* JointAngularMotor::GetClassName() const {

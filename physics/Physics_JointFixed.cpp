@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
@@ -59,6 +60,11 @@ Core::File& JointFixed::Save(Core::File& file) {
 Core::File& JointFixed::Load(Core::File& file) {
     Joint::Load(file);
     file >> localOffset >> separation >> offset >> referenceAngle;
+    // Every value goes into the rows the solver reads.
+    if (!file.Failed())
+        Core::RequireUsable(file, Core::AllFinite({localOffset.x, localOffset.y, separation.x,
+                                                   separation.y, offset.x, offset.y,
+                                                   referenceAngle}));
     return file;
 }
 

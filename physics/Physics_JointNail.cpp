@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
@@ -121,6 +122,14 @@ Core::File& JointNail::Load(Core::File& file) {
     Joint::Load(file);
     file >> direction >> normal >> localAxis >> worldAxis >> stiffness >> damping >> angleLimit >>
         localAnchor1 >> localAnchor2 >> anchor1 >> anchor2 >> arm1 >> arm2 >> referenceAngle;
+    // Every value goes into the rows the solver reads.
+    if (!file.Failed())
+        Core::RequireUsable(
+            file, Core::AllFinite({direction.x, direction.y, normal.x, normal.y, localAxis.x,
+                                   localAxis.y, worldAxis.x, worldAxis.y, stiffness, damping,
+                                   angleLimit, localAnchor1.x, localAnchor1.y, localAnchor2.x,
+                                   localAnchor2.y, anchor1.x, anchor1.y, anchor2.x, anchor2.y,
+                                   arm1.x, arm1.y, arm2.x, arm2.y, referenceAngle}));
     return file;
 }
 

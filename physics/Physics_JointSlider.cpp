@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
@@ -62,6 +63,12 @@ Core::File& JointSlider::Save(Core::File& file) {
 Core::File& JointSlider::Load(Core::File& file) {
     Joint::Load(file);
     file >> localDirection >> direction >> localOffset >> separation >> error >> referenceAngle;
+    // Every value goes into the rows the solver reads.
+    if (!file.Failed())
+        Core::RequireUsable(
+            file, Core::AllFinite({localDirection.x, localDirection.y, direction.x, direction.y,
+                                   localOffset.x, localOffset.y, separation.x, separation.y,
+                                   error.x, error.y, referenceAngle}));
     return file;
 }
 

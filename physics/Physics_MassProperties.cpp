@@ -1,6 +1,9 @@
 #include "physics/Physics_MassProperties.h"
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
+
+#include <cmath>
 
 namespace Physics2D {
 
@@ -18,13 +21,23 @@ MassProperties::MassProperties(const MassProperties& other)
     : MassProperties(other.mass, other.inertia, other.centerOfMass) {}
 
 void MassProperties::SetMass(float value) {
+    if (!std::isfinite(value))
+        return;
     mass = value;
     inverseMass = InverseOrZero(value);
 }
 
 void MassProperties::SetInertia(float value) {
+    if (!std::isfinite(value))
+        return;
     inertia = value;
     inverseInertia = InverseOrZero(value);
+}
+
+bool MassProperties::IsUsable() const {
+    return Core::AllFinite({mass, inverseMass, inertia, inverseInertia, centerOfMass.x,
+                            centerOfMass.y}) &&
+           inverseMass == InverseOrZero(mass) && inverseInertia == InverseOrZero(inertia);
 }
 
 void MassProperties::Save(Core::File& file) const {

@@ -33,12 +33,18 @@ public:
     float GetInverseInertia() const { return inverseInertia; }
     const Math::Point2D& GetCenterOfMass() const { return centerOfMass; }
     void SetCenterOfMass(const Math::Point2D& point) { centerOfMass = point; }
-    // Set a value and its inverse by the zero rule.
+    // Set a value and its inverse by the zero rule; a value that is not
+    // finite is ignored.
     void SetMass(float value);
     void SetInertia(float value);
 
+    // Whether every value is finite and each inverse is the one the zero rule
+    // gives its value: what the constructor and the setters keep.
+    bool IsUsable() const;
+
     // mass, inverse mass, inertia, inverse inertia, centre x, centre y: six
-    // 4-byte floats. A load takes all five values as stored.
+    // 4-byte floats. A load takes all five values as stored (the body that
+    // holds them checks them, IsUsable).
     void Save(Core::File& file) const;
     void Load(Core::File& file);
 

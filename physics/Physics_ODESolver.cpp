@@ -1,6 +1,7 @@
 #include "physics/Physics_ODESolver.h"
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
 #include <array>
 
@@ -46,10 +47,15 @@ Core::File& ODESolver::Load(Core::File& file) {
     bool equal = readState.size() == readDerivative.size();
     for (std::uint32_t i = 0; i < extraCount; ++i)
         equal = equal && extras[i].size() == readState.size();
-    if (!equal) {
-        file.MarkFailed();
+    // The game's states are finite and its clock starts at 0 and moves on by
+    // steps of at least 0: a NaN or an infinity in any vector would spread
+    // through the body at its first step.
+    bool finite = Core::AllFiniteIn(readState) && Core::AllFiniteIn(readDerivative) &&
+                  Core::IsFiniteNonNegative(readTime);
+    for (std::uint32_t i = 0; i < extraCount; ++i)
+        finite = finite && Core::AllFiniteIn(extras[i]);
+    if (!Core::RequireUsable(file, equal && finite))
         return file;
-    }
     state = std::move(readState);
     derivative = std::move(readDerivative);
     time = readTime;

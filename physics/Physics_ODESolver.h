@@ -53,8 +53,9 @@ public:
     virtual bool HasLength(std::uint32_t count) const;
 
     // Record: state, derivative (each a u32 count and the floats), time.
-    // A load that is truncated, or whose vectors differ in length, marks the
-    // stream failed and leaves the solver as it was.
+    // A load that is truncated, whose vectors differ in length, or that holds
+    // a value that is not finite (or a time below 0) marks the stream failed
+    // and leaves the solver as it was.
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;
 

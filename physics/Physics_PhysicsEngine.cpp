@@ -2,8 +2,10 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Physics2D {
@@ -40,19 +42,34 @@ void MakeClassWide(PhysicsEngine* engine) {
     engines.push_back(engine);
     world.staticBody = engine->GetOwnStaticBody();
 }
+
+// The class-wide values as the game keeps them: "infinity" is the largest
+// float (nothing sets another); the step is an update's dt (0 or more) cut
+// to the largest step, and its inverse is 1 over it (0 for a step of 0);
+// the largest step above 0 and the scale not 0 (as their setters keep them),
+// both finite; the epsilon (set by nothing) finite and not below 0.
+bool WorldValuesHold(const WorldValues& values) {
+    const float inverse = values.simulationStep == 0.0f ? 0.0f : 1.0f / values.simulationStep;
+    return values.plusInfinity == std::numeric_limits<float>::max() &&
+           Core::IsFiniteNonNegative(values.maximumSimulationStep) &&
+           values.maximumSimulationStep > 0.0f &&
+           Core::IsFiniteNonNegative(values.simulationStep) &&
+           values.simulationInverseStep == inverse && Core::IsFinite(values.scale) &&
+           values.scale != 0.0f && Core::IsFiniteNonNegative(values.epsilon);
+}
 } // namespace
 
 // --- Class-wide values
 
 void PhysicsEngine::SetScale(float value) {
-    if (value != 0.0f)
+    if (value != 0.0f && std::isfinite(value))
         world.scale = value;
 }
 float PhysicsEngine::GetScale() {
     return world.scale;
 }
 void PhysicsEngine::SetMaximumSimulationStep(float seconds) {
-    if (seconds > 0.0f)
+    if (seconds > 0.0f && std::isfinite(seconds))
         world.maximumSimulationStep = seconds;
 }
 float PhysicsEngine::GetMaximumSimulationStep() {
@@ -606,6 +623,8 @@ Core::File& PhysicsEngine::Load(Core::File& file) {
         sound = sound && joint && HasBodies(*joint);
     for (const Core::Ref<Contact>& contact : readContacts)
         sound = sound && contact && HasBodies(*contact);
+    sound = sound && readKept <= MaximumLoadedKeptContacts &&
+            readPerContact <= MaximumLoadedKeptContacts && WorldValuesHold(values);
     if (!sound) {
         file.MarkFailed();
         return file;

@@ -58,6 +58,10 @@ public:
     // all. More keeps stacks steadier at the cost of more rows per pass.
     static constexpr std::uint32_t DefaultMaximumKeptContacts = 500;
     static constexpr std::uint32_t DefaultMaximumKeptPerContact = 25;
+    // Nothing sets the limits: a loaded record may hold up to this many
+    // (far above the defaults, low enough that a damaged value cannot make
+    // the persistence pass walk millions of contacts).
+    static constexpr std::uint32_t MaximumLoadedKeptContacts = 1u << 16;
     // The tag that opens the record.
     static constexpr std::uint32_t RecordTag = 245;
 
@@ -124,10 +128,10 @@ public:
     // Solver sweeps per pass, at least 10 (the game sets 150).
     void SetAccuracy(std::uint32_t iterations);
     std::uint32_t GetAccuracy() const { return solver.GetIterations(); }
-    // 0 is ignored.
+    // 0, and a value that is not finite, is ignored.
     static void SetScale(float value);
     static float GetScale();
-    // Values not greater than 0 are ignored.
+    // Values not greater than 0, or not finite, are ignored.
     static void SetMaximumSimulationStep(float seconds);
     static float GetMaximumSimulationStep();
     static float GetSimulationStep();
@@ -158,8 +162,12 @@ public:
     Core::File& Save(Core::File& file) override;
     // Refuses (stream failed, engine unchanged) a record without a static
     // body, with a free id that names no empty element or appears twice, with
-    // the static body in the table, or with a joint or contact that lacks a
-    // body.
+    // the static body in the table, with a joint or contact that lacks a
+    // body, with contact limits above MaximumLoadedKeptContacts, or with
+    // class-wide values their setters (or the engine) would not leave: a
+    // scale of 0, a largest step of 0 or less, a step outside 0 to it or an
+    // inverse step other than 1 over it, an epsilon below 0, an "infinity"
+    // other than the largest float, or a value that is not finite.
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override { return sizeof(PhysicsEngine); }

@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
 #include "physics/Physics_ODESolverEuler.h"
 #include "physics/Physics_ODESolverHeun.h"
@@ -25,7 +26,8 @@ float RigidBody::GetMaximumAngularVelocity() {
 }
 
 void RigidBody::SetMaximumAngularVelocity(float radiansPerSecond) {
-    maximumAngularVelocity = radiansPerSecond;
+    if (Core::IsFiniteNonNegative(radiansPerSecond))
+        maximumAngularVelocity = radiansPerSecond;
 }
 
 RigidBody::RigidBody() {
@@ -261,7 +263,17 @@ Core::File& RigidBody::Load(Core::File& file) {
         return solver != nullptr && solver->HasLength(3) &&
                (solver->GetBody() == nullptr || solver->GetBody() == this);
     };
-    if (!usable(readVelocity) || !usable(readPosition) || readVelocity == readPosition) {
+    // Every number of the body goes into its next step: the game's bodies
+    // hold finite ones, their mass properties as the setters keep them, and
+    // a largest angular velocity of 0 or more (SetMaximumAngularVelocity).
+    const bool finite =
+        massProperties.IsUsable() &&
+        Core::AllFinite({force.x, force.y, torque, velocity.x, velocity.y, angularVelocity,
+                         position.x, position.y, orientation, centerOfMass.x, centerOfMass.y}) &&
+        Core::AllFiniteIn(rotationMatrix.m) && Core::AllFiniteIn(matrix.m) &&
+        Core::AllFiniteIn(inverseMatrix.m) && Core::IsFiniteNonNegative(readMaximum);
+    if (!usable(readVelocity) || !usable(readPosition) || readVelocity == readPosition ||
+        !finite) {
         file.MarkFailed();
         return file;
     }

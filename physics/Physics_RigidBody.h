@@ -119,7 +119,8 @@ public:
     }
 
     // Radians per second before the engine's scale; shared by all bodies and
-    // carried by every saved body. Initially 2 pi.
+    // carried by every saved body. Initially 2 pi; a value that is not finite
+    // or below 0 is ignored.
     static float GetMaximumAngularVelocity();
     static void SetMaximumAngularVelocity(float radiansPerSecond);
 
@@ -130,8 +131,9 @@ public:
     static const BindingTable scriptBindings;
     Core::File& Save(Core::File& file) override;
     // Refuses (stream failed, body unchanged but for plain values) missing or
-    // shared solvers, solvers whose vectors are not 3 long, and a force list
-    // that does not load.
+    // shared solvers, solvers whose vectors are not 3 long, a force list
+    // that does not load, a value that is not finite, mass properties the
+    // setters would not leave, and a largest angular velocity below 0.
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override { return sizeof(RigidBody); }

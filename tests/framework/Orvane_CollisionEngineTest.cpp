@@ -134,6 +134,27 @@ TEST_F(CollisionEngineTest, TheQueryReadsTheLastPassAndNamesTheOtherObject) {
     EXPECT_EQ(left->GetCollisionQuery().GetCollidedSprite(0, true), right.Get());
 }
 
+// An object with no current frame takes no part in a pass and keeps the
+// records of its last one. Once the object they name has left the world and
+// is freed, they name nothing, nor the object that takes its slot next.
+TEST_F(CollisionEngineTest, ARecordKeptPastItsPassNamesNoObjectOnceThatObjectIsGone) {
+    Core::Ref<GameObject> left = BoxObject("left", {300.0f, 600.0f});
+    Core::Ref<GameObject> right = BoxObject("right", {340.0f, 600.0f});
+    right->SetPosition(320.0f, 600.0f);
+    collision->Update(0.0f);
+    ASSERT_EQ(left->GetCollisionQuery().GetCollidedSprite(0, true), right.Get());
+    left->GetDynamicObject()->SetCurrentCollisionFrame(7, 0, false, false); // names no frame
+
+    right->RemoveFromWorld();
+    right.Reset();
+    collision->Update(0.0f);
+    Core::Ref<GameObject> next = BoxObject("right", {900.0f, 900.0f});
+    const Orvane::CollisionQuery query = left->GetCollisionQuery();
+    ASSERT_EQ(query.GetNumberOfCollidedSprites(true), 1) << "the records are kept";
+    EXPECT_EQ(query.GetCollidedSprite(0, true), nullptr);
+    EXPECT_FALSE(query.IsCollidedWithSprite("right", true));
+}
+
 TEST_F(CollisionEngineTest, RemovalFreesTheIdSoLaterMovesTouchNothingElse) {
     Core::Ref<GameObject> first = BoxObject("first", {100.0f, 100.0f});
     const std::uint32_t id = first->GetCollisionId();

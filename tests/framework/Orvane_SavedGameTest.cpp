@@ -96,6 +96,7 @@ public:
         }
     }
     void ClearWorldNow() { ClearWorld(); }
+    using Orvane::Game::LoadSavedGameRecord;
     void PreUpdate(float dt) override {
         dts.push_back(dt);
         if (!GetKeyboard() || !GetKeyboard()->IsPressed(Input::KeyRight) || !GetCurrentLevel())
@@ -320,6 +321,25 @@ TEST_F(SavedGameTest, TheGamesOwnFieldsComeBackFromTheRecord) {
     EXPECT_NE(game->GetPhysicsEngine()->GetContactListUpdate(), nullptr);
     EXPECT_EQ(game->GetCollisionAssets().size(), 1u);
     Orvane::oneWayCollision = false;
+}
+
+// A loaded game's time starts at its load: the last frame's length the
+// record keeps (from a frame of three updates here) is no time of the loaded
+// world, so a frame that follows the load at once runs nothing.
+TEST_F(SavedGameTest, ALoadedGameCountsItsTimeFromTheLoadNotFromTheSavedFrame) {
+    now += 50.0;
+    game->Update();
+    ASSERT_EQ(game->GetUpdatesInLastFrame(), 3);
+    Core::MemoryFile file;
+    game->Save(file);
+    ASSERT_FALSE(file.Failed());
+
+    ASSERT_TRUE(game->LoadSavedGameRecord(file.GetBuffer().GetData(), file.GetBuffer().GetSize()));
+    game->Update();
+    EXPECT_EQ(game->GetUpdatesInLastFrame(), 0);
+    now += 1000.0 / 60.0;
+    game->Update();
+    EXPECT_EQ(game->GetUpdatesInLastFrame(), 1);
 }
 
 // A stream that refuses any scene node handed to it.

@@ -174,14 +174,29 @@ protected:
         layer = new Orvane::Layer(0.0f);
         game->GetCollisionEngine()->SetLayerGrid(layer->GetCollisionId(), {0, 0}, 1000, 1000,
                                                  100);
-        sprite = TwoAnimationSprite();
-        sprite->SetPosition(100.0f, 100.0f);
+        sprite = BoxSprite({100.0f, 100.0f});
+        EXPECT_TRUE(layer->AddGameObject(sprite.Get()));
+    }
+
+    // A sprite with a box of the actor in the layer's collision layer.
+    Core::Ref<Sprite> BoxSprite(const Math::Point2D& at) {
+        Core::Ref<Sprite> made = TwoAnimationSprite();
+        made->SetPosition(at);
         auto* box = new Collision2D::DynamicObject();
         box->AddCollisionData(actor.get(), 0, 0);
-        EXPECT_NE(sprite->AddCollision(box, layer->GetCollisionId()), 0u);
-        sprite->SetOldPosition(100.0f, 100.0f);
-        sprite->SetCollisionActorIndex(0);
-        EXPECT_TRUE(layer->AddGameObject(sprite.Get()));
+        EXPECT_NE(made->AddCollision(box, layer->GetCollisionId()), 0u);
+        made->SetOldPosition(at);
+        made->SetCollisionActorIndex(0);
+        return made;
+    }
+
+    // Names other in a record as a pass does: the id and serial of its
+    // collision object, and its owner.
+    template <typename Record>
+    static void Name(Record& record, Sprite& other) {
+        record.id = static_cast<std::int32_t>(other.GetCollisionId());
+        record.collidedSerial = other.GetDynamicObject()->GetSerial();
+        record.collidedOwner = static_cast<Orvane::GameObject*>(&other);
     }
     ~SpriteCollisionTest() override {
         layer->Unload();
@@ -299,7 +314,7 @@ TEST_F(SpriteCollisionTest, ADisplayObjectAScriptDestroyedLeavesNothingDangling)
 }
 
 TEST_F(SpriteCollisionTest, TheCollisionStateOfTheLevelSaveFindsTheOtherSprites) {
-    const Core::Ref<Sprite> other = TwoAnimationSprite();
+    const Core::Ref<Sprite> other = BoxSprite({900.0f, 900.0f});
     ASSERT_TRUE(layer->AddGameObject(other.Get()));
     const Core::Ref<Orvane::Level> level(new Orvane::Level());
     level->AddLayer(layer.Get());
@@ -308,11 +323,11 @@ TEST_F(SpriteCollisionTest, TheCollisionStateOfTheLevelSaveFindsTheOtherSprites)
     // The last pass met the other sprite twice, and a third object that has
     // left since.
     Collision2D::CollisionResults& results = sprite->GetDynamicObject()->GetCollisionResults();
-    results.NextBoundingRectangle().collidedOwner = static_cast<Orvane::GameObject*>(other.Get());
+    Name(results.NextBoundingRectangle(), *other);
     results.CommitBoundingRectangleResult();
     results.NextBoundingRectangle().collidedOwner = nullptr;
     results.CommitBoundingRectangleResult();
-    results.NextDynamicGeometry().collidedOwner = static_cast<Orvane::GameObject*>(other.Get());
+    Name(results.NextDynamicGeometry(), *other);
     results.CommitDynamicGeometryResult();
 
     Core::MemoryFile out;
@@ -351,11 +366,11 @@ protected:
         // The last pass met the crate twice (once by rectangle, once in
         // detail) and a third object that has left since.
         Collision2D::CollisionResults& results = sprite->GetDynamicObject()->GetCollisionResults();
-        results.NextBoundingRectangle().collidedOwner = static_cast<Orvane::GameObject*>(other.Get());
+        Name(results.NextBoundingRectangle(), *other);
         results.CommitBoundingRectangleResult();
         results.NextBoundingRectangle().collidedOwner = nullptr;
         results.CommitBoundingRectangleResult();
-        results.NextDynamicGeometry().collidedOwner = static_cast<Orvane::GameObject*>(other.Get());
+        Name(results.NextDynamicGeometry(), *other);
         results.CommitDynamicGeometryResult();
         heroCollisionId = sprite->GetCollisionId();
 
@@ -389,7 +404,7 @@ protected:
         return found.size() == 1 ? dynamic_cast<Sprite*>(found[0]) : nullptr;
     }
 
-    Core::Ref<Sprite> other = TwoAnimationSprite();
+    Core::Ref<Sprite> other = BoxSprite({900.0f, 900.0f});
     Core::Ref<Orvane::Level> level{new Orvane::Level()};
     Core::MemoryFile saved;
     std::uint32_t heroCollisionId = 0;

@@ -111,12 +111,17 @@ inline Collision2D::CollisionResults& ResultsOf(const Orvane::GameObject& object
     return *results;
 }
 
+// The records below are made by hand, not by a pass: they carry no serial
+// of the object touched (which may have no collision object at all), and the
+// query reads their owner as it stands.
+
 // object touched other's tile map in the last pass.
 inline void TouchTileMap(const Orvane::GameObject& object, Orvane::GameObject& map) {
     Collision2D::CollisionResults& results = ResultsOf(object);
     Collision2D::TMAP_C& record = results.NextTileMap();
     record.Reset();
     record.collidedOwner = &map;
+    record.collidedSerial = 0;
     record.AddStaticEntry({});
     results.CommitTileMapResult();
 }
@@ -128,10 +133,12 @@ inline void TouchSprite(const Orvane::GameObject& object, Orvane::GameObject& ot
     Collision2D::CollisionResults& results = ResultsOf(object);
     Collision2D::BRECT_C& rectangle = results.NextBoundingRectangle();
     rectangle.collidedOwner = &other;
+    rectangle.collidedSerial = 0;
     results.CommitBoundingRectangleResult();
     Collision2D::DGEO_C& geometry = results.NextDynamicGeometry();
     geometry.Reset();
     geometry.collidedOwner = &other;
+    geometry.collidedSerial = 0;
     Collision2D::LNS_C& segment = geometry.NextLineSegment();
     segment.ResetSlots();
     segment.userId = otherSegment;

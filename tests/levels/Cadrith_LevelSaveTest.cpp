@@ -6,6 +6,8 @@
 
 #include "game/CadrithTestSupport.h"
 
+#include "collision/Collision_CollisionActor.h"
+#include "collision/Collision_CollisionFrame.h"
 #include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
@@ -20,15 +22,28 @@
 #include "game/Cadrith_SelectionBox.h"
 #include "game/Cadrith_WaterState.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
+#include "gui/Gui_Button.h"
+#include "gui/Gui_Form.h"
+#include "gui/Gui_Graphics.h"
+#include "gui/Gui_HUD.h"
+#include "gui/Gui_MousePosition.h"
+#include "physics/Physics_GravityForce.h"
+#include "physics/Physics_ODESolver.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace LevelSaveTest {
 
@@ -240,6 +255,80 @@ TEST_P(LevelSaveLinks, AnObjectWhoseSavedLifeTimeRunsOutReadsAsMissingToItsLinks
 INSTANTIATE_TEST_SUITE_P(InLevelTutorial4, LevelSaveLinks, ::testing::ValuesIn(linkedObjects),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every sprite the current level's layers list.
+std::vector<Orvane::Sprite*> LevelSprites(const Orvane::Game& game) {
+    std::vector<Orvane::Sprite*> sprites;
+    const Orvane::Level* level = game.GetCurrentLevel();
+    for (std::uint32_t i = 0; level != nullptr && i < level->GetLayersCount(); ++i)
+        for (Orvane::GameObject* object : level->GetLayer(i)->ListedObjects())
+            if (auto* sprite = dynamic_cast<Orvane::Sprite*>(object))
+                sprites.push_back(sprite);
+    return sprites;
+}
+
+// The other sprites a sprite's rectangle and shape records name, but for
+// those named as one of keep.
+std::vector<Orvane::GameObject*> NamedSprites(const Orvane::Sprite& sprite,
+                                              const std::vector<Orvane::Sprite*>& keep) {
+    std::vector<Orvane::GameObject*> named;
+    const Orvane::CollisionQuery query = sprite.GetCollisionQuery();
+    for (const bool detailed : {false, true})
+        for (std::int32_t i = 0; i < query.GetNumberOfCollidedSprites(detailed); ++i)
+            if (Orvane::GameObject* other = query.GetCollidedSprite(i, detailed))
+                if (std::find(keep.begin(), keep.end(), other) == keep.end())
+                    named.push_back(other);
+    return named;
+}
+
+class LevelSaveWithoutActors : public SavedLevel, public ::testing::Test {};
+
+// A saved game of level1 in which the boxes have no collision actor (-1,
+// the engine's own "no actor": a box loaded so takes part in no collision
+// pass and keeps the records it was saved with) and every other sprite's
+// life ends 4 updates after the load: they die, leave their layers and are
+// freed while the boxes' records still name them. From then on the records
+// name no sprite (never a freed one), and the world saves, loads again and
+// plays on.
+TEST_F(LevelSaveWithoutActors, ARecordOfASpriteThatDiedNamesNoSpriteOnceItIsGone) {
+    StartAt(LevelIndex::Level1);
+    Frames(30);
+    ASSERT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level1);
+    const auto boxesOf = [](const Orvane::Game& running) {
+        std::vector<Orvane::Sprite*> boxes;
+        for (Orvane::Sprite* sprite : LevelSprites(running))
+            if (sprite->GetName() == "box")
+                boxes.push_back(sprite);
+        return boxes;
+    };
+    const std::vector<Orvane::Sprite*> saved = boxesOf(*game);
+    ASSERT_FALSE(saved.empty());
+    bool touching = false;
+    for (Orvane::Sprite* box : saved) {
+        touching = touching || !NamedSprites(*box, saved).empty();
+        box->SetCollisionActorIndex(-1);
+    }
+    ASSERT_TRUE(touching) << "a box's records name another sprite when it is saved";
+    for (Orvane::Sprite* sprite : LevelSprites(*game)) {
+        if (sprite->GetName() == "box")
+            continue;
+        sprite->ResetAge();
+        sprite->SetLifeTime(3.5f * static_cast<float>(CadrithTest::FrameMilliseconds) / 1000.0f);
+    }
+    ASSERT_TRUE(Load(Record()));
+    const std::vector<Orvane::Sprite*> boxes = boxesOf(*game);
+    ASSERT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&boxes](const Orvane::Sprite* box) {
+        return !NamedSprites(*box, boxes).empty();
+    })) << "the loaded boxes' records name the sprites they were saved with";
+
+    Frames(10);
+    EXPECT_EQ(LevelSprites(*game).size(), boxes.size()) << "every other sprite died";
+    for (const Orvane::Sprite* box : boxes)
+        EXPECT_TRUE(NamedSprites(*box, boxes).empty()) << "a box's records name a sprite that died";
+    EXPECT_TRUE(Load(Record()));
+    Frames(3);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level1);
+}
+
 // A saved game of level_Tutorial4 made by the game's own writer from a
 // world in which one number is one the game cannot use: the load refuses it
 // whole and the world that ran before runs on, without the number.
@@ -313,6 +402,283 @@ TEST_P(LevelSaveRefusal, ASavedGameWithANumberTheGameCannotUseIsRefusedAndTheWor
 }
 
 INSTANTIATE_TEST_SUITE_P(InLevelTutorial4, LevelSaveRefusal, ::testing::ValuesIn(damagedWorlds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+
+// --- One value of a saved game that the game could not have written.
+//
+// The record is the game's own, of level1 with a form and its button in the
+// HUD; a field is found by the values the running world holds around it,
+// which the writer put there one after the other (the first place they
+// occur), and each bad value in turn is written over it. Every such record
+// is refused whole, and the world that ran before runs on, byte for byte as
+// it was.
+
+// The bytes around a field, as the writer wrote them, and where it lies.
+class Around {
+public:
+    template <typename T>
+    Around& Then(T value) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+        around.insert(around.end(), bytes, bytes + sizeof(T));
+        return *this;
+    }
+    template <typename T>
+    Around& Field(T value) {
+        static_assert(sizeof(T) == 4, "the bad values are 4 bytes");
+        offset = around.size();
+        return Then(value);
+    }
+    Around& Then(const Math::Point2D& point) { return Then(point.x).Then(point.y); }
+    Around& Then(const Math::Vector2D& vector) { return Then(vector.x).Then(vector.y); }
+
+    std::vector<std::uint8_t> around;
+    std::size_t offset = 0;
+};
+
+struct SavedField {
+    const char* name;
+    // The values around the field in the running world.
+    std::function<Around(Orvane::Game&)> place;
+    // Values (4 bytes) the game never writes there.
+    std::vector<std::uint32_t> bad;
+};
+void PrintTo(const SavedField& field, std::ostream* out) {
+    *out << field.name;
+}
+
+constexpr std::uint32_t Bits(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+const std::uint32_t NaN = Bits(std::numeric_limits<float>::quiet_NaN());
+const std::uint32_t Infinity = Bits(std::numeric_limits<float>::infinity());
+const std::uint32_t MinusInfinity = Bits(-std::numeric_limits<float>::infinity());
+
+Physics2D::RigidBody& CharacterBody(Orvane::Game& game) {
+    return *game.GetPhysicsEngine()->GetRigidBody(Character().GetPhysicsId());
+}
+Collision2D::DynamicObject& CharacterCollision() {
+    return *Character().GetDynamicObject();
+}
+// The first form of the HUD, and its button.
+GUI::Form& HudForm(Orvane::Game& game) {
+    return dynamic_cast<GUI::Form&>(*game.GetHUD()->GetForms().front());
+}
+GUI::Button& HudButton(Orvane::Game& game) {
+    return dynamic_cast<GUI::Button&>(*HudForm(game).GetChild(HudForm(game).GetChildCount() - 1));
+}
+
+using PhysicsWorld = Physics2D::PhysicsEngine;
+const SavedField savedFields[] = {
+    // Physics: the engine's class-wide values and limits, a body, its
+    // solvers and forces.
+    {.name = "PhysicsScale",
+     .place = [](Orvane::Game&) {
+         return Around().Then(PhysicsWorld::GetPlusInfinity()).Then(PhysicsWorld::GetSimulationStep())
+             .Then(PhysicsWorld::GetSimulationInverseStep()).Then(PhysicsWorld::GetMaximumSimulationStep())
+             .Field(PhysicsWorld::GetScale()).Then(PhysicsWorld::GetEpsilon());
+     },
+     .bad = {Bits(0.0f), NaN, Infinity}},
+    {.name = "PhysicsLargestStep",
+     .place = [](Orvane::Game&) {
+         return Around().Then(PhysicsWorld::GetSimulationInverseStep())
+             .Field(PhysicsWorld::GetMaximumSimulationStep()).Then(PhysicsWorld::GetScale());
+     },
+     .bad = {Bits(-0.02f), Bits(0.0f), NaN, Infinity}},
+    {.name = "PhysicsEpsilon",
+     .place = [](Orvane::Game&) {
+         return Around().Then(PhysicsWorld::GetMaximumSimulationStep()).Then(PhysicsWorld::GetScale())
+             .Field(PhysicsWorld::GetEpsilon());
+     },
+     .bad = {NaN, Bits(-1.0f), Infinity}},
+    {.name = "PhysicsStepAndItsInverse",
+     .place = [](Orvane::Game&) {
+         return Around().Then(PhysicsWorld::GetPlusInfinity()).Field(PhysicsWorld::GetSimulationStep())
+             .Then(PhysicsWorld::GetSimulationInverseStep());
+     },
+     .bad = {Bits(-0.5f), Bits(1.0f), NaN}},
+    {.name = "PhysicsKeptContacts",
+     .place = [](Orvane::Game& game) {
+         const PhysicsWorld& engine = *game.GetPhysicsEngine();
+         return Around().Field(engine.GetMaximumKeptContacts())
+             .Then(engine.GetMaximumKeptPerContact()).Then(PhysicsWorld::GetPlusInfinity());
+     },
+     .bad = {0x7FFFFFFFu, 0xFFFFFFFFu}},
+    {.name = "SolverState",
+     .place = [](Orvane::Game& game) {
+         const Physics2D::ODESolver& solver = *CharacterBody(game).GetVelocitySolver();
+         Around around;
+         around.Then(std::uint32_t{3}).Field(solver.GetState()[0]).Then(solver.GetState()[1])
+             .Then(solver.GetState()[2]).Then(std::uint32_t{3});
+         return around;
+     },
+     .bad = {NaN, Infinity, MinusInfinity}},
+    {.name = "SolverTime",
+     .place = [](Orvane::Game& game) {
+         const Physics2D::ODESolver& solver = *CharacterBody(game).GetPositionSolver();
+         return Around().Then(solver.GetDerivative()[1]).Then(solver.GetDerivative()[2])
+             .Field(solver.GetTime());
+     },
+     .bad = {NaN, Bits(-1.0f), Infinity}},
+    {.name = "BodyVelocity",
+     .place = [](Orvane::Game& game) {
+         const Physics2D::RigidBody& body = CharacterBody(game);
+         return Around().Then(body.GetForce()).Then(body.GetTorque())
+             .Field(body.GetVelocity().x).Then(body.GetVelocity().y)
+             .Then(body.GetAngularVelocityRadians());
+     },
+     .bad = {NaN, Infinity}},
+    {.name = "BodyInverseMass",
+     .place = [](Orvane::Game& game) {
+         Physics2D::RigidBody& body = CharacterBody(game);
+         const Physics2D::MassProperties& mass = body.GetMassProperties();
+         // The body's force list follows: its free slot and slot counts.
+         return Around().Then(mass.GetMass()).Field(mass.GetInverseMass())
+             .Then(mass.GetInertia()).Then(mass.GetInverseInertia())
+             .Then(mass.GetCenterOfMass())
+             .Then(static_cast<std::uint32_t>(body.GetForces().GetFreeSlots().size()));
+     },
+     .bad = {Bits(1.0e30f), NaN, Bits(-1.0f)}},
+    {.name = "GravityDirection",
+     .place = [](Orvane::Game& game) {
+         Physics2D::Forces& forces = CharacterBody(game).GetForces();
+         const Physics2D::GravityForce* gravity = nullptr;
+         for (std::uint32_t i = 0; i < forces.GetSlotCount() && gravity == nullptr; ++i)
+             gravity = dynamic_cast<const Physics2D::GravityForce*>(forces.GetForce(i));
+         EXPECT_NE(gravity, nullptr);
+         return Around().Then(gravity->GetEvaluatedTorque()).Field(gravity->GetDirection().x)
+             .Then(gravity->GetDirection().y).Then(gravity->GetMagnitude());
+     },
+     .bad = {NaN, Bits(2.0f), Bits(0.5f)}},
+    {.name = "GravityMagnitude",
+     .place = [](Orvane::Game& game) {
+         Physics2D::Forces& forces = CharacterBody(game).GetForces();
+         const Physics2D::GravityForce* gravity = nullptr;
+         for (std::uint32_t i = 0; i < forces.GetSlotCount() && gravity == nullptr; ++i)
+             gravity = dynamic_cast<const Physics2D::GravityForce*>(forces.GetForce(i));
+         EXPECT_NE(gravity, nullptr);
+         return Around().Then(gravity->GetDirection()).Field(gravity->GetMagnitude());
+     },
+     .bad = {NaN, Infinity}},
+    // Collision: a dynamic object's pose, a contact record, a tile map, an
+    // actor's frame.
+    {.name = "CollisionObjectPosition",
+     .place = [](Orvane::Game&) {
+         const Collision2D::DynamicObject& object = CharacterCollision();
+         return Around().Then(object.oldPosition).Field(object.position.x)
+             .Then(object.position.y).Then(object.interpolatedPosition);
+     },
+     .bad = {NaN, Infinity}},
+    {.name = "CollisionContactDepth",
+     .place = [](Orvane::Game&) {
+         const Collision2D::CollisionResults& results = CharacterCollision().GetCollisionResults();
+         EXPECT_GT(results.currentLineSegmentsNumber, 0) << "the character stands on a segment";
+         const Collision2D::LNS_C& record = results.lineSegments[0];
+         return Around().Then(record.id).Then(record.contactPosition)
+             .Then(record.contactOrientation).Field(record.penetrationDistance);
+     },
+     .bad = {NaN, MinusInfinity}},
+    {.name = "CollisionTileSize",
+     .place = [](Orvane::Game& game) {
+         const Collision2D::CollisionEngine& engine = *game.GetCollisionEngine();
+         const Collision2D::TileMap* map = nullptr;
+         for (std::uint32_t l = 0; l < engine.GetLayerCount() && map == nullptr; ++l)
+             for (std::int32_t slot = 1; slot < engine.GetLayer(l)->tileMapCount && !map; ++slot)
+                 map = engine.GetLayer(l)->GetTileMap(slot);
+         EXPECT_NE(map, nullptr);
+         return Around().Then(map->position).Then(map->zCollision).Field(map->tileSize)
+             .Then(map->width).Then(map->height);
+     },
+     .bad = {0xFFFFFFFFu, 0x80000000u}},
+    {.name = "CollisionFrameRectangle",
+     .place = [](Orvane::Game& game) {
+         const Collision2D::CollisionFrame* frame = game.GetCollisionAssets()[45]->GetFrame(0, 0);
+         const Collision2D::ZelRect& r = frame->boundingRectangleNoFlip;
+         return Around().Field(r.top).Then(r.left).Then(r.right).Then(r.bottom);
+     },
+     .bad = {NaN, Infinity}},
+    // Sprites: an actor index.
+    {.name = "SpriteActorIndex",
+     .place = [](Orvane::Game&) {
+         const CharacterClass& character = Character();
+         return Around().Then(character.GetCurrentAnimationIndex())
+             .Then(character.GetCurrentFrameIndex())
+             .Then(static_cast<std::uint8_t>(character.IsHUDObject() ? 1 : 0))
+             .Field(character.GetCollisionActorIndex());
+     },
+     .bad = {0xFFFFFFFEu, 0x80000000u}},
+    // GUI: the HUD's own numbers, a form's size, a button's state.
+    {.name = "HudMousePosition",
+     .place = [](Orvane::Game&) {
+         const Math::Point2D mouse = GUI::GetGuiMousePosition();
+         return Around().Field(mouse.x).Then(mouse.y);
+     },
+     .bad = {NaN, Infinity}},
+    {.name = "HudStampCounter",
+     .place = [](Orvane::Game& game) {
+         const GUI::HUD& hud = *game.GetHUD();
+         return Around().Then(static_cast<std::uint8_t>(hud.IsCursorVisible() ? 1 : 0))
+             .Then(static_cast<std::uint8_t>(hud.IsSystemCursorShown() ? 1 : 0))
+             .Field(GUI::HUD::StampCounter());
+     },
+     .bad = {NaN, Infinity}},
+    {.name = "GuiDrawingDepth",
+     .place = [](Orvane::Game& game) {
+         const GUI::Graphics& graphics = *game.GetHUD()->GetGraphics();
+         return Around().Field(graphics.GetDepth()).Then(graphics.GetOpacity());
+     },
+     .bad = {NaN, Infinity}},
+    {.name = "FormWidth",
+     .place = [](Orvane::Game& game) {
+         const GUI::Form& form = HudForm(game);
+         return Around().Field(form.GetWidth()).Then(form.GetHeight());
+     },
+     .bad = {NaN, Infinity}},
+    {.name = "ButtonState",
+     .place = [](Orvane::Game& game) {
+         const GUI::Button& button = HudButton(game);
+         Around around;
+         for (std::int32_t state = 0; state < GUI::Button::StateCount; ++state)
+             around.Then(button.GetStateFrame(state));
+         return around.Field(button.GetState());
+     },
+     .bad = {5u, 0xFFFFFFFFu}},
+};
+
+class LevelSaveFieldRefusal : public SavedLevel, public ::testing::TestWithParam<SavedField> {};
+
+TEST_P(LevelSaveFieldRefusal, AValueTheGameCouldNotHaveWrittenIsRefusedAndTheWorldIsKept) {
+    StartAt(LevelIndex::Level1);
+    devices.cursorX = 417;
+    devices.cursorY = 293;
+    Frames(30);
+    ASSERT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level1);
+    Core::Ref<GUI::Form> form(new GUI::Form());
+    form->SetControlSize(123.25f, 77.5f);
+    form->AddControl(Core::Ref<GUI::Control>(new GUI::Button()));
+    game->GetHUD()->AddForm(form);
+    Frames(1);
+    // The world as the game reads it back, then its record.
+    ASSERT_TRUE(Load(Record()));
+    const Core::Vector<std::uint8_t> before = Record();
+    const Around place = GetParam().place(*game);
+    const auto found = std::search(before.begin(), before.end(), place.around.begin(),
+                                   place.around.end());
+    ASSERT_NE(found, before.end()) << "the values around the field are in the record";
+    const auto at = static_cast<std::size_t>(found - before.begin()) + place.offset;
+
+    for (const std::uint32_t bad : GetParam().bad) {
+        Core::Vector<std::uint8_t> damaged = before;
+        std::memcpy(damaged.data() + at, &bad, sizeof(bad));
+        EXPECT_FALSE(Load(damaged)) << "0x" << std::hex << bad << " is refused";
+        EXPECT_TRUE(Record() == before)
+            << "0x" << std::hex << bad << ": the world is the one that ran before";
+    }
+    Frames(3);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level1);
+}
+
+INSTANTIATE_TEST_SUITE_P(InLevel1, LevelSaveFieldRefusal, ::testing::ValuesIn(savedFields),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace LevelSaveTest
