@@ -61,8 +61,8 @@ int Fail(const char* what) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const double measured = argc > 1 && std::atof(argv[1]) > 0.0 ? std::atof(argv[1]) * 1000.0
-                                                                  : 10000.0;
+    const double measured =
+        argc > 1 && std::atof(argv[1]) > 0.0 ? std::atof(argv[1]) * 1000.0 : 10000.0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return Fail("no video");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -73,9 +73,8 @@ int main(int argc, char** argv) {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
         return Fail("no display mode");
-    SDL_Window* window = SDL_CreateWindow(
-        "scaled_picture_anchor", 0, 0, desktop.w, desktop.h,
-        SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* window = SDL_CreateWindow("scaled_picture_anchor", 0, 0, desktop.w, desktop.h,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (window == nullptr)
         return Fail("no window");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
