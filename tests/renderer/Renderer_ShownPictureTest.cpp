@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -174,8 +175,11 @@ TEST_F(ShownPicture, ItsProgramShowsThePictureWithTheFixedFunctionPipelinesBytes
         for (std::size_t i = 0; i < shown[0].size(); ++i)
             differing += shown[0][i] == shown[1][i] ? 0 : 1;
         EXPECT_EQ(differing, 0u) << size.width << " x " << size.height;
-        // The cells did mix: not one colour for the whole picture.
-        EXPECT_NE(shown[0][size.width / 2], shown[0][size.width * (size.height / 2) + 3]);
+        // The filter did mix the cells: more colours than the 100 cells.
+        std::set<std::uint32_t> colours;
+        for (const Rgb& pixel : shown[0])
+            colours.insert(std::uint32_t{pixel.r} << 16 | std::uint32_t{pixel.g} << 8 | pixel.b);
+        EXPECT_GT(colours.size(), 200u) << size.width << " x " << size.height;
     }
 }
 
