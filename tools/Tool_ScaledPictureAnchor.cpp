@@ -7,6 +7,7 @@
 // frames a second. On an 800 x 600 screen the target shows at its own size.
 //
 //   LP_NUM_THREADS=2 DISPLAY=:N build/release/bin/scaled_picture_anchor [seconds]
+//       [--straight-at-own-size]
 //
 // Each frame: SDL_SetRenderTarget onto the target, SDL_RenderClear, one
 // opaque picture of the target's size copied into it (the frame's picture),
@@ -17,6 +18,11 @@
 // processor time a frame of the whole process, the rasteriser's threads
 // included: the game's cost of going from an 800 x 600 screen to a larger
 // one is set against this program's on the same two screens.
+//
+// --straight-at-own-size: on a screen of the picture's size the picture is
+// drawn straight into the window, without the target, as the game draws
+// there; the copy of the target at its own size (a shaded pixel for every
+// pixel of the picture) is then not in the anchor's cost on that screen.
 
 #include "math/Math_Letterbox.h"
 
@@ -61,8 +67,14 @@ int Fail(const char* what) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const double measured =
-        argc > 1 && std::atof(argv[1]) > 0.0 ? std::atof(argv[1]) * 1000.0 : 10000.0;
+    double measured = 10000.0;
+    bool straightAtOwnSize = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--straight-at-own-size")
+            straightAtOwnSize = true;
+        else if (std::atof(argv[i]) > 0.0)
+            measured = std::atof(argv[i]) * 1000.0;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return Fail("no video");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -114,14 +126,20 @@ int main(int argc, char** argv) {
             Math::Letterbox::Fit(PictureWidth, PictureHeight, areaWidth, areaHeight);
         const SDL_Rect placement{fit.x, fit.y, fit.width, fit.height};
 
-        SDL_SetRenderTarget(renderer, target);
-        SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, target, nullptr, &placement);
+        if (straightAtOwnSize && fit.IsIdentity()) {
+            SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        } else {
+            SDL_SetRenderTarget(renderer, target);
+            SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, target, nullptr, &placement);
+        }
         SDL_RenderPresent(renderer);
 
         const double now = Milliseconds(CLOCK_MONOTONIC);
