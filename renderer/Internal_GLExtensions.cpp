@@ -16,6 +16,7 @@ namespace {
 ExtensionEntryPoints entryPoints;
 SwapIntervalFunction swapIntervalFunction = &SDL_GL_SetSwapInterval;
 bool framebufferObjectsHidden = false;
+bool shaderProgramsHidden = false;
 
 template <typename Function>
 void Take(Function& slot, const char* name, bool offered) {
@@ -115,6 +116,18 @@ void LoadExtensionEntryPoints() {
     Take(entryPoints.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisample",
          framebuffers);
     Take(entryPoints.glBlitFramebuffer, "glBlitFramebuffer", framebuffers);
+    const bool programs = !shaderProgramsHidden && HasVersion(2, 0);
+    Take(entryPoints.glCreateShader, "glCreateShader", programs);
+    Take(entryPoints.glShaderSource, "glShaderSource", programs);
+    Take(entryPoints.glCompileShader, "glCompileShader", programs);
+    Take(entryPoints.glGetShaderiv, "glGetShaderiv", programs);
+    Take(entryPoints.glDeleteShader, "glDeleteShader", programs);
+    Take(entryPoints.glCreateProgram, "glCreateProgram", programs);
+    Take(entryPoints.glAttachShader, "glAttachShader", programs);
+    Take(entryPoints.glLinkProgram, "glLinkProgram", programs);
+    Take(entryPoints.glGetProgramiv, "glGetProgramiv", programs);
+    Take(entryPoints.glUseProgram, "glUseProgram", programs);
+    Take(entryPoints.glDeleteProgram, "glDeleteProgram", programs);
     entryPoints.swapInterval = swapIntervalFunction;
 }
 
@@ -124,6 +137,10 @@ void SetSwapIntervalFunction(SwapIntervalFunction function) {
 
 void SetFramebufferObjectsHidden(bool hidden) {
     framebufferObjectsHidden = hidden;
+}
+
+void SetShaderProgramsHidden(bool hidden) {
+    shaderProgramsHidden = hidden;
 }
 
 } // namespace Renderer

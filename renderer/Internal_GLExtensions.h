@@ -67,6 +67,20 @@ struct ExtensionEntryPoints {
     PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC glRenderbufferStorageMultisample = nullptr;
     PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
+    // OpenGL 2.0 shader programs: the one program that shows the picture
+    // drawn off the window (the engine itself draws with the fixed-function
+    // pipeline).
+    PFNGLCREATESHADERPROC glCreateShader = nullptr;
+    PFNGLSHADERSOURCEPROC glShaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC glCompileShader = nullptr;
+    PFNGLGETSHADERIVPROC glGetShaderiv = nullptr;
+    PFNGLDELETESHADERPROC glDeleteShader = nullptr;
+    PFNGLCREATEPROGRAMPROC glCreateProgram = nullptr;
+    PFNGLATTACHSHADERPROC glAttachShader = nullptr;
+    PFNGLLINKPROGRAMPROC glLinkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC glGetProgramiv = nullptr;
+    PFNGLUSEPROGRAMPROC glUseProgram = nullptr;
+    PFNGLDELETEPROGRAMPROC glDeleteProgram = nullptr;
     // The window system's swap interval: 0 on success, negative when the
     // driver refuses (SDL_GL_SetSwapInterval). Tests may put their own here.
     int (*swapInterval)(int interval) = nullptr;
@@ -88,5 +102,9 @@ void SetSwapIntervalFunction(SwapIntervalFunction function);
 // below OpenGL 3.0 without "GL_ARB_framebuffer_object" offers none (a test's
 // driver; the engine's baseline is OpenGL 1.x). Read at every load.
 void SetFramebufferObjectsHidden(bool hidden);
+
+// Whether loading leaves out the shader-program calls, as a driver below
+// OpenGL 2.0 offers none (a test's driver). Read at every load.
+void SetShaderProgramsHidden(bool hidden);
 
 } // namespace Renderer

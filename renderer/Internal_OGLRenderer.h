@@ -129,6 +129,9 @@ public:
     bool CanScalePicture() const { return pictureScalable; }
     // Whether this frame is drawn off the window, to be shown scaled.
     bool IsDrawingOffWindow() const { return drawingOffWindow; }
+    // Whether the picture drawn off the window is shown through its shader
+    // program rather than the fixed-function pipeline (Internal_PictureTarget.h).
+    bool ShowsPictureThroughProgram() const { return pictureTarget.ShowsThroughProgram(); }
     std::size_t GetQueuedRasterCommandCount() const { return rasterCommands.size(); }
 
     // Whether a draw may switch off the depth test, the alpha test or

@@ -2,8 +2,6 @@
 
 #include "renderer/Internal_GLExtensions.h"
 
-#include <algorithm>
-
 namespace Renderer {
 
 namespace PictureTargetDetail {
@@ -62,33 +60,86 @@ bool Complete() {
     return Calls().glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-// The drawable's pixels beside placement, as up to four rectangles in
-// OpenGL's window coordinates (y up): the columns left and right of the
-// picture over the whole height, and the rows below and above it.
-struct Bar {
-    GLint x, y;
-    GLsizei width, height;
-};
-int BarsBeside(const Math::Letterbox& placement, Bar (&bars)[4]) {
-    const GLint areaWidth = placement.areaWidth;
-    const GLint areaHeight = placement.areaHeight;
-    if (placement.width <= 0 || placement.height <= 0) {
-        bars[0] = {0, 0, areaWidth, areaHeight};
-        return 1;
+// Whether placement leaves any of its area to bars.
+bool LeavesBars(const Math::Letterbox& placement) {
+    return placement.width <= 0 || placement.height <= 0 || placement.x > 0 || placement.y > 0 ||
+           placement.x + placement.width < placement.areaWidth ||
+           placement.y + placement.height < placement.areaHeight;
+}
+
+// The picture's texel at each pixel, as the fixed-function pipeline's
+// GL_REPLACE gives it (the same bytes), for about 33 of llvmpipe's
+// instructions a pixel where the fixed-function square takes 39 (it divides
+// every pixel's coordinates by q, among others). The square comes in the
+// drawable's normalised coordinates; the sampler reads unit 0, as every
+// sampler does until told.
+constexpr const char* VertexSource = R"(#version 110
+varying vec2 place;
+void main() {
+    gl_Position = gl_Vertex;
+    place = gl_MultiTexCoord0.xy;
+}
+)";
+constexpr const char* FragmentSource = R"(#version 110
+uniform sampler2D picture;
+varying vec2 place;
+void main() {
+    gl_FragColor = texture2D(picture, place);
+}
+)";
+
+bool ProgramsSupported() {
+    const ExtensionEntryPoints& gl = Calls();
+    return gl.glCreateShader != nullptr && gl.glShaderSource != nullptr &&
+           gl.glCompileShader != nullptr && gl.glGetShaderiv != nullptr &&
+           gl.glDeleteShader != nullptr && gl.glCreateProgram != nullptr &&
+           gl.glAttachShader != nullptr && gl.glLinkProgram != nullptr &&
+           gl.glGetProgramiv != nullptr && gl.glUseProgram != nullptr &&
+           gl.glDeleteProgram != nullptr;
+}
+
+// A compiled shader of kind, or 0.
+GLuint CompileShader(GLenum kind, const char* source) {
+    const ExtensionEntryPoints& gl = Calls();
+    const GLuint shader = gl.glCreateShader(kind);
+    if (shader == 0)
+        return 0;
+    gl.glShaderSource(shader, 1, &source, nullptr);
+    gl.glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        gl.glDeleteShader(shader);
+        return 0;
     }
-    const GLint left = std::clamp(placement.x, 0, areaWidth);
-    const GLint right = std::clamp(placement.x + placement.width, left, areaWidth);
-    const GLint bottom = std::clamp(placement.Bottom(), 0, areaHeight);
-    const GLint top = std::clamp(placement.Bottom() + placement.height, bottom, areaHeight);
-    const Bar candidates[4] = {{0, 0, left, areaHeight},
-                               {right, 0, areaWidth - right, areaHeight},
-                               {left, 0, right - left, bottom},
-                               {left, top, right - left, areaHeight - top}};
-    int count = 0;
-    for (const Bar& bar : candidates)
-        if (bar.width > 0 && bar.height > 0)
-            bars[count++] = bar;
-    return count;
+    return shader;
+}
+
+// The linked program that shows the picture, or 0 where the driver has no
+// programs or refuses this one (the fixed-function pipeline shows it then).
+GLuint MakePictureProgram() {
+    if (!ProgramsSupported())
+        return 0;
+    const ExtensionEntryPoints& gl = Calls();
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, VertexSource);
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, FragmentSource);
+    GLuint program = vertex != 0 && fragment != 0 ? gl.glCreateProgram() : 0;
+    if (program != 0) {
+        gl.glAttachShader(program, vertex);
+        gl.glAttachShader(program, fragment);
+        gl.glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            gl.glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    // Attached shaders go with their program.
+    for (GLuint shader : {vertex, fragment})
+        if (shader != 0)
+            gl.glDeleteShader(shader);
+    return program;
 }
 
 } // namespace PictureTargetDetail
@@ -143,6 +194,7 @@ bool PictureTarget::Make(std::int32_t pictureWidth, std::int32_t pictureHeight) 
         return false;
     }
     pictureFilter = GL_LINEAR;
+    pictureProgram = MakePictureProgram();
     Bind();
     return true;
 }
@@ -161,7 +213,9 @@ void PictureTarget::Release() {
             gl.glDeleteRenderbuffers(1, renderbuffer);
     if (pictureTexture != 0)
         glDeleteTextures(1, &pictureTexture);
-    target = colorBuffer = depthStencil = resolved = pictureTexture = 0;
+    if (pictureProgram != 0)
+        gl.glDeleteProgram(pictureProgram);
+    target = colorBuffer = depthStencil = resolved = pictureTexture = pictureProgram = 0;
     width = height = samples = 0;
     pictureFilter = 0;
     copiedFromWindow = false;
@@ -209,14 +263,15 @@ void PictureTarget::DrawPicture(const Math::Letterbox& placement,
     const ExtensionEntryPoints& gl = Calls();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
 
-    // The bars alone: the picture's square writes every pixel of its own.
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    Bar bars[4];
-    const int barCount = BarsBeside(placement, bars);
-    for (int i = 0; i < barCount; ++i) {
-        glScissor(bars[i].x, bars[i].y, bars[i].width, bars[i].height);
+    // The bars: the whole drawable cleared and the picture drawn over it.
+    // Scissored to the bars, llvmpipe draws the clears as squares shaded
+    // pixel by pixel: about 22 instructions a pixel, 11.5 million a frame
+    // for the bars of 1920 x 1080, where the whole clear takes under 4
+    // million (callgrind).
+    if (LeavesBars(placement)) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     if (placement.width <= 0 || placement.height <= 0) {
@@ -265,6 +320,8 @@ void PictureTarget::DrawPicture(const Math::Letterbox& placement,
     const double right = normal(placement.x + placement.width, placement.areaWidth);
     const double bottom = normal(placement.Bottom(), placement.areaHeight);
     const double top = normal(placement.Bottom() + placement.height, placement.areaHeight);
+    if (pictureProgram != 0)
+        gl.glUseProgram(pictureProgram);
     glBegin(GL_QUADS);
     glTexCoord2d(0.0, 0.0);
     glVertex2d(left, bottom);
@@ -275,6 +332,9 @@ void PictureTarget::DrawPicture(const Math::Letterbox& placement,
     glTexCoord2d(0.0, 1.0);
     glVertex2d(left, top);
     glEnd();
+    // The renderer draws with the fixed-function pipeline: no program.
+    if (pictureProgram != 0)
+        gl.glUseProgram(0);
     for (GLenum stack : {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE}) {
         glMatrixMode(stack);
         glPopMatrix();

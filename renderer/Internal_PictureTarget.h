@@ -15,14 +15,21 @@
 // knows the difference.
 //
 // The picture reaches the window as one textured square over its placement,
-// filtered linearly (nearest where it keeps its size), and only the bars
-// beside it are cleared, so every window pixel is written once: on a
-// software rasteriser each one costs (Mesa's llvmpipe took up to a third
-// longer for a linear glBlitFramebuffer over a window cleared whole;
-// bench_renderer's ScaledPresent measures it beside SDL2's renderer). The
-// square is drawn with every render state put aside and restored (the
-// attribute stacks). A multisampled target is resolved into a texture
-// first, which is drawn the same way.
+// filtered linearly (nearest where it keeps its size), over the window
+// cleared whole where the placement leaves bars. On a software rasteriser
+// every shaded window pixel costs. Mesa's llvmpipe fills a whole clear tile
+// by tile for about the memory it writes, but draws scissored clears (the
+// bars alone) as squares shaded pixel by pixel. It shades the square in
+// about a sixth fewer instructions through a small program that returns the
+// picture's texel (the same bytes as the fixed-function GL_REPLACE) than
+// through the fixed-function pipeline, which a driver without programs
+// gets. Measured on the real game beside SDL2's renderer with
+// game_frame_probe and scaled_picture_anchor (README, Performance);
+// bench_renderer's ScaledPresent measures the bare present. The square is
+// drawn with every render state put aside and restored (the attribute
+// stacks; no program stays bound, as the renderer draws with none). A
+// multisampled target is resolved into a texture first, which is drawn the
+// same way.
 //
 // Needs framebuffer objects (OpenGL 3.0 or "GL_ARB_framebuffer_object");
 // without them Make fails and the renderer keeps drawing into the window.
@@ -53,6 +60,9 @@ public:
     // framebuffer.
     void Release();
     bool Exists() const { return target != 0; }
+    // Whether Show draws the picture through its program (a driver with
+    // OpenGL 2.0 that compiled it) rather than the fixed-function pipeline.
+    bool ShowsThroughProgram() const { return pictureProgram != 0; }
 
     // Draws and reads the target from now on.
     void Bind() const;
@@ -66,7 +76,8 @@ public:
     void BindForReading() const;
     // Clears the window's back buffer beside placement (a fit of this
     // picture into the window's drawable) to black and draws the picture
-    // into placement, scaled with linear filtering unless it keeps its size.
+    // into placement, scaled with linear filtering unless it keeps its size
+    // (a placement that leaves bars clears the whole back buffer first).
     // The window's framebuffer stays bound; every other OpenGL state is as
     // it was (scissor and colour mask included: they do not apply).
     // textureUnits is the context's count of texture units (the picture is
@@ -90,6 +101,8 @@ private:
     // The single-sampled picture: the target's colour, or the resolved copy
     // of a multisampled one.
     unsigned int pictureTexture = 0;
+    // The program that shows the picture, or 0 (fixed function).
+    unsigned int pictureProgram = 0;
     // The texture's filter as last set (GL_LINEAR or GL_NEAREST).
     mutable int pictureFilter = 0;
     // The resolved picture came from the window and is newer than the

@@ -6,6 +6,7 @@
 
 #include "OGLTestSupport.h"
 #include "support/HiddenFramebufferObjects.h"
+#include "support/HiddenShaderPrograms.h"
 
 #include "renderer/Internal_GLExtensions.h"
 
@@ -14,6 +15,8 @@
 
 #include <GL/gl.h>
 
+#include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -60,6 +63,24 @@ protected:
         scissor.x = PictureWidth / 2;
         renderer->SetScissor(scissor);
         renderer->ClearColorBuffer({0.0f, 0.0f, 1.0f, 1.0f});
+    }
+
+    // A picture of many colours, each 4 x 3 cell its own: scaled, most
+    // window pixels mix four of them.
+    void DrawCells() {
+        ScissorState scissor;
+        scissor.isEnabled = true;
+        scissor.width = 4;
+        scissor.height = 3;
+        for (int y = 0; y < PictureHeight; y += scissor.height)
+            for (int x = 0; x < PictureWidth; x += scissor.width) {
+                scissor.x = x;
+                scissor.y = y;
+                renderer->SetScissor(scissor);
+                renderer->ClearColorBuffer({static_cast<float>(x * 37 % 256) / 255.0f,
+                                            static_cast<float>(y * 53 % 256) / 255.0f,
+                                            static_cast<float>((x + y) * 29 % 256) / 255.0f, 1.0f});
+            }
     }
 
     // The window's own pixels as Present left them, rows from the top.
@@ -124,6 +145,41 @@ TEST_F(ShownPicture, ALargerWindowShowsThePictureScaledBetweenBlackBars) {
             EXPECT_EQ(at(x, y), Black) << x << ", " << y;
         for (int y : {87, 99})
             EXPECT_EQ(at(x, y), Black) << x << ", " << y;
+    }
+}
+
+// The picture's square is shaded by a program where the driver has one;
+// it gives the window the bytes the fixed-function pipeline gives it, the
+// same linear filtering at every scale.
+TEST_F(ShownPicture, ItsProgramShowsThePictureWithTheFixedFunctionPipelinesBytes) {
+    struct WindowSize {
+        int width, height;
+    };
+    for (const WindowSize size :
+         {WindowSize{.width = 100, .height = 100}, WindowSize{.width = 133, .height = 77}}) {
+        std::vector<Rgb> shown[2];
+        for (const bool withoutPrograms : {false, true}) {
+            std::optional<OrvaneTest::HiddenShaderPrograms> hidden;
+            if (withoutPrograms)
+                hidden.emplace();
+            Open(size.width, size.height);
+            ASSERT_TRUE(renderer->IsDrawingOffWindow());
+            ASSERT_EQ(renderer->ShowsPictureThroughProgram(), !withoutPrograms);
+            DrawCells();
+            renderer->Present();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            shown[withoutPrograms ? 1 : 0] = WindowPixels(size.width, size.height);
+            TearDown();
+        }
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < shown[0].size(); ++i)
+            differing += shown[0][i] == shown[1][i] ? 0 : 1;
+        EXPECT_EQ(differing, 0u) << size.width << " x " << size.height;
+        // The filter did mix the cells: more colours than the 100 cells.
+        std::set<std::uint32_t> colours;
+        for (const Rgb& pixel : shown[0])
+            colours.insert(std::uint32_t{pixel.r} << 16 | std::uint32_t{pixel.g} << 8 | pixel.b);
+        EXPECT_GT(colours.size(), 200u) << size.width << " x " << size.height;
     }
 }
 
