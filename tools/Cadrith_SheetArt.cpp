@@ -463,12 +463,19 @@ void PaintCorner(Canvas& canvas, const Box& b) {
     canvas.Fill(b.x + 1, b.y + 1, 3, b.h - 2, c);
 }
 
-// An ice block: what the water's winter cells become.
+// An ice block: what winter makes of the top of a column of water, the
+// only thing that looks like ice. Near-white and opaque, with a snowy top
+// edge and a glint, so that it shows white even through the water map's
+// tint (the blocks stand behind it, at z 0); no dark rim, whose lines
+// across a row of blocks would read as stone's mortar.
 void PaintIce(Canvas& canvas, const Box& b) {
-    canvas.Fill(b.x, b.y, b.w, b.h, Colour{170, 220, 245, 255});
-    canvas.Outline(b.x, b.y, b.w, b.h, 2, Colour{90, 150, 200, 255});
-    for (int x = b.x + 6; x < b.x + b.w - 6; x += 32)
-        canvas.Line(x, b.y + 4, x + 8, b.y + b.h - 6, 1, White);
+    canvas.Fill(b.x, b.y, b.w, b.h, Colour{214, 238, 250, 255});
+    canvas.Fill(b.x, b.y, b.w, std::max(2, b.h / 8), Colour{250, 253, 255, 255});
+    canvas.Fill(b.x, b.y + b.h - 2, b.w, 2, Colour{176, 214, 236, 255});
+    for (int x = b.x + 6; x < b.x + b.w - 6; x += 32) {
+        canvas.Line(x, b.y + b.h - 7, x + 9, b.y + b.h / 3, 1, White);
+        canvas.Line(x + 12, b.y + b.h - 10, x + 16, b.y + b.h / 2, 1, White);
+    }
 }
 
 // A floating bar: a log raft. level3's long raft carries the character on
