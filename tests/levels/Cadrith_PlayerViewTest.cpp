@@ -203,6 +203,51 @@ TEST_F(PlayerView, TheOptionsTicksAndBoxesStayOffTheirLabels) {
     }
 }
 
+// The rows of a sprite's picture that hold the dark ink of its words: the
+// first and one past the last (both 0 without words).
+std::pair<int, int> InkRows(const CadrithShots::SpriteView& view) {
+    constexpr std::uint8_t Ink[3] = {30, 26, 24};
+    int first = -1, last = -1;
+    for (int row = 0; row < view.cell.height; ++row)
+        for (int column = 0; column < view.cell.width; ++column) {
+            const std::uint8_t* texel =
+                &view.cell.rgba[(static_cast<std::size_t>(row) * view.cell.width + column) * 4];
+            if (texel[0] == Ink[0] && texel[1] == Ink[1] && texel[2] == Ink[2] && texel[3] >= 128) {
+                first = first < 0 ? row : first;
+                last = row;
+            }
+        }
+    return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
+}
+
+// On both options pages the labels "Full screen" and "Mute" read as a pair:
+// their cards keep apart (no pixel of one within 3 of the other) and their
+// words stand in one size of the font (neither label has a letter that
+// reaches below the line, so the height of the ink is the size).
+TEST_F(PlayerView, TheOptionsLabelsStandApartInOneSizeOfWords) {
+    for (const int level : {1, FirstPlayLevel}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Start(static_cast<std::uint32_t>(level));
+        const Orvane::Sprite* fullScreen = SpriteNamed("fullscreen");
+        const Orvane::Sprite* mute = SpriteNamed("mute");
+        ASSERT_TRUE(fullScreen != nullptr && mute != nullptr);
+        const CadrithShots::SpriteView fullScreenView = View(*fullScreen);
+        const CadrithShots::SpriteView muteView = View(*mute);
+        std::set<Pixel> near;
+        for (const auto& [x, y] : OpaquePixels(fullScreenView))
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    near.insert({x + dx, y + dy});
+        EXPECT_EQ(CountCommon(OpaquePixels(muteView), near), 0u)
+            << "pixels of the two labels' cards lie within 3 of each other";
+        const auto [fullScreenTop, fullScreenBottom] = InkRows(fullScreenView);
+        const auto [muteTop, muteBottom] = InkRows(muteView);
+        EXPECT_GT(fullScreenBottom - fullScreenTop, 0);
+        EXPECT_EQ(fullScreenBottom - fullScreenTop, muteBottom - muteTop)
+            << "the words of \"Full screen\" and of \"Mute\" stand in two sizes";
+    }
+}
+
 // The credits page's Back button sits on one plain colour of the page, not
 // across the drawing of its panel (its rim, its paper, its words).
 TEST_F(PlayerView, TheCreditsBackButtonSitsOnAPlainPartOfThePage) {
