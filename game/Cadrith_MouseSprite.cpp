@@ -26,9 +26,6 @@ Orvane::ObjectLink<Orvane::Sprite>* MouseSprite::Icons(std::uint32_t index) {
 }
 
 void MouseSprite::Update(float) {
-    if (const MyGame* game = MyGame::GetInstance())
-        SetPosition(game->GetMouseWorldPosition());
-
     // Shown while the pointer is on the picture, but never behind the pause
     // menu, which draws a cursor of its own there.
     const Input::Mouse* mouse = Input::Mouse::GetInstance();
@@ -37,7 +34,15 @@ void MouseSprite::Update(float) {
     for (std::uint32_t index = 0; index < 4; ++index)
         if (Orvane::Sprite* icon = *Icons(index))
             icon->SetVisible(shown);
+}
 
+void MouseSprite::PostUpdate(float) {
+    // Every object has updated by now, the camera among them (it stands in
+    // a later layer than the cursor): the world mouse is taken from the
+    // camera this update leaves, the one the picture is drawn with, so the
+    // cursor never trails a scrolling view by the camera's last step.
+    if (const MyGame* game = MyGame::GetInstance())
+        SetPosition(game->GetMouseWorldPosition());
     if (showSeasonIcons != 0)
         ShowAllowedSeasons();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-// MouseSprite: the in-world cursor. Each update puts it at the world mouse
-// (MyGame::GetMouseWorldPosition); it and its four season icons are shown
-// only while the mouse is inside the window and the level is not paused
-// (the pause menu has a cursor of its own). While showSeasonIcons is set
-// (by the level classes), the icons tell which seasons the season object
-// under the cursor allows: frame 1 allowed, frame 0 not.
+// MouseSprite: the in-world cursor. Each update, once every object of the
+// level has updated (PostUpdate), puts it at the world mouse
+// (MyGame::GetMouseWorldPosition) by the camera as that update leaves it,
+// the camera the frame is drawn with; it and its four season icons are
+// shown only while the mouse is inside the window and the level is not
+// paused (the pause menu has a cursor of its own). While showSeasonIcons
+// is set (by the level classes), the icons tell which seasons the season
+// object under the cursor allows: frame 1 allowed, frame 0 not.
 //
 // The icons are the sprites "springIcon", "summerIcon", "fallIcon" and
 // "winterIcon", found and mounted on the cursor by FindSeasonIcons (so they
@@ -47,10 +49,13 @@ public:
     // Nothing to start. No script hook runs.
     void OnStart() override {}
     void OnEnd() override {}
-    // Follows the world mouse, shows or hides itself and the icons by
-    // whether the mouse is in the window and the level plays on, then,
-    // while showSeasonIcons, ShowAllowedSeasons.
+    // Shows or hides itself and the icons by whether the mouse is in the
+    // window and the level plays on.
     void Update(float dt) override;
+    // Follows the world mouse, then, while showSeasonIcons,
+    // ShowAllowedSeasons: after every object's update, so that a camera
+    // that moved in this update carries the cursor with it at once.
+    void PostUpdate(float dt) override;
 
     // Looks the four icon sprites up by name (a missing one stays null) and
     // mounts each found one on the cursor.
