@@ -31,9 +31,18 @@ void MouseSprite::Update(float) {
     const Input::Mouse* mouse = Input::Mouse::GetInstance();
     const bool shown = mouse != nullptr && mouse->IsInWindow() && !IsCurrentLevelPaused();
     SetVisible(shown);
+    // The icons show with the cursor while they tell something: the
+    // seasons of what lies under it (showSeasonIcons, from level_Tutorial3
+    // on), or, in the menus, the four seasons lit. In the first two
+    // tutorials, which change no season, they would only be grey dots.
+    bool lit = false;
+    for (std::uint32_t index = 0; index < 4; ++index)
+        if (const Orvane::Sprite* icon = *Icons(index))
+            lit = lit || icon->GetCurrentFrameIndex() == 1;
+    const bool iconsShown = shown && (showSeasonIcons != 0 || lit);
     for (std::uint32_t index = 0; index < 4; ++index)
         if (Orvane::Sprite* icon = *Icons(index))
-            icon->SetVisible(shown);
+            icon->SetVisible(iconsShown);
 }
 
 void MouseSprite::PostUpdate(float) {

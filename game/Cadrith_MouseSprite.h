@@ -7,7 +7,9 @@
 // shown only while the mouse is inside the window and the level is not
 // paused (the pause menu has a cursor of its own). While showSeasonIcons
 // is set (by the level classes), the icons tell which seasons the season
-// object under the cursor allows: frame 1 allowed, frame 0 not.
+// object under the cursor allows: frame 1 allowed, frame 0 not. Without
+// it the icons show only while one of them is lit (the menus light all
+// four): the first two tutorials show the arrow alone.
 //
 // The icons are the sprites "springIcon", "summerIcon", "fallIcon" and
 // "winterIcon", found and mounted on the cursor by FindSeasonIcons (so they
@@ -50,7 +52,8 @@ public:
     void OnStart() override {}
     void OnEnd() override {}
     // Shows or hides itself and the icons by whether the mouse is in the
-    // window and the level plays on.
+    // window and the level plays on; the icons also by whether they tell
+    // anything (showSeasonIcons, or an icon lit).
     void Update(float dt) override;
     // Follows the world mouse, then, while showSeasonIcons,
     // ShowAllowedSeasons: after every object's update, so that a camera
