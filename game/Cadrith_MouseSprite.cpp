@@ -60,8 +60,11 @@ void MouseSprite::FindSeasonIcons() {
     for (std::uint32_t index = 0; index < 4; ++index) {
         Orvane::Sprite* icon = FindSpriteByName(IconNames[index]);
         *Icons(index) = icon;
+        if (icon == nullptr)
+            continue;
+        icon->SetDrawnInFront(true);
         // A second call finds the icons mounted already.
-        if (icon != nullptr && icon->GetMountSupport() != this)
+        if (icon->GetMountSupport() != this)
             Mount(icon);
     }
 }
@@ -70,6 +73,8 @@ void MouseSprite::RelinkSeasonIcons() {
     for (std::uint32_t index = 0; index < 4; ++index) {
         Orvane::Sprite* icon = FindSpriteByName(IconNames[index]);
         *Icons(index) = icon != nullptr && icon->GetMountSupport() == this ? icon : nullptr;
+        if (Orvane::Sprite* linked = *Icons(index))
+            linked->SetDrawnInFront(true);
     }
 }
 

@@ -37,9 +37,13 @@ public:
     static constexpr const char* IconNames[] = {"springIcon", "summerIcon", "fallIcon",
                                                 "winterIcon"};
 
-    MouseSprite() = default;
+    // Drawn in front of the world's pictures, like an open note, and over
+    // it (its depth greater): the cursor is never hidden.
+    MouseSprite() { SetDrawnInFront(true); }
     explicit MouseSprite(const Core::Vector<Core::Ref<Orvane::SpriteAnimation>>& animations)
-        : Orvane::Sprite(animations) {}
+        : Orvane::Sprite(animations) {
+        SetDrawnInFront(true);
+    }
 
     // A copy of the sprite part; no icons, showSeasonIcons cleared.
     MouseSprite* Clone() override;
@@ -61,11 +65,11 @@ public:
     void PostUpdate(float dt) override;
 
     // Looks the four icon sprites up by name (a missing one stays null) and
-    // mounts each found one on the cursor.
+    // mounts each found one on the cursor, drawn in front with it.
     void FindSeasonIcons();
     // After a load: each icon link is the sprite of that name when it is
     // mounted on this cursor (FindSeasonIcons found it before the save),
-    // otherwise null.
+    // otherwise null; a linked icon is drawn in front again.
     void RelinkSeasonIcons();
     // Sets that frame, forced, on each icon found.
     void SetSeasonIconsFrame(std::int32_t frame);
