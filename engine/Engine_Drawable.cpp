@@ -34,6 +34,8 @@ RenderItem Drawable::MakeQuadItem(const Core::Ref<Renderer::ITexture>& texture,
     RenderItem item;
     item.useDefaultQuad = true;
     item.isOverlay = hudObject;
+    item.inFront = inFront;
+    item.orderAtDepth = orderAtDepth;
     item.texture = texture;
     item.color = color;
     item.world = world;
@@ -50,6 +52,8 @@ RenderItem Drawable::MakeMeshChunkItem(const Core::Ref<Mesh>& mesh,
     item.effect = effect;
     item.mesh = mesh;
     item.isOverlay = hudObject;
+    item.inFront = inFront;
+    item.orderAtDepth = orderAtDepth;
     item.world = world;
     item.color = color;
     item.subMeshIndex = 0;
@@ -65,6 +69,8 @@ RenderItem Drawable::MakeParticlesItem(const Core::Ref<Mesh>& mesh,
     item.mesh = mesh;
     item.texture = texture;
     item.isOverlay = hudObject;
+    item.inFront = inFront;
+    item.orderAtDepth = orderAtDepth;
     item.subMeshIndex = 0;
     item.primitiveKind = Renderer::PrimitiveTriangles;
     item.useParticleEffect = true;
@@ -83,6 +89,8 @@ RenderItem Drawable::MakeLinesItem(const Core::Vector<Math::Vector3D>& points,
     item.color = color;
     item.primitiveKind = Renderer::PrimitiveLines;
     item.isOverlay = hudObject;
+    item.inFront = inFront;
+    item.orderAtDepth = orderAtDepth;
     return item;
 }
 

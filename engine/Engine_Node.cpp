@@ -19,7 +19,8 @@ Node::Node(const Node& other)
     : Core::Object(other), worldMatrix(other.worldMatrix), parent(other.parent),
       boundingVolume(other.boundingVolume), storedFlag(other.storedFlag),
       mergeBoundsIntoParent(other.mergeBoundsIntoParent), showBounds(other.showBounds),
-      visible(other.visible), hudObject(other.hudObject), updateCallback(other.updateCallback),
+      visible(other.visible), hudObject(other.hudObject), inFront(other.inFront),
+      orderAtDepth(other.orderAtDepth), updateCallback(other.updateCallback),
       name(other.name) {
     for (const Core::Ref<Controller>& controller : other.controllers) {
         Core::Ref<Core::Object> copy(controller->Clone());

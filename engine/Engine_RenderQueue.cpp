@@ -218,7 +218,7 @@ void RenderQueue::Submit(RenderItem& item) {
         item.effect = quadEffect;
         item.mesh = quadMesh;
         if (!item.isOverlay)
-            list = &blendedItems;
+            list = item.inFront ? &frontItems : &blendedItems;
         else if (IsLastViewport())
             list = &overlayItems;
     } else if (item.isOverlay) {
@@ -234,9 +234,11 @@ void RenderQueue::Submit(RenderItem& item) {
         if (item.mesh->HasSubMesh(item.subMeshIndex))
             list = item.mesh->GetSubMesh(item.subMeshIndex).transparent || blended ? &blendedItems
                                                                                    : &opaqueItems;
+        if (list != nullptr && item.inFront)
+            list = &frontItems;
     } else if (item.primitiveKind == Renderer::PrimitivePoints ||
                item.primitiveKind == Renderer::PrimitiveLines) {
-        list = &blendedItems;
+        list = item.inFront ? &frontItems : &blendedItems;
     }
 
     if (list == nullptr || EffectFor(item) == nullptr)
@@ -259,6 +261,7 @@ void RenderQueue::Flush() {
     DrawBackgrounds(*renderer);
     DrawOpaque();
     DrawByDepth(blendedItems);
+    DrawByDepth(frontItems);
     if (IsLastViewport())
         DrawOverlay(*renderer);
 }
@@ -266,6 +269,7 @@ void RenderQueue::Flush() {
 void RenderQueue::Clear() {
     opaqueItems.clear();
     blendedItems.clear();
+    frontItems.clear();
     backgrounds.clear();
     if (IsLastViewport())
         overlayItems.clear();
@@ -356,13 +360,18 @@ void RenderQueue::DrawOpaque() {
 
 void RenderQueue::DrawByDepth(Core::Vector<RenderItem>& items) {
     depthKeys.clear();
+    bool mixedOrders = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         RenderItem& item = items[i];
         // The z of the world origin: the translation's, without division.
         item.depth = item.world.m[14];
         depthKeys.push_back(DepthKey(item.depth, i));
+        mixedOrders = mixedOrders || item.orderAtDepth != items.front().orderAtDepth;
     }
     SortDepthKeys(depthKeys, depthKeyScratch);
+    // Only a list whose items ask for different orders can need them.
+    if (mixedOrders)
+        OrderWithinDepths(items);
     std::size_t first = 0;
     while (first < depthKeys.size()) {
         const RenderItem& item = items[IndexOf(depthKeys[first])];
@@ -382,6 +391,44 @@ void RenderQueue::DrawByDepth(Core::Vector<RenderItem>& items) {
                 ++last;
             }
         DrawQuadBatch(*renderer, items, first, last);
+        first = last;
+    }
+}
+
+void RenderQueue::OrderWithinDepths(const Core::Vector<RenderItem>& items) {
+    // The keys of one depth share their high word and stand in submission
+    // order. A run whose items ask for different orders at their depth is
+    // put in that order by one counting pass, which keeps submission order
+    // among equals and allocates nothing once the scratch has grown.
+    const auto depthOf = [](std::uint64_t key) { return key >> 32; };
+    const auto slotOf = [&items](std::uint64_t key) {
+        return static_cast<std::size_t>(items[IndexOf(key)].orderAtDepth + 128);
+    };
+    std::size_t first = 0;
+    while (first < depthKeys.size()) {
+        std::size_t last = first + 1;
+        bool ordered = true;
+        while (last < depthKeys.size() && depthOf(depthKeys[last]) == depthOf(depthKeys[first])) {
+            ordered = ordered && slotOf(depthKeys[last - 1]) <= slotOf(depthKeys[last]);
+            ++last;
+        }
+        if (!ordered) {
+            std::uint32_t offsets[256] = {};
+            for (std::size_t k = first; k < last; ++k)
+                ++offsets[slotOf(depthKeys[k])];
+            std::uint32_t next = 0;
+            for (std::uint32_t& offset : offsets) {
+                const std::uint32_t count = offset;
+                offset = next;
+                next += count;
+            }
+            if (depthKeyScratch.size() < last - first)
+                depthKeyScratch.resize(last - first);
+            for (std::size_t k = first; k < last; ++k)
+                depthKeyScratch[offsets[slotOf(depthKeys[k])]++] = depthKeys[k];
+            std::copy_n(depthKeyScratch.begin(), last - first,
+                        depthKeys.begin() + static_cast<std::ptrdiff_t>(first));
+        }
         first = last;
     }
 }

@@ -143,11 +143,13 @@ CharacterClass* FindCharacterByName(const Core::String& name) {
 }
 
 CharacterClass::CharacterClass() {
+    SetOrderAtDepth(OrderAmongItsDepth);
     BuildMachines();
 }
 
 CharacterClass::CharacterClass(const Core::Vector<Core::Ref<Orvane::SpriteAnimation>>& animations)
     : Orvane::Sprite(animations) {
+    SetOrderAtDepth(OrderAmongItsDepth);
     BuildMachines();
 }
 

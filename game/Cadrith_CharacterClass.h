@@ -87,6 +87,9 @@ public:
     static constexpr double VineJumpShare = static_cast<double>(0.7f);
     // A vine is climbed along its x + this.
     static constexpr float VineCentreOffset = 16.0f;
+    // The character is drawn over the other pictures of its depth (the
+    // boxes it pushes stand at its z 0.3), whichever was made first.
+    static constexpr std::int8_t OrderAmongItsDepth = 1;
 
     // The registry's character: no drawable until Load; machines built.
     CharacterClass();

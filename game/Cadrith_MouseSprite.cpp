@@ -26,18 +26,32 @@ Orvane::ObjectLink<Orvane::Sprite>* MouseSprite::Icons(std::uint32_t index) {
 }
 
 void MouseSprite::Update(float) {
-    if (const MyGame* game = MyGame::GetInstance())
-        SetPosition(game->GetMouseWorldPosition());
-
     // Shown while the pointer is on the picture, but never behind the pause
     // menu, which draws a cursor of its own there.
     const Input::Mouse* mouse = Input::Mouse::GetInstance();
     const bool shown = mouse != nullptr && mouse->IsInWindow() && !IsCurrentLevelPaused();
     SetVisible(shown);
+    // The icons show with the cursor while they tell something: the
+    // seasons of what lies under it (showSeasonIcons, from level_Tutorial3
+    // on), or, in the menus, the four seasons lit. In the first two
+    // tutorials, which change no season, they would only be grey dots.
+    bool lit = false;
+    for (std::uint32_t index = 0; index < 4; ++index)
+        if (const Orvane::Sprite* icon = *Icons(index))
+            lit = lit || icon->GetCurrentFrameIndex() == 1;
+    const bool iconsShown = shown && (showSeasonIcons != 0 || lit);
     for (std::uint32_t index = 0; index < 4; ++index)
         if (Orvane::Sprite* icon = *Icons(index))
-            icon->SetVisible(shown);
+            icon->SetVisible(iconsShown);
+}
 
+void MouseSprite::PostUpdate(float) {
+    // Every object has updated by now, the camera among them (it stands in
+    // a later layer than the cursor): the world mouse is taken from the
+    // camera this update leaves, the one the picture is drawn with, so the
+    // cursor never trails a scrolling view by the camera's last step.
+    if (const MyGame* game = MyGame::GetInstance())
+        SetPosition(game->GetMouseWorldPosition());
     if (showSeasonIcons != 0)
         ShowAllowedSeasons();
 }
@@ -46,8 +60,11 @@ void MouseSprite::FindSeasonIcons() {
     for (std::uint32_t index = 0; index < 4; ++index) {
         Orvane::Sprite* icon = FindSpriteByName(IconNames[index]);
         *Icons(index) = icon;
+        if (icon == nullptr)
+            continue;
+        icon->SetDrawnInFront(true);
         // A second call finds the icons mounted already.
-        if (icon != nullptr && icon->GetMountSupport() != this)
+        if (icon->GetMountSupport() != this)
             Mount(icon);
     }
 }
@@ -56,6 +73,8 @@ void MouseSprite::RelinkSeasonIcons() {
     for (std::uint32_t index = 0; index < 4; ++index) {
         Orvane::Sprite* icon = FindSpriteByName(IconNames[index]);
         *Icons(index) = icon != nullptr && icon->GetMountSupport() == this ? icon : nullptr;
+        if (Orvane::Sprite* linked = *Icons(index))
+            linked->SetDrawnInFront(true);
     }
 }
 

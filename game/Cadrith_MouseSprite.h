@@ -1,11 +1,15 @@
 #pragma once
 
-// MouseSprite: the in-world cursor. Each update puts it at the world mouse
-// (MyGame::GetMouseWorldPosition); it and its four season icons are shown
-// only while the mouse is inside the window and the level is not paused
-// (the pause menu has a cursor of its own). While showSeasonIcons is set
-// (by the level classes), the icons tell which seasons the season object
-// under the cursor allows: frame 1 allowed, frame 0 not.
+// MouseSprite: the in-world cursor. Each update, once every object of the
+// level has updated (PostUpdate), puts it at the world mouse
+// (MyGame::GetMouseWorldPosition) by the camera as that update leaves it,
+// the camera the frame is drawn with; it and its four season icons are
+// shown only while the mouse is inside the window and the level is not
+// paused (the pause menu has a cursor of its own). While showSeasonIcons
+// is set (by the level classes), the icons tell which seasons the season
+// object under the cursor allows: frame 1 allowed, frame 0 not. Without
+// it the icons show only while one of them is lit (the menus light all
+// four): the first two tutorials show the arrow alone.
 //
 // The icons are the sprites "springIcon", "summerIcon", "fallIcon" and
 // "winterIcon", found and mounted on the cursor by FindSeasonIcons (so they
@@ -33,9 +37,13 @@ public:
     static constexpr const char* IconNames[] = {"springIcon", "summerIcon", "fallIcon",
                                                 "winterIcon"};
 
-    MouseSprite() = default;
+    // Drawn in front of the world's pictures, like an open note, and over
+    // it (its depth greater): the cursor is never hidden.
+    MouseSprite() { SetDrawnInFront(true); }
     explicit MouseSprite(const Core::Vector<Core::Ref<Orvane::SpriteAnimation>>& animations)
-        : Orvane::Sprite(animations) {}
+        : Orvane::Sprite(animations) {
+        SetDrawnInFront(true);
+    }
 
     // A copy of the sprite part; no icons, showSeasonIcons cleared.
     MouseSprite* Clone() override;
@@ -47,17 +55,21 @@ public:
     // Nothing to start. No script hook runs.
     void OnStart() override {}
     void OnEnd() override {}
-    // Follows the world mouse, shows or hides itself and the icons by
-    // whether the mouse is in the window and the level plays on, then,
-    // while showSeasonIcons, ShowAllowedSeasons.
+    // Shows or hides itself and the icons by whether the mouse is in the
+    // window and the level plays on; the icons also by whether they tell
+    // anything (showSeasonIcons, or an icon lit).
     void Update(float dt) override;
+    // Follows the world mouse, then, while showSeasonIcons,
+    // ShowAllowedSeasons: after every object's update, so that a camera
+    // that moved in this update carries the cursor with it at once.
+    void PostUpdate(float dt) override;
 
     // Looks the four icon sprites up by name (a missing one stays null) and
-    // mounts each found one on the cursor.
+    // mounts each found one on the cursor, drawn in front with it.
     void FindSeasonIcons();
     // After a load: each icon link is the sprite of that name when it is
     // mounted on this cursor (FindSeasonIcons found it before the save),
-    // otherwise null.
+    // otherwise null; a linked icon is drawn in front again.
     void RelinkSeasonIcons();
     // Sets that frame, forced, on each icon found.
     void SetSeasonIconsFrame(std::int32_t frame);

@@ -81,16 +81,38 @@ const std::map<std::string_view, std::string_view>& LabelTexts() {
     return texts;
 }
 
-// The card a label is painted on. The full-screen label's frame reaches
-// over its check box and tick (27 units on the main menu's options page, 17
-// on the pause menu's, from the frame's left edge): its card starts clear
-// of them, 30 in.
+// The options pages' two labels, one over the other beside their check
+// boxes.
+bool IsOptionsLabel(std::string_view file) {
+    return file == "FULLSCREEN.png" || file == "MUTE.png";
+}
+
+// The card a label is painted on. The options labels' frames are 60 high
+// and stand 45 apart on the pause menu's page (60 on the main menu's), so
+// their cards keep to the middle 40 of their frames, the height of the
+// check boxes beside them: 5 apart there, 20 here. The full-screen label's
+// frame also reaches over its check box and tick (27 units on the main
+// menu's options page, 17 on the pause menu's, from the frame's left edge):
+// its card starts clear of them, 30 in.
 Box LabelCard(std::string_view file, const Box& box) {
     constexpr int clearOfCheckBox = 30;
-    if (file == "FULLSCREEN.png")
-        return {box.x + clearOfCheckBox, box.y, box.w - clearOfCheckBox, box.h};
-    return box;
+    constexpr int clearOfNeighbour = 10;
+    Box card = box;
+    if (IsOptionsLabel(file)) {
+        card.y += clearOfNeighbour;
+        card.h -= 2 * clearOfNeighbour;
+    }
+    if (file == "FULLSCREEN.png") {
+        card.x += clearOfCheckBox;
+        card.w -= clearOfCheckBox;
+    }
+    return card;
 }
+
+// The options labels read as a pair, both in the dot font at twice its
+// size: "Full screen" at three times would be 195 wide, more than the 186
+// its card leaves inside its margins.
+constexpr int OptionsLabelScale = 2;
 
 // The credits page covers the whole screen and its "creditsback" button
 // stands in its bottom-right corner (from 239 units below the middle to
@@ -463,12 +485,19 @@ void PaintCorner(Canvas& canvas, const Box& b) {
     canvas.Fill(b.x + 1, b.y + 1, 3, b.h - 2, c);
 }
 
-// An ice block: what the water's winter cells become.
+// An ice block: what winter makes of the top of a column of water, the
+// only thing that looks like ice. Near-white and opaque, with a snowy top
+// edge and a glint, so that it shows white even through the water map's
+// tint (the blocks stand behind it, at z 0); no dark rim, whose lines
+// across a row of blocks would read as stone's mortar.
 void PaintIce(Canvas& canvas, const Box& b) {
-    canvas.Fill(b.x, b.y, b.w, b.h, Colour{170, 220, 245, 255});
-    canvas.Outline(b.x, b.y, b.w, b.h, 2, Colour{90, 150, 200, 255});
-    for (int x = b.x + 6; x < b.x + b.w - 6; x += 32)
-        canvas.Line(x, b.y + 4, x + 8, b.y + b.h - 6, 1, White);
+    canvas.Fill(b.x, b.y, b.w, b.h, Colour{214, 238, 250, 255});
+    canvas.Fill(b.x, b.y, b.w, std::max(2, b.h / 8), Colour{250, 253, 255, 255});
+    canvas.Fill(b.x, b.y + b.h - 2, b.w, 2, Colour{176, 214, 236, 255});
+    for (int x = b.x + 6; x < b.x + b.w - 6; x += 32) {
+        canvas.Line(x, b.y + b.h - 7, x + 9, b.y + b.h / 3, 1, White);
+        canvas.Line(x + 12, b.y + b.h - 10, x + 16, b.y + b.h / 2, 1, White);
+    }
 }
 
 // A floating bar: a log raft. Every raft carries the character and the
@@ -628,8 +657,10 @@ Words FrameWords(const CadrithContent::SheetPlan& sheet, int frame) {
     const std::string_view file = sheet.file;
     if (const auto button = ButtonTexts().find(file); button != ButtonTexts().end())
         return ButtonWords(box, button->second, static_cast<ButtonLook>(std::clamp(frame, 0, 3)));
-    if (const auto label = LabelTexts().find(file); label != LabelTexts().end())
-        return InkWords(label->second, LabelCard(file, box), 4, 4, 4);
+    if (const auto label = LabelTexts().find(file); label != LabelTexts().end()) {
+        const int scale = IsOptionsLabel(file) ? OptionsLabelScale : 4;
+        return InkWords(label->second, LabelCard(file, box), 4, 4, scale);
+    }
     if (const std::string_view title = PageTitle(file, frame); !title.empty())
         return TitleWords(box, title);
     if (const std::string_view text = PopUpText(file); !text.empty())

@@ -1,5 +1,5 @@
 // The tile banks' pictures: each season object's four looks and the
-// seasonless ground, trunk, spikes and stone.
+// seasonless ground, trunk, spikes, cave rock and stone.
 
 #include "tools/Cadrith_SheetArt.h"
 
@@ -61,17 +61,27 @@ void GroundTop(Canvas& c, Season season) {
     c.Fill(0, 0, c.width, 2, Shade(top, 30));
 }
 
+// Two broad steel spikes a tile, each a dark rim round a lit left face and
+// a shaded right one, on a dark base. They stand behind level3's water
+// (its z 0.41 against their 0), which lays its tint over them: broad
+// faces much lighter than the dark cave rock and the water keep them
+// plain to see there, as on open ground.
 void Spikes(Canvas& c) {
-    const Colour steel{170, 176, 186, 255};
-    const int n = 4;
+    const Colour rim{34, 34, 44, 255};
+    const Colour lit{232, 236, 244, 255};
+    const Colour shaded{150, 158, 174, 255};
+    const int n = 2;
     const int w = c.width / n;
+    const int tip = 2;
+    const int foot = c.height - 1;
     for (int i = 0; i < n; ++i) {
-        c.Triangle(i * w, c.height - 1, i * w + w - 1, c.height - 1, i * w + w / 2, c.height / 4,
-                   Shade(steel, -50));
-        c.Triangle(i * w + 1, c.height - 1, i * w + w / 2, c.height - 1, i * w + w / 2,
-                   c.height / 4 + 2, steel);
+        const int left = i * w;
+        const int middle = left + w / 2;
+        c.Triangle(left, foot, left + w - 1, foot, middle, tip, rim);
+        c.Triangle(left + 1, foot, middle, foot, middle, tip + 2, lit);
+        c.Triangle(middle, foot, left + w - 2, foot, middle, tip + 2, shaded);
     }
-    c.Fill(0, c.height - 3, c.width, 3, Colour{80, 80, 90, 255});
+    c.Fill(0, c.height - 2, c.width, 2, rim);
 }
 
 void Bark(Canvas& c) {
@@ -99,6 +109,23 @@ void Stone(Canvas& c, int seed) {
     const Colour mortar = Shade(stone, -40);
     c.Fill(0, c.height / 2 - 1, c.width, 2, mortar);
     c.Fill(c.width / 2 - 1, 0, 2, c.height, mortar);
+}
+
+// The rock of level3's cave, which the sea fills (its map stands behind
+// the water, at z -1): dark, dull and shapeless, with no mortar, so that
+// the water over it reads as deep water, and the shaft summer dries as a
+// cave's back wall, never as a wall of stone blocks.
+void CaveRock(Canvas& c, int seed) {
+    const Colour rock{54, 52, 58, 255};
+    c.Fill(0, 0, c.width, c.height, rock);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const int s = Speckle(x / 3, y / 3, seed);
+            if (s < 18)
+                c.Set(x, y, Shade(rock, -10));
+            else if (s > 88)
+                c.Set(x, y, Shade(rock, 8));
+        }
 }
 
 // A tree's crown: a leafy mass in spring (with blossom), summer (deep
@@ -167,26 +194,40 @@ void Cloud(Canvas& c, Season season, int column) {
             c.Fill(x, c.height - 3, 2, 2, Colour{255, 255, 255, 255});
 }
 
-// Water: a surface with a wave line, or deep water below it; frozen in
-// winter.
+// Water: see-through blue crossed by light ripples, in every season (the
+// season shifts its hue; winter's water is colder, and only the ice that
+// winter forms on the top of a column, the "C" sprites, looks like ice).
+// The water map is drawn at half opacity over whatever stands behind it:
+// sky, hills, or level3's dark cave rock, which it turns a deep blue. The
+// top row is a light band under a line of foam, its blue thinner still so
+// the ice formed there shows white through it. The ripples are short
+// strokes, staggered from tile to tile and clear of the tile's edges, so
+// the water never shows the lines of a grid, which is stone's mark.
 void Water(Canvas& c, Season season, bool surface) {
-    const Colour water[4] = {{60, 130, 220, 220}, {40, 150, 190, 220}, {40, 80, 140, 220},
-                             {190, 230, 250, 255}};
+    const Colour water[4] = {{56, 128, 214, 255}, {40, 148, 186, 255}, {44, 96, 160, 255},
+                             {60, 108, 168, 255}};
     const Colour w = water[Index(season)];
-    c.Fill(0, 0, c.width, c.height, surface ? w : Shade(w, -25));
-    if (season == Season::Winter) {
-        c.Outline(0, 0, c.width, c.height, 1, Colour{140, 190, 220, 255});
-        c.Line(3, 4, c.width / 2, c.height - 6, 1, Colour{255, 255, 255, 255});
-        c.Line(c.width / 2, c.height - 6, c.width - 4, c.height / 3, 1, Colour{255, 255, 255, 255});
+    const Colour ripple = Mix(w, Colour{236, 246, 255, 255}, 70);
+    if (surface) {
+        c.Fill(0, 0, c.width, c.height, Colour{w.r, w.g, w.b, 110});
+        for (int x = 0; x < c.width; ++x) {
+            const int crest = 1 + (x / 4) % 2;
+            c.Fill(x, crest, 1, 2, Colour{240, 248, 255, 255});
+        }
+        c.Fill(4, c.height / 2 + 2, 9, 1, Colour{ripple.r, ripple.g, ripple.b, 200});
+        c.Fill(20, c.height / 2 + 8, 8, 1, Colour{ripple.r, ripple.g, ripple.b, 200});
         return;
     }
-    if (surface) {
-        for (int x = 0; x < c.width; ++x)
-            c.Set(x, 2 + ((x / 4) % 2), Colour{230, 245, 255, 255});
-    } else {
-        for (int i = 0; i < 3; ++i)
-            c.Fill((i * 11 + 4) % c.width, (i * 9 + 6) % c.height, 5, 1, Shade(w, 20));
-    }
+    c.Fill(0, 0, c.width, c.height, Colour{w.r, w.g, w.b, 220});
+    // Three short ripples a tile, a gentle wave each, at three heights and
+    // three places across, so that no row or column of the water is
+    // lighter than the others.
+    const struct {
+        int x, y, length;
+    } ripples[] = {{3, 5, 8}, {19, 14, 8}, {9, 25, 8}};
+    for (const auto& r : ripples)
+        for (int i = 0; i < r.length; ++i)
+            c.Set(r.x + i, r.y + ((i / 3) % 2), ripple);
 }
 
 // The mushroom's halves: big stalk (0, 0) (1, 0), big cap (2, 0) (3, 0),
@@ -224,7 +265,7 @@ CadrithPaint::Canvas PaintBankTile(std::string_view mapName, int column, int row
     const Season season = seasonal ? static_cast<Season>(row) : Season::Spring;
     if (!seasonal) {
         // Seasonless tiles: ground with its top edge, soil, trunk, spikes,
-        // stone.
+        // the cave's rock, stone.
         if (mapName == "spikes" && column == 0)
             Spikes(c);
         else if (mapName == "tree" && column == 0)
@@ -233,6 +274,8 @@ CadrithPaint::Canvas PaintBankTile(std::string_view mapName, int column, int row
             GroundTop(c, Season::Spring);
         else if (column == 1)
             Dirt(c, 0, row);
+        else if (mapName == "cave")
+            CaveRock(c, column * 16 + row);
         else
             Stone(c, column * 16 + row);
         return c;

@@ -60,6 +60,9 @@ RenderItem MeshItem(const Core::Ref<Engine::Mesh>& mesh, const Core::Ref<Rendere
     return item;
 }
 
+// Two points for a line item; they must outlive the frame that draws it.
+const Math::Vector3D linePoints[2] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+
 // "x" and the world translation's x, for draws without a texture.
 std::string WorldLabel(const Math::Matrix4& world) {
     char label[32];
@@ -109,6 +112,72 @@ TEST_F(EngineRenderQueue, PassesRunBackgroundOpaqueBlendedBackToFrontThenOverlay
     EXPECT_EQ(hud.viewport, (Renderer::ViewportRect{0, 0, 800, 600, 0.0f, 1.0f}));
     EXPECT_FALSE(hud.states.scissor.isEnabled);
     EXPECT_NEAR(RenderQueue::OverlayCameraDistance(600.0f), 724.264f, 1e-3f);
+}
+
+// A sprite-like item at depth z with an order at that depth.
+RenderItem OrderedQuad(const char* name, float z, std::int8_t order) {
+    RenderItem item = Quad(Texture(name), z);
+    item.orderAtDepth = order;
+    return item;
+}
+
+// Items of one depth keep no order a sort would give them: they are drawn
+// by their order at that depth, then as they were submitted (the scene's
+// order), so that content can say which of two pictures at one depth lies
+// over the other. Short lists and long ones (sorted by counting passes)
+// alike (the next case).
+TEST_F(EngineRenderQueue, ItemsOfOneDepthAreDrawnByTheirOrderThereThenAsSubmitted) {
+    AddItem(OrderedQuad("hero", 0.0f, 1));
+    AddItem(OrderedQuad("box", 0.0f, 0));
+    AddItem(OrderedQuad("shadow", 0.0f, -1));
+    AddItem(OrderedQuad("far", -1.0f, 5));
+    AddItem(OrderedQuad("crate", 0.0f, 0));
+    AddItem(OrderedQuad("near", 1.0f, -5));
+    RenderFrame();
+    EXPECT_EQ(DrawLabels(),
+              (std::vector<std::string>{"far", "shadow", "box", "crate", "hero", "near"}));
+}
+
+// Past the length at which depths are sorted by counting passes: the hero,
+// submitted first, still comes after the 150 quads of its depth.
+TEST_F(EngineRenderQueue, ItemsOfOneDepthAreDrawnByTheirOrderThereInLongListsToo) {
+    AddItem(OrderedQuad("hero", 0.0f, 1));
+    for (int i = 0; i < 300; ++i)
+        AddItem(OrderedQuad(i % 2 == 0 ? "grass" : "stone", i < 150 ? 0.0f : -2.0f, 0));
+    RenderFrame();
+    const std::vector<std::string> labels = DrawLabels();
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back(), "hero");
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "hero"), 1);
+}
+
+// An item in front is drawn after every other item of its view, however
+// near they stand (an arrow at z 10 over a note at z 0 otherwise), back to
+// front among the items in front; the HUD stays over all.
+TEST_F(EngineRenderQueue, ItemsInFrontAreDrawnAfterTheRestOfTheirViewWhateverTheirDepth) {
+    RenderItem note = Quad(Texture("note"), 0.0f);
+    note.inFront = true;
+    RenderItem cursor = Quad(Texture("cursor"), 2.0f);
+    cursor.inFront = true;
+    RenderItem hud = Quad(Texture("hud"), -3.0f, true);
+    hud.inFront = true;
+    AddItem(cursor);
+    AddItem(note);
+    AddItem(hud);
+    AddItem(Quad(Texture("arrow"), 10.0f));
+    AddItem(Quad(Texture("ground"), 0.5f));
+    // A line drawn in front, too.
+    RenderItem line;
+    line.primitiveKind = Renderer::PrimitiveLines;
+    line.vertexArray = linePoints;
+    line.vertexCount = 2;
+    line.world = Math::Matrix4::Translation(5.0f, 0.0f, 1.0f);
+    line.inFront = true;
+    AddItem(line);
+    RenderFrame();
+    EXPECT_EQ(DrawLabels(),
+              (std::vector<std::string>{"ground", "arrow", "note", "x5", "cursor", "hud"}));
+    EXPECT_TRUE(Queue().GetFrontItems().empty()) << "emptied after the view";
 }
 
 TEST_F(EngineRenderQueue, OverlayItemsAreDrawnOnlyInTheLastViewportOfTheFrame) {

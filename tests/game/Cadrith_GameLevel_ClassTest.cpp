@@ -253,6 +253,9 @@ TEST_F(GameLevelTest, RemovingABoxTakesOutItsFirstEntryAndAlwaysCountsOne) {
     EXPECT_EQ(level.GetSelectionBoxesCount(), 2u);
 }
 
+// Before the fourth level (level_Tutorial3, where the seasons are taught)
+// the cursor is its arrow alone: icons that never light would only be four
+// grey dots that tell nothing.
 TEST_F(GameLevelTest, TheSeasonIconsShowFromTheFourthLevelOn) {
     StartPlay({}, 3);
     MouseSprite* cursor = FindMouseSpriteByName("mouse");
@@ -260,6 +263,10 @@ TEST_F(GameLevelTest, TheSeasonIconsShowFromTheFourthLevelOn) {
     EXPECT_EQ(cursor->showSeasonIcons, 0);
     EXPECT_NE(cursor->springIcon, nullptr) << "the icons are found and mounted anyway";
     EXPECT_EQ(cursor->springIcon->GetMountSupport(), cursor);
+    Frames(3);
+    EXPECT_TRUE(cursor->GetVisible());
+    for (const char* icon : MouseSprite::IconNames)
+        EXPECT_FALSE(Visible(icon)) << icon;
 }
 
 TEST_F(GameLevelTest, OnLevelFourTheCursorShowsTheSeasonIcons) {
@@ -267,6 +274,9 @@ TEST_F(GameLevelTest, OnLevelFourTheCursorShowsTheSeasonIcons) {
     MouseSprite* cursor = FindMouseSpriteByName("mouse");
     ASSERT_NE(cursor, nullptr);
     EXPECT_EQ(cursor->showSeasonIcons, 1);
+    Frames(3);
+    for (const char* icon : MouseSprite::IconNames)
+        EXPECT_TRUE(Visible(icon)) << icon;
 }
 
 TEST_F(GameLevelTest, SaveAndLoadKeepThePauseMachine) {

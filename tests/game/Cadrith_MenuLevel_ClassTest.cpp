@@ -167,6 +167,9 @@ TEST_F(MenuLevelTest, StartingAfterAMutedGameShowsMuteOnButResetsTheVolume) {
     ASSERT_NE(mouse->winterIcon, nullptr);
     EXPECT_EQ(mouse->winterIcon->GetCurrentFrameIndex(), 1u);
     EXPECT_EQ(mouse->showSeasonIcons, 0);
+    // The menu's cursor wears the four seasons, all lit.
+    for (const char* icon : MouseSprite::IconNames)
+        EXPECT_TRUE(Visible(icon)) << icon;
     EXPECT_EQ(Menu().itemNames[8], Core::String("back"));
     // The options show no tick: the volume is 1 now.
     Click("options");

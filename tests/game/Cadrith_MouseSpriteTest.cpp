@@ -88,6 +88,7 @@ TEST_F(MouseSpriteTest, TheCursorFollowsTheWorldMouseAndCarriesItsIcons) {
 
 TEST_F(MouseSpriteTest, OutsideTheWindowTheCursorAndItsIconsHide) {
     StartCursor();
+    cursor->showSeasonIcons = 1;
     MouseAtWorld(0, 0);
     EXPECT_TRUE(cursor->GetVisible());
     devices.cursorX = -5;
@@ -99,6 +100,28 @@ TEST_F(MouseSpriteTest, OutsideTheWindowTheCursorAndItsIconsHide) {
     EXPECT_TRUE(cursor->GetVisible());
     for (Orvane::Sprite* icon : Icons())
         EXPECT_TRUE(icon->GetVisible());
+}
+
+// The icons show only while they tell something: the seasons under the
+// cursor, or (the menus) the four seasons lit. Neither, they are four grey
+// dots that mean nothing, and the cursor shows its arrow alone.
+TEST_F(MouseSpriteTest, IconsThatTellNothingStayHidden) {
+    StartCursor();
+    cursor->showSeasonIcons = 0;
+    cursor->SetSeasonIconsFrame(0);
+    MouseAtWorld(0, 0);
+    EXPECT_TRUE(cursor->GetVisible());
+    for (Orvane::Sprite* icon : Icons())
+        EXPECT_FALSE(icon->GetVisible());
+    cursor->SetSeasonIconsFrame(1);
+    Frame();
+    for (Orvane::Sprite* icon : Icons())
+        EXPECT_TRUE(icon->GetVisible()) << "lit, as the menus light them";
+    cursor->SetSeasonIconsFrame(0);
+    cursor->showSeasonIcons = 1;
+    Frame();
+    for (Orvane::Sprite* icon : Icons())
+        EXPECT_TRUE(icon->GetVisible()) << "telling the seasons under the cursor, grey ones too";
 }
 
 TEST_F(MouseSpriteTest, TheIconsShowTheSeasonsOfTheVisibleCellUnderTheMouse) {

@@ -14,11 +14,15 @@
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_TileMap.h"
 #include "framework/Orvane_Viewport.h"
+#include "framework/Orvane_ParticleSystem.h"
 #include "game/Cadrith_BaseObject.h"
+#include "game/Cadrith_BoxClass.h"
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_FadeClass.h"
 #include "game/Cadrith_SignClass.h"
+#include "tools/Cadrith_CapturingRenderer.h"
 #include "tools/Cadrith_LevelObjects.h"
+#include "tools/Cadrith_Picture.h"
 #include "tools/Cadrith_ScreenChecks.h"
 
 #include <gtest/gtest.h>
@@ -71,12 +75,65 @@ std::size_t CountCommon(const std::set<Pixel>& a, const std::set<Pixel>& b) {
     return common;
 }
 
+// The pixels of pixels at least margin pixels inside the set (every pixel
+// within margin of them also in it): clear of the edges, where linear
+// filtering mixes a picture with what lies under it.
+std::set<Pixel> Inside(const std::set<Pixel>& pixels, int margin) {
+    std::set<Pixel> inside;
+    for (const auto& [x, y] : pixels) {
+        bool deep = true;
+        for (int dy = -margin; dy <= margin && deep; ++dy)
+            for (int dx = -margin; dx <= margin && deep; ++dx)
+                deep = pixels.contains({x + dx, y + dy});
+        if (deep)
+            inside.insert({x, y});
+    }
+    return inside;
+}
+
+// How many of the pixels (inside the window) differ between two pictures.
+std::size_t CountChanged(const CadrithShots::Picture& a, const CadrithShots::Picture& b,
+                         const std::set<Pixel>& pixels) {
+    std::size_t changed = 0;
+    for (const auto& [x, y] : pixels) {
+        if (x < 0 || y < 0 || x >= a.width || y >= a.height)
+            continue;
+        const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 3;
+        changed += a.rgb[at] != b.rgb[at] || a.rgb[at + 1] != b.rgb[at + 1] ||
+                           a.rgb[at + 2] != b.rgb[at + 2]
+                       ? 1
+                       : 0;
+    }
+    return changed;
+}
+
 std::string Name(const Orvane::GameObject& object) {
     return std::string("\"") + object.GetName().c_str() + "\"";
 }
 
 class PlayerView : public LevelTests::LevelRun {
 protected:
+    // The level drawn on OpenGL through the screenshot renderer, on the
+    // game session's own clock, for the checks that read the pictures the
+    // game draws.
+    void StartDrawn(std::uint32_t index) {
+        game.Reset();
+        levels.Reset();
+        levels = new MyLevelFactory();
+        game.Make(levels.Get(), MakeStartupSettings(), index, &CadrithShots::CapturingRenderer::Create);
+        game->LockFrameRate(false);
+        Frames(3);
+        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
+    }
+    // The next frame's picture, drawn as the main loop draws it.
+    CadrithShots::Picture Take() {
+        CadrithShots::Picture picture;
+        CadrithShots::CapturingRenderer::GetInstance()->Arm(
+            [&](CadrithShots::Picture&& taken) { picture = std::move(taken); });
+        game.LoopFrame();
+        EXPECT_FALSE(picture.IsEmpty());
+        return picture;
+    }
     Orvane::Sprite* SpriteNamed(const char* name) {
         const std::vector<Orvane::Sprite*> found = ObjectsOf<Orvane::Sprite>(name);
         EXPECT_FALSE(found.empty()) << "no sprite \"" << name << "\"";
@@ -183,6 +240,70 @@ TEST_F(PlayerView, TheStartFlagIsNotHiddenBehindThePicturesAroundIt) {
     }
 }
 
+// The character and a box stand at one depth (z 0.3): the character
+// pushing the box is drawn over it, in level_Tutorial2, whose box is made
+// after the character, and in level1, whose first box is made before it.
+// Drawn on OpenGL with the character and without it, the pixels where the
+// character's figure lies over the box's picture show the figure.
+TEST_F(PlayerView, TheCharacterPushingABoxIsDrawnOverIt) {
+    const struct {
+        std::uint32_t level;
+        float from, floorY; // the floor's top, and where on it the character lands, left of the box
+    } pushes[] = {
+        {.level = 3, .from = 2010.0f, .floorY = 384.0f}, // level_Tutorial2's box at 2129
+        {.level = 6, .from = 1165.0f, .floorY = 576.0f}, // level1's box at 1236, on its ledge
+    };
+    for (const auto& push : pushes) {
+        SCOPED_TRACE("level " + std::to_string(push.level));
+        StartDrawn(push.level);
+        ASSERT_TRUE(PlaceAndLand(push.from, push.floorY + 48.0f));
+        Frames(30);
+        BoxClass* box = nullptr;
+        for (BoxClass* candidate : ObjectsOf<BoxClass>("box"))
+            if (box == nullptr || std::abs(candidate->GetPosition().x - push.from) <
+                                      std::abs(box->GetPosition().x - push.from))
+                box = candidate;
+        ASSERT_NE(box, nullptr);
+        CharacterClass* character = Character();
+        // Walking into the box, E grabs it (a press in an update in which
+        // the walk has carried the character into its reach); walking on
+        // pushes it.
+        Hold(Input::KeyD);
+        for (int i = 0; i < 120 && box->isGrabbed == 0; ++i) {
+            if (i % 2 == 0)
+                Hold(Input::KeyE);
+            else
+                Release(Input::KeyE);
+            Frame();
+        }
+        Release(Input::KeyE);
+        ASSERT_NE(box->isGrabbed, 0) << "the character never grabbed the box";
+        const float boxAt = box->GetPosition().x;
+        Frames(30);
+        ASSERT_GT(box->GetPosition().x, boxAt + 20.0f) << "the character does not push the box";
+        ASSERT_EQ(character->GetZOrder(), box->GetZOrder());
+        const CadrithShots::Picture both = Take();
+        Release(Input::KeyD);
+        // The same frame again without the character: nothing else moves
+        // while the pushing stops for a frame.
+        const std::set<Pixel> over =
+            Inside(OpaquePixels(View(*character)), 1);
+        std::set<Pixel> figureOnBox;
+        const std::set<Pixel> boxPixels = OpaquePixels(View(*box));
+        for (const Pixel& pixel : over)
+            if (boxPixels.contains(pixel))
+                figureOnBox.insert(pixel);
+        ASSERT_GT(figureOnBox.size(), 20u) << "the figure does not reach over the box's picture";
+        character->SetVisible(false);
+        const CadrithShots::Picture boxAlone = Take();
+        character->SetVisible(true);
+        const std::size_t shown = CountChanged(both, boxAlone, figureOnBox);
+        EXPECT_GE(shown * 10, figureOnBox.size() * 9)
+            << "of the " << figureOnBox.size() << " pixels where the figure lies over the box, "
+            << shown << " show the figure";
+    }
+}
+
 // On the options pages (the main menu's and the pause menu's), a check box
 // and its tick cover nothing of the label beside them.
 TEST_F(PlayerView, TheOptionsTicksAndBoxesStayOffTheirLabels) {
@@ -200,6 +321,51 @@ TEST_F(PlayerView, TheOptionsTicksAndBoxesStayOffTheirLabels) {
             EXPECT_EQ(CountCommon(OpaquePixels(View(*markSprite)), OpaquePixels(View(*labelSprite))),
                       0u);
         }
+    }
+}
+
+// The rows of a sprite's picture that hold the dark ink of its words: the
+// first and one past the last (both 0 without words).
+std::pair<int, int> InkRows(const CadrithShots::SpriteView& view) {
+    constexpr std::uint8_t Ink[3] = {30, 26, 24};
+    int first = -1, last = -1;
+    for (int row = 0; row < view.cell.height; ++row)
+        for (int column = 0; column < view.cell.width; ++column) {
+            const std::uint8_t* texel =
+                &view.cell.rgba[(static_cast<std::size_t>(row) * view.cell.width + column) * 4];
+            if (texel[0] == Ink[0] && texel[1] == Ink[1] && texel[2] == Ink[2] && texel[3] >= 128) {
+                first = first < 0 ? row : first;
+                last = row;
+            }
+        }
+    return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
+}
+
+// On both options pages the labels "Full screen" and "Mute" read as a pair:
+// their cards keep apart (no pixel of one within 3 of the other) and their
+// words stand in one size of the font (neither label has a letter that
+// reaches below the line, so the height of the ink is the size).
+TEST_F(PlayerView, TheOptionsLabelsStandApartInOneSizeOfWords) {
+    for (const int level : {1, FirstPlayLevel}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Start(static_cast<std::uint32_t>(level));
+        const Orvane::Sprite* fullScreen = SpriteNamed("fullscreen");
+        const Orvane::Sprite* mute = SpriteNamed("mute");
+        ASSERT_TRUE(fullScreen != nullptr && mute != nullptr);
+        const CadrithShots::SpriteView fullScreenView = View(*fullScreen);
+        const CadrithShots::SpriteView muteView = View(*mute);
+        std::set<Pixel> near;
+        for (const auto& [x, y] : OpaquePixels(fullScreenView))
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    near.insert({x + dx, y + dy});
+        EXPECT_EQ(CountCommon(OpaquePixels(muteView), near), 0u)
+            << "pixels of the two labels' cards lie within 3 of each other";
+        const auto [fullScreenTop, fullScreenBottom] = InkRows(fullScreenView);
+        const auto [muteTop, muteBottom] = InkRows(muteView);
+        EXPECT_GT(fullScreenBottom - fullScreenTop, 0);
+        EXPECT_EQ(fullScreenBottom - fullScreenTop, muteBottom - muteTop)
+            << "the words of \"Full screen\" and of \"Mute\" stand in two sizes";
     }
 }
 
@@ -417,6 +583,81 @@ TEST_F(SignNotes, EveryNoteOpensWholeInsideTheViewWithNothingDrawnOverIt) {
         }
     }
     EXPECT_EQ(notes, 7);
+}
+
+// level_Tutorial4's note, opened while its cloud rains and read on in the
+// free look, is drawn over the rain and over the free look's arrows: drawn
+// on OpenGL with them and without them, the note's pixels (clear of its
+// edges) are the same.
+TEST_F(SignNotes, ANoteIsDrawnOverTheRainAndTheFreeLooksArrows) {
+    constexpr std::uint32_t LevelTutorial4 = 5;
+    StartDrawn(LevelTutorial4);
+    const std::vector<BaseObject*> clouds = ObjectsOf<BaseObject>("cloud");
+    ASSERT_FALSE(clouds.empty());
+    BaseObject& cloud = *clouds.front();
+    cloud.ApplySeason(Season::Fall, Math::Point2D(0.0f, 0.0f),
+                      Math::Point2D(static_cast<float>(cloud.GetColumnsCount()),
+                                    static_cast<float>(cloud.GetRowsCount())));
+    SignClass* sign = nullptr;
+    for (SignClass* candidate : ObjectsOf<SignClass>("rain"))
+        sign = candidate;
+    ASSERT_NE(sign, nullptr);
+    // The character lands left of the sign and walks to it while the rain
+    // falls far enough to reach the note.
+    ASSERT_TRUE(PlaceAndLand(sign->GetPosition().x - 60.0f, sign->GetPosition().y + 16.0f));
+    Frames(120);
+    Hold(Input::KeyD);
+    for (int i = 0; i < 60 && sign->isNear == 0; ++i)
+        Frame();
+    Release(Input::KeyD);
+    Frames(20);
+    ASSERT_EQ(sign->isNear, 1);
+    FadeClass* note = OpenNote(*sign);
+    ASSERT_NE(note, nullptr);
+    Orvane::ParticleSystem* rain = nullptr;
+    for (Orvane::ParticleSystem* candidate : ObjectsOf<Orvane::ParticleSystem>("rain"))
+        rain = candidate;
+    ASSERT_NE(rain, nullptr);
+    ASSERT_TRUE(rain->GetVisible());
+
+    // The rain: the note's pixels with the rain and without it.
+    {
+        SCOPED_TRACE("the rain");
+        const std::set<Pixel> paper = Inside(OpaquePixels(View(*note)), 2);
+        const CadrithShots::Picture withRain = Take();
+        rain->SetVisible(false);
+        const CadrithShots::Picture withoutRain = Take();
+        rain->SetVisible(true);
+        EXPECT_EQ(CountChanged(withRain, withoutRain, paper), 0u)
+            << "of the note's " << paper.size() << " pixels differ with the rain";
+    }
+
+    // The free look, the camera where its down arrow lies over the note's
+    // lower edge (at the level's top bound).
+    Hold(Input::KeyLeftControl);
+    Frame();
+    Release(Input::KeyLeftControl);
+    Frames(3);
+    CameraClass* camera = Camera();
+    ASSERT_NE(camera->isPanning, 0);
+    camera->SetPosition(Math::Point2D(note->GetPosition().x, note->GetPosition().y + 190.0f));
+    Frame();
+    ASSERT_EQ(sign->isOpen, 1);
+    Orvane::Sprite* down = SpriteNamed("arrowdown");
+    ASSERT_NE(down, nullptr);
+    ASSERT_TRUE(down->GetVisible());
+    const std::set<Pixel> paper = Inside(OpaquePixels(View(*note)), 2);
+    ASSERT_GT(CountCommon(paper, OpaquePixels(View(*down))), 100u)
+        << "the down arrow does not lie over the note";
+    SCOPED_TRACE("the free look's arrows");
+    rain->SetVisible(false);
+    const CadrithShots::Picture withArrows = Take();
+    // The camera shows its arrows again at every update: they go clear.
+    for (const char* arrow : {"arrowleft", "arrowright", "arrowup", "arrowdown"})
+        SpriteNamed(arrow)->SetOpacity(0.0f);
+    const CadrithShots::Picture withoutArrows = Take();
+    EXPECT_EQ(CountChanged(withArrows, withoutArrows, paper), 0u)
+        << "of the note's " << paper.size() << " pixels differ with the arrows";
 }
 
 } // namespace PlayerViewTest
