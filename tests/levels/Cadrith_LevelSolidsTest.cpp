@@ -77,6 +77,9 @@ TEST_F(LevelRun, TheCharacterDrivenIntoASolidFromAnySideAtAnySpeedNeverEntersIt)
             break;
     }
     ASSERT_GT(fastest, 0.0f);
+    // The fall can end in a death; the walk is measured from a new start,
+    // not behind a respawn whose keys wait until the character stands.
+    Start(6);
     ASSERT_TRUE(PlaceAndLand(600.0f, 260.0f));
     Hold(Input::KeyD);
     for (int i = 0; i < 60; ++i) {
