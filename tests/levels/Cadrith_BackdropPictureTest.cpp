@@ -6,7 +6,7 @@
 // now and then shown twice, so a line may gain a pixel; but no mortar line
 // may be twice as wide as another: that one reads as a crack in the wall.
 
-#include "LevelRun.h"
+#include "DrawnLevelRun.h"
 
 #include "tools/Cadrith_CapturingRenderer.h"
 #include "tools/Cadrith_Picture.h"
@@ -26,27 +26,8 @@ constexpr std::uint32_t Level1 = 6;
 constexpr float StandY = 300.0f;
 constexpr int StoneRow = 50; // from the top, below the cursor's corner
 
-class BackdropPicture : public LevelTests::LevelRun {
+class BackdropPicture : public LevelTests::DrawnLevelRun {
 protected:
-    // The level drawn through the screenshot renderer, on the game
-    // session's own clock (no frame lock: the clock is the session's).
-    void StartDrawn(std::uint32_t index) {
-        game.Reset();
-        levels.Reset();
-        levels = new MyLevelFactory();
-        game.Make(levels.Get(), MakeStartupSettings(), index, &CadrithShots::CapturingRenderer::Create);
-        game->LockFrameRate(false);
-        Frames(3);
-        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
-    }
-    // The next frame's picture, drawn as the main loop draws it.
-    CadrithShots::Picture Take() {
-        CadrithShots::Picture picture;
-        CadrithShots::CapturingRenderer::GetInstance()->Arm(
-            [&](CadrithShots::Picture&& taken) { picture = std::move(taken); });
-        game.LoopFrame();
-        return picture;
-    }
     // The character held at (x, StandY) long enough for the camera to
     // settle on it.
     void StandAt(float x) {

@@ -9,7 +9,7 @@
 // spikes under level3's water must stand out from the water drawn over
 // them.
 
-#include "LevelRun.h"
+#include "DrawnLevelRun.h"
 
 #include "framework/Orvane_Sprite.h"
 #include "framework/Orvane_TileMap.h"
@@ -108,22 +108,11 @@ std::string Describe(const Look& look) {
 constexpr double ApartAtAGlance = 60.0;
 constexpr double AlikeAtAGlance = 40.0;
 
-class MaterialLooks : public LevelTests::LevelRun {
+class MaterialLooks : public LevelTests::DrawnLevelRun {
 protected:
     MaterialLooks() {
         // The cursor off the picture: nothing of it in the looks.
         devices.pointerOverWindow = false;
-    }
-    // The level drawn through the screenshot renderer on the game
-    // session's own clock (its opening fade is hidden with the rest).
-    void StartDrawn(std::uint32_t index) {
-        game.Reset();
-        levels.Reset();
-        levels = new MyLevelFactory();
-        game.Make(levels.Get(), MakeStartupSettings(), index, &CadrithShots::CapturingRenderer::Create);
-        game->LockFrameRate(false);
-        Frames(3);
-        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
     }
     // Every object of the level hidden but those named (the sky's picture,
     // "background1", always stays).
@@ -141,15 +130,6 @@ protected:
             Frame();
         }
         camera->SetPosition(Math::Point2D(x, y));
-    }
-    // The next frame's picture, drawn as the main loop draws it.
-    CadrithShots::Picture Take() {
-        CadrithShots::Picture picture;
-        CadrithShots::CapturingRenderer::GetInstance()->Arm(
-            [&](CadrithShots::Picture&& taken) { picture = std::move(taken); });
-        game.LoopFrame();
-        EXPECT_FALSE(picture.IsEmpty());
-        return picture;
     }
     BaseObject* Water() {
         const std::vector<BaseObject*> waters = ObjectsOf<BaseObject>("water");

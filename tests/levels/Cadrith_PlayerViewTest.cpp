@@ -7,7 +7,7 @@
 // rises clear of the earth, a tree's trunk stands on it, and a sign's note
 // opens whole inside the view with nothing drawn over it.
 
-#include "LevelRun.h"
+#include "DrawnLevelRun.h"
 
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Level.h"
@@ -111,29 +111,8 @@ std::string Name(const Orvane::GameObject& object) {
     return std::string("\"") + object.GetName().c_str() + "\"";
 }
 
-class PlayerView : public LevelTests::LevelRun {
+class PlayerView : public LevelTests::DrawnLevelRun {
 protected:
-    // The level drawn on OpenGL through the screenshot renderer, on the
-    // game session's own clock, for the checks that read the pictures the
-    // game draws.
-    void StartDrawn(std::uint32_t index) {
-        game.Reset();
-        levels.Reset();
-        levels = new MyLevelFactory();
-        game.Make(levels.Get(), MakeStartupSettings(), index, &CadrithShots::CapturingRenderer::Create);
-        game->LockFrameRate(false);
-        Frames(3);
-        ASSERT_EQ(game->GetCurrentLevelIndex(), static_cast<std::int32_t>(index));
-    }
-    // The next frame's picture, drawn as the main loop draws it.
-    CadrithShots::Picture Take() {
-        CadrithShots::Picture picture;
-        CadrithShots::CapturingRenderer::GetInstance()->Arm(
-            [&](CadrithShots::Picture&& taken) { picture = std::move(taken); });
-        game.LoopFrame();
-        EXPECT_FALSE(picture.IsEmpty());
-        return picture;
-    }
     Orvane::Sprite* SpriteNamed(const char* name) {
         const std::vector<Orvane::Sprite*> found = ObjectsOf<Orvane::Sprite>(name);
         EXPECT_FALSE(found.empty()) << "no sprite \"" << name << "\"";
