@@ -25,9 +25,24 @@ Group::Group(const Group& other) : Node(other) {
 }
 
 Group::~Group() {
-    for (const Core::Ref<Node>& child : children)
-        if (child->parent == this)
-            child->parent = nullptr;
+    // Children kept by someone else, taken out earlier or not, and copies
+    // of them read no parent from here on.
+    if (life)
+        life->group = nullptr;
+}
+
+const Core::Ref<GroupLife>& Group::GetLife() {
+    if (!life)
+        life = new (__FILE__, __LINE__) GroupLife(this);
+    return life;
+}
+
+ParentLink& ParentLink::operator=(Group* group) {
+    if (group == nullptr)
+        life.Reset();
+    else
+        life = group->GetLife();
+    return *this;
 }
 
 Group* Group::Clone() {

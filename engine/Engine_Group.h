@@ -25,8 +25,8 @@ namespace Engine {
 class Group : public Node {
 public:
     Group();
-    // Releases every child; children that still name this group as their
-    // parent lose that link.
+    // Releases every child; every parent link that names this group (a
+    // child's, a removed child's, a copy's) reads null from here on.
     ~Group() override;
 
     // A copy of the node part with a clone of every child, in order, each
@@ -58,8 +58,8 @@ public:
     // Links child to this group, appends it (counted) and calls its
     // OnAttached. Null is ignored; a node added twice is listed twice.
     void AddChild(const Core::Ref<Node>& child);
-    // Erases the first entry holding child (its parent link stays; no
-    // OnDetached). Nothing happens when it is not a child.
+    // Erases the first entry holding child (its parent link stays while this
+    // group lives; no OnDetached). Nothing happens when it is not a child.
     void RemoveChild(const Core::Ref<Node>& child);
     // OnDetached on every child in order, then the whole list is released.
     void RemoveAllChildren();
@@ -72,6 +72,8 @@ public:
     static constexpr std::size_t FetchAheadBytes = 1024;
 
     std::int32_t GetChildCount() const { return static_cast<std::int32_t>(children.size()); }
+    // The record parent links hold of this group (made on the first).
+    const Core::Ref<GroupLife>& GetLife();
     // The child at index, or null outside the list.
     Core::Ref<Node> GetChild(std::int32_t index) const;
 
@@ -92,6 +94,7 @@ private:
     // Set while this group reads its list of children; a child read while it
     // is set would close a cycle in the tree.
     bool loading = false;
+    Core::Ref<GroupLife> life;
 };
 
 } // namespace Engine

@@ -15,9 +15,11 @@
 // walks the tree again and every drawable submits render items to the render
 // queue; no node calls the renderer.
 //
-// The parent owns its children (counted); a child's parent link is plain.
-// Removing a child leaves its parent link as it was; destroying a group
-// clears the links of the children that still name it.
+// The parent owns its children (counted); a child's parent link is not
+// counted. Removing a child leaves its parent link as it was, and a copy
+// names its source's parent; either link reads null once that group is
+// destroyed (see ParentLink), so a node that outlives its group (kept by
+// someone else after it was taken out) never reaches it.
 //
 // Record in an object graph (Save and Load, in this order): the world matrix
 // (64 bytes), the parent (an object reference), the five flag bytes (stored,
@@ -35,6 +37,7 @@
 #include "math/Math_Frustum.h"
 #include "math/Math_Matrix4.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Core {
@@ -48,6 +51,37 @@ namespace Engine {
 
 class Group;
 class SceneGraph;
+
+// The life of a group as the parent links that name it see it: the group
+// while it exists, null once it is destroyed. A group makes one when it first
+// becomes a parent; the group and every link to it count it.
+class GroupLife final : public Core::Object {
+public:
+    explicit GroupLife(Group* group) : group(group) {}
+
+private:
+    friend class Group;
+    friend class ParentLink;
+    Group* group;
+};
+
+// A node's link to its parent group: not counted, null once the group is
+// destroyed, whether or not it still holds the node. Compares and converts
+// as the plain pointer it reads.
+class ParentLink {
+public:
+    ParentLink& operator=(Group* group);
+    ParentLink& operator=(std::nullptr_t) {
+        life.Reset();
+        return *this;
+    }
+    Group* Get() const { return life ? life->group : nullptr; }
+    operator Group*() const { return Get(); }
+    Group* operator->() const { return Get(); }
+
+private:
+    Core::Ref<GroupLife> life;
+};
 
 class Node : public Core::Object {
 public:
@@ -150,8 +184,8 @@ public:
     Core::Ref<Controller> GetController(std::int32_t index) const;
 
     // --- Placement.
-    // The parent group (not counted), or null.
-    Group* GetParent() const { return parent; }
+    // The parent group (not counted), or null (also once it is destroyed).
+    Group* GetParent() const { return parent.Get(); }
     // The world matrix as the last update stored it.
     const Math::Matrix4& GetStoredWorldMatrix() const { return worldMatrix; }
     BoundingVolume& GetBoundingVolume() { return boundingVolume; }
@@ -178,7 +212,7 @@ protected:
     void SubmitBoundsItem(const Core::Ref<Renderer::Effect>& effect);
 
     Math::Matrix4 worldMatrix;
-    Group* parent = nullptr;
+    ParentLink parent;
     BoundingVolume boundingVolume;
     bool storedFlag = true;
     bool mergeBoundsIntoParent = true;

@@ -162,14 +162,21 @@ bool PhysicsEngine::RemoveRigidBody(std::uint32_t id) {
     // Keep the body alive until its joints and contacts let go of it.
     const Core::Ref<RigidBody> removed = body;
     rigidBodies[id - 1].Reset();
+    // The owner takes its body out as it leaves the world, and may be freed
+    // next; the body may still be held where this removal does not reach
+    // (another slot of a damaged save's table, a script, a joint outside
+    // the engine), and its callbacks must not hand that owner on.
+    body->SetData(nullptr);
+    // Both ends: a joint between the body and itself would keep it.
     for (const Core::Ref<Joint>& joint : joints) {
-        if (joint->GetBody1() == body) {
+        const bool first = joint->GetBody1() == body;
+        const bool second = joint->GetBody2() == body;
+        if (first)
             joint->SetBody1(staticBody.Get());
-            joint->Prepare();
-        } else if (joint->GetBody2() == body) {
+        if (second)
             joint->SetBody2(staticBody.Get());
+        if (first || second)
             joint->Prepare();
-        }
     }
     contacts.remove_if([body](const Core::Ref<Contact>& contact) {
         return contact->GetBody1() == body || contact->GetBody2() == body;

@@ -81,8 +81,10 @@ public:
     // A copy of the body (forces cloned) with data as its owner; 0 when the
     // id names no body.
     std::uint32_t CloneRigidBody(std::uint32_t id, void* data);
-    // Re-points the body's joints to the static body (and prepares them
-    // again), drops its contacts and frees the id.
+    // Re-points the body's joints to the static body at either end or both
+    // (and prepares them again), drops its contacts, frees the id and
+    // clears the body's data: the owner that removes its body may be freed
+    // next, while the body can still be held elsewhere.
     bool RemoveRigidBody(std::uint32_t id);
     // Null when the id names no body.
     RigidBody* GetRigidBody(std::uint32_t id) const;

@@ -226,6 +226,52 @@ TEST(EngineGroup, ADestroyedGroupLeavesNoLinkToItselfInSurvivingChildren) {
     EXPECT_EQ(child->GetReferenceCount(), 1);
 }
 
+// A removed child keeps its parent link while the group lives (see the test
+// above), and a leaf added to a second group names that one; neither link may
+// outlive its group. A loaded layer fills these links for every object it
+// lists, and an object it later takes out of its group may be kept by
+// another object (a selection's corners) after the layer is gone.
+TEST(EngineGroup, AParentLinkThatOutlivesItsGroupReadsNull) {
+    Core::Ref<Node> removed = Named("removed");
+    Core::Ref<Node> shared = Named("shared");
+    Core::Ref<Group> keeper = Make<Group>();
+    keeper->AddChild(shared);
+    {
+        Core::Ref<Group> group = Make<Group>();
+        group->AddChild(removed);
+        group->AddChild(shared);
+        group->RemoveChild(removed);
+        group->RemoveChild(shared);
+        ASSERT_EQ(removed->GetParent(), group.Get());
+        ASSERT_EQ(shared->GetParent(), group.Get());
+    }
+    EXPECT_EQ(removed->GetParent(), nullptr);
+    EXPECT_EQ(shared->GetParent(), nullptr);
+    // The group that still holds the leaf updates it from no parent.
+    keeper->UpdateChildren(0.0f);
+    EXPECT_EQ(shared->GetStoredWorldMatrix(), Math::Matrix4());
+}
+
+// The record of such a node names no parent: it is the record of a node that
+// never had one.
+TEST(EngineGroup, ANodeWhoseGroupIsGoneIsSavedWithoutAParent) {
+    Core::Ref<Node> removed = Named("removed");
+    {
+        Core::Ref<Group> group = Make<Group>();
+        group->AddChild(removed);
+        group->RemoveChild(removed);
+    }
+    Core::MemoryFile written;
+    removed->Save(written);
+    Core::MemoryFile expected;
+    Named("removed")->Save(expected);
+    ASSERT_FALSE(written.Failed());
+    ASSERT_EQ(written.GetBuffer().GetSize(), expected.GetBuffer().GetSize());
+    EXPECT_TRUE(std::equal(written.GetBuffer().GetData(),
+                           written.GetBuffer().GetData() + written.GetBuffer().GetSize(),
+                           expected.GetBuffer().GetData()));
+}
+
 TEST(EngineGroup, FindByNameSearchesDepthFirstInChildOrder) {
     // root
     //   left (group)          right (group, named "twin" too)

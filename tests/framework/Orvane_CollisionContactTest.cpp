@@ -8,6 +8,7 @@
 #include "framework/Orvane_CollisionQuery.h"
 #include "framework/Orvane_ContactGenerator.h"
 #include "physics/Physics_Contact.h"
+#include "physics/Physics_JointNail.h"
 #include "physics/Physics_MassProperties.h"
 #include "physics/Physics_PhysicsEngine.h"
 
@@ -352,6 +353,33 @@ TEST_F(ContactGeneratorTest, TileMapsNeverGiveContacts) {
     Generate();
     EXPECT_TRUE(Contacts().empty());
     EXPECT_EQ(game->pairQueries, 0);
+}
+
+// A game object removes its own body as it leaves the world, but the body
+// may still be held where the removal does not reach: another slot of the
+// table (a damaged save's table, or a script that added the body again) or
+// a joint between the body and itself. From then on it names no owner, so no
+// step, contact or position pass reaches the freed object through it, and
+// the joint holds the static body at both ends.
+TEST_F(ContactGeneratorTest, ABodyStillHeldAfterItsOwnerLeftNamesNoOwner) {
+    Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
+    Core::Ref<GameObject> box = WithBody("box", {0.0f, 0.0f});
+    const Core::Ref<Physics2D::RigidBody> body(BodyOf(*box));
+    ASSERT_TRUE(body);
+    const std::uint32_t again = physics.AddRigidBody(body);
+    ASSERT_NE(again, 0u);
+    const Core::Ref<Physics2D::JointNail> joint(new Physics2D::JointNail());
+    ASSERT_NE(physics.AddJoint(box->GetPhysicsId(), box->GetPhysicsId(), joint), nullptr);
+
+    box->RemoveFromWorld();
+    box.Reset();
+    EXPECT_EQ(body->GetData(), nullptr);
+    EXPECT_EQ(joint->GetBody1(), Physics2D::PhysicsEngine::GetStaticBody());
+    EXPECT_EQ(joint->GetBody2(), Physics2D::PhysicsEngine::GetStaticBody());
+    ASSERT_EQ(physics.GetRigidBody(again), body.Get());
+    physics.Update(1.0f / 60.0f);
+    Generate();
+    physics.PostCollisionUpdate(1.0f / 60.0f);
 }
 
 } // namespace
