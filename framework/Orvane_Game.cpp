@@ -17,6 +17,7 @@
 #include "sound/Sound_Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 // The game object and its frame: construction and teardown, the frame step,
@@ -442,13 +443,15 @@ void Game::RestartLevel() {
 // --- Settings
 
 void Game::SetMasterVolume(float volume) {
-    volume = std::clamp(volume, 0.0f, GameDetail::MaxMasterVolume);
+    if (std::isnan(volume))
+        return;
+    masterVolume = std::clamp(volume, 0.0f, GameDetail::MaxMasterVolume);
     if (soundEngine)
-        soundEngine->SetMasterVolume(volume);
+        soundEngine->SetMasterVolume(masterVolume);
 }
 
 float Game::GetMasterVolume() const {
-    return soundEngine ? soundEngine->GetMasterVolume() : 0.0f;
+    return masterVolume;
 }
 
 void Game::SetTitle(const Core::String& text) {

@@ -248,7 +248,9 @@ public:
     // --- Settings.
     std::int32_t GetResolutionWidth() const { return resolutionWidth; }
     std::int32_t GetResolutionHeight() const { return resolutionHeight; }
-    // Clamped to 0 .. 10, handed to the sound engine.
+    // Clamped to 0 .. 10 (NaN ignored) and handed to the sound engine. The
+    // game keeps the volume it was given, device or not: without one it
+    // plays nothing at any volume, and the player's mute stays as chosen.
     void SetMasterVolume(float volume);
     float GetMasterVolume() const;
     void SetTitle(const Core::String& text);
@@ -431,6 +433,8 @@ private:
     // Counted: a loaded engine comes out of an object graph.
     Core::Ref<Physics2D::PhysicsEngine> physicsEngine;
     std::unique_ptr<SoundEngine> soundEngine;
+    // What SetMasterVolume was last given (see there).
+    float masterVolume = 1.0f;
     std::unique_ptr<ZelNet> network;
     Core::Ref<Level> currentLevel;
     // Game time: the updates each frame runs.

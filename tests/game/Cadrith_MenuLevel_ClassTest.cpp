@@ -9,6 +9,7 @@
 #include "game/Cadrith_MenuLevel_Class.h"
 #include "game/Cadrith_MouseSprite.h"
 #include "gui/Gui_HUD.h"
+#include "sound/Sound_Engine.h"
 #include "sound/game/Orvane_JukeBox.h"
 
 #include <SDL2/SDL.h>
@@ -404,6 +405,25 @@ TEST_F(MenuLevelTest, TheCheckBoxesToggleMuteAndFullScreen) {
 
     Click("back");
     EXPECT_EQ(Page(), "MAIN");
+}
+
+// Without a sound device the game is silent whatever the volume, but the
+// box still keeps the player's choice: a second click takes the tick away.
+TEST_F(MenuLevelTest, WithoutASoundDeviceTheMuteBoxStillTogglesAndKeepsItsState) {
+    StartMenu();
+    game->GetSoundEngine()->Shutdown();
+    ASSERT_FALSE(game->GetSoundEngine()->IsInitialized());
+    Click("options");
+    ASSERT_EQ(Page(), "OPTIONS");
+    for (const bool muted : {true, false, true}) {
+        Click("mutebox");
+        EXPECT_EQ(Visible("mutetick"), muted);
+        EXPECT_FLOAT_EQ(game->GetMasterVolume(), muted ? 0.0f : 1.0f);
+    }
+    // Leaving the page and coming back shows the same tick.
+    Click("back");
+    Click("options");
+    EXPECT_TRUE(Visible("mutetick"));
 }
 
 TEST_F(MenuLevelTest, CreditsShowTheirPageAndComeBack) {
