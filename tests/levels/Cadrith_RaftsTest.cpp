@@ -170,7 +170,7 @@ TEST_F(Rafts, Tutorial4sRaisedRaftCarriesTheCharacterOutOfTheWater) {
     ASSERT_LT(RaftTop(), 300.0f) << "the pool was full already";
     // The pool fills for a few more seconds, and the raft rises with it.
     EXPECT_EQ(FramesRiding(6 * 60), 6 * 60) << Where();
-    ASSERT_EQ(GetWaterState().isRaining, 0) << "the pool did not fill";
+    ASSERT_TRUE(PoolFull()) << "the pool did not fill";
     EXPECT_EQ(FramesStandingOutOfTheWater(120), 120) << Where();
 }
 
@@ -193,7 +193,7 @@ TEST_F(Rafts, RainAfterASummerThatDriedThePoolFillsItFromTheFloorAndLiftsTheRaft
                           .value = 880, .within = 180},
                          {.what = "stand on the raft", .goal = Goal::Standing, .within = 120},
                          {.what = "summer on the whole water", .goal = Goal::Season, .x = 896, .y = 160,
-                          .reach = 150, .season = Summer, .wait = 2 * 60}}),
+                          .reach = 150, .season = Summer, .wait = 10}}),
               "");
     ASSERT_FALSE(PoolFull());
     ASSERT_NEAR(WaterTopUnder(880.0f), 0.0f, 0.5f) << "summer left water in the pool";
