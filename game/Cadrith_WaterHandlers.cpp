@@ -153,14 +153,24 @@ void WaterOnStart(BaseObject& water) {
 void WaterOnUpdate(BaseObject& water, float) {
     WaterState& state = GetWaterState();
     const float now = GetRainClock();
+    const float before =
+        state.floatBar != nullptr ? RaftFloatY(water, *state.floatBar) : 0.0f;
     if (state.isRaining != 0)
         WaterRise(water, now);
     ApplyPendingTileChanges(water);
-    // The bar climbs one unit per frame, not per second, until it floats.
-    if (state.floatBar != nullptr) {
-        const float surface = RaftFloatY(water, *state.floatBar);
-        if (surface > state.floatBar->GetPosition().y)
-            WaterHandlersDetail::RaiseBar(*state.floatBar, 1.0f);
+    if (state.floatBar == nullptr)
+        return;
+    // A rise of the water under the bar lifts it as far, in the same
+    // update: a raft floats on the water's top while the rain raises it,
+    // never a row under the surface drawn over it and what it carries.
+    // What is left below the surface (summer's drop) it climbs one unit
+    // per frame, not per second, until it floats.
+    const float surface = RaftFloatY(water, *state.floatBar);
+    const float y = state.floatBar->GetPosition().y;
+    if (surface > y) {
+        const float rose = std::max(0.0f, surface - before);
+        WaterHandlersDetail::RaiseBar(*state.floatBar,
+                                      std::min(surface - y, std::max(rose, 1.0f)));
     }
 }
 
@@ -171,9 +181,10 @@ void WaterRise(BaseObject& water, float now) {
     // that the rain fills only cells on top of standing water.
     const std::int32_t level = std::min<std::int32_t>(state.waterLevel, LowestWaterRows(water));
     if (level < 0 || level >= water.rowsCount) {
-        // Full water: no row is left to fill.
-        state.isRaining = 0;
-        state.rainClouds = 0;
+        // Full water: no row is left to fill, but the rain goes on while
+        // the clouds rain (their particles and sound say so). Once summer
+        // lowers the water, it fills again an interval later.
+        state.lastRiseTime = now;
         return;
     }
     if (now - state.lastRiseTime < state.riseInterval)
@@ -193,10 +204,6 @@ void WaterRise(BaseObject& water, float now) {
     const std::int32_t next = level + 1;
     const std::int32_t limit = std::numeric_limits<std::int8_t>::max();
     state.waterLevel = static_cast<std::int8_t>(std::min(next, limit));
-    if (next >= water.rowsCount || next > limit) {
-        state.isRaining = 0;
-        state.rainClouds = 0;
-    }
 }
 
 void ApplyPendingTileChanges(BaseObject& water) {

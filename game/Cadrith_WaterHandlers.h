@@ -18,9 +18,10 @@
 // Water (accepts spring, summer, winter): rain raises it row by row; a
 // floating bar ("floatBar") floats on its top: the highest top of the
 // columns under the bar, where that water holds it up (over lower columns it
-// lies as a bridge, never under water). It starts there, climbs 1 world unit
-// per frame as the water rises, and drops with the water summer lowers under
-// all of it. Winter puts an ice block (a clone of "colli1") on the water's
+// lies as a bridge, never under water). It starts there, rises with each
+// rise of the water under it in the same update (carrying what stands on
+// it), and drops with the water summer lowers under all of it: a row under
+// the new top, from where it climbs 1 world unit per frame. Winter puts an ice block (a clone of "colli1") on the water's
 // top in each selected column (none in a column dried to its foot) and
 // lifts the boxes ("box") inside the selection onto it; spring melts the ice
 // of the selected columns where the selection covers its row, and summer
@@ -82,7 +83,8 @@ void CloudOnSpring(BaseObject& cloud, Math::Point2D minCell, Math::Point2D maxCe
 // (the row below, deep water), and the level moves up one row. The row is
 // never above the lowest column's top, so a rise fills only cells on top of
 // standing water. A water level at or beyond the top (or below 0) means
-// full water: the rain stops and nothing rises.
+// full water: nothing rises, but the rain goes on while clouds rain, and
+// fills the water again an interval after summer lowered it.
 void WaterRise(BaseObject& water, float now);
 // Writes the pending tile changes into the map and both tile records, then
 // empties the list. Changes outside the map are dropped.

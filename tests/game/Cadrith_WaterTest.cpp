@@ -163,7 +163,9 @@ TEST_F(WaterFixture, RainFromMoreColumnsFillsRowsSooner) {
     EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
 }
 
-TEST_F(WaterFixture, OneRainingColumnFillsTheTenRowsOneEveryFiveSecondsThenStops) {
+// Full water rises no more, but the cloud still rains over it (its
+// particles and sound go on): the rain stays on with its columns counted.
+TEST_F(WaterFixture, OneRainingColumnFillsTheTenRowsOneEveryFiveSecondsThenStopsRising) {
     StartWater(false);
     cloud->ApplySeason(Season::Fall, At(0, 0), At(1, 1));
     for (int row = 0; row < 10; ++row) {
@@ -185,9 +187,52 @@ TEST_F(WaterFixture, OneRainingColumnFillsTheTenRowsOneEveryFiveSecondsThenStops
         }
     }
     EXPECT_EQ(GetWaterState().waterLevel, 10);
-    EXPECT_EQ(GetWaterState().isRaining, 0);
-    EXPECT_EQ(GetWaterState().rainClouds, 0);
+    EXPECT_EQ(GetWaterState().isRaining, 1);
+    EXPECT_EQ(GetWaterState().rainClouds, 1);
     EXPECT_EQ(FramesUntilRise(400), -1);
+    EXPECT_TRUE(rain->GetVisible());
+}
+
+// The rain goes on over full water: summer that dries the water to its foot
+// (all of it, or the middle of some columns) lets it fill again from the
+// lowest top, one row an interval after the summer, and the bar rises with
+// it. Spring on the cloud then stops it.
+TEST_F(WaterFixture, RainOverFullWaterFillsItAgainAfterSummerLowersIt) {
+    StartWater(false);
+    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
+    for (int rise = 0; rise < 10; ++rise)
+        ASSERT_GT(FramesUntilRise(), 0);
+    ASSERT_EQ(LowestWaterRows(*water), 10);
+    RunFor(3.0f);
+    water->ApplySeason(Season::Summer, At(0, 0), At(8, 10));
+    ASSERT_EQ(LowestWaterRows(*water), 0);
+    EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
+    EXPECT_EQ(LowestWaterRows(*water), 1);
+    for (int rise = 1; rise < 10; ++rise)
+        EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1) << rise;
+    EXPECT_EQ(LowestWaterRows(*water), 10);
+    EXPECT_EQ(bar->GetPosition().y, 320.0f);
+
+    water->ApplySeason(Season::Summer, At(0, 4), At(3, 7)); // columns 0 to 2 down to row 4
+    EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
+    EXPECT_EQ(StandingWaterRows(*water, 0), 5);
+    EXPECT_EQ(StandingWaterRows(*water, 5), 10);
+
+    cloud->ApplySeason(Season::Spring, At(0, 0), At(6, 1));
+    EXPECT_EQ(GetWaterState().isRaining, 0);
+    EXPECT_EQ(FramesUntilRise(400), -1);
+}
+
+// While the rain raises the water, the bar rises with it in the update the
+// row fills: at the water's top in every frame, never a row under it.
+TEST_F(WaterFixture, TheBarRisesWithTheWaterInTheUpdateARowFills) {
+    StartWater(false);
+    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
+    for (int frame = 0; frame < 11 * 60; ++frame) {
+        Frame();
+        ASSERT_EQ(bar->GetPosition().y, RaftFloatY(*water, *bar)) << "frame " << frame;
+    }
+    EXPECT_EQ(bar->GetPosition().y, 320.0f);
 }
 
 TEST_F(WaterFixture, OnlyCloudColumnsOverTheWaterAndWithAVisibleCellRain) {

@@ -10,6 +10,7 @@
 #include "engine/Engine_SpriteAnimation.h"
 #include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_CharacterClass.h"
+#include "game/Cadrith_WaterHandlers.h"
 #include "game/Cadrith_WaterState.h"
 #include "pal/PAL_ImageDecoder.h"
 
@@ -27,6 +28,7 @@ using LevelRoutes::D;
 using LevelRoutes::Fall;
 using LevelRoutes::Goal;
 using LevelRoutes::Step;
+using LevelRoutes::Summer;
 using LevelRoutes::Winter;
 
 constexpr std::uint32_t Tutorial4 = 5;
@@ -108,6 +110,12 @@ protected:
             --rows;
         return water->GetPosition().y + 32.0f * static_cast<float>(rows);
     }
+    // Whether every column of the water is full to its top.
+    bool PoolFull() const {
+        const auto found = ObjectsOf<BaseObject>("water");
+        return found.size() == 1 &&
+               LowestWaterRows(*found.front()) == static_cast<std::int32_t>(found.front()->GetRowsCount());
+    }
     float Feet() const { return Character()->GetPosition().y - StandingHeight; }
     std::string Where() const {
         return "the feet at " + std::to_string(Character()->GetPosition().x) + ", " +
@@ -162,8 +170,67 @@ TEST_F(Rafts, Tutorial4sRaisedRaftCarriesTheCharacterOutOfTheWater) {
     ASSERT_LT(RaftTop(), 300.0f) << "the pool was full already";
     // The pool fills for a few more seconds, and the raft rises with it.
     EXPECT_EQ(FramesRiding(6 * 60), 6 * 60) << Where();
-    ASSERT_EQ(GetWaterState().isRaining, 0) << "the pool did not fill";
+    ASSERT_TRUE(PoolFull()) << "the pool did not fill";
     EXPECT_EQ(FramesStandingOutOfTheWater(120), 120) << Where();
+}
+
+// The rain that filled the pool goes on after a summer dried it to its
+// floor (the raft dropped there, the character on it): the pool fills again
+// from the floor up, the raft rises with it, and the character rides it up
+// out of the pit. (The rain used to stop for good once the pool was full,
+// while the cloud still rained: the pit held the character until a
+// restart.)
+TEST_F(Rafts, RainAfterASummerThatDriedThePoolFillsItFromTheFloorAndLiftsTheRaft) {
+    Begin(Tutorial4);
+    ASSERT_NE(Character(), nullptr);
+    Ticks(30);
+    ASSERT_EQ(PlaySteps(Tutorial4,
+                        {{.what = "walk right to the overhang", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+                          .value = 700, .within = 600, .jumpAtSteps = true},
+                         {.what = "autumn on the whole cloud, whose rain fills the pool", .goal = Goal::Season,
+                          .x = 888, .y = 737, .reach = 120, .season = Fall, .wait = 12 * 60},
+                         {.what = "walk right onto the raft", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+                          .value = 880, .within = 180},
+                         {.what = "stand on the raft", .goal = Goal::Standing, .within = 120},
+                         {.what = "summer on the whole water", .goal = Goal::Season, .x = 896, .y = 160,
+                          .reach = 150, .season = Summer, .wait = 10}}),
+              "");
+    ASSERT_FALSE(PoolFull());
+    ASSERT_NEAR(WaterTopUnder(880.0f), 0.0f, 0.5f) << "summer left water in the pool";
+    ASSERT_LT(RaftTop(), 40.0f) << "the raft did not drop to the pool's floor";
+    ASSERT_EQ(Character()->isDead, 0);
+    // The cloud still rains: ten rows at one a second, and some slack.
+    for (int i = 0; i < 14 * 60 && !PoolFull(); ++i)
+        Tick();
+    EXPECT_TRUE(PoolFull()) << "the water's top under the raft stood at " << WaterTopUnder(880.0f);
+    Ticks(60);
+    EXPECT_NEAR(RaftTop(), WaterTopUnder(880.0f), 1.5f);
+    EXPECT_EQ(FramesStandingOutOfTheWater(60), 60) << Where();
+}
+
+// While the rain raises the water, the raft floats at its top every update,
+// carrying the character: never a row under the surface, climbing after it.
+TEST_F(Rafts, Tutorial4sRaftStaysAtTheWatersTopWhileTheRainRaisesIt) {
+    Begin(Tutorial4);
+    ASSERT_NE(Character(), nullptr);
+    Ticks(30);
+    ASSERT_EQ(PlaySteps(Tutorial4,
+                        {{.what = "walk right to the overhang", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+                          .value = 700, .within = 600, .jumpAtSteps = true},
+                         {.what = "autumn on the whole cloud", .goal = Goal::Season, .x = 888, .y = 737,
+                          .reach = 120, .season = Fall}}),
+              "");
+    int rises = 0;
+    float last = WaterTopUnder(880.0f);
+    for (int i = 0; i < 14 * 60 && !PoolFull(); ++i) {
+        Tick();
+        const float top = WaterTopUnder(880.0f);
+        rises += top > last ? 1 : 0;
+        last = top;
+        ASSERT_NEAR(RaftTop(), top, 2.0f) << "update " << i << " after the rain began";
+    }
+    EXPECT_TRUE(PoolFull());
+    EXPECT_GE(rises, 9);
 }
 
 // The route's ice: the rain fills the pool, winter freezes its top, and the
