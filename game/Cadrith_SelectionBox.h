@@ -161,7 +161,10 @@ public:
     // Whether the selection rectangle and object's area (position to
     // position + 32 x (columns, rows)) overlap, edges included.
     bool OverlapsTileMap(const BaseObject& object) const;
-    // Appends object with the cells under cornerA and cornerB, ordered.
+    // Appends object with the cells under the box between cornerA and
+    // cornerB: those whose middles lie inside it, edges included, whether or
+    // not the object stands on the box's grid (the maximum exclusive, as
+    // ApplySeason takes it). Nothing when the box covers no cell's middle.
     void AddSelected(BaseObject* object);
     // Registers with the level, dims every other active box of the layer
     // and becomes the active one.
