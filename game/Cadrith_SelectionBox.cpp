@@ -239,11 +239,17 @@ void SelectionBox::BeginDrag(float) {
 
 void SelectionBox::Drag(float) {
     const Math::Point2D mouse = SelectionBoxDetail::MouseWorldPosition();
+    cornerB = Math::Point2D(SnapToGrid(mouse.x), SnapToGrid(mouse.y));
     float dx = mouse.x - pressPoint.x;
     float dy = mouse.y - pressPoint.y;
     if (snapToGrid != 0) {
-        dx = SnapToGrid(dx);
-        dy = SnapToGrid(dy);
+        // The box is drawn from the snapped press point to cornerB, where
+        // its corners stand and whose cells it selects. Snapping the
+        // distance instead would round a half step the other way when the
+        // drag goes left or down (48 snaps to 64, but 48 - 96 to -64) and
+        // draw the box a cell beyond its corners.
+        dx = cornerB.x - pressPoint.x;
+        dy = cornerB.y - pressPoint.y;
     }
     SetScale(dx, dy);
     const float sx = GetScaleX();
@@ -253,7 +259,6 @@ void SelectionBox::Drag(float) {
     const float halfHeight = std::fabs(sy) * 0.5f;
     if (Collision2D::DynamicObject* dynamic = GetDynamicObject())
         dynamic->SetBoundingRectangle({halfHeight, -halfWidth, halfWidth, -halfHeight}, true);
-    cornerB = Math::Point2D(SnapToGrid(mouse.x), SnapToGrid(mouse.y));
 
     const bool cornersShown = corners[UpperLeft] && corners[UpperLeft]->GetVisible();
     if (dx != 0.0f && dy != 0.0f) {

@@ -145,9 +145,10 @@ public:
     // unit bounding rectangle, the corners hidden at the press point, and
     // "slice_click".
     void BeginDrag(float dt);
-    // Each MOUSEMOVE update: the box stretched over the snapped drag, its
-    // bounding rectangle and cornerB follow, the corners shown (or hidden
-    // on a zero side) and placed at the rectangle's corners.
+    // Each MOUSEMOVE update: cornerB at the snapped mouse, the box stretched
+    // from the press point to it (while snapping) with its bounding
+    // rectangle, the corners shown (or hidden on a zero side) and placed at
+    // the rectangle's corners.
     void Drag(float dt);
     // Entering MOUSEUP: a box with a zero side destroys itself; otherwise it
     // selects and activates. Both play "slice_release".
