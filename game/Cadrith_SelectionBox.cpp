@@ -41,6 +41,28 @@ bool IsCell(const Math::Point2D& cell) {
     return Core::IsWithin(cell.x, 0.0f, MaxCell) && Core::IsWithin(cell.y, 0.0f, MaxCell);
 }
 
+// The cells of one axis a box from low to high covers: those whose middles
+// lie inside it, edges included, from first up to end (exclusive), kept
+// inside 0..count. The box's edges sit on the 32-unit grid, but a season
+// object need not (level_Tutorial3's lower tree stands 2 units right of it,
+// level_Tutorial4's cloud 8 right and 1 up): an edge then runs a few units
+// inside a cell. The cell the box covers but for those units is the one the
+// player drew it over; truncating the edge to the cell it falls in would
+// take the neighbour it barely touches instead, a whole cell off the box.
+struct CellRange {
+    float first = 0.0f;
+    float end = 0.0f;
+};
+
+CellRange CellsBetween(float low, float high, float origin, std::int32_t count) {
+    const auto size = static_cast<float>(BaseObject::TileSize);
+    const float limit = static_cast<float>(std::max(count, 0));
+    // Cell c's middle is origin + size (c + 0.5).
+    const float first = std::ceil((low - origin) / size - 0.5f);
+    const float end = std::floor((high - origin) / size + 0.5f);
+    return {.first = std::clamp(first, 0.0f, limit), .end = std::clamp(end, 0.0f, limit)};
+}
+
 } // namespace SelectionBoxDetail
 
 SelectionBox* FindSelectionBoxByName(const Core::String& name) {
@@ -217,11 +239,17 @@ void SelectionBox::BeginDrag(float) {
 
 void SelectionBox::Drag(float) {
     const Math::Point2D mouse = SelectionBoxDetail::MouseWorldPosition();
+    cornerB = Math::Point2D(SnapToGrid(mouse.x), SnapToGrid(mouse.y));
     float dx = mouse.x - pressPoint.x;
     float dy = mouse.y - pressPoint.y;
     if (snapToGrid != 0) {
-        dx = SnapToGrid(dx);
-        dy = SnapToGrid(dy);
+        // The box is drawn from the snapped press point to cornerB, where
+        // its corners stand and whose cells it selects. Snapping the
+        // distance instead would round a half step the other way when the
+        // drag goes left or down (48 snaps to 64, but 48 - 96 to -64) and
+        // draw the box a cell beyond its corners.
+        dx = cornerB.x - pressPoint.x;
+        dy = cornerB.y - pressPoint.y;
     }
     SetScale(dx, dy);
     const float sx = GetScaleX();
@@ -231,7 +259,6 @@ void SelectionBox::Drag(float) {
     const float halfHeight = std::fabs(sy) * 0.5f;
     if (Collision2D::DynamicObject* dynamic = GetDynamicObject())
         dynamic->SetBoundingRectangle({halfHeight, -halfWidth, halfWidth, -halfHeight}, true);
-    cornerB = Math::Point2D(SnapToGrid(mouse.x), SnapToGrid(mouse.y));
 
     const bool cornersShown = corners[UpperLeft] && corners[UpperLeft]->GetVisible();
     if (dx != 0.0f && dy != 0.0f) {
@@ -302,12 +329,21 @@ bool SelectionBox::OverlapsTileMap(const BaseObject& object) const {
 }
 
 void SelectionBox::AddSelected(BaseObject* object) {
-    const Math::Point2D a = object->GetCell(cornerA.x, cornerA.y);
-    const Math::Point2D b = object->GetCell(cornerB.x, cornerB.y);
+    const Math::Point2D& origin = object->GetPosition();
+    const SelectionBoxDetail::CellRange columns = SelectionBoxDetail::CellsBetween(
+        std::min(cornerA.x, cornerB.x), std::max(cornerA.x, cornerB.x), origin.x,
+        object->columnsCount);
+    const SelectionBoxDetail::CellRange rows = SelectionBoxDetail::CellsBetween(
+        std::min(cornerA.y, cornerB.y), std::max(cornerA.y, cornerB.y), origin.y,
+        object->rowsCount);
+    // A box that only grazes the object, over no cell's middle, holds none
+    // of its cells: no season may land on it.
+    if (columns.first >= columns.end || rows.first >= rows.end)
+        return;
     selection.push_back({.object = Core::Ref<BaseObject>(object),
                          .name = object->GetName(),
-                         .minCell = Math::Point2D(std::min(a.x, b.x), std::min(a.y, b.y)),
-                         .maxCell = Math::Point2D(std::max(a.x, b.x), std::max(a.y, b.y))});
+                         .minCell = Math::Point2D(columns.first, rows.first),
+                         .maxCell = Math::Point2D(columns.end, rows.end)});
 }
 
 void SelectionBox::Activate() {

@@ -145,9 +145,10 @@ public:
     // unit bounding rectangle, the corners hidden at the press point, and
     // "slice_click".
     void BeginDrag(float dt);
-    // Each MOUSEMOVE update: the box stretched over the snapped drag, its
-    // bounding rectangle and cornerB follow, the corners shown (or hidden
-    // on a zero side) and placed at the rectangle's corners.
+    // Each MOUSEMOVE update: cornerB at the snapped mouse, the box stretched
+    // from the press point to it (while snapping) with its bounding
+    // rectangle, the corners shown (or hidden on a zero side) and placed at
+    // the rectangle's corners.
     void Drag(float dt);
     // Entering MOUSEUP: a box with a zero side destroys itself; otherwise it
     // selects and activates. Both play "slice_release".
@@ -161,7 +162,10 @@ public:
     // Whether the selection rectangle and object's area (position to
     // position + 32 x (columns, rows)) overlap, edges included.
     bool OverlapsTileMap(const BaseObject& object) const;
-    // Appends object with the cells under cornerA and cornerB, ordered.
+    // Appends object with the cells under the box between cornerA and
+    // cornerB: those whose middles lie inside it, edges included, whether or
+    // not the object stands on the box's grid (the maximum exclusive, as
+    // ApplySeason takes it). Nothing when the box covers no cell's middle.
     void AddSelected(BaseObject* object);
     // Registers with the level, dims every other active box of the layer
     // and becomes the active one.

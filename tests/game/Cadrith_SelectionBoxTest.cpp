@@ -104,6 +104,29 @@ TEST_F(SelectionBoxTest, ADragSnapsThePressPointTheSizeAndTheCorners) {
     EXPECT_STREQ(box->GetSm1()->GetCurrentStateName().c_str(), "IDLE");
 }
 
+TEST_F(SelectionBoxTest, ADragLeftAndDownToAHalfStepDrawsTheBoxBetweenItsCorners) {
+    StartPlay();
+    SelectionBox* box = IdleBox();
+    ASSERT_NE(box, nullptr);
+    MoveWorld({100, 100});
+    HoldButton(0);
+    Frame();
+    ASSERT_EQ(box->pressPoint, Math::Point2D(96, 96));
+    // 48 lies half a step past 32: it snaps up to 64, though the drag's
+    // length, -48, would snap to -64.
+    MoveWorld({48, 48});
+    Frame();
+    EXPECT_EQ(box->cornerB, Math::Point2D(64, 64));
+    EXPECT_EQ(box->GetScaleX(), -32.0f);
+    EXPECT_EQ(box->GetScaleY(), -32.0f);
+    EXPECT_EQ(box->GetCenter(), Math::Point2D(16, 16));
+    const Math::Point2D expected[4] = {{64, 96}, {96, 96}, {64, 64}, {96, 64}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(box->GetCorner(i)->GetPosition(), expected[i]) << SelectionBox::CornerNames[i];
+    ReleaseButton(0);
+    Frames(2);
+}
+
 TEST_F(SelectionBoxTest, TheBoxForTheNextDragWaitsInIdleWithFreshCorners) {
     StartPlay();
     SelectionBox* first = IdleBox();

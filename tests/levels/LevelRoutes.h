@@ -82,7 +82,9 @@ inline constexpr Step tutorial2[] = {
 inline constexpr Step tutorial3[] = {
     {.what = "walk right to the plateau's edge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 600,
      .within = 600},
-    {.what = "autumn on the lower tree", .goal = Goal::Season, .x = 898, .y = 368, .season = Fall, .wait = 240},
+    // The drag from (800, 304) to (928, 432) covers the tree's columns 2 to
+    // 5: column 2's pile lies where the walk off the plateau lands.
+    {.what = "autumn on the lower tree", .goal = Goal::Season, .x = 864, .y = 368, .season = Fall, .wait = 240},
     {.what = "walk off the plateau onto the leaves", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 760,
      .within = 300},
     {.what = "land on the leaves", .goal = Goal::Standing, .within = 300},
