@@ -36,6 +36,16 @@ constexpr std::uint32_t Level2 = 7;
 // The character's position stands this far above the floor it stands on.
 constexpr float StandingHeight = 27.0f;
 
+// level_Tutorial4's way to the pool, and the rain that fills it: autumn on
+// the whole cloud, then wait updates of it.
+constexpr Step WalkToTheOverhang = {.what = "walk right to the overhang", .hold = {D, -1, -1},
+                                    .goal = Goal::ReachRight, .value = 700, .within = 600,
+                                    .jumpAtSteps = true};
+constexpr Step AutumnOnTheCloud(int wait) {
+    return {.what = "autumn on the whole cloud", .goal = Goal::Season, .x = 888, .y = 737, .reach = 120,
+            .season = Fall, .wait = wait};
+}
+
 class Rafts : public LevelTests::RouteWalk {
 protected:
     // The steps in order; empty when each met its goal, else the first
@@ -157,10 +167,8 @@ TEST_F(Rafts, Tutorial4sRaisedRaftCarriesTheCharacterOutOfTheWater) {
     ASSERT_NE(Character(), nullptr);
     Ticks(30);
     ASSERT_EQ(PlaySteps(Tutorial4,
-                        {{.what = "walk right to the overhang", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-                          .value = 700, .within = 600, .jumpAtSteps = true},
-                         {.what = "autumn on the whole cloud, about 6 s of rain", .goal = Goal::Season,
-                          .x = 888, .y = 737, .reach = 120, .season = Fall, .wait = 6 * 60},
+                        {WalkToTheOverhang,
+                         AutumnOnTheCloud(6 * 60),
                          {.what = "walk right off the ledge", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
                           .value = 800, .within = 120},
                          {.what = "land on the raft", .goal = Goal::Standing, .within = 180}}),
@@ -185,10 +193,8 @@ TEST_F(Rafts, RainAfterASummerThatDriedThePoolFillsItFromTheFloorAndLiftsTheRaft
     ASSERT_NE(Character(), nullptr);
     Ticks(30);
     ASSERT_EQ(PlaySteps(Tutorial4,
-                        {{.what = "walk right to the overhang", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-                          .value = 700, .within = 600, .jumpAtSteps = true},
-                         {.what = "autumn on the whole cloud, whose rain fills the pool", .goal = Goal::Season,
-                          .x = 888, .y = 737, .reach = 120, .season = Fall, .wait = 12 * 60},
+                        {WalkToTheOverhang,
+                         AutumnOnTheCloud(12 * 60),
                          {.what = "walk right onto the raft", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
                           .value = 880, .within = 180},
                          {.what = "stand on the raft", .goal = Goal::Standing, .within = 120},
@@ -215,10 +221,8 @@ TEST_F(Rafts, Tutorial4sRaftStaysAtTheWatersTopWhileTheRainRaisesIt) {
     ASSERT_NE(Character(), nullptr);
     Ticks(30);
     ASSERT_EQ(PlaySteps(Tutorial4,
-                        {{.what = "walk right to the overhang", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-                          .value = 700, .within = 600, .jumpAtSteps = true},
-                         {.what = "autumn on the whole cloud", .goal = Goal::Season, .x = 888, .y = 737,
-                          .reach = 120, .season = Fall}}),
+                        {WalkToTheOverhang,
+                         AutumnOnTheCloud(0)}),
               "");
     int rises = 0;
     float last = WaterTopUnder(880.0f);
@@ -241,10 +245,8 @@ TEST_F(Rafts, Tutorial4sIceLiesLevelWithTheRaftsLogs) {
     ASSERT_NE(Character(), nullptr);
     Ticks(30);
     ASSERT_EQ(PlaySteps(Tutorial4,
-                        {{.what = "walk right to the overhang", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-                          .value = 700, .within = 600, .jumpAtSteps = true},
-                         {.what = "autumn on the whole cloud, whose rain fills the pool", .goal = Goal::Season,
-                          .x = 888, .y = 737, .reach = 120, .season = Fall, .wait = 12 * 60},
+                        {WalkToTheOverhang,
+                         AutumnOnTheCloud(12 * 60),
                          {.what = "winter on the water's top row", .goal = Goal::Season, .x = 896, .y = 304,
                           .reach = 140, .season = Winter, .wait = 30},
                          {.what = "walk right onto the ice", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
