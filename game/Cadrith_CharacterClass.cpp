@@ -241,7 +241,7 @@ void CharacterClass::Update(float dt) {
 
 void CharacterClass::HandleInput() {
     const CameraClass* camera = FindCameraByName(CharacterDetail::CameraName);
-    if ((camera != nullptr && camera->isPanning != 0) || isDead != 0 || IsRespawning())
+    if ((camera != nullptr && camera->isPanning != 0) || isDead != 0)
         return;
     const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
     if (keyboard == nullptr)
@@ -532,18 +532,6 @@ bool CharacterClass::IsAtLevelEndInPlay(float dt) {
     return !IsOutOfPlay() && IsAtLevelEnd(dt);
 }
 
-bool CharacterClass::StandsAfterRespawn(float) {
-    if (isDead != 0)
-        return true;
-    if (movementSM->currentState == MovementOnGround && movementSM->pendingState == -1)
-        return true;
-    return deadSM->timeInState >= RespawnStandLimit;
-}
-
-bool CharacterClass::IsRespawning() const {
-    return deadSM && deadSM->currentState == LifeRespawn;
-}
-
 bool CharacterClass::Always(float) {
     return true;
 }
@@ -585,11 +573,6 @@ void CharacterClass::RespawnAtStart(float) {
         SetVelocity(Math::Vector2D(0.0f, 0.0f));
     }
     ResetState();
-}
-
-void CharacterClass::BeginRespawn(float dt) {
-    FadeInScreen(dt);
-    ClearAfterRespawn(dt);
 }
 
 void CharacterClass::ClearAfterRespawn(float) {

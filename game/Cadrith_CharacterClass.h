@@ -73,12 +73,6 @@ public:
     static constexpr float MoveForceTimeToLive = 0.0117647061f;
     // Per update, not per second.
     static constexpr float ClimbStep = 4.0f;
-    // The longest a respawn waits for the character to stand before its
-    // keys move it again wherever it is (seconds). Put at the flag it drops
-    // the few units onto the floor there in about a tenth of a second; the
-    // limit only keeps the keys from waiting for ever under a flag with no
-    // floor below it.
-    static constexpr float RespawnStandLimit = 1.0f;
     // The horizontal velocity is divided by this once per update (1.41 in
     // single precision, widened).
     static constexpr double HorizontalDamping = static_cast<double>(1.41f);
@@ -115,9 +109,8 @@ public:
     void Update(float dt) override;
 
     // --- Own operations.
-    // Keys to movement requests; nothing while the camera "camera0" pans,
-    // the character is dead, or it is respawning (not yet standing at the
-    // flag).
+    // Keys to movement requests; nothing while the camera "camera0" pans or
+    // the character is dead.
     void HandleInput();
     // Vine, mushroom, leaves and spikes from the last collision pass.
     void CheckTileContacts();
@@ -150,9 +143,6 @@ public:
     // is out of play: its body still falls, but no portal, landing, vine,
     // mushroom, leaf pile, sign or box reacts to it (nor its keys).
     bool IsOutOfPlay() const { return isDead != 0; }
-    // From the respawn, which puts it at the flag, until it stands there:
-    // the world reacts to it again, but its keys wait (deadSM in Respawn).
-    bool IsRespawning() const;
     // Freezes (velocity kept, animation paused) and unfreezes.
     void SetPaused(bool paused);
 
@@ -178,9 +168,6 @@ public:
     // neither lands nor ends the level.
     bool IsOnGroundInPlay(float dt);
     bool IsAtLevelEndInPlay(float dt);
-    // What ends a respawn: the character stands (movementSM has landed it
-    // on the ground), or it died again, or RespawnStandLimit has passed.
-    bool StandsAfterRespawn(float dt);
     bool Always(float dt);
 
     // --- Callbacks of the machines.
@@ -193,8 +180,6 @@ public:
     // Dead's exit: the character at the flag "start" (position and previous
     // position), at rest, no force on it; the transient flags cleared.
     void RespawnAtStart(float dt);
-    // Respawn's entry: the screen fades in, and the respawn is cleared.
-    void BeginRespawn(float dt);
     // No force left of the death and the transient flags cleared; then the
     // body is given what a living character has in the air, which it is at
     // the flag (a few units above the floor there): the air's gravity, and
