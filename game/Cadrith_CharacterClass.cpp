@@ -287,17 +287,6 @@ void CharacterClass::CheckTileContacts() {
     using CharacterDetail::IsNamed;
     const Orvane::CollisionQuery query = GetCollisionQuery();
     const std::int32_t maps = query.GetNumberOfCollidedTileMaps();
-    if (IsOutOfPlay()) {
-        // No vine holds a dead body, no mushroom bounces it and no leaf
-        // pile softens its landing; spikes change nothing.
-        isClimbing = 0;
-        canClimb = 0;
-        isClimbingDown = 0;
-        onMushroom = 0;
-        onLeaves = 0;
-        return;
-    }
-
     if (query.IsCollidedWithTileMap("vine")) {
         for (std::int32_t i = 0; i < maps; ++i) {
             Orvane::GameObject* map = query.GetCollidedTileMap(i);
@@ -359,9 +348,7 @@ void CharacterClass::CheckWater() {
 }
 
 void CharacterClass::Bounce() {
-    // Spikes or water may have killed the character since the mushroom was
-    // seen in this update.
-    if (onMushroom == 0 || IsOutOfPlay())
+    if (onMushroom == 0)
         return;
     SetVelocity(Math::Vector2D(0.0f, 0.0f));
     moveForceY = gravityStrength + bounceStrength;
@@ -522,10 +509,6 @@ bool CharacterClass::IsOffGround(float) {
 
 bool CharacterClass::IsAtLevelEnd(float) {
     return GetCollisionQuery().IsCollidedWithSprite("end", true);
-}
-
-bool CharacterClass::IsOnGroundInPlay(float dt) {
-    return !IsOutOfPlay() && IsOnGround(dt);
 }
 
 bool CharacterClass::IsAtLevelEndInPlay(float dt) {

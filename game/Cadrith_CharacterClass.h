@@ -140,8 +140,10 @@ public:
     // Clears the transient flags; always false.
     bool ResetState();
     // From its death until the respawn puts it at the flag the character
-    // is out of play: its body still falls, but no portal, landing, vine,
-    // mushroom, leaf pile, sign or box reacts to it (nor its keys).
+    // is out of play: no key acts for it (its own, nor those the boxes and
+    // signs read for it), and it ends no level (a drowned body that sinks
+    // into the portal finishes nothing). The rest of the world meets its
+    // body as it meets the character.
     bool IsOutOfPlay() const { return isDead != 0; }
     // Freezes (velocity kept, animation paused) and unfreezes.
     void SetPaused(bool paused);
@@ -163,10 +165,7 @@ public:
     // neither on nor off the ground.
     bool IsOffGround(float dt);
     bool IsAtLevelEnd(float dt);
-    // What movementSM lands and leaves the level on: the two above, in
-    // play only. A dead body that sinks onto a floor or into the portal
-    // neither lands nor ends the level.
-    bool IsOnGroundInPlay(float dt);
+    // What movementSM leaves the level on: IsAtLevelEnd, in play only.
     bool IsAtLevelEndInPlay(float dt);
     bool Always(float dt);
 
