@@ -35,28 +35,6 @@ constexpr float WaterBandBottom = 16.0f; // above the water map's y
 constexpr float WaterBandTopGap = 24.0f; // below the top of the last visible row
 // A contact normal steeper than this is a wall, not ground.
 constexpr float GroundNormalY = 0.7f;
-// How far below the character's position its feet touch: every frame's
-// foot circle reaches from about 12 to 28 below it, its body circle from
-// about 4 below to 29 above. A ground contact higher than this is the
-// body's, on the corner of a floor's end with the feet hanging beside the
-// face below it.
-constexpr float FeetBelowPosition = 14.0f;
-
-// Whether a steep contact lands the character. Under the feet it always
-// does. Under the body it does only while the character walks toward the
-// corner: leaning into a step's edge it holds on there and can jump; not
-// leaning into it (walking off a ledge's end, or standing still), the weak
-// standing gravity would keep it on the corner, feet in the rock, for as
-// long as it took to creep off, so it falls on instead.
-bool LandsOn(const Collision2D::LNS_C& contact, std::int32_t moveForceX) {
-    if (contact.normal[0].y <= GroundNormalY)
-        return false;
-    const Math::Point2D& point = contact.contactPoint[0];
-    const Math::Point2D& at = contact.contactPosition;
-    if (point.y < at.y - FeetBelowPosition)
-        return true;
-    return (moveForceX > 0 && point.x > at.x) || (moveForceX < 0 && point.x < at.x);
-}
 
 bool IsNamed(const Orvane::GameObject* object, const char* name) {
     return object != nullptr && object->GetName() == name;
@@ -496,7 +474,7 @@ bool CharacterClass::IsOnGround(float) {
     const Orvane::CollisionQuery query = GetCollisionQuery();
     if (query.IsCollidedWithLineSegment(0)) {
         const Collision2D::LNS_C* first = query.GetCollidedLineSegment(0);
-        if (first != nullptr && CharacterDetail::LandsOn(*first, moveForceX))
+        if (first != nullptr && first->normal[0].y > CharacterDetail::GroundNormalY)
             return true;
     }
     return query.IsCollidedWithSpriteLineSegment(0);

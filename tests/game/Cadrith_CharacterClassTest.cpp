@@ -697,6 +697,43 @@ TEST_F(CharacterClassTest, AWallOfUserIdZeroIsNeitherOnNorOffTheGround) {
     EXPECT_FALSE(character->IsOffGround(CadrithTest::FrameSeconds));
 }
 
+// Ground is the first segment record of the pass, of user id 0, whose
+// first normal points up (y above 0.7), wherever on the character's shapes
+// it touched: under the feet, or on the body (a ledge's corner under it)
+// with no walk key held.
+TEST_F(CharacterClassTest, TheFirstSegmentContactPointingUpIsGroundWhereverItTouches) {
+    struct Contact {
+        const char* what;
+        Math::Vector2D normal;
+        Math::Vector2D point; // the contact point from the character's position
+        bool ground;
+    };
+    const Contact contacts[] = {
+        {.what = "under the feet", .normal = {0.0f, 1.0f}, .point = {0.0f, -26.0f}, .ground = true},
+        {.what = "a ledge's corner under the body", .normal = {0.6f, 0.8f}, .point = {-14.0f, -8.0f},
+         .ground = true},
+        {.what = "just up enough", .normal = {0.69f, 0.72f}, .point = {0.0f, -26.0f}, .ground = true},
+        {.what = "too steep", .normal = {0.714f, 0.7f}, .point = {0.0f, -26.0f}, .ground = false},
+    };
+    StartLevel({0.0f, 400.0f});
+    for (const Contact& contact : contacts) {
+        SCOPED_TRACE(contact.what);
+        Frame();
+        Collision2D::CollisionResults& results = ResultsOf(*character);
+        Collision2D::LNS_C& record = results.NextLineSegment();
+        record.ResetSlots();
+        record.userId = 0;
+        record.numberOfIntersectedPoints = 1;
+        record.normal[0] = contact.normal;
+        const Math::Point2D at = character->GetPosition();
+        record.contactPosition = at;
+        record.contactPoint[0] = Math::Point2D(at.x + contact.point.x, at.y + contact.point.y);
+        results.CommitLineSegmentResult();
+        character->moveForceX = 0;
+        EXPECT_EQ(character->IsOnGround(CadrithTest::FrameSeconds), contact.ground);
+    }
+}
+
 TEST_F(CharacterClassTest, APanningCameraBlocksTheKeys) {
     CameraClass* camera = nullptr;
     StartLevel({0.0f, StandingY}, [&camera](LevelBuilder& level) {
