@@ -489,6 +489,12 @@ bool CharacterClass::IsAtLevelEnd(float) {
     return GetCollisionQuery().IsCollidedWithSprite("end", true);
 }
 
+bool CharacterClass::HoldsTheScreenFade() const {
+    const std::int32_t life = deadSM ? deadSM->currentState : LifeAlive;
+    const std::int32_t movement = movementSM ? movementSM->currentState : MovementOnGround;
+    return isDead != 0 || life == LifeDead || movement == MovementEnd || movement == MovementLevel;
+}
+
 bool CharacterClass::IsAtLevelEndInPlay(float dt) {
     return !IsOutOfPlay() && IsAtLevelEnd(dt);
 }

@@ -165,6 +165,12 @@ public:
     // neither on nor off the ground.
     bool IsOffGround(float dt);
     bool IsAtLevelEnd(float dt);
+    // Whether the screen's fade is the character's machines' now: from its
+    // death until the respawn puts it at the flag (the fade goes dark, and
+    // the respawn brings the picture back), and once it has reached the
+    // level's end (the fade goes dark into the next level). Frozen by a
+    // pause, they would leave the screen dark.
+    bool HoldsTheScreenFade() const;
     // What movementSM leaves the level on: IsAtLevelEnd, in play only.
     bool IsAtLevelEndInPlay(float dt);
     bool Always(float dt);
