@@ -34,7 +34,6 @@ RenderItem Drawable::MakeQuadItem(const Core::Ref<Renderer::ITexture>& texture,
     RenderItem item;
     item.useDefaultQuad = true;
     item.isOverlay = hudObject;
-    item.inFront = inFront;
     item.orderAtDepth = orderAtDepth;
     item.texture = texture;
     item.color = color;
@@ -52,7 +51,6 @@ RenderItem Drawable::MakeMeshChunkItem(const Core::Ref<Mesh>& mesh,
     item.effect = effect;
     item.mesh = mesh;
     item.isOverlay = hudObject;
-    item.inFront = inFront;
     item.orderAtDepth = orderAtDepth;
     item.world = world;
     item.color = color;
@@ -69,7 +67,6 @@ RenderItem Drawable::MakeParticlesItem(const Core::Ref<Mesh>& mesh,
     item.mesh = mesh;
     item.texture = texture;
     item.isOverlay = hudObject;
-    item.inFront = inFront;
     item.orderAtDepth = orderAtDepth;
     item.subMeshIndex = 0;
     item.primitiveKind = Renderer::PrimitiveTriangles;
@@ -89,7 +86,6 @@ RenderItem Drawable::MakeLinesItem(const Core::Vector<Math::Vector3D>& points,
     item.color = color;
     item.primitiveKind = Renderer::PrimitiveLines;
     item.isOverlay = hudObject;
-    item.inFront = inFront;
     item.orderAtDepth = orderAtDepth;
     return item;
 }

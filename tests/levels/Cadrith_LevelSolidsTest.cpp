@@ -78,7 +78,7 @@ TEST_F(LevelRun, TheCharacterDrivenIntoASolidFromAnySideAtAnySpeedNeverEntersIt)
     }
     ASSERT_GT(fastest, 0.0f);
     // The fall can end in a death; the walk is measured from a new start,
-    // not behind a respawn whose keys wait until the character stands.
+    // on the floor, not from the flag's height behind a respawn.
     Start(6);
     ASSERT_TRUE(PlaceAndLand(600.0f, 260.0f));
     Hold(Input::KeyD);

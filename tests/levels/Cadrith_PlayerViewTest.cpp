@@ -565,10 +565,11 @@ TEST_F(SignNotes, EveryNoteOpensWholeInsideTheViewWithNothingDrawnOverIt) {
 }
 
 // level_Tutorial4's note, opened while its cloud rains and read on in the
-// free look, is drawn over the rain and over the free look's arrows: drawn
-// on OpenGL with them and without them, the note's pixels (clear of its
-// edges) are the same.
-TEST_F(SignNotes, ANoteIsDrawnOverTheRainAndTheFreeLooksArrows) {
+// free look, is drawn at its depth (z 0): over the rain (z -0.5), whose
+// drops leave the note's pixels (clear of its edges) as they are, and
+// under the free look's arrows (z 10), which change the pixels of the note
+// they lie over. Drawn on OpenGL with them and without them.
+TEST_F(SignNotes, ANoteIsDrawnOverTheRainAndUnderTheFreeLooksArrows) {
     constexpr std::uint32_t LevelTutorial4 = 5;
     StartDrawn(LevelTutorial4);
     const std::vector<BaseObject*> clouds = ObjectsOf<BaseObject>("cloud");
@@ -626,8 +627,11 @@ TEST_F(SignNotes, ANoteIsDrawnOverTheRainAndTheFreeLooksArrows) {
     ASSERT_NE(down, nullptr);
     ASSERT_TRUE(down->GetVisible());
     const std::set<Pixel> paper = Inside(OpaquePixels(View(*note)), 2);
-    ASSERT_GT(CountCommon(paper, OpaquePixels(View(*down))), 100u)
-        << "the down arrow does not lie over the note";
+    std::set<Pixel> underTheArrow;
+    for (const Pixel& pixel : Inside(OpaquePixels(View(*down)), 2))
+        if (paper.count(pixel) != 0)
+            underTheArrow.insert(pixel);
+    ASSERT_GT(underTheArrow.size(), 100u) << "the down arrow does not lie over the note";
     SCOPED_TRACE("the free look's arrows");
     rain->SetVisible(false);
     const CadrithShots::Picture withArrows = Take();
@@ -635,8 +639,8 @@ TEST_F(SignNotes, ANoteIsDrawnOverTheRainAndTheFreeLooksArrows) {
     for (const char* arrow : {"arrowleft", "arrowright", "arrowup", "arrowdown"})
         SpriteNamed(arrow)->SetOpacity(0.0f);
     const CadrithShots::Picture withoutArrows = Take();
-    EXPECT_EQ(CountChanged(withArrows, withoutArrows, paper), 0u)
-        << "of the note's " << paper.size() << " pixels differ with the arrows";
+    EXPECT_GT(CountChanged(withArrows, withoutArrows, underTheArrow), underTheArrow.size() / 2)
+        << "of the note's " << underTheArrow.size() << " pixels under the arrow, so few differ with it";
 }
 
 } // namespace PlayerViewTest

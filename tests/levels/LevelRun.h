@@ -123,7 +123,7 @@ protected:
         return std::abs(x - camera.x) <= 400 - marginX && std::abs(y - camera.y) <= 300 - marginY;
     }
     // Frames until a character that died is alive again at the flag (limit
-    // frames at most): a dead body is out of play and lands nowhere.
+    // frames at most).
     bool BackInPlay(int limit = 120) {
         for (int i = 0; i < limit; ++i) {
             const CharacterClass* c = Character();
