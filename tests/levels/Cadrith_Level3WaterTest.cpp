@@ -124,4 +124,33 @@ TEST_F(Level3Water, AJumpDownTheDriedShaftKillsOnLandingByTheFallFromItsTop) {
     EXPECT_GT(highest - c->GetPosition().y, c->maxFallHeight);
 }
 
+// The raft carries the character on its logs. Autumn on the cloud rains on
+// the sea, full from the start: the water level climbs through it row by
+// row, and the raft, waiting on the sea's bed, climbs after it to the top,
+// where it floats with its logs 48 under the water's top. Winter's ice
+// bridges the water between the start's ledge and the raft; the character
+// walks off the ice's end, drops onto the logs and stands there, alive, its
+// feet on their top.
+TEST_F(Level3Water, TheRainRaisesTheRaftAndTheCharacterStandsOnItsLogs) {
+    ASSERT_EQ(PlaySteps({{.what = "autumn on the whole cloud", .goal = Goal::Season, .x = 2176, .y = 1856,
+                          .reach = 170, .season = LevelRoutes::Fall, .wait = 60 * 60}}),
+              "");
+    const auto rafts = ObjectsOf<Orvane::Sprite>("floatBar");
+    ASSERT_EQ(rafts.size(), 1u);
+    const Orvane::Sprite& raft = *rafts.front();
+    ASSERT_EQ(raft.GetPosition().y, SeaTop) << "the raft did not reach the top";
+    // The segment the bar carries on: its rectangle's bottom edge.
+    const float logs = raft.GetPosition().y - raft.GetCenter().y - 32.0f;
+    ASSERT_EQ(PlaySteps({{.what = "winter on the water's top from the ledge to the raft", .goal = Goal::Season,
+                          .x = 1432, .y = 1660, .reach = 30, .across = 262, .season = Winter, .wait = 10},
+                         {.what = "walk right across the ice and off it onto the raft", .hold = {D, -1, -1},
+                          .goal = Goal::ReachRight, .value = raft.GetPosition().x - 550.0f, .within = 600},
+                         {.what = "stand on the raft", .goal = Goal::Standing, .within = 240}}),
+              "");
+    EXPECT_EQ(FramesStandingAt(logs, 120), 120)
+        << "at " << Character()->GetPosition().x << ", " << Character()->GetPosition().y
+        << ", the raft's logs at " << logs << ", the water's top at "
+        << WaterTopUnder(Character()->GetPosition().x);
+}
+
 } // namespace Level3WaterTest

@@ -34,6 +34,7 @@ using LevelRoutes::Winter;
 
 constexpr std::uint32_t Tutorial4 = 5;
 constexpr std::uint32_t Level2 = 7;
+constexpr std::uint32_t Level3 = 8;
 // The character's position stands this far above the floor it stands on.
 constexpr float StandingHeight = 27.0f;
 
@@ -143,6 +144,79 @@ protected:
                ", the water's top at " + std::to_string(WaterTopUnder(Character()->GetPosition().x));
     }
 };
+
+// Every raft's logs are drawn with their top on the bar's segment, where
+// the bar carries what stands on it: 48 under the bar's y (its centre 16
+// over its frame's middle, the segment on its rectangle's bottom edge).
+class RaftPicture : public Rafts, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(RaftPicture, TheLogsTopIsDrawnOnTheBarsSegment) {
+    Begin(GetParam());
+    Ticks(30);
+    const Orvane::Sprite& raft = Raft();
+    EXPECT_NEAR(RaftTop(), SegmentY(), 0.5f);
+    EXPECT_EQ(SegmentY(), raft.GetPosition().y - 48.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayLevels, RaftPicture, ::testing::Values(Tutorial4, Level2, Level3),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+// level_Tutorial4 and level2: the rain raises the raft, and the character
+// falls through its logs into the water (the bar rests on the character,
+// never the character on the bar).
+struct PassCase {
+    const char* what;
+    std::uint32_t level;
+    Step rain;           // autumn on the level's cloud, and the rain's wait
+    bool walkOffTheLedge; // else dropped from 100 over the logs
+    friend void PrintTo(const PassCase& pass, std::ostream* out) { *out << pass.what; }
+};
+
+class RaftPassedThrough : public Rafts, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(RaftPassedThrough, TheCharacterFallsThroughTheRaisedRaftsLogs) {
+    const PassCase& pass = GetParam();
+    Begin(pass.level);
+    ASSERT_NE(Character(), nullptr);
+    Ticks(30);
+    if (pass.walkOffTheLedge) {
+        ASSERT_EQ(PlaySteps(pass.level, {WalkToTheOverhang}), "");
+    }
+    ASSERT_EQ(PlaySteps(pass.level, {pass.rain}), "");
+    const float segment = SegmentY();
+    ASSERT_GT(Raft().GetPosition().y, ObjectsOf<BaseObject>("water").front()->GetPosition().y + 128.0f)
+        << "the raft was not raised";
+    if (pass.walkOffTheLedge) {
+        ASSERT_EQ(PlaySteps(pass.level, {{.what = "walk right off the ledge", .hold = {D, -1, -1},
+                                          .goal = Goal::ReachRight, .value = 800, .within = 120}}),
+                  "");
+    } else {
+        const Math::Point2D over(Raft().GetPosition().x + 200.0f, segment + StandingHeight + 100.0f);
+        Character()->SetPosition(over);
+        Character()->SetOldPosition(over);
+        Character()->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    }
+    float lowest = Feet();
+    for (int i = 0; i < 120; ++i) {
+        Tick();
+        lowest = std::min(lowest, Feet());
+        ASSERT_FALSE(OnGround() && std::abs(Feet() - segment) < 3.0f) << "stood on the logs: " << Where();
+    }
+    EXPECT_LT(lowest, segment - 16.0f) << Where();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayLevels, RaftPassedThrough,
+    ::testing::Values(PassCase{.what = "Tutorial4", .level = Tutorial4, .rain = AutumnOnTheCloud(6 * 60),
+                               .walkOffTheLedge = true},
+                      PassCase{.what = "Level2",
+                               .level = Level2,
+                               .rain = {.what = "autumn on the whole cloud", .goal = Goal::Season, .x = 768,
+                                        .y = 1760, .reach = 150, .season = Fall, .wait = 40 * 60},
+                               .walkOffTheLedge = false}),
+    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.what); });
 
 // The route's ice: the rain fills the pool and stops, winter freezes its
 // top row, and the character walks out onto the ice. It stands there, at
