@@ -306,8 +306,8 @@ void CharacterClass::CheckWater() {
         const auto* water = dynamic_cast<const Orvane::TileMap*>(object);
         if (water == nullptr)
             continue;
-        // The top of the water standing in the column under the character,
-        // as the water itself reads it (StandingWaterRows): j is its top
+        // The top of the run of water standing from the map's foot in the
+        // column under the character (StandingWaterRows): j is its top
         // cell's row, and a full column counts as the row count. The column
         // is the character's own: the water of the map's first column (or of
         // any other) says nothing about the water where the character is,

@@ -116,9 +116,9 @@ public:
     void CheckTileContacts();
     // Drowning in a touched "water" map: the character drowns while it is
     // more than 24 below the foot of the top cell of the water standing in
-    // the column under it (StandingWaterRows, the water's own rule for its
-    // top; a full column counts one row higher, 24 below its top), and at
-    // least 16 above the map's foot.
+    // the column under it (StandingWaterRows: the run of visible cells from
+    // the map's foot; a full column counts one row higher, 24 below its
+    // top), and at least 16 above the map's foot.
     void CheckWater();
     // The mushroom bounce: still, then an upward request of 3600.
     void Bounce();

@@ -500,13 +500,12 @@ void PaintIce(Canvas& canvas, const Box& b) {
     }
 }
 
-// A floating bar: a log raft. Every raft carries the character and the
-// boxes on its logs' top: they fill the second quarter of its frame from the
-// top, and the bar rides with its middle 16 under the water's top, so they
-// lie just under it, their top level with the water's top and with the ice
-// winter forms there.
+// A floating bar: a log raft. It carries what stands on it on its
+// rectangle's bottom edge, so its logs hang from there: they fill the
+// bottom RaftLogsDepth rows of its frame, which reaches that far below the
+// rectangle.
 Box RaftLogs(const Box& b) {
-    return {b.x, b.y + b.h / 4, b.w, b.h / 4};
+    return {b.x, b.y + b.h - CadrithContent::RaftLogsDepth, b.w, CadrithContent::RaftLogsDepth};
 }
 
 // The floating bar of level_Tutorial4 and level2 is 800 units long, the
@@ -526,7 +525,9 @@ void PaintRaft(Canvas& canvas, const Box& b) {
     const int logs = std::max(1, b.h / 16);
     for (int i = 0; i < logs; ++i) {
         const int y = b.y + i * b.h / logs;
-        canvas.RoundRect(b.x, y, b.w, b.h / logs, b.h / logs / 2, WoodDark);
+        // A corner a pixel short of half the log's height: a rounded end of
+        // full half height reaches a row over the log, above its top.
+        canvas.RoundRect(b.x, y, b.w, b.h / logs, b.h / logs / 2 - 1, WoodDark);
         canvas.RoundRect(b.x + 2, y + 2, b.w - 4, b.h / logs - 4, b.h / logs / 2 - 2, Wood);
         canvas.Fill(b.x + 8, y + b.h / logs / 2 - 1, b.w - 16, 2, Shade(Wood, 30));
     }

@@ -263,7 +263,9 @@ constexpr FloorSpan floors[] = {
     {.name = "east shelf", .x1 = 2272, .x2 = 2688, .y = 1024, .bottom = 1024 - ledge},
     {.name = "box shelf", .x1 = 1728, .x2 = 2240, .y = 1152, .bottom = 1152 - ledge},
     {.name = "vine foot", .x1 = 1440, .x2 = 1760, .y = 1280, .bottom = 1280 - ledge},
-    {.name = "mushroom ledge", .x1 = 800, .x2 = 1600, .y = 1664, .bottom = 1664 - ledge},
+    // Three cells thick: the float bar's logs hang 32 to 48 under its y,
+    // inside the rock.
+    {.name = "mushroom ledge", .x1 = 800, .x2 = 1600, .y = 1664, .bottom = 1664 - 3 * 32.0f},
     {.name = "high road", .x1 = 1696, .x2 = 2912, .y = 1888, .bottom = 1888 - ledge},
     {.name = "portal floor", .x1 = 2912, .x2 = 3104, .y = 1696, .bottom = 1696 - ledge, .touchesEnd = true},
 };

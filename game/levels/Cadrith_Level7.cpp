@@ -232,11 +232,14 @@ constexpr float ledge = 2 * 32.0f;
 // clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "cave", .x1 = 0, .x2 = 1088, .y = 96, .bottom = 0},
-    {.name = "pool floor", .x1 = 192, .x2 = 992, .y = 416, .bottom = 416 - 32.0f},
+    // Two cells thick: the floating bar waits at the pool's foot with its
+    // logs 48 to 64 under it, in the floor's rock rather than under the
+    // cave's ceiling.
+    {.name = "pool floor", .x1 = 192, .x2 = 992, .y = 416, .bottom = 416 - 64.0f},
     // The pool's banks hold its water on both sides, up to its top: it
     // stands over the cave, and nothing else would.
-    {.name = "pool's west bank", .x1 = 128, .x2 = 192, .y = 1216, .bottom = 416 - 32.0f},
-    {.name = "pool's east bank", .x1 = 992, .x2 = 1056, .y = 1216, .bottom = 416 - 32.0f},
+    {.name = "pool's west bank", .x1 = 128, .x2 = 192, .y = 1216, .bottom = 416 - 64.0f},
+    {.name = "pool's east bank", .x1 = 992, .x2 = 1056, .y = 1216, .bottom = 416 - 64.0f},
     {.name = "pillar", .x1 = 192, .x2 = 512, .y = 1216, .bottom = 672},
     {.name = "east ground", .x1 = 1088, .x2 = 2144, .y = 128, .bottom = 0},
     {.name = "rise", .x1 = 2144, .x2 = 2304, .y = 256, .bottom = 0},

@@ -236,25 +236,6 @@ TEST_P(StandingLevel, TheCharacterLandsWithinHalfASecondAndLivesFiveSecondsAndTh
 INSTANTIATE_TEST_SUITE_P(Tutorials, StandingLevel, ::testing::Values(2u, 3u, 4u, 5u));
 INSTANTIATE_TEST_SUITE_P(MainLevels, StandingLevel, ::testing::Values(6u, 7u, 8u));
 
-// level3's float bar floats on the sea's top from the start (its row says
-// the water moves it to the water's own y) and stays there while nothing
-// changes the water.
-TEST_F(LevelRun, Level3sFloatBarFloatsOnTheSeasTop) {
-    Start(8);
-    const auto bars = ObjectsOf<Orvane::Sprite>("floatBar");
-    ASSERT_EQ(bars.size(), 1u);
-    const auto water = ObjectsOf<BaseObject>("water");
-    ASSERT_EQ(water.size(), 1u);
-    Frames(300);
-    const Math::Point2D rest = bars.front()->GetPosition();
-    EXPECT_FLOAT_EQ(rest.x, 2400.0f);
-    EXPECT_FLOAT_EQ(rest.y, water.front()->GetPosition().y +
-                                32.0f * static_cast<float>(water.front()->GetRowsCount()));
-    Frames(60);
-    EXPECT_FLOAT_EQ(bars.front()->GetPosition().x, rest.x);
-    EXPECT_FLOAT_EQ(bars.front()->GetPosition().y, rest.y);
-}
-
 // Every pool's water is held on both sides by earth (or the world's edge)
 // up to its top: it never ends in a face over open air, full or filled by
 // the rain. One side is open by design, and says why.

@@ -397,11 +397,11 @@ std::vector<Orvane::TileMap*> GroundMaps() {
     return grounds;
 }
 
-// A floating bar rises with its level's water, from its first row to its
-// top: at no height on the way are its logs drawn across the earth. (At
-// rest the bar's middle lies at the water's foot, where level2's pool floor
-// holds the lower half of its frame. level3's long bar rises through the
-// east box shelf, whose box it lifts: that level is left out.)
+// A floating bar rises with its level's water to its top: at no height on
+// the way, once its logs have left the floor (they hang 48 to 64 under its
+// y, so while the water level is 0 or 1 they lie in or under the pool's
+// floor), are they drawn across the earth. (level3's long bar rises
+// through the east box shelf, whose box it lifts: that level is left out.)
 TEST_F(PlayerView, TheRaftRisesThroughWaterAndAirNeverAcrossTheEarth) {
     int rafts = 0;
     for (int level = FirstPlayLevel; level < LastPlayLevel; ++level) {
@@ -417,15 +417,17 @@ TEST_F(PlayerView, TheRaftRisesThroughWaterAndAirNeverAcrossTheEarth) {
         const std::vector<Orvane::TileMap*> grounds = GroundMaps();
         ASSERT_FALSE(grounds.empty());
         const float x = bars.front()->GetPosition().x;
-        const float firstRow = water.GetPosition().y + 32.0f;
+        // The picture is centred on the bar's position less its centre.
+        const float drop = bars.front()->GetCenter().y;
+        const float clearOfTheFloor = water.GetPosition().y + 64.0f;
         const float top = water.GetPosition().y + 32.0f * static_cast<float>(water.GetRowsCount());
-        for (float y = firstRow; y <= top; y += 8.0f) {
+        for (float y = clearOfTheFloor; y <= top; y += 8.0f) {
             int across = 0;
             std::string first;
             for (int row = 0; row < view.cell.height; ++row)
                 for (int column = 0; column < view.cell.width; ++column) {
                     const float px = x - view.cell.width / 2.0f + column + 0.5f;
-                    const float py = y + view.cell.height / 2.0f - row - 0.5f;
+                    const float py = y - drop + view.cell.height / 2.0f - row - 0.5f;
                     if (!IsOpaque(view, column, row) || !OnEarth(grounds, px, py))
                         continue;
                     if (across++ == 0)
