@@ -497,11 +497,13 @@ TEST(Terrain, EveryStepOfTheTutorialsIsLowerThanTheMeasuredJump) {
         const auto problems = CadrithTerrain::DesignProblems(CadrithTerrain::TerrainOf(level));
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
-    // The check sees a step too high, and not a pit's far wall.
+    // The check sees a step too high, and not a pit's far wall nor the
+    // wall where the world ends.
     constexpr CadrithTerrain::FloorSpan floors[] = {
         {.x1 = 0, .x2 = 100, .y = 100}, {.x1 = 100, .x2 = 200, .y = 300},
-        {.x1 = 200, .x2 = 300, .y = 0},  {.x1 = 300, .x2 = 400, .y = 300}};
-    const CadrithTerrain::LayerTerrain layers[] = {{.layer = 1, .floors = floors}};
+        {.x1 = 200, .x2 = 300, .y = 0},  {.x1 = 300, .x2 = 400, .y = 300},
+        {.x1 = 400, .x2 = 500, .y = 600}};
+    const CadrithTerrain::LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 500}};
     const auto problems = CadrithTerrain::DesignProblems({.level = 7, .layers = layers});
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("level 7"), std::string::npos);
