@@ -117,14 +117,14 @@ TEST_F(LevelRun, TheBuildWroteTheTerrainBesideThisProgram) {
     EXPECT_TRUE(std::filesystem::exists(folder / "Resources" / "TileMaps"));
 }
 
-// --- The movement, measured on level_Tutorial1's long floor (160, from
-// x 1216 to 3200) and level_Tutorial3's mushroom.
+// --- The movement, measured on level_Tutorial1's long floor
+// (LevelTests::OpenFloorX) and level_Tutorial3's mushroom.
 
 TEST_F(LevelRun, TheCharacterWalksAndJumpsAsTheLevelDesignAssumes) {
-    Start(2);
+    Start(LevelTests::OpenFloorLevel);
     CharacterClass* c = Character();
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(PlaceAndLand(1400.0f, 200.0f));
+    ASSERT_TRUE(PlaceAndLand(LevelTests::OpenFloorX, LevelTests::OpenFloorY + 40.0f));
     Frames(10);
     const float floorY = c->GetPosition().y;
 
@@ -257,17 +257,8 @@ TEST_F(LevelRun, Level3sFloatBarFloatsOnTheSeasTop) {
 
 // Every pool's water is held on both sides by earth (or the world's edge)
 // up to its top: it never ends in a face over open air, full or filled by
-// the rain. One side is open by design, and says why.
+// the rain, nor against a wall the player cannot see.
 TEST_F(LevelRun, EveryPoolsWaterIsHeldOnItsSidesUpToItsTop) {
-    struct OpenSide {
-        int level;
-        bool west;
-        const char* why;
-    };
-    constexpr OpenSide open[] = {
-        {.level = 5, .west = true,
-         .why = "level_Tutorial4's basin under the overhang, where the raft's logs rise"},
-    };
     int pools = 0;
     for (int level = 2; level <= 8; ++level) {
         Start(static_cast<std::uint32_t>(level));
@@ -280,11 +271,6 @@ TEST_F(LevelRun, EveryPoolsWaterIsHeldOnItsSidesUpToItsTop) {
         const float left = water.GetPosition().x;
         const float right = left + 32.0f * static_cast<float>(water.GetColumnsCount());
         for (const bool west : {true, false}) {
-            const bool isOpen = std::any_of(std::begin(open), std::end(open), [&](const OpenSide& side) {
-                return side.level == level && side.west == west;
-            });
-            if (isOpen)
-                continue;
             const float x = west ? left - 1.0f : right + 1.0f;
             for (std::uint32_t row = 0; row < water.GetRowsCount(); ++row) {
                 const float y = water.GetPosition().y + 32.0f * static_cast<float>(row) + 16.0f;
@@ -380,7 +366,7 @@ TEST_F(LevelRun, Tutorial1IsFinishedByWalkingAndJumping) {
     bool left = false;
     for (int i = 0; i < 60 * 20 && !left; ++i) {
         // A jump each time the character stands against a step.
-        if (i % 20 == 0 && OnGround() && c->GetPosition().x < 900.0f) {
+        if (i % 20 == 0 && OnGround() && c->GetPosition().x < 920.0f) {
             Hold(Input::KeySpace);
             Frame();
             Release(Input::KeySpace);
