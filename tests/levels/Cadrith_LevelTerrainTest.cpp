@@ -382,6 +382,39 @@ TEST_F(LevelRun, Tutorial1IsFinishedByWalkingAndJumping) {
 }
 
 
+// --- level_Tutorial2's spikes pit, the first pit a player meets: an
+// ordinary running jump clears it, Space pressed anywhere in the last 100
+// units before its mouth (the "pit" sign's floor ends at 1760).
+
+TEST_F(LevelRun, ARunningJumpFromTheLastHundredUnitsBeforeTheFirstPitClearsIt) {
+    constexpr float Mouth = 1760.0f;
+    constexpr float FarSide = 1856.0f;
+    constexpr float SignFloorY = 384.0f;
+    for (const float before : {10.0f, 40.0f, 70.0f, 100.0f}) {
+        SCOPED_TRACE("Space " + std::to_string(before) + " before the mouth");
+        Start(3);
+        CharacterClass* c = Character();
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(PlaceAndLand(Mouth - before - 250.0f, SignFloorY + 40.0f));
+        Hold(Input::KeyD);
+        for (int i = 0; i < 120 && c->GetPosition().x < Mouth - before; ++i)
+            Frame();
+        Hold(Input::KeySpace);
+        Frame();
+        Release(Input::KeySpace);
+        bool landed = false;
+        for (int i = 0; i < 120 && !landed && c->isDead == 0; ++i) {
+            Frame();
+            landed = i > 5 && OnGround();
+        }
+        Release(Input::KeyD);
+        EXPECT_EQ(c->isDead, 0);
+        EXPECT_TRUE(landed);
+        EXPECT_GT(c->GetPosition().x, FarSide);
+        EXPECT_NEAR(c->GetPosition().y, SignFloorY + 27.0f, 4.0f);
+    }
+}
+
 // --- level_Tutorial3's plateau: a drop of 640, above the longest safe fall,
 // onto the floor under the lower tree. Its fallen leaves soften it.
 
