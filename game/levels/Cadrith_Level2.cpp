@@ -148,10 +148,12 @@ constexpr SpriteTable Level2_Tutorial1_WorldSprites{&Level2_Tutorial1_World::fil
 // start (176, 193) is in the air: the character drops onto a floor low
 // enough that the key pictures "A" and "D" (151, 110) and (210, 110) hang
 // whole beside it. Five rises (96 and 128, below the jump apex, 170) lead
-// up to the plateau of the portal (983, 626), which hovers at the height of
-// the character walking there. The label "A < walk > D" (769, 197) hangs
-// in a window in the earth under the bridge. The plateau runs to the
-// world's right edge, where the view ends (2208).
+// up to the plateau of the portal (983, 626), which hovers a little over
+// the feet of the character walking there, 151 past the plateau's edge:
+// the jump up lands short of it, and the walk on meets it. The label
+// "A < walk > D" (769, 197) hangs in a window in the earth under the bridge
+// and the high step. The plateau runs to the world's right edge, where the
+// view ends (2208).
 namespace CadrithTerrain {
 namespace Level2Ground {
 // clang-format off
@@ -160,12 +162,13 @@ constexpr FloorSpan floors[] = {
     {.name = "step 1", .x1 = 384, .x2 = 480, .y = 160, .bottom = 0},
     {.name = "step 2", .x1 = 480, .x2 = 576, .y = 256, .bottom = 0},
     {.name = "bridge's foot", .x1 = 576, .x2 = 608, .y = 352, .bottom = 0},
-    {.name = "bridge", .x1 = 608, .x2 = 800, .y = 352, .bottom = 256},
-    {.name = "high step", .x1 = 800, .x2 = 928, .y = 480, .bottom = 256},
+    {.name = "bridge", .x1 = 608, .x2 = 704, .y = 352, .bottom = 256},
+    {.name = "high step", .x1 = 704, .x2 = 832, .y = 480, .bottom = 256},
     {.name = "label's window", .x1 = 608, .x2 = 928, .y = 64, .bottom = 0},
+    {.name = "plateau's west end", .x1 = 832, .x2 = 928, .y = 608, .bottom = 256, .touchesEnd = true},
     {.name = "portal plateau", .x1 = 928, .x2 = 2208, .y = 608, .bottom = 0, .touchesEnd = true},
 };
-constexpr Waypoint route[] = {{176, 193}, {432, 196}, {528, 292}, {700, 388}, {864, 516}, {983, 635}};
+constexpr Waypoint route[] = {{176, 193}, {432, 196}, {528, 292}, {640, 388}, {768, 516}, {983, 635}};
 // clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 2208}};
 } // namespace Level2Ground

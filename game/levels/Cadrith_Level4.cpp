@@ -183,8 +183,11 @@ constexpr SpriteTable Level4_Tutorial3_WorldSprites{&Level4_Tutorial3_World::fil
 // (320, 736), a drop of 640 onto the leaves of the floor at 96 under the
 // tree (738, 96) and the mushroom (1291, 97), a ledge the bounce reaches,
 // and the portal's ledge under the portal (1553, 466), which hovers a
-// little over the feet of the character walking there. The world ends
-// where the view does (1856).
+// little over the feet of the character walking there. The ledge ends in a
+// wall too high to jump just east of the portal: the jump up onto the ledge
+// with D held, which would carry the character over the portal, meets the
+// wall and drops it onto the portal. The world ends where the view does
+// (1856).
 namespace CadrithTerrain {
 namespace Level4Ground {
 // clang-format off
@@ -192,7 +195,8 @@ constexpr FloorSpan floors[] = {
     {.name = "plateau", .x1 = 0, .x2 = 704, .y = 736, .bottom = 0},
     {.name = "leafy floor", .x1 = 704, .x2 = 1856, .y = 96, .bottom = 0, .leaves = true},
     {.name = "mushroom ledge", .x1 = 1376, .x2 = 1472, .y = 352, .bottom = 288},
-    {.name = "portal ledge", .x1 = 1472, .x2 = 1728, .y = 448, .bottom = 352, .touchesEnd = true},
+    {.name = "portal ledge", .x1 = 1472, .x2 = 1568, .y = 448, .bottom = 352, .touchesEnd = true},
+    {.name = "wall behind the portal", .x1 = 1568, .x2 = 1856, .y = 640, .bottom = 352},
 };
 constexpr Waypoint route[] = {{136, 769}, {900, 130}, {1420, 390}, {1553, 475}};
 // clang-format on
