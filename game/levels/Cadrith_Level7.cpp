@@ -224,13 +224,12 @@ constexpr SpriteTable Level7_Level2_WorldSprites{&Level7_Level2_World::file,
 // (1711, 1554), which hovers a little over the character's feet: walking
 // left the character stops against the wall, where its whole figure meets
 // the portal. Floors raised above lower ones are ledges two cells thick.
-// The climb from the terrace rises 128 at each step (mid shelf, upper
-// terrace), well below a jump, so a jump started a little early or late
-// still makes it; the mid shelf reaches east under the first mushroom's
-// step, one cell thick, so the jump from the shelf's end to the upper
-// terrace starts clear of the step, and the step ends under the mushroom's
-// right edge, so a jump from the upper terrace meets the mushroom from the
-// side and bounces instead of having to clear the step.
+// The climb from the terrace rises 128 at each step (up onto the mid shelf
+// at the terrace's east end, back west up onto the upper terrace), well
+// below a jump, so a jump started a little early or late still makes it;
+// the first mushroom's step ends under the mushroom's right edge, so a jump
+// from the upper terrace meets the mushroom from the side and bounces
+// instead of having to clear the step.
 namespace CadrithTerrain {
 namespace Level7Ground {
 constexpr float ledge = 2 * 32.0f;
@@ -246,11 +245,13 @@ constexpr FloorSpan floors[] = {
     {.name = "east ground", .x1 = 1088, .x2 = 2144, .y = 128, .bottom = 0},
     {.name = "rise", .x1 = 2144, .x2 = 2304, .y = 256, .bottom = 0},
     {.name = "box step", .x1 = 2304, .x2 = 2464, .y = 320, .bottom = 0},
-    {.name = "terrace", .x1 = 2464, .x2 = 3200, .y = 480, .bottom = 0},
-    {.name = "mid shelf", .x1 = 2016, .x2 = 2560, .y = 608, .bottom = 608 - ledge},
+    {.name = "terrace", .x1 = 2464, .x2 = 2880, .y = 480, .bottom = 0},
+    // The mid shelf rises east of the terrace, and the upper terrace west
+    // of it over the terrace: the jumps up from the terrace and from the mid
+    // shelf pass under nothing.
+    {.name = "mid shelf", .x1 = 2880, .x2 = 3200, .y = 608, .bottom = 0},
     {.name = "upper terrace", .x1 = 2592, .x2 = 2816, .y = 736, .bottom = 736 - ledge},
-    // The first mushroom's step stands over the mid shelf's east end, from
-    // where the jump to the upper terrace starts clear of it; its mushroom
+    // The first mushroom's step, one cell thick under the mushroom, which
     // is one jump above the upper terrace.
     {.name = "mushroom step 1", .x1 = 2464, .x2 = 2560, .y = 864, .bottom = 864 - 32.0f},
     {.name = "mushroom step 2", .x1 = 2240, .x2 = 2432, .y = 1056, .bottom = 1056 - ledge},
@@ -259,7 +260,7 @@ constexpr FloorSpan floors[] = {
     {.name = "wall behind the portal", .x1 = 1536, .x2 = 1696, .y = 1696, .bottom = 1504 - ledge},
 };
 constexpr Waypoint route[] = {{320, 129},  {1600, 161}, {2220, 289},  {2420, 353},  {2700, 513},
-                              {2100, 641}, {2700, 769}, {2500, 897}, {2600, 1281}, {1711, 1537}};
+                              {3000, 641}, {2700, 769}, {2500, 897}, {2600, 1281}, {1711, 1537}};
 // clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200, .top = 3200}};
 } // namespace Level7Ground

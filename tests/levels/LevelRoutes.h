@@ -170,19 +170,18 @@ inline constexpr Step level1[] = {
      .jumpAtSteps = true},
 };
 
-// "level2": east out of the cave over the boxes onto the terrace, up to
-// the mid shelf and the upper terrace; spring on the three mushrooms, and a
-// chain of bounces from each to the next up to the portal's floor. Each
-// steer starts as the bounce begins: one started at the top of a bounce
-// meets the next step's side below its edge.
+// "level2": east out of the cave over the boxes onto the terrace and up
+// onto the mid shelf at its east end, back west up onto the upper terrace;
+// spring on the three mushrooms, and a chain of bounces from each to the
+// next up to the portal's floor. Each steer starts as the bounce begins: one
+// started at the top of a bounce meets the next step's side below its edge.
 inline constexpr Step level2[] = {
-    {.what = "walk right over the boxes onto the terrace, past the mid shelf's end", .hold = {D, -1, -1},
-     .goal = Goal::ReachRight, .value = 2600, .within = 1500, .jumpAtSteps = true},
-    {.what = "jump left up onto the mid shelf", .hold = {A, -1, -1}, .goal = Goal::Standing, .within = 120,
-     .jump = true},
-    {.what = "walk right to the mid shelf's edge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 2530,
+    {.what = "walk right over the boxes and the terrace up onto the mid shelf", .hold = {D, -1, -1},
+     .goal = Goal::ReachRight, .value = 2920, .within = 1500, .jumpAtSteps = true},
+    {.what = "land on the mid shelf", .goal = Goal::Standing, .within = 120},
+    {.what = "walk left to the mid shelf's edge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 2900,
      .within = 300},
-    {.what = "jump right up onto the upper terrace", .hold = {D, -1, -1}, .goal = Goal::Standing,
+    {.what = "jump left up onto the upper terrace", .hold = {A, -1, -1}, .goal = Goal::Standing,
      .within = 120, .jump = true},
     {.what = "spring on the three mushrooms", .goal = Goal::Season, .x = 2450, .y = 1088, .reach = 232,
      .across = 120, .season = Spring, .wait = 30},
