@@ -25,7 +25,7 @@ struct LedgeEnd {
 
 // The right ends of level1's and level3's start ledges.
 constexpr LedgeEnd ledgeEnds[] = {
-    {.level = 6, .endX = 960, .top = 1088, .side = 1},
+    {.level = 6, .endX = 896, .top = 1088, .side = 1},
     {.level = 8, .endX = 1152, .top = 1696, .side = 1},
 };
 
