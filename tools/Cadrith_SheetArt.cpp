@@ -508,17 +508,18 @@ Box RaftLogs(const Box& b) {
     return {b.x, b.y + b.h - CadrithContent::RaftLogsDepth, b.w, CadrithContent::RaftLogsDepth};
 }
 
-// The floating bar of level_Tutorial4 and level2 is 800 units long, the
-// width of each level's basin, and floats on the water. The logs lie over
-// its right 480 units, the water it floats on: in level2 the basin's left
-// 320 units hold the pillar, drawn over the bar, and in level_Tutorial4
-// they lie under the start floor, whose overhang ends where the logs begin.
-// They stop 4 short of the right end, which reaches 2 into level_Tutorial4's
-// bank.
+// The floating bar of level_Tutorial4 and level2 is 800 units long and
+// floats on the water, which is narrower. The logs lie over the frame's
+// right 252 units, the pool they float in: in level_Tutorial4 that is the
+// whole pool (770 to 1022), whose water stands between the earth of the
+// start floor and of the bank; in level2 the pool's east end (736 to 988),
+// clear of the pillar that stands in its west part. The bar's left 544
+// units, under the earth or the pillar, are bare. The logs stop 4 short of
+// the right end, which reaches 2 into level_Tutorial4's bank.
 Box FloatBarLogs(const Box& b) {
-    const int underPillar = b.w * 2 / 5;
+    const int underTheEarth = b.w * 68 / 100;
     const int clearOfBank = 4;
-    return RaftLogs({b.x + underPillar, b.y, b.w - underPillar - clearOfBank, b.h});
+    return RaftLogs({b.x + underTheEarth, b.y, b.w - underTheEarth - clearOfBank, b.h});
 }
 
 void PaintRaft(Canvas& canvas, const Box& b) {

@@ -37,6 +37,14 @@ inline const CadrithTerrain::LayerTerrain& WorldLayer(int level) {
     return none;
 }
 
+// A long open floor to measure the character's movement on:
+// level_Tutorial1's portal plateau (608, from x 928 to the level's right
+// edge at 2208), east of the portal (983): a walk of a few seconds and a
+// jump from OpenFloorX stay on it.
+inline constexpr std::uint32_t OpenFloorLevel = 2;
+inline constexpr float OpenFloorX = 1100.0f;
+inline constexpr float OpenFloorY = 608.0f;
+
 class LevelRun : public ::testing::Test {
 protected:
     LevelRun() {
