@@ -40,7 +40,7 @@ constexpr float StandingHeight = 27.0f;
 
 // level_Tutorial4's way to the pool, and the rain that fills it: autumn on
 // the whole cloud, then wait updates of it.
-constexpr Step WalkToTheOverhang = {.what = "walk right to the overhang", .hold = {D, -1, -1},
+constexpr Step WalkToThePool = {.what = "walk right to the pool's edge", .hold = {D, -1, -1},
                                     .goal = Goal::ReachRight, .value = 700, .within = 600,
                                     .jumpAtSteps = true};
 constexpr Step AutumnOnTheCloud(int wait) {
@@ -182,7 +182,7 @@ TEST_P(RaftPassedThrough, TheCharacterFallsThroughTheRaisedRaftsLogs) {
     ASSERT_NE(Character(), nullptr);
     Ticks(30);
     if (pass.walkOffTheLedge) {
-        ASSERT_EQ(PlaySteps(pass.level, {WalkToTheOverhang}), "");
+        ASSERT_EQ(PlaySteps(pass.level, {WalkToThePool}), "");
     }
     ASSERT_EQ(PlaySteps(pass.level, {pass.rain}), "");
     const float segment = SegmentY();
@@ -228,7 +228,7 @@ TEST_F(Rafts, Tutorial4sIceCarriesTheCharacterAboveTheRaft) {
     ASSERT_NE(Character(), nullptr);
     Ticks(30);
     ASSERT_EQ(PlaySteps(Tutorial4,
-                        {WalkToTheOverhang,
+                        {WalkToThePool,
                          AutumnOnTheCloud(12 * 60),
                          {.what = "winter on the water's top row", .goal = Goal::Season, .x = 896, .y = 304,
                           .reach = 140, .season = Winter, .wait = 30},
