@@ -40,12 +40,20 @@ constexpr float StandingHeight = 27.0f;
 
 // level_Tutorial4's way to the pool, and the rain that fills it: autumn on
 // the whole cloud, then wait updates of it.
-constexpr Step WalkToThePool = {.what = "walk right to the pool's edge", .hold = {D, -1, -1},
-                                    .goal = Goal::ReachRight, .value = 700, .within = 600,
-                                    .jumpAtSteps = true};
+constexpr Step WalkToThePool = {.what = "walk right to the pool's edge",
+                                .hold = {D, -1, -1},
+                                .goal = Goal::ReachRight,
+                                .value = 700,
+                                .within = 600,
+                                .jumpAtSteps = true};
 constexpr Step AutumnOnTheCloud(int wait) {
-    return {.what = "autumn on the whole cloud", .goal = Goal::Season, .x = 888, .y = 737, .reach = 120,
-            .season = Fall, .wait = wait};
+    return {.what = "autumn on the whole cloud",
+            .goal = Goal::Season,
+            .x = 888,
+            .y = 737,
+            .reach = 120,
+            .season = Fall,
+            .wait = wait};
 }
 
 class Rafts : public LevelTests::RouteWalk {
@@ -101,7 +109,8 @@ protected:
         int rows = height;
         for (int y = 0; y < height && rows == height; ++y)
             for (int x = 0; x < width; ++x)
-                if (static_cast<const std::uint8_t*>(picture->pixels)[y * picture->pitch + x * 4 + 3] != 0) {
+                if (static_cast<const std::uint8_t*>(
+                        picture->pixels)[y * picture->pitch + x * 4 + 3] != 0) {
                     rows = y;
                     break;
                 }
@@ -141,7 +150,8 @@ protected:
     std::string Where() const {
         return "the feet at " + std::to_string(Character()->GetPosition().x) + ", " +
                std::to_string(Feet()) + ", the raft's segment at " + std::to_string(SegmentY()) +
-               ", the water's top at " + std::to_string(WaterTopUnder(Character()->GetPosition().x));
+               ", the water's top at " +
+               std::to_string(WaterTopUnder(Character()->GetPosition().x));
     }
 };
 
@@ -169,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(PlayLevels, RaftPicture, ::testing::Values(Tutorial4, L
 struct PassCase {
     const char* what;
     std::uint32_t level;
-    Step rain;           // autumn on the level's cloud, and the rain's wait
+    Step rain;            // autumn on the level's cloud, and the rain's wait
     bool walkOffTheLedge; // else dropped from 100 over the logs
     friend void PrintTo(const PassCase& pass, std::ostream* out) { *out << pass.what; }
 };
@@ -186,14 +196,19 @@ TEST_P(RaftPassedThrough, TheCharacterFallsThroughTheRaisedRaftsLogs) {
     }
     ASSERT_EQ(PlaySteps(pass.level, {pass.rain}), "");
     const float segment = SegmentY();
-    ASSERT_GT(Raft().GetPosition().y, ObjectsOf<BaseObject>("water").front()->GetPosition().y + 128.0f)
+    ASSERT_GT(Raft().GetPosition().y,
+              ObjectsOf<BaseObject>("water").front()->GetPosition().y + 128.0f)
         << "the raft was not raised";
     if (pass.walkOffTheLedge) {
-        ASSERT_EQ(PlaySteps(pass.level, {{.what = "walk right off the ledge", .hold = {D, -1, -1},
-                                          .goal = Goal::ReachRight, .value = 800, .within = 120}}),
+        ASSERT_EQ(PlaySteps(pass.level, {{.what = "walk right off the ledge",
+                                          .hold = {D, -1, -1},
+                                          .goal = Goal::ReachRight,
+                                          .value = 800,
+                                          .within = 120}}),
                   "");
     } else {
-        const Math::Point2D over(Raft().GetPosition().x + 200.0f, segment + StandingHeight + 100.0f);
+        const Math::Point2D over(Raft().GetPosition().x + 200.0f,
+                                 segment + StandingHeight + 100.0f);
         Character()->SetPosition(over);
         Character()->SetOldPosition(over);
         Character()->SetVelocity(Math::Vector2D(0.0f, 0.0f));
@@ -209,16 +224,24 @@ TEST_P(RaftPassedThrough, TheCharacterFallsThroughTheRaisedRaftsLogs) {
     EXPECT_LT(lowest, segment - 16.0f) << Where();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlayLevels, RaftPassedThrough,
-    ::testing::Values(PassCase{.what = "Tutorial4", .level = Tutorial4, .rain = AutumnOnTheCloud(6 * 60),
-                               .walkOffTheLedge = true},
-                      PassCase{.what = "Level2",
-                               .level = Level2,
-                               .rain = {.what = "autumn on the whole cloud", .goal = Goal::Season, .x = 768,
-                                        .y = 1760, .reach = 150, .season = Fall, .wait = 40 * 60},
-                               .walkOffTheLedge = false}),
-    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(PlayLevels, RaftPassedThrough,
+                         ::testing::Values(PassCase{.what = "Tutorial4",
+                                                    .level = Tutorial4,
+                                                    .rain = AutumnOnTheCloud(6 * 60),
+                                                    .walkOffTheLedge = true},
+                                           PassCase{.what = "Level2",
+                                                    .level = Level2,
+                                                    .rain = {.what = "autumn on the whole cloud",
+                                                             .goal = Goal::Season,
+                                                             .x = 768,
+                                                             .y = 1760,
+                                                             .reach = 150,
+                                                             .season = Fall,
+                                                             .wait = 40 * 60},
+                                                    .walkOffTheLedge = false}),
+                         [](const ::testing::TestParamInfo<PassCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 // The route's ice: the rain fills the pool and stops, winter freezes its
 // top row, and the character walks out onto the ice. It stands there, at
@@ -227,15 +250,23 @@ TEST_F(Rafts, Tutorial4sIceCarriesTheCharacterAboveTheRaft) {
     Begin(Tutorial4);
     ASSERT_NE(Character(), nullptr);
     Ticks(30);
-    ASSERT_EQ(PlaySteps(Tutorial4,
-                        {WalkToThePool,
-                         AutumnOnTheCloud(12 * 60),
-                         {.what = "winter on the water's top row", .goal = Goal::Season, .x = 896, .y = 304,
-                          .reach = 140, .season = Winter, .wait = 30},
-                         {.what = "walk right onto the ice", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-                          .value = 880, .within = 180},
-                         {.what = "stand on the ice", .goal = Goal::Standing, .within = 60}}),
-              "");
+    ASSERT_EQ(
+        PlaySteps(Tutorial4, {WalkToThePool,
+                              AutumnOnTheCloud(12 * 60),
+                              {.what = "winter on the water's top row",
+                               .goal = Goal::Season,
+                               .x = 896,
+                               .y = 304,
+                               .reach = 140,
+                               .season = Winter,
+                               .wait = 30},
+                              {.what = "walk right onto the ice",
+                               .hold = {D, -1, -1},
+                               .goal = Goal::ReachRight,
+                               .value = 880,
+                               .within = 180},
+                              {.what = "stand on the ice", .goal = Goal::Standing, .within = 60}}),
+        "");
     ASSERT_TRUE(PoolFull());
     EXPECT_EQ(GetWaterState().isRaining, 0) << "the rain goes on over the full pool";
     Ticks(20); // the landing settles
