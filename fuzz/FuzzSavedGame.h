@@ -22,6 +22,7 @@
 // the target drives its game.
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
@@ -30,34 +31,19 @@
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 
 namespace Fuzz {
 
 namespace SavedGameDetail {
 
-inline bool Finite(std::initializer_list<float> values) {
-    for (const float value : values)
-        if (!std::isfinite(value))
-            return false;
-    return true;
-}
-
 inline bool Finite(const Physics2D::ODESolver* solver) {
-    if (solver == nullptr)
-        return true;
-    for (const float value : solver->GetState())
-        if (!std::isfinite(value))
-            return false;
-    for (const float value : solver->GetDerivative())
-        if (!std::isfinite(value))
-            return false;
-    return std::isfinite(solver->GetTime());
+    return solver == nullptr ||
+           (Core::AllFiniteIn(solver->GetState()) && Core::AllFiniteIn(solver->GetDerivative()) &&
+            Core::IsFinite(solver->GetTime()));
 }
 
 // A finding names what broke before it aborts.
@@ -79,7 +65,7 @@ inline void RequireFiniteWorld(Orvane::Game& game) {
                 for (const Orvane::GameObject* object : layer->ListedObjects()) {
                     const Math::Point2D& at = object->GetPosition();
                     const Math::Point2D& center = object->GetCenter();
-                    if (!Finite({at.x, at.y, center.x, center.y, object->GetRotationAngle(),
+                    if (!Core::AllFinite({at.x, at.y, center.x, center.y, object->GetRotationAngle(),
                                  object->GetScaleX(), object->GetScaleY()}))
                         Found("a game object's place is not finite", object->GetClassName());
                 }
@@ -93,7 +79,7 @@ inline void RequireFiniteWorld(Orvane::Game& game) {
         const Math::Vector2D& velocity = body->GetVelocity();
         const Math::Vector2D& force = body->GetForce();
         const Math::Point2D& mass = body->GetCenterOfMass();
-        if (!Finite({at.x, at.y, body->GetOrientation(), velocity.x, velocity.y,
+        if (!Core::AllFinite({at.x, at.y, body->GetOrientation(), velocity.x, velocity.y,
                      body->GetAngularVelocityRadians(), force.x, force.y, body->GetTorque(), mass.x,
                      mass.y}) ||
             !Finite(body->GetVelocitySolver()) || !Finite(body->GetPositionSolver()))
