@@ -201,8 +201,9 @@ public:
 
     // --- Game time.
     // The length of every update, in seconds (1/60 unless set): the dt the
-    // frame step hands each update. A length that is not a positive finite
-    // number is ignored. Movement tuned per update is tuned for it.
+    // frame step hands each update. A length that is not a positive number
+    // of at most UpdateClock::MaxUpdateMilliseconds is ignored. Movement
+    // tuned per update is tuned for it.
     void SetUpdateLength(double seconds) { updateClock.SetUpdateMilliseconds(seconds * 1000.0); }
     double GetUpdateLength() const { return updateClock.GetUpdateMilliseconds() / 1000.0; }
     // The most updates one frame runs (4 unless set; at least 1): below
@@ -472,7 +473,12 @@ private:
     bool isReplaying = false;
     Core::String replayFileName;
     std::int32_t replayFrameIndex = 0;
+    // Where the frame at replayFrameIndex begins in replayFrames.
+    std::size_t replayFrameOffset = 0;
     ReplayFrames replayFrames;
+    // The frame being played or recorded: its change sets keep their
+    // storage from one update to the next.
+    ReplayFrame replayFrame;
     std::unique_ptr<GUI::HUD> hud;
     StepObserver stepObserver = nullptr;
     void* stepObserverData = nullptr;
