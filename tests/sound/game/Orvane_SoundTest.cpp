@@ -298,8 +298,9 @@ TEST_F(SoundObjectTest, ARecordWithAnIntensityTheSetterRefusesIsRefused) {
         Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
         loaded->Load(in);
         EXPECT_EQ(in.Failed(), intensity != 100.0f) << intensity;
-        if (!in.Failed())
+        if (!in.Failed()) {
             EXPECT_EQ(loaded->GetIntensity(), 100.0f);
+        }
     }
 }
 
