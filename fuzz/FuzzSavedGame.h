@@ -3,11 +3,11 @@
 // What the saved-game targets share: a game's own record, the round an
 // input takes through the game's load step, and the checks that make that
 // round an oracle. The input is read (loaded, or refused and the world
-// before it put back); the world that results runs; every object's place
-// and every body's physics state must be finite numbers; its record is
-// saved again and read again, which must succeed (the program aborts
-// otherwise: the game refused its own record); and it runs once more,
-// finite still.
+// before it put back, which must then save as it did before the load); the
+// world that results runs; every object's place and every body's physics
+// state must be finite numbers; its record is saved again and read again,
+// which must succeed (the program aborts otherwise: the game refused its
+// own record); and it runs once more, finite still.
 //
 // A saved game the game accepted must leave a world the game could have
 // made: one in which a number the game could not have written (a NaN in a
@@ -16,10 +16,8 @@
 // refuses its own record) shows in the read again.
 //
 // G is the target's game class with the protected load step of a record's
-// bytes and the clearing of its world in reach
-// (`using Orvane::Game::LoadSavedGameRecord;`, `using
-// Orvane::Game::ClearWorld;`). run(count) runs count frames of it, however
-// the target drives its game.
+// bytes in reach (`using Orvane::Game::LoadSavedGameRecord;`). run(count)
+// runs count frames of it, however the target drives its game.
 
 #include "core/Core_File.h"
 #include "core/Core_RecordRanges.h"
@@ -114,15 +112,17 @@ enum class ReadAgain { Always, WhenLoaded };
 template <typename G, typename Run>
 bool ReadRunSaveReadAgain(G& game, const void* bytes, std::size_t size, int updates, Run&& run,
                           ReadAgain again) {
+    // The load step sets the running world aside while it reads, and puts
+    // it back untouched when it refuses the record: refused, the world
+    // saves as it did before the load, byte for byte.
+    const Core::Vector<std::uint8_t> before = SavedRecord(game);
     const bool loaded = game.LoadSavedGameRecord(bytes, static_cast<std::uint32_t>(size));
+    if (!loaded && SavedRecord(game) != before)
+        SavedGameDetail::Found("a refused record changed the world", "Orvane::Game");
     run(updates);
     RequireFiniteWorld(game);
     if (loaded || again == ReadAgain::Always) {
         const Core::Vector<std::uint8_t> record = SavedRecord(game);
-        // The load step clears the world before it reads; cleared here, the
-        // world it keeps to put back (which its own record never needs) is
-        // an empty one, not a second copy of the whole level.
-        game.ClearWorld();
         LoadOwnRecord(game, record);
         run(1);
         RequireFiniteWorld(game);
