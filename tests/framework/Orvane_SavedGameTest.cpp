@@ -756,44 +756,43 @@ TEST_F(SavedGameTest, TheAbortKeyEndsAReplayAndRestoresTheStartState) {
     EXPECT_FALSE(game->GetKeyboard()->IsPressed(Input::KeyEscape));
 }
 
+// A replay file cut short, or longer than any recording keeps (the saved
+// game's 64 MiB: padded past it, it is refused unread), ends its replay at
+// once and leaves the world as it was.
 TEST_F(SavedGameTest, ADamagedReplayFileEndsTheReplayAtOnceAndLeavesTheWorld) {
     const ReplayLock lock;
-    const std::string name = names.Make("damaged");
-    game->ReplayRecordingStart(name.c_str());
-    for (int i = 0; i < 10; ++i)
+    const struct {
+        const char* name;
+        void (*damage)(const std::string& file);
+    } cases[] = {
+        {.name = "cut",
+         .damage = [](const std::string& file) {
+             const std::string whole = SaveNames::Bytes(file);
+             ASSERT_GT(whole.size(), 20u);
+             SaveNames::Write(file, whole.substr(0, whole.size() - 3));
+         }},
+        {.name = "past the limit",
+         .damage = [](const std::string& file) {
+             fs::resize_file(SavesFolder() / file, Orvane::MaxReplayFileBytes + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = names.Make(c.name[0] == 'c' ? "damaged" : "long");
+        game->ReplayRecordingStart(name.c_str());
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        game->ReplayRecordingStop();
         Frame();
-    game->ReplayRecordingStop();
-    Frame();
-    const std::string whole = SaveNames::Bytes(name + "_replayData");
-    ASSERT_GT(whole.size(), 20u);
-    SaveNames::Write(name + "_replayData", whole.substr(0, whole.size() - 3));
+        c.damage(name + "_replayData");
 
-    const std::vector<Pose> before = Poses(*game);
-    game->ReplayStart(name.c_str());
-    Frame();
-    EXPECT_FALSE(game->IsReplaying());
-    EXPECT_TRUE(game->GetReplayFrames().empty());
-    EXPECT_EQ(game->afterFileWork, before);
-}
-
-// A replay file longer than any recording keeps (the saved game's 64 MiB)
-// is refused unread: its replay ends at once.
-TEST_F(SavedGameTest, AReplayFileLongerThanTheLimitEndsTheReplayUnread) {
-    const ReplayLock lock;
-    const std::string name = names.Make("long");
-    game->ReplayRecordingStart(name.c_str());
-    for (int i = 0; i < 10; ++i)
+        const std::vector<Pose> before = Poses(*game);
+        game->ReplayStart(name.c_str());
         Frame();
-    game->ReplayRecordingStop();
-    Frame();
-    // Padded sparsely with zero bytes past the recorded frames.
-    fs::resize_file(SavesFolder() / (name + "_replayData"), Orvane::MaxReplayFileBytes + 1);
-    const std::vector<Pose> before = Poses(*game);
-    game->ReplayStart(name.c_str());
-    Frame();
-    EXPECT_FALSE(game->IsReplaying());
-    EXPECT_TRUE(game->GetReplayFrames().empty());
-    EXPECT_EQ(game->afterFileWork, before);
+        EXPECT_FALSE(game->IsReplaying());
+        EXPECT_TRUE(game->GetReplayFrames().empty());
+        EXPECT_EQ(game->afterFileWork, before);
+    }
 }
 
 // Every frame of a recording holds the dt its update received, which the
