@@ -342,7 +342,8 @@ bool Game::LoadSavedGame(const Core::String& path) {
 }
 
 bool Game::LoadSavedGameRecord(const void* bytes, std::uint32_t size) {
-    if (!RecordReadsWhole(bytes, size))
+    // After OnExit there is no world to read into.
+    if (exited || !hud || !RecordReadsWhole(bytes, size))
         return false;
     // Read whole once, the record loads as every load does: the world ended
     // and cleared, the record read.
@@ -392,16 +393,24 @@ struct Game::ParkedWorld {
 bool Game::RecordReadsWhole(const void* bytes, std::uint32_t size) {
     ParkedWorld parked;
     ParkWorld(parked);
+    // However the read ends (an allocation that fails throws), the world
+    // read goes and the running one comes back.
+    struct PutBack {
+        Game& game;
+        ParkedWorld& parked;
+        ~PutBack() {
+            game.checkingRecord = false;
+            game.DiscardWorld();
+            game.UnparkWorld(parked);
+        }
+    } putBack{*this, parked};
     checkingRecord = true;
-    bool whole = false;
-    {
-        auto file = std::make_unique<Core::MemoryFile>(bytes, size);
-        Load(*file);
-        whole = !file->Failed();
-    }
-    checkingRecord = false;
-    DiscardWorld();
-    UnparkWorld(parked);
+    // Closing the stream lets go of what it made and nobody kept, before
+    // the world read is discarded.
+    auto file = std::make_unique<Core::MemoryFile>(bytes, size);
+    Load(*file);
+    const bool whole = !file->Failed();
+    file.reset();
     return whole;
 }
 
@@ -449,8 +458,8 @@ void Game::UnparkWorld(ParkedWorld& parked) {
     collisionAssets.swap(parked.collisionAssets);
     collisionEngine = std::move(parked.collisionEngine);
     Collision2D::CollisionEngine::SetClassWideValues(parked.collisionValues);
-    // The stand-in engine goes first: the parked one's static body is the
-    // class-wide one again.
+    // The stand-in engine goes, and with it the parked one's static body is
+    // the class-wide one again (that of the engine made last still alive).
     physicsEngine = std::move(parked.physicsEngine);
     Physics2D::PhysicsEngine::SetClassWideValues(parked.physicsValues);
     hud = std::move(parked.hud);
