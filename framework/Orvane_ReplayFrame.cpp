@@ -100,7 +100,9 @@ private:
         if (changes != nullptr) {
             changes->indices.assign(indices, indices + indexCount);
             changes->states.resize(stateCount);
-            std::memcpy(changes->states.data(), states, stateCount * sizeof(Input::KeyState));
+            // An empty change set has no storage to copy into.
+            if (stateCount > 0)
+                std::memcpy(changes->states.data(), states, stateCount * sizeof(Input::KeyState));
         }
         return true;
     }
