@@ -277,23 +277,7 @@ inline std::int32_t SubSteps(float turn, float move, std::int32_t cap) {
 
 } // namespace DynamicDetail
 
-void DynamicObject::PrepareForCollision() {
-    currentCollisionFrame =
-        collisionActor != nullptr ? collisionActor->GetFrame(currentAnimationIndex, currentFrameIndex) : nullptr;
-    if (currentCollisionFrame == nullptr)
-        return;
-    const CollisionFrame& frame = *currentCollisionFrame;
-    collisionResults.Reset();
-
-    hasMoved = oldPosition != position || orientation != oldOrientation;
-    displacement = position - oldPosition;
-    rotationDelta = orientation - oldOrientation;
-    const std::int32_t cap = maximumInterpolationValue > 1 ? maximumInterpolationValue : 2;
-    interpolationSteps = DynamicDetail::SubSteps(rotationDelta, displacement.Length(), cap);
-    const float s = 1.0f / static_cast<float>(interpolationSteps);
-    stepDisplacement = displacement * s;
-    stepRotation = rotationDelta * s;
-
+void DynamicObject::ChooseFrameShapes(const CollisionFrame& frame) {
     // The variant the flips choose.
     const int variant = horizontalFlip ? (verticalFlip ? 1 : 2) : (verticalFlip ? 3 : 0);
     frameLineSegments.clear();
@@ -314,6 +298,40 @@ void DynamicObject::PrepareForCollision() {
                                             &shape->hotSpotVFlip};
         frameHotSpots.push_back(variants[variant]);
     }
+}
+
+void DynamicObject::RestoreLoadedFrameShapes() {
+    if (!loadedWithFrameShapes)
+        return;
+    loadedWithFrameShapes = false;
+    // The indices and flips the record holds are the ones the last
+    // preparation read: the frame a sprite shows changes in its update,
+    // before the pass, and the record is written between updates.
+    currentCollisionFrame =
+        collisionActor != nullptr ? collisionActor->GetFrame(currentAnimationIndex, currentFrameIndex) : nullptr;
+    if (currentCollisionFrame != nullptr)
+        ChooseFrameShapes(*currentCollisionFrame);
+}
+
+void DynamicObject::PrepareForCollision() {
+    currentCollisionFrame =
+        collisionActor != nullptr ? collisionActor->GetFrame(currentAnimationIndex, currentFrameIndex) : nullptr;
+    if (currentCollisionFrame == nullptr)
+        return;
+    const CollisionFrame& frame = *currentCollisionFrame;
+    collisionResults.Reset();
+
+    hasMoved = oldPosition != position || orientation != oldOrientation;
+    displacement = position - oldPosition;
+    rotationDelta = orientation - oldOrientation;
+    const std::int32_t cap = maximumInterpolationValue > 1 ? maximumInterpolationValue : 2;
+    interpolationSteps = DynamicDetail::SubSteps(rotationDelta, displacement.Length(), cap);
+    const float s = 1.0f / static_cast<float>(interpolationSteps);
+    stepDisplacement = displacement * s;
+    stepRotation = rotationDelta * s;
+
+    ChooseFrameShapes(frame);
+    const int variant = horizontalFlip ? (verticalFlip ? 1 : 2) : (verticalFlip ? 3 : 0);
     const ZelRect* rectangles[4] = {&frame.boundingRectangleNoFlip, &frame.boundingRectangleHVFlip,
                                     &frame.boundingRectangleHFlip, &frame.boundingRectangleVFlip};
     boundingRectangle = *rectangles[variant];
@@ -534,6 +552,7 @@ bool DynamicObject::Load(Core::File& file, LoadBudget& budget) {
     frameLineSegments.clear();
     frameCircles.clear();
     frameHotSpots.clear();
+    loadedWithFrameShapes = frameCounts[0] != 0 || frameCounts[1] != 0 || frameCounts[2] != 0;
     DropWorldCopies();
     currentAnimationIndex = loaded.currentAnimationIndex;
     currentFrameIndex = loaded.currentFrameIndex;

@@ -86,6 +86,12 @@ public:
     void AddCollisionData(CollisionActor* actor, std::uint32_t animationIndex, std::uint32_t frameIndex);
     // As AddCollisionData after dropping every world copy.
     void SetCollisionActor(CollisionActor* actor, std::uint32_t animationIndex, std::uint32_t frameIndex);
+    // After a load bound the actor again: the shapes of the frame and mirror
+    // variant the record names, as the last preparation before the save
+    // chose them (what the record counts), so that the loaded object holds
+    // them as the saved one did rather than none until the next pass.
+    // Nothing for a record that counted none.
+    void RestoreLoadedFrameShapes();
     // The frame and mirror state the next preparation uses.
     void SetCurrentCollisionFrame(std::uint32_t animationIndex, std::uint32_t frameIndex, bool horizontal,
                                   bool vertical);
@@ -248,9 +254,13 @@ public:
     std::size_t GetFrameHotSpotCount() const { return frameHotSpots.size(); }
 
     // The process-wide cap on sub-steps. The setter ignores values below 2.
+    // A loaded object brings its record's cap, which lasts until
+    // CollisionEngine::RestoreSettings puts the setter's back.
     static void SetMaximumInterpolationValue(std::int32_t value) {
-        if (value > 1)
+        if (value > 1) {
             maximumInterpolationValue = value;
+            maximumInterpolationSetting = value;
+        }
     }
     static std::int32_t GetMaximumInterpolationValue() { return maximumInterpolationValue; }
     // Brings the sub-steps within the process-wide cap. Each loaded object
@@ -316,6 +326,9 @@ public:
     Core::Vector<const Math::LineSegment2D*> frameLineSegments;
     Core::Vector<const Math::Circle2D*> frameCircles;
     Core::Vector<const Math::Point2D*> frameHotSpots;
+    // Set by a load whose record counted frame shapes, until the actor is
+    // bound again (RestoreLoadedFrameShapes).
+    bool loadedWithFrameShapes = false;
     std::uint32_t currentAnimationIndex = 0;
     std::uint32_t currentFrameIndex = 0;
     bool horizontalFlip = false;
@@ -340,8 +353,13 @@ public:
     std::uint8_t canCollideTable[CanCollideEntries] = {};
 
     static inline std::int32_t maximumInterpolationValue = DefaultMaximumInterpolationValue;
+    // The setter's: what a level started after a saved game runs with.
+    static inline std::int32_t maximumInterpolationSetting = DefaultMaximumInterpolationValue;
 
 private:
+    // The frame's shapes of the mirror variant the flips choose, into the
+    // frame lists.
+    void ChooseFrameShapes(const CollisionFrame& frame);
     void DropWorldCopies();
     // Makes each world list hold at least count entries (a frame edited
     // after binding); no allocation in the steady state.

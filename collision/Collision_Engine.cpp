@@ -280,6 +280,26 @@ void CollisionEngine::Clear() {
     TileMap::ResetSequenceNumbers();
 }
 
+CollisionEngine::ClassWideValues CollisionEngine::GetClassWideValues() {
+    return {.layerIndex = CollisionLayer::nextLayerIndex,
+            .circleNumber = StaticCollisionCircle::nextShapeNumber,
+            .segmentNumber = StaticCollisionLineSegment::nextShapeNumber,
+            .sequenceNumber = TileMap::nextSequenceNumber,
+            .interpolationCap = DynamicObject::maximumInterpolationValue};
+}
+
+void CollisionEngine::SetClassWideValues(const ClassWideValues& values) {
+    CollisionLayer::nextLayerIndex = values.layerIndex;
+    StaticCollisionCircle::nextShapeNumber = values.circleNumber;
+    StaticCollisionLineSegment::nextShapeNumber = values.segmentNumber;
+    TileMap::nextSequenceNumber = values.sequenceNumber;
+    DynamicObject::maximumInterpolationValue = values.interpolationCap;
+}
+
+void CollisionEngine::RestoreSettings() {
+    DynamicObject::maximumInterpolationValue = DynamicObject::maximumInterpolationSetting;
+}
+
 // --- The collision world
 
 namespace EngineDetail {
@@ -306,26 +326,18 @@ bool CollisionEngine::Load(Core::File& file) {
         return false;
     }
     // What the records restore, put back when the world is refused.
-    const std::uint8_t layerCounter = CollisionLayer::nextLayerIndex;
-    const std::uint32_t circleNumber = StaticCollisionCircle::nextShapeNumber;
-    const std::uint32_t segmentNumber = StaticCollisionLineSegment::nextShapeNumber;
-    const std::int32_t sequenceNumber = TileMap::nextSequenceNumber;
-    const std::int32_t cap = DynamicObject::maximumInterpolationValue;
+    const ClassWideValues before = GetClassWideValues();
 
     LoadBudget budget;
-    const std::size_t before = layers.size();
+    const std::size_t layersBefore = layers.size();
     for (std::uint32_t i = 0; i < count; ++i) {
         auto* layer = new CollisionLayer(CollisionLayer::ForLoading{});
         if (!layer->Load(file, budget)) {
             delete layer;
-            for (std::size_t k = before; k < layers.size(); ++k)
+            for (std::size_t k = layersBefore; k < layers.size(); ++k)
                 delete layers[k];
-            layers.resize(before);
-            CollisionLayer::nextLayerIndex = layerCounter;
-            StaticCollisionCircle::nextShapeNumber = circleNumber;
-            StaticCollisionLineSegment::nextShapeNumber = segmentNumber;
-            TileMap::nextSequenceNumber = sequenceNumber;
-            DynamicObject::maximumInterpolationValue = cap;
+            layers.resize(layersBefore);
+            SetClassWideValues(before);
             file.MarkFailed();
             return false;
         }
@@ -333,7 +345,7 @@ bool CollisionEngine::Load(Core::File& file) {
     }
     // The last object read set the cap the whole world runs (and saves)
     // with.
-    for (std::size_t k = before; k < layers.size(); ++k)
+    for (std::size_t k = layersBefore; k < layers.size(); ++k)
         layers[k]->KeepStepsWithinCap();
     return true;
 }

@@ -133,6 +133,23 @@ public:
     // static shape numbers, tile-map sequence numbers). The cap on sub-steps
     // is kept.
     void Clear();
+
+    // The library's process-wide counters and its cap on sub-steps, which a
+    // loaded world restores, all at once: what a game keeps aside while it
+    // reads a saved game and puts back when it refuses it.
+    struct ClassWideValues {
+        std::uint8_t layerIndex = 0;
+        std::uint32_t circleNumber = 0;
+        std::uint32_t segmentNumber = 0;
+        std::int32_t sequenceNumber = 0;
+        std::int32_t interpolationCap = 0;
+    };
+    static ClassWideValues GetClassWideValues();
+    static void SetClassWideValues(const ClassWideValues& values);
+    // The cap on sub-steps as its setter last left it, in place of the one a
+    // loaded world brought: a level started after a saved game runs with the
+    // game's own. The game calls it as every level starts.
+    static void RestoreSettings();
     // Every stored object's owner becomes null (a loaded world gives them
     // out again).
     void ForgetOwners();

@@ -2,6 +2,7 @@
 
 #include "collision/Collision_CollisionBase.h"
 #include "core/Core_File.h"
+#include "core/Core_FileFloats.h"
 #include "math/Math_Epsilon.h"
 
 #include <cmath>
@@ -13,17 +14,11 @@ void ZelRect::Save(Core::File& file) const {
 }
 
 void ZelRect::Load(Core::File& file) {
+    // Every rectangle a record holds is placed and compared by the pass:
+    // four finite values, or none taken.
     float values[4] = {top, left, right, bottom};
-    for (float& value : values)
-        file >> value;
-    if (file.Failed())
+    if (!Core::ReadFloats(file, values))
         return;
-    // Every rectangle a record holds is placed and compared by the pass.
-    for (const float value : values)
-        if (!std::isfinite(value)) {
-            file.MarkFailed();
-            return;
-        }
     top = values[0];
     left = values[1];
     right = values[2];

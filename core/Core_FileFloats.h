@@ -11,8 +11,8 @@
 // does (the stream marked failed, the values unchanged).
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 
-#include <cmath>
 #include <cstddef>
 
 namespace Core {
@@ -34,11 +34,8 @@ bool ReadFloats(File& file, float (&values)[N]) {
     }
     if (file.Failed())
         return false;
-    for (const float value : read)
-        if (!std::isfinite(value)) {
-            file.MarkFailed();
-            return false;
-        }
+    if (!RequireUsable(file, AllFiniteIn(read)))
+        return false;
     for (std::size_t i = 0; i < N; ++i)
         values[i] = read[i];
     return true;

@@ -31,32 +31,50 @@ constexpr bool IsWithin(T value, T low, T high) {
     return low <= value && value <= high;
 }
 
-// Neither NaN nor an infinity.
+// Neither NaN nor an infinity: the one finiteness check of every reader
+// (the helpers below, Core::ReadFloats, the rectangles and the fuzz
+// targets' checks of a loaded world all come here).
 inline bool IsFinite(float value) {
     return std::isfinite(value);
 }
 
 // Finite and not negative: a time, a length, a count of seconds.
 inline bool IsFiniteNonNegative(float value) {
-    return std::isfinite(value) && value >= 0.0f;
+    return IsFinite(value) && value >= 0.0f;
 }
 
-// Every value finite: the fields of a record that the next update computes
-// with, listed at once (AllFinite({p.x, p.y, angle})).
-inline bool AllFinite(std::initializer_list<float> values) {
-    for (const float value : values)
-        if (!std::isfinite(value))
-            return false;
-    return true;
+// Finite and at most bound in size (never for NaN or an infinity).
+inline bool IsWithinMagnitude(float value, float bound) {
+    return IsFinite(value) && std::fabs(value) <= bound;
 }
 
 // Every element of an array or vector of floats finite.
 template <typename Floats>
 bool AllFiniteIn(const Floats& values) {
     for (const float value : values)
-        if (!std::isfinite(value))
+        if (!IsFinite(value))
             return false;
     return true;
+}
+
+// Every value finite: the fields of a record that the next update computes
+// with, listed at once (AllFinite({p.x, p.y, angle})).
+inline bool AllFinite(std::initializer_list<float> values) {
+    return AllFiniteIn(values);
+}
+
+// Every element finite and at most bound in size.
+template <typename Floats>
+bool AllWithinMagnitudeIn(const Floats& values, float bound) {
+    for (const float value : values)
+        if (!IsWithinMagnitude(value, bound))
+            return false;
+    return true;
+}
+
+// Every value finite and at most bound in size, listed at once.
+inline bool AllWithinMagnitude(std::initializer_list<float> values, float bound) {
+    return AllWithinMagnitudeIn(values, bound);
 }
 
 } // namespace Core

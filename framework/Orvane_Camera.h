@@ -49,6 +49,9 @@ public:
 
     // --- The sound listener.
     static Camera* GetActiveListener() { return activeListener; }
+    // Puts a listener back (a game that refused a saved game restores the
+    // one its world had); null is no listener.
+    static void SetActiveListener(Camera* camera) { activeListener = camera; }
     void MakeActiveListener() { activeListener = this; }
     bool IsActiveListener() const { return activeListener == this; }
     // The listener as an object reference; the read one becomes the listener.

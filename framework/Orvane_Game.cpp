@@ -118,6 +118,8 @@ void Game::StartFirstLevel() {
     // The level's pictures load at once here; what their draws need is
     // remembered for the level all the same.
     Renderer::TextureRegistry::SetLoadedPlace(currentLevelIndex);
+    Physics2D::PhysicsEngine::RestoreSettings();
+    Collision2D::CollisionEngine::RestoreSettings();
     currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
     SetRunningLevel(currentLevel.Get());
     OnGameStart();
@@ -327,6 +329,10 @@ void Game::SwitchLevel() {
         EmptyWorld();
         currentLevelIndex = requestedLevelIndex;
         ForgetLevelObjects(true);
+        // A saved game's physics and collision values lasted as long as
+        // that game: the new level runs with the game's own.
+        Physics2D::PhysicsEngine::RestoreSettings();
+        Collision2D::CollisionEngine::RestoreSettings();
         if (levelFactory)
             currentLevel = levelFactory->CreateLevel(static_cast<std::uint32_t>(currentLevelIndex));
         SetRunningLevel(currentLevel.Get());

@@ -201,8 +201,9 @@ public:
 
     // --- Game time.
     // The length of every update, in seconds (1/60 unless set): the dt the
-    // frame step hands each update. A length that is not a positive finite
-    // number is ignored. Movement tuned per update is tuned for it.
+    // frame step hands each update. A length that is not a positive number
+    // of at most UpdateClock::MaxUpdateMilliseconds is ignored. Movement
+    // tuned per update is tuned for it.
     void SetUpdateLength(double seconds) { updateClock.SetUpdateMilliseconds(seconds * 1000.0); }
     double GetUpdateLength() const { return updateClock.GetUpdateMilliseconds() / 1000.0; }
     // The most updates one frame runs (4 unless set; at least 1): below
@@ -330,7 +331,8 @@ public:
     Core::File& Save(Core::File& file) override;
     // Reads that record into a cleared world (see ClearWorld). Nothing is
     // applied to the game's own fields, title, id counter, random generator
-    // or physics engine unless the whole record reads; the stream is marked
+    // or physics engine unless the whole record reads (and never while the
+    // record is only being checked, IsCheckingRecord); the stream is marked
     // failed otherwise, and what was read into the engines is left for the
     // caller to clear.
     // After a whole read every body gets its callbacks again, and every
@@ -384,11 +386,19 @@ protected:
     // assets, the factory's objects, object ids), no switch pending, and
     // the update count restarted.
     void ClearWorld();
-    // The load step on a saved game's bytes: the world cleared and the
-    // record read; a record that does not read whole is refused, the world
-    // put back as it was (or, should that fail, its level started afresh)
-    // and the update count left as it was. True when the record loaded.
+    // The load step on a saved game's bytes. The record is first read over
+    // an empty world with the running one set aside and the sound off, and
+    // the running world put back untouched: a record that does not read
+    // whole is refused so, and nothing of the running world changes (its
+    // objects, engines, HUD, sounds and music, input, level fields, physics
+    // and collision values, id counter and random generator). A record that
+    // reads whole is then loaded as every load is: the world cleared and the
+    // record read. True when the record loaded.
     bool LoadSavedGameRecord(const void* bytes, std::uint32_t size);
+    // Set while LoadSavedGameRecord reads a record over the empty world to
+    // check it: a derived game's Load then reads and checks its own part as
+    // ever, but takes none of it.
+    bool IsCheckingRecord() const { return checkingRecord; }
 
 private:
     void Notify(UpdateStep step) {
@@ -416,6 +426,13 @@ private:
     bool ReadReplayData(const Core::String& path);
     // A half-read world taken down without hooks, ready for another read.
     void DiscardWorld();
+    // The running world while a record is read to be checked.
+    struct ParkedWorld;
+    // Whether the record reads whole over an empty world, the running one
+    // set aside and then put back as it was.
+    bool RecordReadsWhole(const void* bytes, std::uint32_t size);
+    void ParkWorld(ParkedWorld& parked);
+    void UnparkWorld(ParkedWorld& parked);
     // Bodies and collision objects linked to the loaded objects.
     void RelinkLoadedObjects();
     // Whether a saved game's current, starting and requested level indexes
@@ -456,12 +473,18 @@ private:
     bool isReplaying = false;
     Core::String replayFileName;
     std::int32_t replayFrameIndex = 0;
+    // Where the frame at replayFrameIndex begins in replayFrames.
+    std::size_t replayFrameOffset = 0;
     ReplayFrames replayFrames;
+    // The frame being played or recorded: its change sets keep their
+    // storage from one update to the next.
+    ReplayFrame replayFrame;
     std::unique_ptr<GUI::HUD> hud;
     StepObserver stepObserver = nullptr;
     void* stepObserverData = nullptr;
     bool firstLevelStarted = false;
     bool exited = false;
+    bool checkingRecord = false;
 };
 
 } // namespace Orvane

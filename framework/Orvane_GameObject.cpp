@@ -422,6 +422,19 @@ void GameObject::UnMount(GameObject* other) {
     other->mountSupport = nullptr;
 }
 
+void GameObject::KeepMountOrder(const Core::Vector<GameObject*>& order) {
+    Core::Vector<GameObject*> ordered;
+    ordered.reserve(mounts.size());
+    for (GameObject* mounted : order)
+        if (std::find(mounts.begin(), mounts.end(), mounted) != mounts.end() &&
+            std::find(ordered.begin(), ordered.end(), mounted) == ordered.end())
+            ordered.push_back(mounted);
+    for (GameObject* mounted : mounts)
+        if (std::find(ordered.begin(), ordered.end(), mounted) == ordered.end())
+            ordered.push_back(mounted);
+    mounts = std::move(ordered);
+}
+
 GameObject* GameObject::GetMount(std::uint32_t index) const {
     return index < mounts.size() ? mounts[index] : nullptr;
 }
@@ -536,6 +549,10 @@ Core::File& GameObject::Load(Core::File& file) {
             savedSupport->Mount(this);
         for (GameObject* mounted : savedMounts)
             Mount(mounted);
+        // The saved order, in which moves reach the mounted objects and the
+        // next save lists them: the objects read inside this read mounted
+        // themselves as they finished, before the list was whole.
+        KeepMountOrder(savedMounts);
         // The layer is read to stay in step but not kept: a loaded object's
         // layer is the layer that loads and holds it, which links it again.
         // A layer named only here would be gone once the stream closes.

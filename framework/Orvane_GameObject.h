@@ -359,6 +359,10 @@ protected:
     float rotationAngle = 0.0f;
 
 private:
+    // The mounted objects that order lists first, in its order, then the
+    // others as they were.
+    void KeepMountOrder(const Core::Vector<GameObject*>& order);
+
     Core::Ref<NetObjectID> netObjectId;
     Core::Vector<GameObject*> mounts;
     GameObject* mountSupport = nullptr;

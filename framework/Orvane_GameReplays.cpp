@@ -22,11 +22,14 @@ void Game::PlayReplayFrame(float& dt) {
         keyboard->CancelReleaseWait();
         return;
     }
-    if (replayFrameIndex < 0 || static_cast<std::size_t>(replayFrameIndex) >= replayFrames.size()) {
+    // The frames are handed out one after another: replayFrameOffset is
+    // where the frame at replayFrameIndex begins.
+    ReplayFrame& frame = replayFrame;
+    if (replayFrameIndex < 0 || static_cast<std::size_t>(replayFrameIndex) >= replayFrames.size() ||
+        !replayFrames.Next(replayFrameOffset, frame)) {
         ReplayStop();
         return;
     }
-    const ReplayFrame& frame = replayFrames[static_cast<std::size_t>(replayFrameIndex)];
     if (keyboard != nullptr) {
         if (frame.keyboardChanged != 0) {
             keyboard->ApplyChanges(frame.keyboardChanges.indices, frame.keyboardChanges.states);
@@ -48,7 +51,7 @@ void Game::PlayReplayFrame(float& dt) {
 }
 
 void Game::RecordReplayFrame(float dt) {
-    ReplayFrame frame;
+    ReplayFrame& frame = replayFrame;
     if (Input::Keyboard* keyboard = GetKeyboard())
         frame.keyboardChanged =
             keyboard->GetChanges(frame.keyboardChanges.indices, frame.keyboardChanges.states) ? 1
@@ -58,13 +61,11 @@ void Game::RecordReplayFrame(float dt) {
             mouse->GetChanges(frame.mouse, frame.mouseChanges.indices, frame.mouseChanges.states)
                 ? 1
                 : 0;
-    // Only the change sets reported as changed are kept.
-    if (frame.keyboardChanged == 0)
-        frame.keyboardChanges = {};
-    if (frame.mouseChanged == 0)
-        frame.mouseChanges = {};
-    frame.dt = dt;
-    replayFrames.push_back(std::move(frame));
+    // Only the change sets reported as changed are kept. The dt is one the
+    // update clock gives; an update run by hand with a longer one (or none
+    // that is a number) records the nearest a replay file holds.
+    frame.dt = dt >= 0.0f ? (dt <= MaxReplayFrameSeconds ? dt : MaxReplayFrameSeconds) : 0.0f;
+    replayFrames.push_back(frame);
 }
 
 void Game::WriteReplayData(const Core::String& path) {
@@ -112,6 +113,7 @@ void Game::ReplayStart(const Core::String& name) {
         replayFileName = SavePath(name + "_replayData");
     }
     replayFrameIndex = 0;
+    replayFrameOffset = 0;
 }
 
 void Game::ReplayStop() {

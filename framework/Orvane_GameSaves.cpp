@@ -10,6 +10,7 @@
 #include "collision/Collision_TileMap.h"
 #include "core/Core_Random.h"
 #include "core/Core_ReplacingFile.h"
+#include "engine/Engine_SceneGraph.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_ContactGenerator.h"
 #include "framework/Orvane_GameObject.h"
@@ -17,9 +18,11 @@
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
 #include "gui/Gui_HUD.h"
+#include "input/Input_Mouse.h"
 #include "pal/PAL_FileSystem.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
+#include "sound/Sound_Engine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -229,6 +232,8 @@ Core::File& Game::Load(Core::File& file) {
         file.MarkFailed();
         return file;
     }
+    if (checkingRecord)
+        return file;
 
     updateClock.Restart(Now());
     resolutionWidth = indexes[0];
@@ -337,37 +342,143 @@ bool Game::LoadSavedGame(const Core::String& path) {
 }
 
 bool Game::LoadSavedGameRecord(const void* bytes, std::uint32_t size) {
-    auto file = std::make_unique<Core::MemoryFile>(bytes, size);
-    // The world as it is, to put back when the file is refused; a refused
-    // load leaves the frame clock alone too.
-    Core::MemoryFile before;
-    Save(before);
-    const UpdateClock clockBefore = updateClock;
+    // After OnExit there is no world to read into.
+    if (exited || !hud || !RecordReadsWhole(bytes, size))
+        return false;
+    // Read whole once, the record loads as every load does: the world ended
+    // and cleared, the record read.
     ClearWorld();
-    Load(*file);
-    const bool loaded = !file->Failed();
-    // Closing the stream lets go of what it made and nobody kept.
-    file.reset();
+    bool loaded = false;
+    {
+        auto file = std::make_unique<Core::MemoryFile>(bytes, size);
+        Load(*file);
+        loaded = !file->Failed();
+        // Closing the stream lets go of what it made and nobody kept.
+    }
     if (loaded)
         return true;
+    // The same bytes read whole a moment ago: only a reader that answers
+    // differently the second time gets here. Rather than run half a world,
+    // its level starts afresh.
     DiscardWorld();
-    bool restored = false;
-    {
-        // A stream of its own: the writing one names the objects it wrote.
-        Core::MemoryFile restore(before.GetBuffer().GetData(), before.GetBuffer().GetSize());
-        Load(restore);
-        restored = !restore.Failed();
-    }
-    if (!restored) {
-        // The world's own record did not read back: start its level afresh
-        // rather than run half a world.
-        DiscardWorld();
-        GoToLevel(currentLevelIndex);
-        if (levelSwitchPending)
-            SwitchLevel();
-    }
-    updateClock = clockBefore;
+    GoToLevel(currentLevelIndex);
+    if (levelSwitchPending)
+        SwitchLevel();
     return false;
+}
+
+// The running world, set aside whole while a record is read over an empty
+// one, and the process-wide values such a read sets.
+struct Game::ParkedWorld {
+    Core::Ref<Level> level;
+    Core::Vector<Core::Ref<Engine::Node>> sceneNodes;
+    Core::Vector<Collision2D::CollisionActor*> collisionAssets;
+    std::unique_ptr<Collision2D::CollisionEngine> collisionEngine;
+    Collision2D::CollisionEngine::ClassWideValues collisionValues;
+    Core::Ref<Physics2D::PhysicsEngine> physicsEngine;
+    Physics2D::PhysicsEngine::ClassWideValues physicsValues;
+    std::unique_ptr<GUI::HUD> hud;
+    float stampCounter = 0.0f;
+    std::unique_ptr<SoundEngine> soundEngine;
+    Camera* listener = nullptr;
+    std::uint32_t nextObjectId = 0;
+    std::uint32_t randomState = 0;
+    UpdateClock updateClock;
+    // The pointer, which a HUD's record moves.
+    bool hasMouse = false;
+    int mouseX = 0;
+    int mouseY = 0;
+};
+
+bool Game::RecordReadsWhole(const void* bytes, std::uint32_t size) {
+    ParkedWorld parked;
+    ParkWorld(parked);
+    // However the read ends (an allocation that fails throws), the world
+    // read goes and the running one comes back.
+    struct PutBack {
+        Game& game;
+        ParkedWorld& parked;
+        ~PutBack() {
+            game.checkingRecord = false;
+            game.DiscardWorld();
+            game.UnparkWorld(parked);
+        }
+    } putBack{*this, parked};
+    checkingRecord = true;
+    // Closing the stream lets go of what it made and nobody kept, before
+    // the world read is discarded.
+    auto file = std::make_unique<Core::MemoryFile>(bytes, size);
+    Load(*file);
+    const bool whole = !file->Failed();
+    file.reset();
+    return whole;
+}
+
+void Game::ParkWorld(ParkedWorld& parked) {
+    // The level keeps its objects, their engines' entries and its scene
+    // nodes; it only stops being the running one.
+    parked.level = std::move(currentLevel);
+    if (GetRunningLevel() == parked.level.Get())
+        SetRunningLevel(nullptr);
+    for (std::int32_t i = 0; i < sceneGraph->GetChildCount(); ++i)
+        parked.sceneNodes.push_back(sceneGraph->GetChild(i));
+    sceneGraph->RemoveAllChildren();
+    parked.collisionAssets.swap(collisionAssets);
+    parked.collisionValues = Collision2D::CollisionEngine::GetClassWideValues();
+    parked.collisionEngine = std::move(collisionEngine);
+    collisionEngine = std::make_unique<Collision2D::CollisionEngine>();
+    collisionEngine->Clear();
+    parked.physicsValues = Physics2D::PhysicsEngine::GetClassWideValues();
+    parked.physicsEngine = std::move(physicsEngine);
+    physicsEngine = new Physics2D::PhysicsEngine();
+    parked.stampCounter = GUI::HUD::StampCounter();
+    parked.hud = std::move(hud);
+    hud = std::make_unique<GUI::HUD>();
+    // Read silent: the records' sounds and music never start.
+    parked.soundEngine = std::move(soundEngine);
+    parked.listener = Camera::GetActiveListener();
+    Camera::SetActiveListener(nullptr);
+    parked.nextObjectId = GameObject::nextObjectId;
+    GameObject::nextObjectId = 0;
+    parked.randomState = Core::GetRandomState();
+    parked.updateClock = updateClock;
+    if (Input::Mouse* mouse = GetMouse().Get()) {
+        parked.hasMouse = true;
+        mouse->GetPosition(parked.mouseX, parked.mouseY);
+    }
+}
+
+void Game::UnparkWorld(ParkedWorld& parked) {
+    sceneGraph->RemoveAllChildren();
+    for (const Core::Ref<Engine::Node>& node : parked.sceneNodes)
+        sceneGraph->AddChild(node);
+    currentLevel = std::move(parked.level);
+    SetRunningLevel(currentLevel.Get());
+    DestroyCollisionAssets();
+    collisionAssets.swap(parked.collisionAssets);
+    collisionEngine = std::move(parked.collisionEngine);
+    Collision2D::CollisionEngine::SetClassWideValues(parked.collisionValues);
+    // The stand-in engine goes, and with it the parked one's static body is
+    // the class-wide one again (that of the engine made last still alive).
+    physicsEngine = std::move(parked.physicsEngine);
+    Physics2D::PhysicsEngine::SetClassWideValues(parked.physicsValues);
+    hud = std::move(parked.hud);
+    hud->MakeCurrent();
+    GUI::HUD::StampCounter() = parked.stampCounter;
+    soundEngine = std::move(parked.soundEngine);
+    Camera::SetActiveListener(parked.listener);
+    GameObject::nextObjectId = parked.nextObjectId;
+    Core::SeedRandom(parked.randomState);
+    updateClock = parked.updateClock;
+    if (parked.hasMouse) {
+        Input::Mouse* mouse = GetMouse().Get();
+        int x = 0;
+        int y = 0;
+        if (mouse != nullptr)
+            mouse->GetPosition(x, y);
+        if (mouse != nullptr && (x != parked.mouseX || y != parked.mouseY))
+            mouse->SetPosition(parked.mouseX, parked.mouseY);
+    }
 }
 
 void Game::DiscardWorld() {

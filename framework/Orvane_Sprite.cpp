@@ -473,8 +473,10 @@ Core::File& Sprite::Load(Core::File& file) {
         Collision2D::CollisionActor* actor =
             SpriteDetail::actorSource != nullptr ? SpriteDetail::actorSource(collisionActorIndex)
                                                  : nullptr;
-        if (actor != nullptr)
+        if (actor != nullptr) {
             dynamic->AddCollisionData(actor, GetCurrentAnimationIndex(), GetCurrentFrameIndex());
+            dynamic->RestoreLoadedFrameShapes();
+        }
     }
     file >> isCollisionDataVisible >> isBoundingRectangleVisible >> shownLineSegmentCount >>
         shownCircleCount;

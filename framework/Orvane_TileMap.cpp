@@ -252,7 +252,6 @@ Core::File& TileMap::Load(Core::File& file) {
         file.Read(bytes.data(), static_cast<std::uint32_t>(cellBytes));
     Core::Vector<Engine::TileMapCell> cells;
     cells.reserve(static_cast<std::size_t>(columns) * rows);
-    Collision2D::TileMap* collision = GetTileMapCollisionObject();
     const std::uint8_t* record = bytes.data();
     for (std::uint32_t column = 0; column < columns; ++column)
         for (std::uint32_t row = 0; row < rows; ++row, record += TileMapDetail::CellRecordSize) {
@@ -260,8 +259,6 @@ Core::File& TileMap::Load(Core::File& file) {
             const TileBankEntry entry(static_cast<std::uint8_t>(record[0] & 15),
                                       static_cast<std::uint8_t>(record[1] & 15));
             cells.push_back(CellOf(entry, record[2] != 0, record[3] != 0, record[4] != 0));
-            if (collision != nullptr)
-                LoadCollisionCell(*collision, column, row, entry, record[2] != 0);
         }
     engineTileMap->LoadCells(cells);
     std::uint8_t hud = 0;

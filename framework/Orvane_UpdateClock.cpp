@@ -6,7 +6,7 @@
 namespace Orvane {
 
 void UpdateClock::SetUpdateMilliseconds(double milliseconds) {
-    if (!(milliseconds > 0.0) || !std::isfinite(milliseconds))
+    if (!(milliseconds > 0.0 && milliseconds <= MaxUpdateMilliseconds))
         return;
     updateMilliseconds = milliseconds;
     updateSeconds = static_cast<float>(milliseconds / 1000.0);

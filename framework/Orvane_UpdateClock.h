@@ -48,6 +48,12 @@ public:
     static constexpr double DefaultUpdateMilliseconds = 1000.0 / 60.0;
     // At most this many updates a frame (see above).
     static constexpr int DefaultMaxUpdatesPerFrame = 4;
+    // The longest update a game may choose: 250 ms, four updates a second.
+    // Movement tuned per update already steps in visible jumps there, and
+    // every per-update loop (animation frames, particles, timers) does a
+    // quarter second's work at once. A longer length is ignored, and a
+    // replay frame whose dt is longer is refused (no recording holds one).
+    static constexpr double MaxUpdateMilliseconds = 250.0;
 
     // Tuning, as shares of one update (2.08 and 4.17 ms at 60 updates a
     // second). The time carried stays from minus (1 - SlackShare) to plus
@@ -76,7 +82,7 @@ public:
     static constexpr double OnTimeShare = 1.0 / 4.0;
 
     // The length of every update, in milliseconds; a length that is not a
-    // positive finite number is ignored.
+    // positive number of at most MaxUpdateMilliseconds is ignored.
     void SetUpdateMilliseconds(double milliseconds);
     double GetUpdateMilliseconds() const { return updateMilliseconds; }
     // The dt every update receives: the length in seconds.

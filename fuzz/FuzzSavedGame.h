@@ -3,11 +3,11 @@
 // What the saved-game targets share: a game's own record, the round an
 // input takes through the game's load step, and the checks that make that
 // round an oracle. The input is read (loaded, or refused and the world
-// before it put back); the world that results runs; every object's place
-// and every body's physics state must be finite numbers; its record is
-// saved again and read again, which must succeed (the program aborts
-// otherwise: the game refused its own record); and it runs once more,
-// finite still.
+// before it put back, which must then save as it did before the load); the
+// world that results runs; every object's place and every body's physics
+// state must be finite numbers; its record is saved again and read again,
+// which must succeed (the program aborts otherwise: the game refused its
+// own record); and it runs once more, finite still.
 //
 // A saved game the game accepted must leave a world the game could have
 // made: one in which a number the game could not have written (a NaN in a
@@ -16,12 +16,11 @@
 // refuses its own record) shows in the read again.
 //
 // G is the target's game class with the protected load step of a record's
-// bytes and the clearing of its world in reach
-// (`using Orvane::Game::LoadSavedGameRecord;`, `using
-// Orvane::Game::ClearWorld;`). run(count) runs count frames of it, however
-// the target drives its game.
+// bytes in reach (`using Orvane::Game::LoadSavedGameRecord;`). run(count)
+// runs count frames of it, however the target drives its game.
 
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_Game.h"
 #include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_Layer.h"
@@ -30,34 +29,19 @@
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 
 namespace Fuzz {
 
 namespace SavedGameDetail {
 
-inline bool Finite(std::initializer_list<float> values) {
-    for (const float value : values)
-        if (!std::isfinite(value))
-            return false;
-    return true;
-}
-
 inline bool Finite(const Physics2D::ODESolver* solver) {
-    if (solver == nullptr)
-        return true;
-    for (const float value : solver->GetState())
-        if (!std::isfinite(value))
-            return false;
-    for (const float value : solver->GetDerivative())
-        if (!std::isfinite(value))
-            return false;
-    return std::isfinite(solver->GetTime());
+    return solver == nullptr ||
+           (Core::AllFiniteIn(solver->GetState()) && Core::AllFiniteIn(solver->GetDerivative()) &&
+            Core::IsFinite(solver->GetTime()));
 }
 
 // A finding names what broke before it aborts.
@@ -79,7 +63,7 @@ inline void RequireFiniteWorld(Orvane::Game& game) {
                 for (const Orvane::GameObject* object : layer->ListedObjects()) {
                     const Math::Point2D& at = object->GetPosition();
                     const Math::Point2D& center = object->GetCenter();
-                    if (!Finite({at.x, at.y, center.x, center.y, object->GetRotationAngle(),
+                    if (!Core::AllFinite({at.x, at.y, center.x, center.y, object->GetRotationAngle(),
                                  object->GetScaleX(), object->GetScaleY()}))
                         Found("a game object's place is not finite", object->GetClassName());
                 }
@@ -93,7 +77,7 @@ inline void RequireFiniteWorld(Orvane::Game& game) {
         const Math::Vector2D& velocity = body->GetVelocity();
         const Math::Vector2D& force = body->GetForce();
         const Math::Point2D& mass = body->GetCenterOfMass();
-        if (!Finite({at.x, at.y, body->GetOrientation(), velocity.x, velocity.y,
+        if (!Core::AllFinite({at.x, at.y, body->GetOrientation(), velocity.x, velocity.y,
                      body->GetAngularVelocityRadians(), force.x, force.y, body->GetTorque(), mass.x,
                      mass.y}) ||
             !Finite(body->GetVelocitySolver()) || !Finite(body->GetPositionSolver()))
@@ -128,15 +112,17 @@ enum class ReadAgain { Always, WhenLoaded };
 template <typename G, typename Run>
 bool ReadRunSaveReadAgain(G& game, const void* bytes, std::size_t size, int updates, Run&& run,
                           ReadAgain again) {
+    // The load step sets the running world aside while it reads, and puts
+    // it back untouched when it refuses the record: refused, the world
+    // saves as it did before the load, byte for byte.
+    const Core::Vector<std::uint8_t> before = SavedRecord(game);
     const bool loaded = game.LoadSavedGameRecord(bytes, static_cast<std::uint32_t>(size));
+    if (!loaded && SavedRecord(game) != before)
+        SavedGameDetail::Found("a refused record changed the world", "Orvane::Game");
     run(updates);
     RequireFiniteWorld(game);
     if (loaded || again == ReadAgain::Always) {
         const Core::Vector<std::uint8_t> record = SavedRecord(game);
-        // The load step clears the world before it reads; cleared here, the
-        // world it keeps to put back (which its own record never needs) is
-        // an empty one, not a second copy of the whole level.
-        game.ClearWorld();
         LoadOwnRecord(game, record);
         run(1);
         RequireFiniteWorld(game);

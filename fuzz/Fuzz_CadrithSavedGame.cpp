@@ -3,10 +3,10 @@
 // renderer) loads its own record of one of its levels, with edits, through
 // the game's load step, and plays on for as many updates as a player would
 // see before anything saves again. The world that results, loaded or put
-// back as it was, must run; a loaded one must be a world the game could
-// have made: every object's place and every body's physics state finite
-// after its updates, and the game's own save of it read back and run on
-// (FuzzSavedGame.h).
+// back as it was (saving then as it did before the load), must run; a
+// loaded one must be a world the game could have made: every object's place
+// and every body's physics state finite after its updates, and the game's
+// own save of it read back and run on (FuzzSavedGame.h).
 //
 // An input edits one level's record value by value. Each record is written
 // once, at start-up, through a stream that notes where each value lies and
@@ -91,7 +91,6 @@ public:
     FuzzCadrith()
         : MyGame(new ("Fuzz_CadrithSavedGame", __LINE__) MyLevelFactory(), MakeStartupSettings(),
                  LevelIndex::Splash, &MakeRecordingRenderer) {}
-    using Orvane::Game::ClearWorld;
     using Orvane::Game::LoadSavedGameRecord;
 };
 
@@ -566,28 +565,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CadrithGame& game = TheGame();
     const Core::Vector<std::uint8_t> record = Edited(data, size);
-    // The world before each input is an empty one: the load step keeps a
-    // copy of the world it replaces to put back when it refuses the input,
-    // and a copy of the last input's whole level (saved, then loaded again
-    // on every refusal) cost as much as the input itself. Putting a world
-    // back is the same load either way; test_levels' LevelSaveRefusal puts
-    // back a whole level.
-    game.Game().ClearWorld();
-    // Loaded or refused (and the world before it put back), the world
-    // runs; a loaded one saves again.
-    const bool loaded = game.Game().LoadSavedGameRecord(
-        record.data(), static_cast<std::uint32_t>(record.size()));
-    game.Frames(UpdatesAfterLoad);
-    if (!loaded)
-        return 0;
-    // The round trip is the oracle: a number the load let in that the game
-    // could not have written shows as one that is not finite once the world
-    // has run, or as the game refusing its own save of that world.
-    Fuzz::RequireFiniteWorld(game.Game());
-    const Core::Vector<std::uint8_t> saved = Fuzz::SavedRecord(game.Game());
-    game.Game().ClearWorld();
-    Fuzz::LoadOwnRecord(game.Game(), saved);
-    game.Frames(1);
-    Fuzz::RequireFiniteWorld(game.Game());
+    // The world before each input is the one the last input left, loaded or
+    // put back. The round is the oracle (FuzzSavedGame.h): a refused input
+    // leaves that world as it was; a number a loaded one let in that the
+    // game could not have written shows as one that is not finite once the
+    // world has run, or as the game refusing its own save of that world.
+    Fuzz::ReadRunSaveReadAgain(
+        game.Game(), record.data(), record.size(), UpdatesAfterLoad,
+        [&game](int count) { game.Frames(count); }, Fuzz::ReadAgain::WhenLoaded);
     return 0;
 }

@@ -33,7 +33,7 @@ Orvane::ReplayFrames MakeRecording() {
             frame.mouseChanged = 1;
             frame.mouseChanges.Append(0, pressed);
         }
-        frames.push_back(std::move(frame));
+        frames.push_back(frame);
     }
     return frames;
 }
@@ -71,19 +71,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)keyboard->IsPressed(0x27);
         (void)mouse->IsPressed(0);
     }
+    // A frame holds a time the update clock gives, and takes no more
+    // memory than its bytes in the file.
+    if (frames.GetByteCount() > size)
+        std::abort();
     // Written again (with one more frame, the one a recording leaves out),
     // the file reads back to the same frames.
-    frames.emplace_back();
+    frames.push_back(Orvane::ReplayFrame());
     Core::MemoryFile again;
     Orvane::WriteReplayFile(again, frames);
     Core::MemoryFile back(again.GetBuffer().GetData(), again.GetBuffer().GetSize());
     Orvane::ReplayFrames reread;
     if (!Orvane::ReadReplayFile(back, reread) || reread.size() + 1 != frames.size())
         std::abort();
-    for (std::size_t i = 0; i < reread.size(); ++i) {
-        if (reread[i].dt != frames[i].dt || reread[i].mouse.cursorX != frames[i].mouse.cursorX ||
-            reread[i].keyboardChanges.indices != frames[i].keyboardChanges.indices)
+    auto written = frames.begin();
+    for (const Orvane::ReplayFrame& frame : reread) {
+        if (!(frame.dt >= 0.0f && frame.dt <= Orvane::MaxReplayFrameSeconds) ||
+            frame.dt != written->dt || frame.mouse.cursorX != written->mouse.cursorX ||
+            frame.keyboardChanges.indices != written->keyboardChanges.indices)
             std::abort();
+        ++written;
     }
     return 0;
 }

@@ -39,7 +39,6 @@ class FuzzGame : public Orvane::Game {
 public:
     explicit FuzzGame(Orvane::LevelFactory* factory)
         : Orvane::Game(factory, SmallWindow(), 0, &MakeRecordingRenderer) {}
-    using Orvane::Game::ClearWorld;
     using Orvane::Game::LoadSavedGameRecord;
 };
 

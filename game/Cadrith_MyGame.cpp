@@ -112,8 +112,12 @@ Core::File& MyGame::Load(Core::File& file) {
     // compares its times with it).
     if (!file.Failed())
         Core::RequireUsable(file, Core::IsFiniteNonNegative(readTime));
+    // A record only being checked takes nothing: the water as it was.
+    const WaterState water = IsCheckingRecord() ? GetWaterState() : WaterState();
     LoadWaterState(file);
-    if (file.Failed())
+    if (IsCheckingRecord())
+        GetWaterState() = water;
+    if (file.Failed() || IsCheckingRecord())
         return file;
     gameTime = readTime;
     RelinkLoadedObjects();

@@ -94,6 +94,12 @@ HUD* HUD::GetInstance() {
     return GetRecord().hud;
 }
 
+void HUD::MakeCurrent() {
+    GetRecord().hud = this;
+    GetRecord().graphics = graphics.get();
+    HUDDetail::ShowSystemCursor(isSystemCursorShown != 0);
+}
+
 int HUD::PushToScript(lua_State* state) {
     return ScriptUserdata::Push(state, this, scriptBindings.scriptName);
 }

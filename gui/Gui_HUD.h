@@ -63,6 +63,11 @@ public:
 
     // The current HUD, or null.
     static HUD* GetInstance();
+    // Makes this HUD the process-wide one again (GetInstance and its drawing
+    // context), the system cursor shown or hidden as this HUD has it: after
+    // another stood in for it (a game reading a saved game into a HUD of its
+    // own puts its HUD back so when it refuses the record).
+    void MakeCurrent();
 
     // The per-frame pass, dt in seconds.
     void Update(float dt);

@@ -235,11 +235,8 @@ void ConstraintSolver::Load(Core::File& file) {
     file >> readIterations >> readWarmStart >> readRelaxation;
     if (file.Failed())
         return;
-    // The relaxation is the solver's own 1 (nothing sets another); what
-    // over-relaxation could use lies above 0 and at most 2.
-    if (!Core::RequireUsable(file, readIterations <= MaximumIterations &&
-                                       Core::IsFinite(readRelaxation) && readRelaxation > 0.0f &&
-                                       readRelaxation <= 2.0f))
+    // The relaxation is the solver's own 1: nothing sets another.
+    if (!Core::RequireUsable(file, readIterations <= MaximumIterations && readRelaxation == 1.0f))
         return;
     iterations = readIterations;
     warmStart = readWarmStart;

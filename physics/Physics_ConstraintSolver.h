@@ -106,8 +106,8 @@ public:
     float GetEffectiveMass(std::uint32_t row) const { return effectiveMass[row]; }
 
     // iterations (u32), warm start (u8), relaxation (f32). A load with more
-    // than MaximumIterations, or a relaxation that is not above 0 and at most
-    // 2, is refused and changes nothing.
+    // than MaximumIterations, or a relaxation other than the solver's own 1
+    // (nothing sets another), is refused and changes nothing.
     void Save(Core::File& file) const;
     void Load(Core::File& file);
 

@@ -5,6 +5,7 @@
 #include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_Ranges.h"
 #include "physics/Physics_RigidBody.h"
 
 #include <cmath>
@@ -98,18 +99,22 @@ Core::File& Contact::Load(Core::File& file) {
         reserved2 >> localPoint1 >> localPoint2 >> point1 >> point2 >> currentPoint1 >>
         currentPoint2 >> arm1 >> arm2 >> penetration >> restitution >> friction >> dynamicPair;
     // Every value goes into the contact's rows (the next velocity pass
-    // solves the contacts of the last position pass).
+    // solves the contacts of the last position pass): the geometry and the
+    // depth within the world's extent, restitution and friction within a
+    // coefficient's range (physics/Physics_Ranges.h; the game's rules give
+    // values from 0 to 1).
     if (file.Failed())
         return file;
-    const auto finite = [](const auto&... pairs) {
-        return (Core::AllFinite({pairs.x, pairs.y}) && ...);
+    const auto inRange = [](const auto&... pairs) {
+        return (Ranges::AreState({pairs.x, pairs.y}) && ...);
     };
     Core::RequireUsable(
-        file, Core::AllFinite({reserved1, reserved2, penetration, restitution, friction}) &&
-                  finite(contactPoint, normal, tangent, position1, position2, displacement1,
-                         displacement2, previousSeparation, separation, reservedPoint,
-                         localPoint1, localPoint2, point1, point2, currentPoint1, currentPoint2,
-                         arm1, arm2));
+        file, Ranges::AreState({reserved1, reserved2, penetration}) &&
+                  Ranges::IsCoefficient(restitution) && Ranges::IsCoefficient(friction) &&
+                  inRange(contactPoint, normal, tangent, position1, position2, displacement1,
+                          displacement2, previousSeparation, separation, reservedPoint,
+                          localPoint1, localPoint2, point1, point2, currentPoint1, currentPoint2,
+                          arm1, arm2));
     return file;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_RecordRanges.h"
+#include "physics/Physics_Ranges.h"
 #include "physics/Physics_RigidBody.h"
 
 namespace Physics2D {
@@ -37,8 +38,11 @@ Core::File& DragForce::Load(Core::File& file) {
     Force::Load(file);
     float linear = linearCoefficient, angular = angularCoefficient;
     file >> linear >> angular;
-    // Both scale the body's velocities into its force sum.
-    if (file.Failed() || !Core::RequireUsable(file, Core::AllFinite({linear, angular})))
+    // Both scale the body's velocities into its force sum: a coefficient's
+    // range (physics/Physics_Ranges.h), never below 0, where a drag would
+    // push instead and every step would grow the velocity it feeds on.
+    if (file.Failed() ||
+        !Core::RequireUsable(file, Ranges::IsCoefficient(linear) && Ranges::IsCoefficient(angular)))
         return file;
     linearCoefficient = linear;
     angularCoefficient = angular;

@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "core/Core_RecordRanges.h"
+#include "physics/Physics_Ranges.h"
 #include "physics/Physics_RigidBody.h"
 
 namespace Physics2D {
@@ -41,14 +42,17 @@ Core::File& Force::Save(Core::File& file) {
 Core::File& Force::Load(Core::File& file) {
     file >> position >> vector >> localPosition >> arm >> time >> timeToLive >> evaluatedForce >>
         evaluatedTorque;
-    // Every value goes into the body's force sum; the clock starts at 0 and
+    // Every value goes into the body's force sum: points, arms, results and
+    // times within the world's extent, a force's own vector within the
+    // largest force (physics/Physics_Ranges.h); the clock starts at 0 and
     // moves on by steps of at least 0.
     if (!file.Failed())
         Core::RequireUsable(
-            file, Core::AllFinite({position.x, position.y, vector.x, vector.y, localPosition.x,
-                                   localPosition.y, arm.x, arm.y, timeToLive, evaluatedForce.x,
-                                   evaluatedForce.y, evaluatedTorque}) &&
-                      Core::IsFiniteNonNegative(time));
+            file, Ranges::AreState({position.x, position.y, localPosition.x, localPosition.y, arm.x,
+                                    arm.y, timeToLive, evaluatedForce.x, evaluatedForce.y,
+                                    evaluatedTorque, time}) &&
+                      Core::AllWithinMagnitude({vector.x, vector.y}, Ranges::MaximumForce) &&
+                      time >= 0.0f);
     return file;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Core_File.h"
 #include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
+#include "physics/Physics_Ranges.h"
 #include "physics/Physics_RigidBody.h"
 
 #include <cmath>
@@ -50,10 +51,12 @@ Core::File& GravityForce::Load(Core::File& file) {
     // the normalisation's limit (0.0005) and left as it was.
     const float length = std::hypot(readDirection.x, readDirection.y);
     const bool unit = std::fabs(length - 1.0f) <= UnitTolerance || length < Math::Epsilon;
+    // The magnitude within the game's gravities (physics/Physics_Ranges.h):
+    // the body's mass times it is the force every step adds.
     if (file.Failed() ||
-        !Core::RequireUsable(file, Core::AllFinite({readDirection.x, readDirection.y,
-                                                    readMagnitude}) &&
-                                       unit))
+        !Core::RequireUsable(file, Core::AllFinite({readDirection.x, readDirection.y}) && unit &&
+                                       Core::IsWithinMagnitude(readMagnitude,
+                                                               Ranges::MaximumGravity)))
         return file;
     direction = readDirection;
     magnitude = readMagnitude;

@@ -24,9 +24,10 @@ public:
     void Evaluate(float dt) override;
     int PushToScript(lua_State* state) override;
     static const BindingTable scriptBindings;
-    // The base record, then direction and magnitude. A load refuses values
-    // that are not finite and a direction the constructor would not leave
-    // (of a length neither about 1 nor below 0.0005).
+    // The base record, then direction and magnitude. A load refuses a
+    // direction the constructor would not leave (of a length neither about 1
+    // nor below 0.0005) and a magnitude beyond the game's gravities
+    // (Ranges::MaximumGravity either way; the constructor takes any).
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;

@@ -90,19 +90,19 @@ Core::File& Joint::Load(Core::File& file) {
     // The rows a kind writes are fixed: a record of another kind's shape
     // would have the engine hand out rows the joint does not fill (or fewer
     // than it writes).
-    // The bias factor is one SetBiasFactor keeps; the position-pass flag is
-    // 0 or 1 (a bool the solver copies here), and it is class-wide: a record
-    // must not leave another value for every joint.
+    // The bias factor is one SetBiasFactor keeps. The position-pass flag is
+    // class-wide and set only inside the engine's position pass, which ends
+    // by clearing it: a record, written between updates, holds 0. It is
+    // checked and not taken, so that no record leaves it set for every joint.
     if (readType != type || readRows != rowCount || readActiveRows > GetMaximumRowCount() ||
         readContact != contactFlag || !Core::IsWithin(readBiasFactor, 0.0f, 1.0f) ||
-        readMode > 1) {
+        readMode != 0) {
         file.MarkFailed();
         return file;
     }
     activeRowCount = readActiveRows;
     active = readActive;
     biasFactor = readBiasFactor;
-    positionMode = readMode;
     body1 = first;
     body2 = second;
     return file;

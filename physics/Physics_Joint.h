@@ -42,7 +42,8 @@ public:
     };
 
     // The solver's position-pass flag, copied here for joints and contacts to
-    // read; every joint saves it and a load overwrites it.
+    // read; every joint saves it. It is 0 between passes, when records are
+    // written: a load refuses any other value and leaves the flag alone.
     static inline std::uint8_t positionMode = 0;
 
     ~Joint() override;

@@ -3,6 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_RecordRanges.h"
+#include "physics/Physics_Ranges.h"
 
 namespace Physics2D {
 
@@ -29,9 +30,10 @@ Core::File& JointAngularMotor::Save(Core::File& file) {
 Core::File& JointAngularMotor::Load(Core::File& file) {
     Joint::Load(file);
     file >> speed >> maximumTorque;
-    // Both go into the motor's row.
+    // Both go into the motor's row: a speed within the world's extent, a
+    // torque bound not below 0 (the row's lower bound is its negation).
     if (!file.Failed())
-        Core::RequireUsable(file, Core::AllFinite({speed, maximumTorque}));
+        Core::RequireUsable(file, Ranges::AreState({speed, maximumTorque}) && maximumTorque >= 0.0f);
     return file;
 }
 

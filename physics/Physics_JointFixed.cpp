@@ -5,6 +5,7 @@
 #include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_Ranges.h"
 #include "physics/Physics_RigidBody.h"
 
 namespace Physics2D {
@@ -60,9 +61,10 @@ Core::File& JointFixed::Save(Core::File& file) {
 Core::File& JointFixed::Load(Core::File& file) {
     Joint::Load(file);
     file >> localOffset >> separation >> offset >> referenceAngle;
-    // Every value goes into the rows the solver reads.
+    // Every value goes into the rows the solver reads: within the world's
+    // extent (physics/Physics_Ranges.h).
     if (!file.Failed())
-        Core::RequireUsable(file, Core::AllFinite({localOffset.x, localOffset.y, separation.x,
+        Core::RequireUsable(file, Ranges::AreState({localOffset.x, localOffset.y, separation.x,
                                                    separation.y, offset.x, offset.y,
                                                    referenceAngle}));
     return file;

@@ -5,6 +5,7 @@
 #include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_Ranges.h"
 #include "physics/Physics_RigidBody.h"
 
 #include <cmath>
@@ -122,14 +123,21 @@ Core::File& JointNail::Load(Core::File& file) {
     Joint::Load(file);
     file >> direction >> normal >> localAxis >> worldAxis >> stiffness >> damping >> angleLimit >>
         localAnchor1 >> localAnchor2 >> anchor1 >> anchor2 >> arm1 >> arm2 >> referenceAngle;
-    // Every value goes into the rows the solver reads.
+    // Every value goes into the rows the solver reads: the geometry within
+    // the world's extent, the spring's coefficients within theirs
+    // (physics/Physics_Ranges.h). A stiffness other than 0 is a spring: one
+    // below the least mass's scale would vanish in the step's product and
+    // leave the row's split of stiffness and damping 0 over 0.
     if (!file.Failed())
         Core::RequireUsable(
-            file, Core::AllFinite({direction.x, direction.y, normal.x, normal.y, localAxis.x,
-                                   localAxis.y, worldAxis.x, worldAxis.y, stiffness, damping,
-                                   angleLimit, localAnchor1.x, localAnchor1.y, localAnchor2.x,
-                                   localAnchor2.y, anchor1.x, anchor1.y, anchor2.x, anchor2.y,
-                                   arm1.x, arm1.y, arm2.x, arm2.y, referenceAngle}));
+            file, Ranges::AreState({direction.x, direction.y, normal.x, normal.y, localAxis.x,
+                                    localAxis.y, worldAxis.x, worldAxis.y, angleLimit,
+                                    localAnchor1.x, localAnchor1.y, localAnchor2.x,
+                                    localAnchor2.y, anchor1.x, anchor1.y, anchor2.x, anchor2.y,
+                                    arm1.x, arm1.y, arm2.x, arm2.y, referenceAngle}) &&
+                      (stiffness == 0.0f ||
+                       Core::IsWithin(stiffness, Ranges::MinimumMass, Ranges::MaximumCoefficient)) &&
+                      Ranges::IsCoefficient(damping));
     return file;
 }
 

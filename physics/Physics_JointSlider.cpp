@@ -5,6 +5,7 @@
 #include "core/Core_RecordRanges.h"
 #include "math/Math_Epsilon.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_Ranges.h"
 #include "physics/Physics_RigidBody.h"
 
 namespace Physics2D {
@@ -63,10 +64,11 @@ Core::File& JointSlider::Save(Core::File& file) {
 Core::File& JointSlider::Load(Core::File& file) {
     Joint::Load(file);
     file >> localDirection >> direction >> localOffset >> separation >> error >> referenceAngle;
-    // Every value goes into the rows the solver reads.
+    // Every value goes into the rows the solver reads: within the world's
+    // extent (physics/Physics_Ranges.h).
     if (!file.Failed())
         Core::RequireUsable(
-            file, Core::AllFinite({localDirection.x, localDirection.y, direction.x, direction.y,
+            file, Ranges::AreState({localDirection.x, localDirection.y, direction.x, direction.y,
                                    localOffset.x, localOffset.y, separation.x, separation.y,
                                    error.x, error.y, referenceAngle}));
     return file;

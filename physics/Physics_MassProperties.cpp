@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "core/Core_RecordRanges.h"
+#include "physics/Physics_Ranges.h"
 
 #include <cmath>
 
@@ -10,6 +11,14 @@ namespace Physics2D {
 namespace {
 float InverseOrZero(float value) {
     return value == 0.0f ? 0.0f : 1.0f / value;
+}
+
+bool IsMass(float value) {
+    return value == 0.0f || Core::IsWithin(value, Ranges::MinimumMass, Ranges::MaximumMass);
+}
+
+bool IsInertia(float value) {
+    return value == 0.0f || Core::IsWithin(value, Ranges::MinimumInertia, Ranges::MaximumInertia);
 }
 } // namespace
 
@@ -21,23 +30,23 @@ MassProperties::MassProperties(const MassProperties& other)
     : MassProperties(other.mass, other.inertia, other.centerOfMass) {}
 
 void MassProperties::SetMass(float value) {
-    if (!std::isfinite(value))
+    if (!IsMass(value))
         return;
     mass = value;
     inverseMass = InverseOrZero(value);
 }
 
 void MassProperties::SetInertia(float value) {
-    if (!std::isfinite(value))
+    if (!IsInertia(value))
         return;
     inertia = value;
     inverseInertia = InverseOrZero(value);
 }
 
 bool MassProperties::IsUsable() const {
-    return Core::AllFinite({mass, inverseMass, inertia, inverseInertia, centerOfMass.x,
-                            centerOfMass.y}) &&
-           inverseMass == InverseOrZero(mass) && inverseInertia == InverseOrZero(inertia);
+    return IsMass(mass) && IsInertia(inertia) && inverseMass == InverseOrZero(mass) &&
+           inverseInertia == InverseOrZero(inertia) &&
+           Core::AllWithinMagnitude({centerOfMass.x, centerOfMass.y}, Ranges::MaximumMagnitude);
 }
 
 void MassProperties::Save(Core::File& file) const {

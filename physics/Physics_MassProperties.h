@@ -33,13 +33,16 @@ public:
     float GetInverseInertia() const { return inverseInertia; }
     const Math::Point2D& GetCenterOfMass() const { return centerOfMass; }
     void SetCenterOfMass(const Math::Point2D& point) { centerOfMass = point; }
-    // Set a value and its inverse by the zero rule; a value that is not
-    // finite is ignored.
+    // Set a value and its inverse by the zero rule. A value other than 0
+    // outside its range (physics/Physics_Ranges.h: masses 2^-10 to 2^20,
+    // inertias 2^-10 to 2^40), and one that is not finite, is ignored.
     void SetMass(float value);
     void SetInertia(float value);
 
-    // Whether every value is finite and each inverse is the one the zero rule
-    // gives its value: what the constructor and the setters keep.
+    // Whether mass and inertia are 0 or within the setters' ranges, each
+    // inverse is the one the zero rule gives its value, and the centre lies
+    // within the world's extent: what the setters keep and every body of the
+    // game holds.
     bool IsUsable() const;
 
     // mass, inverse mass, inertia, inverse inertia, centre x, centre y: six

@@ -2,6 +2,7 @@
 
 #include "core/Core_File.h"
 #include "core/Core_RecordRanges.h"
+#include "physics/Physics_Ranges.h"
 
 #include <array>
 
@@ -47,14 +48,19 @@ Core::File& ODESolver::Load(Core::File& file) {
     bool equal = readState.size() == readDerivative.size();
     for (std::uint32_t i = 0; i < extraCount; ++i)
         equal = equal && extras[i].size() == readState.size();
-    // The game's states are finite and its clock starts at 0 and moves on by
-    // steps of at least 0: a NaN or an infinity in any vector would spread
-    // through the body at its first step.
-    bool finite = Core::AllFiniteIn(readState) && Core::AllFiniteIn(readDerivative) &&
-                  Core::IsFiniteNonNegative(readTime);
+    // The game's states (a body's motion or pose, and the slopes between)
+    // lie within the world's extent (physics/Physics_Ranges.h), and its clock
+    // starts at 0 and moves on by steps of at least 0: a NaN or an infinity
+    // in any vector would spread through the body at its first step, a value
+    // near the float's limit within a few.
+    const auto inRange = [](const StateVector& values) {
+        return Core::AllWithinMagnitudeIn(values, Ranges::MaximumMagnitude);
+    };
+    bool usable = inRange(readState) && inRange(readDerivative) &&
+                  Core::IsWithin(readTime, 0.0f, Ranges::MaximumMagnitude);
     for (std::uint32_t i = 0; i < extraCount; ++i)
-        finite = finite && Core::AllFiniteIn(extras[i]);
-    if (!Core::RequireUsable(file, equal && finite))
+        usable = usable && inRange(extras[i]);
+    if (!Core::RequireUsable(file, equal && usable))
         return file;
     state = std::move(readState);
     derivative = std::move(readDerivative);

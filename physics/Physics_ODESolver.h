@@ -54,7 +54,8 @@ public:
 
     // Record: state, derivative (each a u32 count and the floats), time.
     // A load that is truncated, whose vectors differ in length, or that holds
-    // a value that is not finite (or a time below 0) marks the stream failed
+    // a value that is not finite or beyond the world's extent
+    // (Ranges::MaximumMagnitude), or a time below 0, marks the stream failed
     // and leaves the solver as it was.
     Core::File& Save(Core::File& file) override;
     Core::File& Load(Core::File& file) override;

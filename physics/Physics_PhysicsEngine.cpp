@@ -3,6 +3,7 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "core/Core_RecordRanges.h"
+#include "physics/Physics_Ranges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,9 @@ namespace {
 Core::ClassRegistration physicsEngineRegistration("Physics2D::PhysicsEngine",
                                                   &Core::CreateInstance<PhysicsEngine>);
 
+// The epsilon every engine keeps (nothing sets another).
+constexpr float OwnEpsilon = 1e-10f;
+
 // The class-wide values, one set for every engine.
 struct WorldValues {
     float plusInfinity = std::numeric_limits<float>::max();
@@ -23,10 +27,18 @@ struct WorldValues {
     // taking steps the solver cannot hold.
     float maximumSimulationStep = 0.02f;
     float scale = 1.0f;
-    float epsilon = 1e-10f;
+    float epsilon = OwnEpsilon;
     RigidBody* staticBody = nullptr;
 };
 WorldValues world;
+
+// What the setters last set. A loaded record brings values of its own into
+// the world; a level started afterwards runs with these (RestoreSettings).
+struct Settings {
+    float scale = 1.0f;
+    float maximumSimulationStep = 0.02f;
+};
+Settings settings;
 
 // The engines alive, the one whose static body is class-wide last; an engine
 // moves to the end when it is built or loaded. When that one goes, the
@@ -43,34 +55,44 @@ void MakeClassWide(PhysicsEngine* engine) {
     world.staticBody = engine->GetOwnStaticBody();
 }
 
-// The class-wide values as the game keeps them: "infinity" is the largest
-// float (nothing sets another); the step is an update's dt (0 or more) cut
-// to the largest step, and its inverse is 1 over it (0 for a step of 0);
-// the largest step above 0 and the scale not 0 (as their setters keep them),
-// both finite; the epsilon (set by nothing) finite and not below 0.
+bool IsScale(float value) {
+    return Core::IsWithin(value, Ranges::MinimumScale, Ranges::MaximumScale);
+}
+
+bool IsLargestStep(float seconds) {
+    return Core::IsWithin(seconds, Ranges::MinimumStep, Ranges::MaximumStep);
+}
+
+// The class-wide values as the game keeps them (physics/Physics_Ranges.h):
+// "infinity" the largest float and the epsilon the engine's own (nothing
+// sets others); the largest step and the scale within their setters'
+// ranges; the step an update's dt (0 or more) cut to a largest step, and
+// its inverse 1 over it (0 for a step of 0).
 bool WorldValuesHold(const WorldValues& values) {
     const float inverse = values.simulationStep == 0.0f ? 0.0f : 1.0f / values.simulationStep;
     return values.plusInfinity == std::numeric_limits<float>::max() &&
-           Core::IsFiniteNonNegative(values.maximumSimulationStep) &&
-           values.maximumSimulationStep > 0.0f &&
-           Core::IsFiniteNonNegative(values.simulationStep) &&
-           values.simulationInverseStep == inverse && Core::IsFinite(values.scale) &&
-           values.scale != 0.0f && Core::IsFiniteNonNegative(values.epsilon);
+           values.epsilon == OwnEpsilon && IsLargestStep(values.maximumSimulationStep) &&
+           Core::IsWithin(values.simulationStep, 0.0f, Ranges::MaximumStep) &&
+           values.simulationInverseStep == inverse && IsScale(values.scale);
 }
 } // namespace
 
 // --- Class-wide values
 
 void PhysicsEngine::SetScale(float value) {
-    if (value != 0.0f && std::isfinite(value))
-        world.scale = value;
+    if (!IsScale(value))
+        return;
+    world.scale = value;
+    settings.scale = value;
 }
 float PhysicsEngine::GetScale() {
     return world.scale;
 }
 void PhysicsEngine::SetMaximumSimulationStep(float seconds) {
-    if (seconds > 0.0f && std::isfinite(seconds))
-        world.maximumSimulationStep = seconds;
+    if (!IsLargestStep(seconds))
+        return;
+    world.maximumSimulationStep = seconds;
+    settings.maximumSimulationStep = seconds;
 }
 float PhysicsEngine::GetMaximumSimulationStep() {
     return world.maximumSimulationStep;
@@ -92,6 +114,28 @@ float PhysicsEngine::GetMinusInfinity() {
 }
 RigidBody* PhysicsEngine::GetStaticBody() {
     return world.staticBody;
+}
+
+PhysicsEngine::ClassWideValues PhysicsEngine::GetClassWideValues() {
+    return {.simulationStep = world.simulationStep,
+            .simulationInverseStep = world.simulationInverseStep,
+            .maximumSimulationStep = world.maximumSimulationStep,
+            .scale = world.scale,
+            .maximumAngularVelocity = RigidBody::GetMaximumAngularVelocity()};
+}
+
+void PhysicsEngine::SetClassWideValues(const ClassWideValues& values) {
+    world.simulationStep = values.simulationStep;
+    world.simulationInverseStep = values.simulationInverseStep;
+    world.maximumSimulationStep = values.maximumSimulationStep;
+    world.scale = values.scale;
+    RigidBody::PutMaximumAngularVelocity(values.maximumAngularVelocity);
+}
+
+void PhysicsEngine::RestoreSettings() {
+    world.scale = settings.scale;
+    world.maximumSimulationStep = settings.maximumSimulationStep;
+    RigidBody::PutMaximumAngularVelocity(RigidBody::GetMaximumAngularVelocitySetting());
 }
 
 // --- Life
@@ -583,6 +627,16 @@ Core::File& PhysicsEngine::Save(Core::File& file) {
 }
 
 Core::File& PhysicsEngine::Load(Core::File& file) {
+    // Each body read sets the class-wide largest angular velocity: a refused
+    // record puts it back.
+    const ClassWideValues before = GetClassWideValues();
+    LoadRecord(file);
+    if (file.Failed())
+        SetClassWideValues(before);
+    return file;
+}
+
+void PhysicsEngine::LoadRecord(Core::File& file) {
     std::uint32_t tag = 0;
     file >> tag; // not checked: the record has no version to tell apart
     Core::Ref<RigidBody> readStatic;
@@ -611,7 +665,7 @@ Core::File& PhysicsEngine::Load(Core::File& file) {
     Core::Vector<Core::Ref<Contact>> readContacts;
     Core::ReadObjectRefVector(file, readContacts);
     if (file.Failed())
-        return file;
+        return;
 
     // AddRigidBody stores into the element a free id names, and joints and
     // contacts fall back on the static body: refuse what would break either.
@@ -634,7 +688,7 @@ Core::File& PhysicsEngine::Load(Core::File& file) {
             readPerContact <= MaximumLoadedKeptContacts && WorldValuesHold(values);
     if (!sound) {
         file.MarkFailed();
-        return file;
+        return;
     }
 
     staticBody = readStatic;
@@ -651,7 +705,6 @@ Core::File& PhysicsEngine::Load(Core::File& file) {
     maximumKeptPerContact = readPerContact;
     world = values;
     MakeClassWide(this);
-    return file;
 }
 
 const char* PhysicsEngine::GetClassName() const {

@@ -28,7 +28,11 @@
 // Class-wide values (one set for all engines): the step and its inverse, the
 // maximum step, the scale, the epsilon under which bodies zero a velocity,
 // "infinity" for unbounded rows, and the static body of the most recently
-// built or loaded engine, which joints read.
+// built or loaded engine, which joints read. A loaded engine's record sets
+// the step, the maximum step and the scale (and each body's the bodies'
+// largest angular velocity) for as long as that saved game runs; the game
+// puts its own settings back when a level starts (RestoreSettings). Every
+// value a record holds is held to the ranges of physics/Physics_Ranges.h.
 //
 // Main thread only; the callback runs synchronously inside
 // PostCollisionUpdate.
@@ -130,10 +134,13 @@ public:
     // Solver sweeps per pass, at least 10 (the game sets 150).
     void SetAccuracy(std::uint32_t iterations);
     std::uint32_t GetAccuracy() const { return solver.GetIterations(); }
-    // 0, and a value that is not finite, is ignored.
+    // A value outside Ranges::MinimumScale to MaximumScale (2^-10 to 2^10;
+    // physics/Physics_Ranges.h), 0 and every negative value among them, is
+    // ignored.
     static void SetScale(float value);
     static float GetScale();
-    // Values not greater than 0, or not finite, are ignored.
+    // A value outside Ranges::MinimumStep to MaximumStep (2^-16 s to 1 s) is
+    // ignored.
     static void SetMaximumSimulationStep(float seconds);
     static float GetMaximumSimulationStep();
     static float GetSimulationStep();
@@ -145,6 +152,26 @@ public:
     // alive (null when there is none).
     static RigidBody* GetStaticBody();
     RigidBody* GetOwnStaticBody() const { return staticBody.Get(); }
+
+    // The class-wide values a record carries that a load can change, with
+    // the bodies' largest angular velocity (RigidBody), all at once: what a
+    // game keeps aside while it reads a saved game and puts back when it
+    // refuses it. ("Infinity" and the epsilon are constants a load checks.)
+    struct ClassWideValues {
+        float simulationStep = 0.0f;
+        float simulationInverseStep = 0.0f;
+        float maximumSimulationStep = 0.0f;
+        float scale = 0.0f;
+        float maximumAngularVelocity = 0.0f;
+    };
+    static ClassWideValues GetClassWideValues();
+    // Puts values taken by GetClassWideValues back as they were.
+    static void SetClassWideValues(const ClassWideValues& values);
+    // The scale, the largest step and the bodies' largest angular velocity
+    // as their setters last left them, in place of the values a loaded
+    // record brought: a level started after a saved game runs with the
+    // game's own. The game calls it as every level starts.
+    static void RestoreSettings();
 
     ConstraintSolver& GetSolver() { return solver; }
     std::uint32_t GetMaximumKeptContacts() const { return maximumKeptContacts; }
@@ -162,19 +189,23 @@ public:
     // the next velocity pass solves (without them a loaded world's first
     // step would let every resting body fall for a frame).
     Core::File& Save(Core::File& file) override;
-    // Refuses (stream failed, engine unchanged) a record without a static
-    // body, with a free id that names no empty element or appears twice, with
-    // the static body in the table, with a joint or contact that lacks a
-    // body, with contact limits above MaximumLoadedKeptContacts, or with
-    // class-wide values their setters (or the engine) would not leave: a
-    // scale of 0, a largest step of 0 or less, a step outside 0 to it or an
-    // inverse step other than 1 over it, an epsilon below 0, an "infinity"
-    // other than the largest float, or a value that is not finite.
+    // Refuses (stream failed, engine and class-wide values unchanged) a
+    // record without a static body, with a free id that names no empty
+    // element or appears twice, with the static body in the table, with a
+    // joint or contact that lacks a body, with contact limits above
+    // MaximumLoadedKeptContacts, or with class-wide values their setters (or
+    // the engine) would not leave: a scale or a largest step outside its
+    // setter's range, a step outside 0 to Ranges::MaximumStep or an inverse
+    // step other than 1 over it, an epsilon or an "infinity" other than the
+    // engine's own. Accepted, the record's class-wide values are in force
+    // until RestoreSettings.
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override { return sizeof(PhysicsEngine); }
 
 private:
+    // Load's reading and checks; a refusal marks the stream failed.
+    void LoadRecord(Core::File& file);
     void SetStep(float dt);
     void AssembleVelocityConstraints();
     void AssemblePositionConstraints();

@@ -8,6 +8,7 @@
 #include "physics/Physics_ODESolverHeun.h"
 #include "physics/Physics_ODESolverRungeKuttaN4.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_Ranges.h"
 
 #include <cmath>
 
@@ -18,7 +19,27 @@ Core::ClassRegistration rigidBodyRegistration("Physics2D::RigidBody",
                                               &Core::CreateInstance<RigidBody>);
 
 // 2 pi as the engine's float; the limit is this times the engine's scale.
+// The value in force, and the one the setter last set.
 float maximumAngularVelocity = 6.2831855f;
+float maximumAngularVelocitySetting = 6.2831855f;
+
+bool IsTurnLimit(float radiansPerSecond) {
+    return Core::IsWithin(radiansPerSecond, 0.0f, Ranges::MaximumTurnLimit);
+}
+
+// A matrix RebuildMatrices could have made: a rotation block of cosines and
+// sines, a translation of a point and a centre of mass of the world turned
+// (within a few times the world's extent), a last row of 0 0 1. An inverse
+// divides by the rotation's determinant, which the float sum of a squared
+// cosine and sine leaves an ulp or so from 1: its entries may be that much
+// larger.
+bool IsPlacement(const Math::Matrix3& matrix) {
+    constexpr float Rounding = 0x1p-20f;
+    const float* m = matrix.m;
+    return Core::AllWithinMagnitude({m[0], m[1], m[3], m[4]}, 1.0f + Rounding) &&
+           Core::AllWithinMagnitude({m[2], m[5]}, 4.0f * Ranges::MaximumMagnitude) &&
+           m[6] == 0.0f && m[7] == 0.0f && Core::IsWithin(m[8], 1.0f - Rounding, 1.0f + Rounding);
+}
 } // namespace
 
 float RigidBody::GetMaximumAngularVelocity() {
@@ -26,8 +47,18 @@ float RigidBody::GetMaximumAngularVelocity() {
 }
 
 void RigidBody::SetMaximumAngularVelocity(float radiansPerSecond) {
-    if (Core::IsFiniteNonNegative(radiansPerSecond))
-        maximumAngularVelocity = radiansPerSecond;
+    if (!IsTurnLimit(radiansPerSecond))
+        return;
+    maximumAngularVelocity = radiansPerSecond;
+    maximumAngularVelocitySetting = radiansPerSecond;
+}
+
+void RigidBody::PutMaximumAngularVelocity(float radiansPerSecond) {
+    maximumAngularVelocity = radiansPerSecond;
+}
+
+float RigidBody::GetMaximumAngularVelocitySetting() {
+    return maximumAngularVelocitySetting;
 }
 
 RigidBody::RigidBody() {
@@ -264,16 +295,17 @@ Core::File& RigidBody::Load(Core::File& file) {
                (solver->GetBody() == nullptr || solver->GetBody() == this);
     };
     // Every number of the body goes into its next step: the game's bodies
-    // hold finite ones, their mass properties as the setters keep them, and
-    // a largest angular velocity of 0 or more (SetMaximumAngularVelocity).
-    const bool finite =
+    // hold their state within the world's extent, matrices RebuildMatrices
+    // made, mass properties as the setters keep them, and a largest angular
+    // velocity the setter takes.
+    const bool inRange =
         massProperties.IsUsable() &&
-        Core::AllFinite({force.x, force.y, torque, velocity.x, velocity.y, angularVelocity,
-                         position.x, position.y, orientation, centerOfMass.x, centerOfMass.y}) &&
-        Core::AllFiniteIn(rotationMatrix.m) && Core::AllFiniteIn(matrix.m) &&
-        Core::AllFiniteIn(inverseMatrix.m) && Core::IsFiniteNonNegative(readMaximum);
+        Ranges::AreState({force.x, force.y, torque, velocity.x, velocity.y, angularVelocity, position.x,
+                 position.y, orientation, centerOfMass.x, centerOfMass.y}) &&
+        IsPlacement(rotationMatrix) && IsPlacement(matrix) && IsPlacement(inverseMatrix) &&
+        IsTurnLimit(readMaximum);
     if (!usable(readVelocity) || !usable(readPosition) || readVelocity == readPosition ||
-        !finite) {
+        !inRange) {
         file.MarkFailed();
         return file;
     }

@@ -119,8 +119,10 @@ public:
     }
 
     // Radians per second before the engine's scale; shared by all bodies and
-    // carried by every saved body. Initially 2 pi; a value that is not finite
-    // or below 0 is ignored.
+    // carried by every saved body. Initially 2 pi; the setter ignores a value
+    // outside 0 to Ranges::MaximumTurnLimit. A loaded body brings its
+    // record's value, which lasts until the engine's RestoreSettings puts the
+    // setter's back (PhysicsEngine).
     static float GetMaximumAngularVelocity();
     static void SetMaximumAngularVelocity(float radiansPerSecond);
 
@@ -132,8 +134,11 @@ public:
     Core::File& Save(Core::File& file) override;
     // Refuses (stream failed, body unchanged but for plain values) missing or
     // shared solvers, solvers whose vectors are not 3 long, a force list
-    // that does not load, a value that is not finite, mass properties the
-    // setters would not leave, and a largest angular velocity below 0.
+    // that does not load, mass properties the setters would not leave, a
+    // largest angular velocity outside the setter's range, matrices that are
+    // no placement (a rotation block of entries within 1, a last row of 0 0
+    // 1), and any other value that is not finite or larger than
+    // Ranges::MaximumMagnitude (physics/Physics_Ranges.h).
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override { return sizeof(RigidBody); }
@@ -145,6 +150,12 @@ public:
                                    ODESolver::StateVector& output, RigidBody* body);
 
 private:
+    friend class PhysicsEngine;
+    // The value in force, which a load sets and the engine puts back, and
+    // the setter's.
+    static void PutMaximumAngularVelocity(float radiansPerSecond);
+    static float GetMaximumAngularVelocitySetting();
+
     void CreateSolvers();
     void RebuildMatrices();
 

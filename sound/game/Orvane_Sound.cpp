@@ -2,6 +2,7 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
+#include "core/Core_RecordRanges.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Layer.h"
@@ -34,6 +35,10 @@ bool AcceptedVolume(float value) {
 
 bool AcceptedPitch(float value) {
     return value > 0.0f && std::isfinite(value);
+}
+
+bool AcceptedIntensity(float value) {
+    return Core::IsWithin(value, 0.0f, Sound::MaximumIntensity);
 }
 
 float LayerZ(const Core::Object* layer) {
@@ -159,6 +164,11 @@ void Sound::SetPitch(float value) {
         live->SetPitch(value);
 }
 
+void Sound::SetIntensity(float value) {
+    if (SoundDetail::AcceptedIntensity(value))
+        intensity = value;
+}
+
 float Sound::GetPitch() const {
     const SoundSource* live = LiveSource();
     return live != nullptr ? live->GetPitch() : pitch;
@@ -220,7 +230,10 @@ Core::File& Sound::Load(Core::File& file) {
     bool savedPlaying = false;
     file >> savedName >> savedMode >> savedSplit >> savedPreload >> savedVolume >> savedPitch >>
         savedIntensity >> savedLooping >> savedPlaying;
-    if (file.Failed())
+    // The intensity reaches the source every frame: one its setter would
+    // not take is damage, as a NaN volume or pitch is to their setters.
+    if (file.Failed() ||
+        !Core::RequireUsable(file, SoundDetail::AcceptedIntensity(savedIntensity)))
         return file;
     const Core::String plainName = SoundDetail::PlainFileName(savedName);
     const Core::String path =
@@ -252,7 +265,7 @@ void Sound::NetworkSyncReceive(Core::File& file) {
     if (file.Failed())
         return;
     SetLooping(sentLooping);
-    intensity = sentIntensity;
+    SetIntensity(sentIntensity);
     SetVolume(sentVolume);
     SetPitch(sentPitch);
     if (sentPlaying) {

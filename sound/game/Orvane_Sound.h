@@ -90,8 +90,13 @@ public:
     // Rate factor, 1 unchanged; values <= 0 (and NaN) are ignored.
     void SetPitch(float value);
     float GetPitch() const;
-    // Reference distance in world units, applied at the next frame.
-    void SetIntensity(float value) { intensity = value; }
+    // The largest intensity (reference distance) a sound takes, in world
+    // units: the game's are 5 to 100, its levels a few thousand units wide.
+    static constexpr float MaximumIntensity = 0x1p20f;
+    // Reference distance in world units, applied at the next frame; a value
+    // outside 0 to MaximumIntensity (and NaN) is ignored, as OpenAL would
+    // refuse a negative one and every frame hands it to the source.
+    void SetIntensity(float value);
     float GetIntensity() const { return intensity; }
     void SetLooping(bool value);
     bool GetLooping() const { return looping; }

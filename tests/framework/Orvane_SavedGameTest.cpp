@@ -37,8 +37,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -669,8 +671,12 @@ TEST_F(SavedGameTest, ARecordingOfAHundredUpdatesWritesNinetyNineFrames) {
     Orvane::ReplayFrames frames;
     ASSERT_TRUE(Orvane::ReadReplayFile(file, frames));
     ASSERT_EQ(frames.size(), 99u);
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        EXPECT_EQ(frames[i].dt, game->GetReplayFrames()[i].dt) << i;
+    auto recorded = game->GetReplayFrames().begin();
+    std::size_t i = 0;
+    for (const Orvane::ReplayFrame& frame : frames) {
+        EXPECT_EQ(frame.dt, recorded->dt) << i++;
+        ++recorded;
+    }
     EXPECT_EQ(file.GetRemaining(), 0u);
     EXPECT_TRUE(fs::exists(SavesFolder() / (name + "_gameSaved")));
 }
@@ -750,24 +756,115 @@ TEST_F(SavedGameTest, TheAbortKeyEndsAReplayAndRestoresTheStartState) {
     EXPECT_FALSE(game->GetKeyboard()->IsPressed(Input::KeyEscape));
 }
 
+// A replay file cut short, or longer than any recording keeps (the saved
+// game's 64 MiB: padded past it, it is refused unread), ends its replay at
+// once and leaves the world as it was.
 TEST_F(SavedGameTest, ADamagedReplayFileEndsTheReplayAtOnceAndLeavesTheWorld) {
     const ReplayLock lock;
-    const std::string name = names.Make("damaged");
-    game->ReplayRecordingStart(name.c_str());
-    for (int i = 0; i < 10; ++i)
+    const struct {
+        const char* name;
+        void (*damage)(const std::string& file);
+    } cases[] = {
+        {.name = "cut",
+         .damage = [](const std::string& file) {
+             const std::string whole = SaveNames::Bytes(file);
+             ASSERT_GT(whole.size(), 20u);
+             SaveNames::Write(file, whole.substr(0, whole.size() - 3));
+         }},
+        {.name = "past the limit",
+         .damage = [](const std::string& file) {
+             fs::resize_file(SavesFolder() / file, Orvane::MaxReplayFileBytes + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = names.Make(c.name[0] == 'c' ? "damaged" : "long");
+        game->ReplayRecordingStart(name.c_str());
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        game->ReplayRecordingStop();
         Frame();
-    game->ReplayRecordingStop();
-    Frame();
-    const std::string whole = SaveNames::Bytes(name + "_replayData");
-    ASSERT_GT(whole.size(), 20u);
-    SaveNames::Write(name + "_replayData", whole.substr(0, whole.size() - 3));
+        c.damage(name + "_replayData");
 
-    const std::vector<Pose> before = Poses(*game);
-    game->ReplayStart(name.c_str());
-    Frame();
-    EXPECT_FALSE(game->IsReplaying());
-    EXPECT_TRUE(game->GetReplayFrames().empty());
-    EXPECT_EQ(game->afterFileWork, before);
+        const std::vector<Pose> before = Poses(*game);
+        game->ReplayStart(name.c_str());
+        Frame();
+        EXPECT_FALSE(game->IsReplaying());
+        EXPECT_TRUE(game->GetReplayFrames().empty());
+        EXPECT_EQ(game->afterFileWork, before);
+    }
+}
+
+// Every frame of a recording holds the dt its update received, which the
+// update clock gives: from 0 to its longest update (250 ms). A frame of any
+// other time is damage: the game's timers, places and camera would run on
+// it.
+TEST(ReplayFile, AFrameHoldsOnlyATimeTheUpdateClockGives) {
+    struct Case {
+        float dt;
+        bool read;
+    };
+    const Case cases[] = {
+        {.dt = 1.0f / 60.0f, .read = true},
+        {.dt = 0.0f, .read = true},
+        {.dt = Orvane::MaxReplayFrameSeconds, .read = true},
+        {.dt = std::nextafter(Orvane::MaxReplayFrameSeconds, 1.0f), .read = false},
+        {.dt = 1.0f, .read = false},
+        {.dt = 1.0e38f, .read = false},
+        {.dt = std::numeric_limits<float>::max(), .read = false},
+        {.dt = std::numeric_limits<float>::infinity(), .read = false},
+        {.dt = std::numeric_limits<float>::quiet_NaN(), .read = false},
+        {.dt = -1.0f / 60.0f, .read = false},
+    };
+    for (const Case& c : cases) {
+        Orvane::ReplayFrames recorded;
+        for (int i = 0; i < 4; ++i) {
+            Orvane::ReplayFrame frame;
+            frame.dt = i == 2 ? c.dt : 1.0f / 60.0f;
+            recorded.push_back(frame);
+        }
+        Core::MemoryFile file;
+        Orvane::WriteReplayFile(file, recorded);
+        Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+        Orvane::ReplayFrames frames;
+        EXPECT_EQ(Orvane::ReadReplayFile(in, frames), c.read) << c.dt;
+        EXPECT_EQ(frames.size(), c.read ? 3u : 0u) << c.dt;
+    }
+}
+
+// A change set names each key or button once, with its state beside it: a
+// keyboard's 256 keys at most, the two lists of one length.
+TEST(ReplayFile, AChangeSetHoldsOnlyWhatAKeyboardCanChange) {
+    struct Case {
+        const char* name;
+        std::uint32_t indices;
+        std::uint32_t states;
+        bool read;
+    };
+    const Case cases[] = {
+        {.name = "three keys", .indices = 3, .states = 3, .read = true},
+        {.name = "every key", .indices = 256, .states = 256, .read = true},
+        {.name = "more keys than a keyboard has", .indices = 257, .states = 257, .read = false},
+        {.name = "fewer states than keys", .indices = 3, .states = 2, .read = false},
+    };
+    for (const Case& c : cases) {
+        Core::MemoryFile file;
+        file << std::uint32_t{1} << std::uint8_t{1} << c.indices;
+        for (std::uint32_t i = 0; i < c.indices; ++i)
+            file << static_cast<std::uint8_t>(i);
+        file << c.states;
+        for (std::uint32_t i = 0; i < c.states * 5; ++i)
+            file << std::uint8_t{0};
+        file << std::uint8_t{0} << std::uint32_t{10} << std::uint32_t{20} << 1.0f / 60.0f;
+        Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+        Orvane::ReplayFrames frames;
+        EXPECT_EQ(Orvane::ReadReplayFile(in, frames), c.read) << c.name;
+        if (c.read) {
+            ASSERT_EQ(frames.size(), 1u) << c.name;
+            EXPECT_EQ(frames.begin()->keyboardChanges.indices.size(), c.indices) << c.name;
+            EXPECT_EQ(frames.begin()->mouse.cursorY, 20) << c.name;
+        }
+    }
 }
 
 TEST_F(SavedGameTest, AReplayWithoutFilesEndsAtOnce) {

@@ -412,13 +412,19 @@ TEST_F(TileMapTest, ASavedAndLoadedMapKeepsItsCellsFlagsAndCollisionCells) {
     map->SetFlipVertical(2, 2, true);
     map->SetVisibleTile(2, 2, false);
     map->SetHUDObject(true);
+    // The collision map comes from a file of its own, as a level's do: its
+    // cells need not be the drawn ones.
     Collision2D::TileMap* collision = AddCollisionMap(*map, 5, 4, 256);
     ASSERT_NE(collision, nullptr);
+    collision->SetCellUsed(1, 1, true);
+    const std::vector<Collision2D::Cell> cellsBefore(collision->cells.begin(),
+                                                     collision->cells.end());
 
     Core::MemoryFile out;
     out.WriteObject(map.Get());
     // The loaded map takes the collision object over, as a loaded level's
-    // objects do with the restored collision engine.
+    // objects do with the restored collision engine, whose record holds the
+    // collision cells: the map's own record leaves them as they are.
     Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
     const Core::Ref<TileMap> read(in.ReadObjectAs<TileMap>());
     ASSERT_TRUE(read);
@@ -426,14 +432,14 @@ TEST_F(TileMapTest, ASavedAndLoadedMapKeepsItsCellsFlagsAndCollisionCells) {
     EXPECT_EQ(read->GetColumnsCount(), 5u);
     EXPECT_EQ(read->GetRowsCount(), 4u);
     for (std::uint32_t c = 0; c < 5; ++c)
-        for (std::uint32_t r = 0; r < 4; ++r) {
+        for (std::uint32_t r = 0; r < 4; ++r)
             EXPECT_EQ(read->GetDrawable()->GetCell(c, r), map->GetDrawable()->GetCell(c, r))
                 << c << "," << r;
-            EXPECT_EQ(collision->GetCellUsed(static_cast<std::int32_t>(c),
-                                             static_cast<std::int32_t>(r)),
-                      read->GetVisibleTile(c, r))
-                << c << "," << r;
-        }
+    ASSERT_EQ(collision->cells.size(), cellsBefore.size());
+    for (std::size_t i = 0; i < cellsBefore.size(); ++i) {
+        EXPECT_EQ(collision->cells[i].myTileIndex, cellsBefore[i].myTileIndex) << i;
+        EXPECT_EQ(collision->cells[i].isUsed, cellsBefore[i].isUsed) << i;
+    }
     EXPECT_TRUE(read->IsHUDObject());
     EXPECT_EQ(read->GetDrawable()->GetParent(), read->GetNode().Get());
     // The bank's image was looked for under the resources folder.

@@ -294,7 +294,7 @@ TEST(UpdateClock, AGameChoosesItsUpdateLengthAndCap) {
     EXPECT_EQ(UpdatesFor(clock, std::vector<double>(30, 1000.0 / 30.0)), std::vector<int>(30, 1));
     EXPECT_EQ(Sum(UpdatesFor(clock, std::vector<double>(60, Sixtieth))), 30);
     for (const double refused : {0.0, -16.0, std::numeric_limits<double>::quiet_NaN(),
-                                 std::numeric_limits<double>::infinity()}) {
+                                 std::numeric_limits<double>::infinity(), 250.001, 1.0e30}) {
         clock.SetUpdateMilliseconds(refused);
         EXPECT_EQ(clock.GetUpdateMilliseconds(), 1000.0 / 30.0) << refused;
     }

@@ -255,6 +255,163 @@ TEST_P(LevelSaveLinks, AnObjectWhoseSavedLifeTimeRunsOutReadsAsMissingToItsLinks
 INSTANTIATE_TEST_SUITE_P(InLevelTutorial4, LevelSaveLinks, ::testing::ValuesIn(linkedObjects),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What a record holds of the collision world beside the values it reads
+// back: each dynamic object's frame shapes (the counts the record writes),
+// every tile map's collision cells, and the cursor's season icons in the
+// order it carries them.
+struct LoadedDetail {
+    std::vector<std::size_t> frameShapes;
+    std::vector<std::pair<std::int32_t, std::uint8_t>> collisionCells;
+    std::vector<std::string> cursorMounts;
+};
+LoadedDetail DetailOf(const Orvane::Game& running) {
+    LoadedDetail detail;
+    const Collision2D::CollisionEngine& engine = *running.GetCollisionEngine();
+    for (std::uint32_t l = 0; l < engine.GetLayerCount(); ++l) {
+        const Collision2D::CollisionLayer* layer = engine.GetLayer(l);
+        for (std::int32_t slot = 1; layer != nullptr && slot < layer->dynamicObjectCount; ++slot)
+            if (const Collision2D::DynamicObject* object = layer->GetDynamicObject(slot))
+                detail.frameShapes.insert(detail.frameShapes.end(),
+                                          {object->GetFrameLineSegmentCount(),
+                                           object->GetFrameCircleCount(),
+                                           object->GetFrameHotSpotCount()});
+        for (std::int32_t slot = 1; layer != nullptr && slot < layer->tileMapCount; ++slot)
+            if (const Collision2D::TileMap* map = layer->GetTileMap(slot))
+                for (const Collision2D::Cell& cell : map->cells)
+                    detail.collisionCells.emplace_back(cell.myTileIndex, cell.isUsed);
+    }
+    if (const MouseSprite* cursor = FindMouseSpriteByName("mouse"))
+        for (std::uint32_t i = 0; i < cursor->GetMountsCount(); ++i)
+            detail.cursorMounts.emplace_back(cursor->GetMount(i)->GetName());
+    return detail;
+}
+
+class LevelSaveDetail : public SavedLevel, public ::testing::Test {};
+
+// level_Tutorial4 a few updates in, saved and loaded: the loaded world holds
+// the frame shapes its dynamic objects were saved with (none missing until
+// the next update), the collision cells its maps were saved with (none
+// rewritten from the drawn cells), and the cursor carries its season icons
+// in their saved order (spring, summer, fall, winter).
+TEST_F(LevelSaveDetail, ALoadedWorldHoldsTheFrameShapesCellsAndMountsItWasSavedWith) {
+    StartAt(LevelIndex::Tutorial4);
+    devices.cursorX = 400;
+    devices.cursorY = 300;
+    Frames(4);
+    const LoadedDetail saved = DetailOf(*game);
+    ASSERT_TRUE(std::any_of(saved.frameShapes.begin(), saved.frameShapes.end(),
+                            [](std::size_t count) { return count != 0; }));
+    ASSERT_EQ(saved.cursorMounts,
+              (std::vector<std::string>{"springIcon", "summerIcon", "fallIcon", "winterIcon"}));
+    ASSERT_TRUE(Load(Record()));
+    const LoadedDetail loaded = DetailOf(*game);
+    EXPECT_EQ(loaded.frameShapes, saved.frameShapes);
+    EXPECT_TRUE(loaded.collisionCells == saved.collisionCells);
+    EXPECT_EQ(loaded.cursorMounts, saved.cursorMounts);
+}
+
+// --- A refused load changes nothing.
+//
+// level_Tutorial4 three updates in, with the walk key held: a saved game of
+// it damaged one way or another is refused, and the world that stood
+// before the load runs on as it was: its record byte for byte (the music's
+// time into its track, the frame shapes, the mounts, the cells among it),
+// the physics and collision values every engine shares, and the key still
+// held.
+struct RecordDamage {
+    const char* name;
+    // Cuts or edits a record of the running game.
+    void (*damage)(Core::Vector<std::uint8_t>& record);
+};
+void PrintTo(const RecordDamage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+void CutTo(Core::Vector<std::uint8_t>& record, std::size_t share) {
+    record.resize(record.size() * share / 100);
+}
+// The physics scale, found by the class-wide values around it.
+void SetScale(Core::Vector<std::uint8_t>& record, float scale) {
+    using Engine = Physics2D::PhysicsEngine;
+    const float around[] = {Engine::GetPlusInfinity(),         Engine::GetSimulationStep(),
+                            Engine::GetSimulationInverseStep(), Engine::GetMaximumSimulationStep(),
+                            Engine::GetScale(),                 Engine::GetEpsilon()};
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(around);
+    const auto found = std::search(record.begin(), record.end(), bytes, bytes + sizeof(around));
+    ASSERT_NE(found, record.end());
+    std::memcpy(&*found + 4 * sizeof(float), &scale, sizeof(scale));
+}
+const RecordDamage recordDamages[] = {
+    {.name = "CutAtATenth", .damage = [](Core::Vector<std::uint8_t>& r) { CutTo(r, 10); }},
+    {.name = "CutInHalf", .damage = [](Core::Vector<std::uint8_t>& r) { CutTo(r, 50); }},
+    {.name = "CutAtNineTenths", .damage = [](Core::Vector<std::uint8_t>& r) { CutTo(r, 90); }},
+    {.name = "LastByteMissing", .damage = [](Core::Vector<std::uint8_t>& r) { r.pop_back(); }},
+    {.name = "ScaleOfMinus15", .damage = [](Core::Vector<std::uint8_t>& r) { SetScale(r, -15.0f); }},
+    {.name = "ScaleOf1e38", .damage = [](Core::Vector<std::uint8_t>& r) { SetScale(r, 1.0e38f); }},
+};
+
+bool SameValues(const Physics2D::PhysicsEngine::ClassWideValues& a,
+                const Physics2D::PhysicsEngine::ClassWideValues& b) {
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+class LevelSaveStanding : public SavedLevel, public ::testing::TestWithParam<RecordDamage> {};
+
+TEST_P(LevelSaveStanding, ARefusedLoadLeavesTheWorldAsItStood) {
+    StartAt(LevelIndex::Tutorial4);
+    devices.cursorX = 400;
+    devices.cursorY = 300;
+    // Held once the keyboard has seen every key up since the level began.
+    Frames(3);
+    devices.Hold(CadrithTest::VirtualKeyOf(Input::KeyD));
+    Frames(2);
+    ASSERT_TRUE(game->GetKeyboard()->IsPressed(Input::KeyD));
+    const Core::Vector<std::uint8_t> before = Record();
+    const auto physics = Physics2D::PhysicsEngine::GetClassWideValues();
+    const auto collision = Collision2D::CollisionEngine::GetClassWideValues();
+    Core::Vector<std::uint8_t> damaged = before;
+    GetParam().damage(damaged);
+
+    EXPECT_FALSE(Load(damaged));
+    EXPECT_TRUE(Record() == before) << "the world is the one that stood before the load";
+    EXPECT_TRUE(SameValues(Physics2D::PhysicsEngine::GetClassWideValues(), physics));
+    const auto collisionAfter = Collision2D::CollisionEngine::GetClassWideValues();
+    EXPECT_EQ(collisionAfter.layerIndex, collision.layerIndex);
+    EXPECT_EQ(collisionAfter.interpolationCap, collision.interpolationCap);
+    EXPECT_TRUE(game->GetKeyboard()->IsPressed(Input::KeyD)) << "the walk key is still held";
+    Frames(3);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Tutorial4);
+}
+
+INSTANTIATE_TEST_SUITE_P(InLevelTutorial4, LevelSaveStanding, ::testing::ValuesIn(recordDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- No physics value read from a save outlives that game.
+//
+// A saved game of level_Tutorial4 whose physics scale is 30 (a value the
+// setter takes, not the game's 15) loads and runs with it; level1 started
+// afterwards runs with the game's own values again.
+class LevelSaveSettings : public SavedLevel, public ::testing::Test {};
+
+TEST_F(LevelSaveSettings, ALevelStartedAfterALoadedGameRunsWithTheGamesOwnPhysicsValues) {
+    StartAt(LevelIndex::Tutorial4);
+    Frames(3);
+    const auto own = Physics2D::PhysicsEngine::GetClassWideValues();
+    ASSERT_EQ(own.scale, 15.0f);
+    Core::Vector<std::uint8_t> record = Record();
+    SetScale(record, 30.0f);
+    ASSERT_TRUE(Load(record));
+    EXPECT_EQ(Physics2D::PhysicsEngine::GetScale(), 30.0f) << "the saved game runs with its own";
+    Frames(2);
+
+    game->GoToLevel(LevelIndex::Level1);
+    Frames(2);
+    ASSERT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level1);
+    const auto after = Physics2D::PhysicsEngine::GetClassWideValues();
+    EXPECT_EQ(after.scale, own.scale);
+    EXPECT_EQ(after.maximumSimulationStep, own.maximumSimulationStep);
+    EXPECT_EQ(after.maximumAngularVelocity, own.maximumAngularVelocity);
+}
+
 // Every sprite the current level's layers list.
 std::vector<Orvane::Sprite*> LevelSprites(const Orvane::Game& game) {
     std::vector<Orvane::Sprite*> sprites;
@@ -478,19 +635,23 @@ const SavedField savedFields[] = {
              .Then(PhysicsWorld::GetSimulationInverseStep()).Then(PhysicsWorld::GetMaximumSimulationStep())
              .Field(PhysicsWorld::GetScale()).Then(PhysicsWorld::GetEpsilon());
      },
-     .bad = {Bits(0.0f), NaN, Infinity}},
+     // 0, below 0 (the rule is above it), subnormal, near the float's limit
+     // and past the setter's range.
+     .bad = {Bits(0.0f), NaN, Infinity, Bits(-15.0f), Bits(std::numeric_limits<float>::denorm_min()),
+             Bits(1.0e38f), Bits(std::numeric_limits<float>::max()), Bits(2048.0f)}},
     {.name = "PhysicsLargestStep",
      .place = [](Orvane::Game&) {
          return Around().Then(PhysicsWorld::GetSimulationInverseStep())
              .Field(PhysicsWorld::GetMaximumSimulationStep()).Then(PhysicsWorld::GetScale());
      },
-     .bad = {Bits(-0.02f), Bits(0.0f), NaN, Infinity}},
+     .bad = {Bits(-0.02f), Bits(0.0f), NaN, Infinity, Bits(1.0e-30f), Bits(2.0f)}},
     {.name = "PhysicsEpsilon",
      .place = [](Orvane::Game&) {
          return Around().Then(PhysicsWorld::GetMaximumSimulationStep()).Then(PhysicsWorld::GetScale())
              .Field(PhysicsWorld::GetEpsilon());
      },
-     .bad = {NaN, Bits(-1.0f), Infinity}},
+     // Nothing sets another than the engine's own.
+     .bad = {NaN, Bits(-1.0f), Infinity, Bits(1.0e30f), Bits(1.0e-9f)}},
     {.name = "PhysicsStepAndItsInverse",
      .place = [](Orvane::Game&) {
          return Around().Then(PhysicsWorld::GetPlusInfinity()).Field(PhysicsWorld::GetSimulationStep())
@@ -512,14 +673,14 @@ const SavedField savedFields[] = {
              .Then(solver.GetState()[2]).Then(std::uint32_t{3});
          return around;
      },
-     .bad = {NaN, Infinity, MinusInfinity}},
+     .bad = {NaN, Infinity, MinusInfinity, Bits(1.0e30f)}},
     {.name = "SolverTime",
      .place = [](Orvane::Game& game) {
          const Physics2D::ODESolver& solver = *CharacterBody(game).GetPositionSolver();
          return Around().Then(solver.GetDerivative()[1]).Then(solver.GetDerivative()[2])
              .Field(solver.GetTime());
      },
-     .bad = {NaN, Bits(-1.0f), Infinity}},
+     .bad = {NaN, Bits(-1.0f), Infinity, Bits(1.0e30f)}},
     {.name = "BodyVelocity",
      .place = [](Orvane::Game& game) {
          const Physics2D::RigidBody& body = CharacterBody(game);
@@ -559,7 +720,8 @@ const SavedField savedFields[] = {
          EXPECT_NE(gravity, nullptr);
          return Around().Then(gravity->GetDirection()).Field(gravity->GetMagnitude());
      },
-     .bad = {NaN, Infinity}},
+     .bad = {NaN, Infinity, Bits(1.0e38f), Bits(std::numeric_limits<float>::max()),
+             Bits(2097152.0f)}},
     // Collision: a dynamic object's pose, a contact record, a tile map, an
     // actor's frame.
     {.name = "CollisionObjectPosition",
@@ -658,8 +820,7 @@ TEST_P(LevelSaveFieldRefusal, AValueTheGameCouldNotHaveWrittenIsRefusedAndTheWor
     form->AddControl(Core::Ref<GUI::Control>(new GUI::Button()));
     game->GetHUD()->AddForm(form);
     Frames(1);
-    // The world as the game reads it back, then its record.
-    ASSERT_TRUE(Load(Record()));
+    // The world as it stands, never loaded: a refused load must leave it so.
     const Core::Vector<std::uint8_t> before = Record();
     const Around place = GetParam().place(*game);
     const auto found = std::search(before.begin(), before.end(), place.around.begin(),
@@ -667,12 +828,15 @@ TEST_P(LevelSaveFieldRefusal, AValueTheGameCouldNotHaveWrittenIsRefusedAndTheWor
     ASSERT_NE(found, before.end()) << "the values around the field are in the record";
     const auto at = static_cast<std::size_t>(found - before.begin()) + place.offset;
 
+    const auto values = Physics2D::PhysicsEngine::GetClassWideValues();
     for (const std::uint32_t bad : GetParam().bad) {
         Core::Vector<std::uint8_t> damaged = before;
         std::memcpy(damaged.data() + at, &bad, sizeof(bad));
         EXPECT_FALSE(Load(damaged)) << "0x" << std::hex << bad << " is refused";
         EXPECT_TRUE(Record() == before)
             << "0x" << std::hex << bad << ": the world is the one that ran before";
+        EXPECT_TRUE(SameValues(Physics2D::PhysicsEngine::GetClassWideValues(), values))
+            << "0x" << std::hex << bad << ": the physics values are the ones that ran before";
     }
     Frames(3);
     EXPECT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level1);
@@ -682,3 +846,4 @@ INSTANTIATE_TEST_SUITE_P(InLevel1, LevelSaveFieldRefusal, ::testing::ValuesIn(sa
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace LevelSaveTest
+

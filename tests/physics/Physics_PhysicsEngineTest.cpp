@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -232,10 +235,16 @@ TEST_F(EngineTest, SavesAndLoadsItsBodiesFreeIdsJointsAndTheClassWideValues) {
 // An engine record written field by field through the file's own writer:
 // the static body, the free ids, a table of bodies (null where absent), no
 // constrained bodies, one joint and one contact.
+// The class-wide values a record carries: infinity, the step and its
+// inverse, the largest step, the scale, the epsilon.
+using WorldValues = std::array<float, 6>;
+constexpr WorldValues OwnValues = {3.4028235e38f, 0.0f, 0.0f, 0.02f, 1.0f, 1e-10f};
+
 std::vector<std::uint8_t> EngineRecord(bool withStaticBody, const std::vector<std::uint32_t>& free,
                                        const std::vector<bool>& bodies,
                                        bool jointWithoutBody, bool staticInTable,
-                                       bool contactWithoutBody) {
+                                       bool contactWithoutBody,
+                                       const WorldValues& values = OwnValues) {
     Core::MemoryFile file;
     file << std::uint8_t(1) << "Physics2D::PhysicsEngine" << std::uint32_t(1000);
     file << PhysicsEngine::RecordTag;
@@ -258,7 +267,7 @@ std::vector<std::uint8_t> EngineRecord(bool withStaticBody, const std::vector<st
     file.WriteObject(joint);
     file << std::uint32_t(75) << std::uint8_t(0) << 1.0f;
     file << std::uint32_t(500) << std::uint32_t(25);
-    for (const float value : {3.4028235e38f, 0.0f, 0.0f, 0.02f, 1.0f, 1e-10f})
+    for (const float value : values)
         file << value;
     Ref<Contact> contact = new Contact({0, 0}, {0, 1}, {}, {}, 0.0f, 0.3f, 0.5f, false);
     if (!contactWithoutBody)
@@ -333,6 +342,101 @@ TEST_F(EngineTest, LoadRefusesWhatWouldBreakItsIdsJointsOrContacts) {
             loaded->Update(0.02f);
         }
     }
+}
+
+// Scale, largest step and the bodies' largest angular velocity: what their
+// setters take (physics/Physics_Ranges.h), and every other value ignored.
+TEST_F(EngineTest, TheSettersKeepTheirValuesInTheirRanges) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Max = std::numeric_limits<float>::max();
+    constexpr float Tiny = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        const char* name;
+        void (*set)(float);
+        float (*get)();
+        float kept;
+        std::vector<float> taken;
+        std::vector<float> ignored;
+    };
+    const Case cases[] = {
+        {.name = "scale", .set = &PhysicsEngine::SetScale, .get = &PhysicsEngine::GetScale,
+         .kept = 15.0f, .taken = {0x1p-10f, 1024.0f, 0.5f},
+         .ignored = {-15.0f, 0.0f, Tiny, 0x1p-11f, 2048.0f, 1.0e38f, Max, NaN}},
+        {.name = "largest step", .set = &PhysicsEngine::SetMaximumSimulationStep,
+         .get = &PhysicsEngine::GetMaximumSimulationStep, .kept = 0.02f,
+         .taken = {0x1p-16f, 1.0f}, .ignored = {-1.0f, 0.0f, Tiny, 1.0e-30f, 2.0f, Max, NaN}},
+        {.name = "largest angular velocity", .set = &RigidBody::SetMaximumAngularVelocity,
+         .get = &RigidBody::GetMaximumAngularVelocity, .kept = 6.2831855f,
+         .taken = {0.0f, 1024.0f}, .ignored = {-1.0f, 2048.0f, Max, NaN}},
+    };
+    for (const Case& c : cases) {
+        for (const float value : c.taken) {
+            c.set(value);
+            EXPECT_EQ(c.get(), value) << c.name << " " << value;
+        }
+        c.set(c.kept);
+        for (const float value : c.ignored) {
+            c.set(value);
+            EXPECT_EQ(c.get(), c.kept) << c.name << " " << value;
+        }
+    }
+}
+
+// A record whose class-wide values no setter would leave is refused, and
+// so is one whose body would bring a largest angular velocity before a
+// later part fails: neither changes a class-wide value.
+TEST_F(EngineTest, ARefusedRecordChangesNoClassWideValue) {
+    constexpr float Max = std::numeric_limits<float>::max();
+    const auto with = [](std::size_t at, float value) {
+        WorldValues values = OwnValues;
+        values[at] = value;
+        return values;
+    };
+    const WorldValues refused[] = {
+        with(4, -15.0f), with(4, std::numeric_limits<float>::denorm_min()), with(4, 1.0e38f),
+        with(4, Max),    with(3, 1.0e-30f),  with(3, 2.0f), with(5, 1.0e30f), with(5, 1.0e-9f),
+    };
+    PhysicsEngine::SetScale(15.0f);
+    const PhysicsEngine::ClassWideValues before = PhysicsEngine::GetClassWideValues();
+    const auto unchanged = [&before] {
+        const PhysicsEngine::ClassWideValues now = PhysicsEngine::GetClassWideValues();
+        return std::memcmp(&now, &before, sizeof(now)) == 0;
+    };
+    for (const WorldValues& values : refused) {
+        bool failed = false;
+        PhysicsTest::LoadGraph<PhysicsEngine>(
+            EngineRecord(true, {}, {true}, false, false, false, values), &failed);
+        EXPECT_TRUE(failed) << values[3] << " " << values[4] << " " << values[5];
+        EXPECT_TRUE(unchanged()) << values[3] << " " << values[4] << " " << values[5];
+    }
+    // Bodies written while the limit was 3, read into a record refused for
+    // its contact.
+    RigidBody::SetMaximumAngularVelocity(3.0f);
+    const auto record = EngineRecord(true, {}, {true}, false, false, true);
+    RigidBody::SetMaximumAngularVelocity(6.2831855f);
+    bool failed = false;
+    PhysicsTest::LoadGraph<PhysicsEngine>(record, &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(unchanged());
+}
+
+// A loaded record's values are in force until the setters' come back.
+TEST_F(EngineTest, ALoadedRecordsValuesGiveWayToTheSettersOnes) {
+    PhysicsEngine::SetScale(15.0f);
+    RigidBody::SetMaximumAngularVelocity(3.0f);
+    const auto record =
+        EngineRecord(true, {}, {true}, false, false, false, {std::numeric_limits<float>::max(), 0.0f, 0.0f, 0.5f, 2.0f, 1e-10f});
+    RigidBody::SetMaximumAngularVelocity(6.2831855f);
+    bool failed = true;
+    Ref<PhysicsEngine> loaded = PhysicsTest::LoadGraph<PhysicsEngine>(record, &failed);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(PhysicsEngine::GetScale(), 2.0f);
+    EXPECT_EQ(PhysicsEngine::GetMaximumSimulationStep(), 0.5f);
+    EXPECT_EQ(RigidBody::GetMaximumAngularVelocity(), 3.0f);
+    PhysicsEngine::RestoreSettings();
+    EXPECT_EQ(PhysicsEngine::GetScale(), 15.0f);
+    EXPECT_EQ(PhysicsEngine::GetMaximumSimulationStep(), 0.02f);
+    EXPECT_EQ(RigidBody::GetMaximumAngularVelocity(), 6.2831855f);
 }
 
 TEST_F(EngineTest, HandsTheClassWideStaticBodyBackWhenItIsDestroyed) {

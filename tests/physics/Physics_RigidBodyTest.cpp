@@ -232,14 +232,29 @@ TEST_F(RigidBodyTest, SavesAndLoadsItsStateWithTheClassWideAngularLimit) {
     EXPECT_EQ(loaded->GetMatrix(), body->GetMatrix());
 }
 
-// The record of a body up to its solver references, all zero but the counts.
-PhysicsTest::Bytes BodyHead() {
+// The record of a body up to its solver references: a body at rest at the
+// origin without mass, its matrices the identity, and the values given.
+struct BodyValues {
+    float mass = 0.0f;
+    float velocityX = 0.0f;
+    float positionX = 0.0f;
+    float largestTurn = 0.0f;
+};
+PhysicsTest::Bytes BodyHead(const BodyValues& values = {}) {
     PhysicsTest::Bytes bytes;
-    for (int i = 0; i < 6; ++i)
-        bytes.Put(0.0f); // mass properties
+    const float inverse = values.mass == 0.0f ? 0.0f : 1.0f / values.mass;
+    bytes.Put(values.mass).Put(inverse);
+    for (int i = 0; i < 4; ++i)
+        bytes.Put(0.0f); // inertia, its inverse, the centre of mass
     bytes.Put<std::uint32_t>(0).Put<std::uint32_t>(0); // no forces
-    for (int i = 0; i < 2 + 1 + 2 + 1 + 2 + 1 + 27 + 2 + 1; ++i)
-        bytes.Put(0.0f);
+    for (int i = 0; i < 2 + 1; ++i)
+        bytes.Put(0.0f); // force, torque
+    bytes.Put(values.velocityX).Put(0.0f).Put(0.0f);
+    bytes.Put(values.positionX).Put(0.0f).Put(0.0f);
+    for (int m = 0; m < 3; ++m)
+        for (int i = 0; i < 9; ++i)
+            bytes.Put(i % 4 == 0 ? 1.0f : 0.0f); // the identity
+    bytes.Put(0.0f).Put(0.0f).Put(values.largestTurn);
     bytes.Put<std::int32_t>(0); // solver kind
     return bytes;
 }
@@ -260,6 +275,11 @@ TEST_F(RigidBodyTest, LoadRefusesSolversItCannotStep) {
         void (*solvers)(PhysicsTest::Bytes&);
     };
     const Case cases[] = {
+        {.name = "two solvers of three, loaded",
+         .solvers = [](PhysicsTest::Bytes& b) {
+             PutSolver(b, 2, 3);
+             PutSolver(b, 3, 3);
+         }},
         {.name = "missing velocity solver",
          .solvers = [](PhysicsTest::Bytes& b) {
              b.Null();
@@ -291,13 +311,63 @@ TEST_F(RigidBodyTest, LoadRefusesSolversItCannotStep) {
         c.solvers(bytes);
         bool failed = false;
         Ref<RigidBody> body = PhysicsTest::LoadGraph<RigidBody>(bytes.data, &failed);
-        EXPECT_TRUE(failed) << c.name;
+        EXPECT_EQ(failed, &c != &cases[0]) << c.name;
         // Whatever was refused, the body still steps on solvers of its own.
         if (body) {
             body->Integrate(0.1f);
             EXPECT_TRUE(body->GetVelocitySolver()->HasLength(3)) << c.name;
         }
     }
+}
+
+// A body's values held to the world's ranges (physics/Physics_Ranges.h):
+// finite values no game of ours could have written are refused as a NaN
+// is.
+TEST_F(RigidBodyTest, LoadRefusesValuesBeyondTheWorldsRanges) {
+    struct Case {
+        const char* name;
+        BodyValues values;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {.name = "a body of the game", .values = {.mass = 15.0f, .velocityX = 1500.0f,
+                                                  .positionX = 4000.0f, .largestTurn = 6.2831855f},
+         .accepted = true},
+        {.name = "a velocity of 1e30", .values = {.mass = 1.0f, .velocityX = 1.0e30f}},
+        {.name = "a place of 1e38", .values = {.mass = 1.0f, .positionX = 1.0e38f}},
+        {.name = "a mass of 1e30", .values = {.mass = 1.0e30f}},
+        {.name = "a mass of 1e-30", .values = {.mass = 1.0e-30f}},
+        {.name = "a mass below 0", .values = {.mass = -1.0f}},
+        {.name = "a turn limit of 1e20", .values = {.largestTurn = 1.0e20f}},
+    };
+    for (const Case& c : cases) {
+        PhysicsTest::Bytes bytes;
+        bytes.Object("Physics2D::RigidBody", 1);
+        const PhysicsTest::Bytes head = BodyHead(c.values);
+        bytes.data.insert(bytes.data.end(), head.data.begin(), head.data.end());
+        PutSolver(bytes, 2, 3);
+        PutSolver(bytes, 3, 3);
+        bool failed = false;
+        PhysicsTest::LoadGraph<RigidBody>(bytes.data, &failed);
+        EXPECT_EQ(failed, !c.accepted) << c.name;
+        RigidBody::SetMaximumAngularVelocity(6.2831855f);
+    }
+}
+
+TEST(MassProperties, TheSettersTakeZeroOrAValueOfTheirRange) {
+    MassProperties mass(15.0f, 0.0f, {0.0f, 0.0f});
+    for (const float ignored : {-1.0f, 1.0e-30f, 2.0e6f, 1.0e30f}) {
+        mass.SetMass(ignored);
+        EXPECT_EQ(mass.GetMass(), 15.0f) << ignored;
+    }
+    for (const float ignored : {-1.0f, 1.0e-30f, 2.0e12f, 1.0e30f}) {
+        mass.SetInertia(ignored);
+        EXPECT_EQ(mass.GetInertia(), 0.0f) << ignored;
+    }
+    mass.SetMass(0.0f);
+    mass.SetInertia(2.0f);
+    EXPECT_EQ(mass.GetInverseMass(), 0.0f);
+    EXPECT_EQ(mass.GetInverseInertia(), 0.5f);
 }
 
 TEST_F(RigidBodyTest, LoadRefusesASolverAnotherBodyAlreadySteps) {

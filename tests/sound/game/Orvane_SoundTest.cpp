@@ -154,7 +154,7 @@ TEST_F(SoundObjectTest, PlayDoesNotRestartAPlayingSoundUnlessAskedToRewind) {
     EXPECT_EQ(sound->GetSource(), source) << "a paused sound keeps its source";
 }
 
-TEST_F(SoundObjectTest, VolumeAndPitchRefuseBadValuesWithAndWithoutASource) {
+TEST_F(SoundObjectTest, VolumePitchAndIntensityRefuseBadValuesWithAndWithoutASource) {
     Core::Ref<Sound> sound = new Sound(Tone("levels.wav", 3.0).c_str(), 0, 10.0f, false, 0.0f, false);
     for (bool withSource : {false, true}) {
         SCOPED_TRACE(withSource ? "with a source" : "without a source");
@@ -163,12 +163,16 @@ TEST_F(SoundObjectTest, VolumeAndPitchRefuseBadValuesWithAndWithoutASource) {
         }
         sound->SetVolume(0.25f);
         sound->SetPitch(1.5f);
+        sound->SetIntensity(30.0f);
         for (float bad : {-1.0f, -0.001f, std::nanf(""), INFINITY})
             sound->SetVolume(bad);
         for (float bad : {0.0f, -2.0f, std::nanf(""), INFINITY})
             sound->SetPitch(bad);
+        for (float bad : {-1.0f, std::nanf(""), INFINITY, Sound::MaximumIntensity * 2.0f})
+            sound->SetIntensity(bad);
         EXPECT_FLOAT_EQ(sound->GetVolume(), 0.25f);
         EXPECT_FLOAT_EQ(sound->GetPitch(), 1.5f);
+        EXPECT_FLOAT_EQ(sound->GetIntensity(), 30.0f);
         sound->SetVolume(0.0f);
         EXPECT_FLOAT_EQ(sound->GetVolume(), 0.0f);
     }
@@ -277,6 +281,27 @@ TEST_F(SoundObjectTest, ALoadedFileNameCannotLeaveTheSoundsFolder) {
     Core::Ref<Sound> loaded = new Sound();
     loaded->Load(file);
     EXPECT_EQ(loaded->GetFileName(), Core::String(sounds.EnginePath(name)));
+}
+
+// The intensity reaches the source's reference distance every frame: a
+// record with one its setter refuses is refused, as a truncated one is.
+TEST_F(SoundObjectTest, ARecordWithAnIntensityTheSetterRefusesIsRefused) {
+    ResourceFiles sounds("Sounds");
+    const std::string name = sounds.Write("intense", GameSoundTest::ToneWave(0.2));
+    Core::Ref<Sound> sound = new Sound(sounds.EnginePath(name).c_str(), 0, 10.0f, false, 0.0f, false);
+    for (const float intensity : {std::nanf(""), -1.0f, INFINITY, 1.0e30f, 100.0f}) {
+        Core::MemoryFile file;
+        sound->Orvane::GameObject::Save(file);
+        file << Core::String(name) << std::int32_t{0} << 0.0f << false << 1.0f << 1.0f
+             << intensity << false << false;
+        Core::Ref<Sound> loaded = new Sound();
+        Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+        loaded->Load(in);
+        EXPECT_EQ(in.Failed(), intensity != 100.0f) << intensity;
+        if (!in.Failed()) {
+            EXPECT_EQ(loaded->GetIntensity(), 100.0f);
+        }
+    }
 }
 
 TEST_F(SoundObjectTest, ATruncatedRecordChangesNothing) {
