@@ -327,7 +327,7 @@ TEST_F(RigidBodyTest, LoadRefusesValuesBeyondTheWorldsRanges) {
     struct Case {
         const char* name;
         BodyValues values;
-        bool accepted;
+        bool accepted = false;
     };
     const Case cases[] = {
         {.name = "a body of the game", .values = {.mass = 15.0f, .velocityX = 1500.0f,
