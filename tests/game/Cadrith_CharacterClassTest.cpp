@@ -84,18 +84,6 @@ protected:
         return atPhysics.constant.empty() ? Math::Vector2D(-1e9f, -1e9f) : atPhysics.constant[0];
     }
 
-    // A season object of columns x rows cells, all in spring and visible.
-    static BaseObject* AddSeasonObject(LevelBuilder& level, const char* name, std::uint32_t columns,
-                                       std::uint32_t rows, Math::Point2D position) {
-        LevelBuilder::MakeTileMap(1, 1)->Destroy(); // the bank's texture size registered
-        const Core::Ref<Orvane::TileBank> bank(new Orvane::TileBank(LevelBuilder::TileBankPath));
-        auto* object = new BaseObject(columns, rows, bank, "\\no_rendering_file.txt");
-        for (std::uint32_t row = 0; row < rows; ++row)
-            for (std::uint32_t column = 0; column < columns; ++column)
-                object->SetTile(column, row, Orvane::TileBankEntry(0, 0));
-        return level.Add(object, name, position);
-    }
-
     // The number of updates after which a state's clock, growing by 1/60 s
     // in single precision, has reached seconds.
     static int UpdatesToReach(float seconds) {
@@ -282,7 +270,7 @@ TEST_F(CharacterClassTest, AJumpStillWorksJustAfterLeavingAnEdgeButNotLater) {
 TEST_F(CharacterClassTest, ClimbingMovesFourUnitsAnUpdateAndOnlySMarksClimbingDown) {
     BaseObject* vine = nullptr;
     StartLevel({100.0f, StandingY}, [&vine](LevelBuilder& level) {
-        vine = AddSeasonObject(level, "vine", 2, 10, {64.0f, 0.0f});
+        vine = AddSpringSeasonObject(level, "vine", 2, 10, {64.0f, 0.0f});
     });
     Step({vine});
     EXPECT_EQ(character->canClimb, 1) << "the keys were read before the contacts";
@@ -321,7 +309,7 @@ TEST_F(CharacterClassTest, ClimbingMovesFourUnitsAnUpdateAndOnlySMarksClimbingDo
 TEST_F(CharacterClassTest, AVineCellOutOfItsSpringStateCannotBeClimbed) {
     BaseObject* vine = nullptr;
     StartLevel({100.0f, StandingY}, [&vine](LevelBuilder& level) {
-        vine = AddSeasonObject(level, "vine", 2, 10, {64.0f, 0.0f});
+        vine = AddSpringSeasonObject(level, "vine", 2, 10, {64.0f, 0.0f});
     });
     vine->SetTile(1, 0, Orvane::TileBankEntry(0, 1)); // the cell under (100, 16): summer
     HoldKey(Input::KeyW);
@@ -345,7 +333,7 @@ TEST_F(CharacterClassTest, ATileMapNamedVineThatIsNoSeasonObjectCannotBeClimbed)
 TEST_F(CharacterClassTest, JumpingOffAVineGivesItsForceForOnePhysicsStep) {
     BaseObject* vine = nullptr;
     StartLevel({100.0f, StandingY}, [&vine](LevelBuilder& level) {
-        vine = AddSeasonObject(level, "vine", 2, 10, {64.0f, 0.0f});
+        vine = AddSpringSeasonObject(level, "vine", 2, 10, {64.0f, 0.0f});
     });
     HoldKey(Input::KeyW);
     Steps(10, {vine});
@@ -364,7 +352,7 @@ TEST_F(CharacterClassTest, JumpingOffAVineGivesItsForceForOnePhysicsStep) {
 TEST_F(CharacterClassTest, ASpringMushroomBouncesTheCharacter) {
     BaseObject* mushroom = nullptr;
     StartLevel({100.0f, StandingY}, [&mushroom](LevelBuilder& level) {
-        mushroom = AddSeasonObject(level, "mushroom", 2, 2, {64.0f, 0.0f});
+        mushroom = AddSpringSeasonObject(level, "mushroom", 2, 2, {64.0f, 0.0f});
     });
     Frames(3);
     Step({mushroom});

@@ -27,6 +27,7 @@
 namespace OutOfPlayTest {
 
 using CadrithTest::LevelBuilder;
+using CharacterTest::AddSpringSeasonObject;
 using CharacterTest::StandingY;
 
 class OutOfPlay;
@@ -118,18 +119,6 @@ public:
     CharacterClass* character = nullptr;
     float highest = 0.0f; // the character's highest y in the meeting
 };
-
-// A season object of columns x rows cells, all spring and visible.
-BaseObject* AddSeasonObject(LevelBuilder& level, const char* name, std::uint32_t columns,
-                            std::uint32_t rows, Math::Point2D position) {
-    LevelBuilder::MakeTileMap(1, 1)->Destroy(); // the bank's texture size registered
-    const Core::Ref<Orvane::TileBank> bank(new Orvane::TileBank(LevelBuilder::TileBankPath));
-    auto* object = new BaseObject(columns, rows, bank, "\\no_rendering_file.txt");
-    for (std::uint32_t row = 0; row < rows; ++row)
-        for (std::uint32_t column = 0; column < columns; ++column)
-            object->SetTile(column, row, Orvane::TileBankEntry(0, 0));
-    return level.Add(object, name, position);
-}
 
 // A box with a rigid body (no forces, no collision) at position.
 void AddBox(LevelBuilder& level, Math::Point2D position) {
@@ -228,7 +217,10 @@ const Handler handlers[] = {
      .reacted = [](OutOfPlay& t) { return t.Movement() == "OnGround"; },
      .updates = 50},
     {.what = "a spring mushroom", .start = {100.0f, StandingY},
-     .scene = [](LevelBuilder& level) { AddSeasonObject(level, "mushroom", 2, 2, {64.0f, 0.0f}); },
+     .scene =
+         [](LevelBuilder& level) {
+             AddSpringSeasonObject(level, "mushroom", 2, 2, {64.0f, 0.0f});
+         },
      .meet = [](OutOfPlay& t, int) { t.Touch(*t.ObjectNamed("mushroom")); },
      .reacted = [](OutOfPlay& t) { return t.highest > StandingY + 8.0f; }},
     {.what = "a leaf pile",
@@ -238,7 +230,10 @@ const Handler handlers[] = {
     // Hanging on a spring vine: the vine holds the body as it held the
     // character.
     {.what = "a vine", .start = {100.0f, StandingY},
-     .scene = [](LevelBuilder& level) { AddSeasonObject(level, "vine", 2, 10, {64.0f, 0.0f}); },
+     .scene =
+         [](LevelBuilder& level) {
+             AddSpringSeasonObject(level, "vine", 2, 10, {64.0f, 0.0f});
+         },
      .prepare = [](OutOfPlay& t) {
          t.HoldKey(Input::KeyW);
          for (int i = 0; i < 3; ++i) { t.Touch(*t.ObjectNamed("vine")); t.Frame(); }

@@ -22,6 +22,7 @@
 #include "collision/Collision_CollisionResults.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "game/Cadrith_BaseObject.h"
 #include "game/Cadrith_CharacterClass.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_GravityForce.h"
@@ -80,6 +81,20 @@ inline CharacterClass* AddCharacter(LevelBuilder& level, Math::Point2D position)
     character->SetOldPosition(position);
     character->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 100.0f, {}), 0);
     return level.Add(character, "character", position);
+}
+
+// A season object (a "vine", a "mushroom") of columns x rows cells at
+// position, every cell visible and in spring.
+inline BaseObject* AddSpringSeasonObject(LevelBuilder& level, const char* name,
+                                         std::uint32_t columns, std::uint32_t rows,
+                                         Math::Point2D position) {
+    LevelBuilder::MakeTileMap(1, 1)->Destroy(); // the bank's texture size registered
+    const Core::Ref<Orvane::TileBank> bank(new Orvane::TileBank(LevelBuilder::TileBankPath));
+    auto* object = new BaseObject(columns, rows, bank, "\\no_rendering_file.txt");
+    for (std::uint32_t row = 0; row < rows; ++row)
+        for (std::uint32_t column = 0; column < columns; ++column)
+            object->SetTile(column, row, Orvane::TileBankEntry(0, 0));
+    return level.Add(object, name, position);
 }
 
 // The forces on object's body as the physics step of an update finds them.
