@@ -180,7 +180,7 @@ protected:
         }
         return true;
     }
-    bool Stopped() const { return !broken.empty() || finished; }
+    bool Stopped() const override { return !broken.empty() || finished; }
     bool SettleAll() {
         Settle();
         return !Stopped();
@@ -299,12 +299,7 @@ protected:
             return;
         LetGo();
         Note("free look back");
-        Tap(KeyLeftControl);
-        if (!SettleAll())
-            return;
-        for (int i = 0; i < 300 && Panning(); ++i)
-            if (!Wait(1))
-                return;
+        FreeLookBack();
     }
 
     void PauseAndResume() {
@@ -391,12 +386,7 @@ protected:
         }
         if (looked) {
             Note("free look back");
-            Tap(KeyLeftControl);
-            if (!SettleAll())
-                return;
-            for (int i = 0; i < 300 && Panning(); ++i)
-                if (!Wait(1))
-                    return;
+            FreeLookBack();
         }
     }
 

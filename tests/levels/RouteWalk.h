@@ -234,6 +234,18 @@ protected:
         const CameraClass* camera = FindCameraByName("camera0");
         return camera != nullptr && camera->isPanning != 0;
     }
+    // Left Ctrl again, and frames while the camera glides back (at most
+    // 5 s, or until the walk is stopped).
+    void FreeLookBack() {
+        Tap(Input::KeyLeftControl);
+        Settle();
+        const double backEnd = game.Now() + 300 * Sixtieth;
+        while (game.Now() < backEnd && Panning() && !Stopped())
+            Tick();
+    }
+    // Whether a walk that watches rules of its own has seen one broken or
+    // the level end; a route walk runs its steps out.
+    virtual bool Stopped() const { return false; }
 
     // Left Ctrl's free look toward the point until it is on screen, a drag
     // over it, the season's key, and the camera back to the character.
@@ -281,13 +293,8 @@ protected:
         Settle();
         if (SeasonTiles() == before)
             return "the drag and the key changed no tile";
-        if (looked) {
-            Tap(KeyLeftControl);
-            Settle();
-            const double backEnd = game.Now() + 300 * Sixtieth;
-            while (game.Now() < backEnd && Panning())
-                Tick();
-        }
+        if (looked)
+            FreeLookBack();
         // The wait lets the season work (rain filling a pool): a death in it
         // would respawn the character at the flag and hide in the next step.
         const double waitEnd = game.Now() + step.wait * Sixtieth;
