@@ -120,7 +120,7 @@ void Game::RunPendingFileWork() {
         WriteSavedGame(saveFileName);
         if (LoadSavedGame(loadFileName)) {
             isRecording = false;
-            updateClock.Restart(Now());
+            updateClock.Restart();
         } else {
             isReplaying = false;
             replayFrames.clear();
@@ -133,7 +133,7 @@ void Game::RunPendingFileWork() {
         saveFileName.clear();
     } else if (pendingOperation == LoadGame) {
         if (LoadSavedGame(loadFileName))
-            updateClock.Restart(Now());
+            updateClock.Restart();
         loadFileName.clear();
     }
 }
@@ -230,7 +230,7 @@ Core::File& Game::Load(Core::File& file) {
         return file;
     }
 
-    updateClock.Restart(Now());
+    updateClock.Restart();
     resolutionWidth = indexes[0];
     resolutionHeight = indexes[1];
     currentLevelIndex = indexes[2];
