@@ -85,8 +85,9 @@ TEST_F(RendererSurface, BleedAveragesInFloatAndTruncates) {
     image.Set(0, 0, 10, 0, 255, 255);
     image.Set(1, 0, 0, 0, 0, 0);
     image.Set(2, 0, 11, 1, 254, 255);
-    const Core::Ref<Surface> surface = SurfaceFromImage(image.pixels.data(), 3, 1);
-    EXPECT_EQ(At(*surface, 0, 1), (Texel{10, 0, 254, 0}));
+    RendererTest::WritePng(folder.Path("row.png"), image);
+    const Surface surface(folder.Path("row.png"));
+    EXPECT_EQ(At(surface, 0, 1), (Texel{10, 0, 254, 0}));
 }
 
 // Images of scattered transparent texels (every count of visible
@@ -118,7 +119,10 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
             else if (roll % (sparse ? 9 : 3) != 0)
                 alpha = 0;
         }
-        const Core::Ref<Surface> surface = SurfaceFromImage(image.pixels.data(), width, height);
+        RendererTest::WritePng(folder.Path("round.png"), image);
+        const Surface surface(folder.Path("round.png"));
+        ASSERT_EQ(surface.width, width);
+        ASSERT_EQ(surface.height, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const std::uint8_t* own = image.At(x, y);
@@ -140,14 +144,13 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
                         for (int c = 0; c < 3; ++c)
                             expected[c] = static_cast<int>(sum[c] / static_cast<float>(visible));
                 }
-                ASSERT_EQ(At(*surface, height - 1 - y, x), expected)
+                ASSERT_EQ(At(surface, height - 1 - y, x), expected)
                     << "round " << round << " at " << x << ", " << y;
             }
-        // Converted in the decoder's own buffer, the same bytes, and the
-        // opacity found on the way is every alpha's.
+        // Converted in the decoder's own buffer for a texture, the same
+        // bytes, and the opacity found on the way is every alpha's.
         if (!opaque)
             continue;
-        RendererTest::WritePng(folder.Path("round.png"), image);
         PreparedLevelZero levelZero;
         ASSERT_TRUE(levelZero.Prepare(folder.Path("round.png"), true, 4096, false));
         bool expectedOpaque = true;
@@ -156,7 +159,7 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
         EXPECT_EQ(levelZero.opaque, expectedOpaque) << "round " << round;
         levelZero.Use([&surface, round](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
             EXPECT_TRUE(std::equal(pixels, pixels + static_cast<std::size_t>(w) * h * 4,
-                                   surface->pixels.begin(), surface->pixels.end()))
+                                   surface.pixels.begin(), surface.pixels.end()))
                 << "round " << round;
         });
     }
