@@ -79,6 +79,19 @@ public:
         EXPECT_EQ(x, place.x);
         EXPECT_EQ(y, place.y);
     }
+    // Shows window and lets it settle: the settings of a renderer for it,
+    // of its client size, windowed unless fullScreen.
+    static RendererSettings ShownIn(PAL::Window& window, bool fullScreen = false) {
+        window.SetVisible(true);
+        Settle();
+        int width = 0, height = 0;
+        window.GetClientSize(width, height);
+        RendererSettings settings(width, height);
+        settings.fullScreen = fullScreen;
+        settings.window = &window;
+        return settings;
+    }
+
 protected:
     void SetUp() override {
         OrvaneTest::KeepDisplayAdapter();
@@ -93,12 +106,9 @@ protected:
 TEST_F(RendererUnderX11, FullScreenToggledTwiceRestoresPositionAndBorder) {
     PAL::Window window(640, 480);
     ASSERT_NE(window.GetHandle(), nullptr);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(640, 480);
+    RendererSettings settings = ShownIn(window);
     settings.refreshRate = 85;
     settings.vsync = true;
-    settings.window = &window;
     const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
     // Xvfb's GLX has no swap control: the vertical-sync wish is kept and
     // nothing more happens.
@@ -134,11 +144,7 @@ TEST_F(RendererUnderX11, StartsInFullScreenWhenAsked) {
     PAL::Window window(800, 600);
     window.SetBorder(false);
     window.SetPosition(0, 0);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
-    settings.fullScreen = true;
-    settings.window = &window;
+    const RendererSettings settings = ShownIn(window, true);
     {
         const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
         Settle();
@@ -154,11 +160,7 @@ TEST_F(RendererUnderX11, StartsInFullScreenWhenAsked) {
 // thing on the same window pixel, in and out: the runner is told so.
 TEST_F(RendererUnderX11, AcrossAModeSwitchTheRunnerIsToldWindowPixelsKeepWhatTheyShow) {
     PAL::Window window(800, 600);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
-    settings.window = &window;
-    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(ShownIn(window));
     StepsSeen seen;
     RunStepsSeeing(*renderer, seen);
 
@@ -191,11 +193,8 @@ TEST_F(RendererOnALargerScreen, FullScreenTakesTheDesktopAndShowsThePictureScale
     PAL::Window window(800, 600);
     ASSERT_NE(window.GetHandle(), nullptr);
     window.SetResizable(false);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
+    RendererSettings settings = ShownIn(window);
     settings.refreshRate = 85;
-    settings.window = &window;
     const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
     EXPECT_FALSE(renderer->IsDrawingOffWindow());
     int x = 0, y = 0;
@@ -245,11 +244,7 @@ TEST_F(RendererOnALargerScreen, FullScreenTakesTheDesktopAndShowsThePictureScale
 TEST_F(RendererOnALargerScreen, ASwitchHandsItsTwoStepsToTheRunnerGiven) {
     PAL::Window window(800, 600);
     ASSERT_NE(window.GetHandle(), nullptr);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
-    settings.window = &window;
-    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(ShownIn(window));
     int x = 0, y = 0;
     window.GetPosition(x, y);
     StepsSeen seen;
@@ -275,13 +270,8 @@ TEST_F(RendererOnALargerScreen, ASwitchHandsItsTwoStepsToTheRunnerGiven) {
 
 TEST_F(RendererOnALargerScreen, StartingInFullScreenTakesTheDesktopToo) {
     PAL::Window window(800, 600);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
-    settings.fullScreen = true;
-    settings.window = &window;
     {
-        const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+        const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(ShownIn(window, true));
         Settle();
         EXPECT_TRUE(renderer->GetSettings().fullScreen);
         EXPECT_TRUE(GetAdapter()->IsFullScreenOnDesktop());
@@ -298,11 +288,7 @@ TEST_F(RendererOnALargerScreen, WithoutFramebufferObjectsFullScreenKeepsTheWindo
     const OrvaneTest::HiddenFramebufferObjects hidden;
     PAL::Window window(800, 600);
     ASSERT_NE(window.GetHandle(), nullptr);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
-    settings.window = &window;
-    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(ShownIn(window));
     EXPECT_FALSE(renderer->CanScalePicture());
     int x = 0, y = 0;
     window.GetPosition(x, y);
@@ -319,13 +305,9 @@ TEST_F(RendererOnALargerScreen, WithoutFramebufferObjectsFullScreenKeepsTheWindo
 TEST_F(RendererOnALargerScreen, WithoutFramebufferObjectsAFullScreenStartStaysInTheWindow) {
     const OrvaneTest::HiddenFramebufferObjects hidden;
     PAL::Window window(800, 600);
-    window.SetVisible(true);
-    Settle();
+    const RendererSettings settings = ShownIn(window, true);
     int x = 0, y = 0;
     window.GetPosition(x, y);
-    RendererSettings settings(800, 600);
-    settings.fullScreen = true;
-    settings.window = &window;
     const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
     Settle();
     ExpectWindowedAt(*renderer, window, {x, y, 800, 600});
