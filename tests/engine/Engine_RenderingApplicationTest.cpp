@@ -54,14 +54,7 @@ Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSet
 }
 
 ApplicationSettings WindowedSettings() {
-    ApplicationSettings settings;
-    settings.width = 320;
-    settings.height = 240;
-    settings.refreshRate = 85;
-    settings.multisampleSamples = 0;
-    settings.fullScreen = false;
-    settings.vsync = true;
-    return settings;
+    return {.width = 320, .height = 240, .refreshRate = 85, .fullScreen = false, .vsync = true};
 }
 
 class RenderingApplicationTest : public ::testing::Test {
