@@ -28,8 +28,8 @@
 // --through-target-at-own-size: the picture goes through the target and is
 // copied to the window on a screen of its own size too, as a program does
 // that always draws into a target. The copy shades every pixel of the
-// picture once more (about 4 ms a frame of llvmpipe's processor time at 800
-// x 600): measured that way, the cost of going to a larger screen looks
+// picture once more, about what drawing the picture itself costs on
+// llvmpipe: measured that way, the cost of going to a larger screen looks
 // that much smaller than the game's, which draws straight there.
 
 #include <SDL2/SDL.h>
