@@ -33,7 +33,6 @@ RenderItem Drawable::PlacedItem(const Math::Matrix4& world, const Math::Color& c
     item.world = world;
     item.color = color;
     item.isOverlay = hudObject;
-    item.inFront = inFront;
     item.orderAtDepth = orderAtDepth;
     return item;
 }

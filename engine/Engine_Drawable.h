@@ -51,7 +51,7 @@ protected:
     bool IsCulledAt(const Math::Matrix4& world);
 
     // --- Makers of render items. Each copies the HUD flag into isOverlay,
-    // and the node's inFront and orderAtDepth into the item's.
+    // and the node's orderAtDepth into the item's.
 
     // A textured quad: the render queue's unit quad (centred, side 1)
     // carried by world, showing the part of texture that textureMatrix
@@ -81,8 +81,8 @@ protected:
     static void Submit(RenderItem& item);
 
 private:
-    // An item at world in color, with the HUD flag, inFront and
-    // orderAtDepth: what every maker starts from.
+    // An item at world in color, with the HUD flag and orderAtDepth: what
+    // every maker starts from.
     RenderItem PlacedItem(const Math::Matrix4& world, const Math::Color& color) const;
 };
 

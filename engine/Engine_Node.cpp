@@ -19,7 +19,7 @@ Node::Node(const Node& other)
     : Core::Object(other), worldMatrix(other.worldMatrix), parent(other.parent),
       boundingVolume(other.boundingVolume), storedFlag(other.storedFlag),
       mergeBoundsIntoParent(other.mergeBoundsIntoParent), showBounds(other.showBounds),
-      visible(other.visible), hudObject(other.hudObject), inFront(other.inFront),
+      visible(other.visible), hudObject(other.hudObject),
       orderAtDepth(other.orderAtDepth), updateCallback(other.updateCallback),
       name(other.name) {
     for (const Core::Ref<Controller>& controller : other.controllers) {

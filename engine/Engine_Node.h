@@ -158,15 +158,9 @@ public:
     // A HUD node's drawables are drawn once a frame over the whole display.
     void SetHUDObject(bool hud) { hudObject = hud; }
     bool IsHUDObject() const { return hudObject; }
-    // A node in front has its drawables drawn after the other pictures of
-    // its view, whatever their depth, at its own depth in the view's camera
-    // (Engine::RenderItem::inFront). Not saved: whoever wants it sets it
-    // when the node is made.
-    void SetInFront(bool front) { inFront = front; }
-    bool IsInFront() const { return inFront; }
     // Where the node's drawables go among the pictures of their depth:
     // those of a lower order first, then by submission (the scene's order).
-    // Not saved, like inFront.
+    // Not saved: whoever wants it sets it when the node is made.
     void SetOrderAtDepth(std::int8_t order) { orderAtDepth = order; }
     std::int8_t GetOrderAtDepth() const { return orderAtDepth; }
 
@@ -219,7 +213,6 @@ protected:
     bool showBounds = false;
     bool visible = true;
     bool hudObject = false;
-    bool inFront = false;
     std::int8_t orderAtDepth = 0;
     UpdateCallback updateCallback = nullptr;
     Core::String name;

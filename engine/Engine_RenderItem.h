@@ -63,12 +63,7 @@ struct RenderItem {
     // HUD item: drawn once a frame, after the last viewport, over the whole
     // display in a camera whose units are pixels.
     bool isOverlay = false;
-    // Drawn after every other item of its view that is not in front, at its
-    // own depth in the view's camera (a note held up to the player, the
-    // cursor): back to front among the items in front. An overlay item
-    // stays in the overlay.
-    bool inFront = false;
-    // Among blended, front or overlay items of one depth: drawn by
+    // Among blended or overlay items of one depth: drawn by
     // ascending orderAtDepth, then in the order they were submitted.
     std::int8_t orderAtDepth = 0;
     // Draw with the queue's particle effect and this item's blend factors.

@@ -218,7 +218,7 @@ void RenderQueue::Submit(RenderItem& item) {
         item.effect = quadEffect;
         item.mesh = quadMesh;
         if (!item.isOverlay)
-            list = item.inFront ? &frontItems : &blendedItems;
+            list = &blendedItems;
         else if (IsLastViewport())
             list = &overlayItems;
     } else if (item.isOverlay) {
@@ -234,11 +234,9 @@ void RenderQueue::Submit(RenderItem& item) {
         if (item.mesh->HasSubMesh(item.subMeshIndex))
             list = item.mesh->GetSubMesh(item.subMeshIndex).transparent || blended ? &blendedItems
                                                                                    : &opaqueItems;
-        if (list != nullptr && item.inFront)
-            list = &frontItems;
     } else if (item.primitiveKind == Renderer::PrimitivePoints ||
                item.primitiveKind == Renderer::PrimitiveLines) {
-        list = item.inFront ? &frontItems : &blendedItems;
+        list = &blendedItems;
     }
 
     if (list == nullptr || EffectFor(item) == nullptr)
@@ -261,7 +259,6 @@ void RenderQueue::Flush() {
     DrawBackgrounds(*renderer);
     DrawOpaque();
     DrawByDepth(blendedItems);
-    DrawByDepth(frontItems);
     if (IsLastViewport())
         DrawOverlay(*renderer);
 }
@@ -269,7 +266,6 @@ void RenderQueue::Flush() {
 void RenderQueue::Clear() {
     opaqueItems.clear();
     blendedItems.clear();
-    frontItems.clear();
     backgrounds.clear();
     if (IsLastViewport())
         overlayItems.clear();

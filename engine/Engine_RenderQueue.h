@@ -12,13 +12,10 @@
 //   2. opaque items (a mesh, an effect that does not blend, a sub-mesh that
 //      is not transparent), grouped by effect, mesh and sub-mesh;
 //   3. blended items, back to front: ascending z of the world translation;
-//   4. items in front (RenderItem::inFront: an open note, the cursor), back
-//      to front among themselves, after everything else of the view however
-//      near it stands, in the view's camera at their own depth;
-//   5. on the last viewport of the frame only, overlay (HUD) items, back to
+//   4. on the last viewport of the frame only, overlay (HUD) items, back to
 //      front, over the whole display in a camera whose units are pixels at
 //      z = 0 (origin at the display's centre, y up).
-// Items of one depth in the blended, front and overlay lists are drawn by
+// Items of one depth in the blended and overlay lists are drawn by
 // ascending RenderItem::orderAtDepth, then in the order they were submitted
 // (the scene graph's order: its layers in turn, a layer's objects in the
 // order they entered it): a rule the content can rely on, where a sort
@@ -111,8 +108,8 @@ public:
     void SubmitBackground(TextRenderContext& background);
     // Draws the lists of the current view (see above).
     void Flush();
-    // Empties the opaque, blended, front and background lists, and the
-    // overlay list on the last viewport. Capacities stay.
+    // Empties the opaque, blended and background lists, and the overlay
+    // list on the last viewport. Capacities stay.
     void Clear();
 
     // Keeps object when it has its effect; ignores it otherwise.
@@ -134,7 +131,6 @@ public:
     // --- Inspection.
     const Core::Vector<RenderItem>& GetOpaqueItems() const { return opaqueItems; }
     const Core::Vector<RenderItem>& GetBlendedItems() const { return blendedItems; }
-    const Core::Vector<RenderItem>& GetFrontItems() const { return frontItems; }
     const Core::Vector<RenderItem>& GetOverlayItems() const { return overlayItems; }
     const Core::Vector<TextRenderContext>& GetBackgrounds() const { return backgrounds; }
     const Core::Vector<Core::Ref<ScreenObject>>& GetScreenObjects() const { return screenObjects; }
@@ -185,7 +181,6 @@ private:
     Core::Vector<RenderItem> opaqueItems;
     Core::Vector<RenderItem> overlayItems;
     Core::Vector<RenderItem> blendedItems;
-    Core::Vector<RenderItem> frontItems;
     Core::Vector<Core::Ref<ScreenObject>> screenObjects;
     Core::Vector<TextRenderContext> backgrounds;
     Core::Ref<Renderer::Effect> linesEffect;

@@ -99,8 +99,7 @@ Sprite::Sprite(const Sprite& source)
       isCollisionDataVisible(source.isCollisionDataVisible),
       isBoundingRectangleVisible(source.isBoundingRectangleVisible),
       collisionDataColor(source.collisionDataColor),
-      boundingRectangleColor(source.boundingRectangleColor), drawnInFront(source.drawnInFront),
-      orderAtDepth(source.orderAtDepth) {
+      boundingRectangleColor(source.boundingRectangleColor), orderAtDepth(source.orderAtDepth) {
     if (source.engineSprite)
         Attach(Core::Ref<Engine::Sprite>(source.engineSprite->Clone()));
     if (IsScriptEnabled() && GetScript() != nullptr && IsCloneScriptPending())
@@ -114,7 +113,6 @@ void Sprite::Attach(const Core::Ref<Engine::Sprite>& drawable) {
     if (engineSprite)
         GetNode()->RemoveChild(engineSprite);
     engineSprite = drawable;
-    engineSprite->SetInFront(drawnInFront);
     engineSprite->SetOrderAtDepth(orderAtDepth);
     GetNode()->AddChild(engineSprite);
 }
@@ -246,12 +244,6 @@ void Sprite::SetHUDObject(bool hud) {
 
 bool Sprite::IsHUDObject() const {
     return engineSprite && engineSprite->IsHUDObject();
-}
-
-void Sprite::SetDrawnInFront(bool front) {
-    drawnInFront = front;
-    if (engineSprite)
-        engineSprite->SetInFront(front);
 }
 
 void Sprite::SetOrderAtDepth(std::int8_t order) {

@@ -115,12 +115,9 @@ public:
     bool GetFlipVertical() const;
     void SetHUDObject(bool hud);
     bool IsHUDObject() const;
-    // Drawn after the other pictures of the view whatever their depth (an
-    // open note), and where among the pictures of its own depth
+    // Where among the pictures of its own depth it is drawn
     // (Engine::Node). Kept by the sprite for every drawable it attaches;
-    // not in its record: a class that wants them sets them when made.
-    void SetDrawnInFront(bool front);
-    bool IsDrawnInFront() const { return drawnInFront; }
+    // not in its record: a class that wants it sets it when made.
     void SetOrderAtDepth(std::int8_t order);
     std::int8_t GetOrderAtDepth() const { return orderAtDepth; }
     // False for null, for a viewport without a camera, and when the
@@ -205,7 +202,6 @@ private:
     std::uint8_t isBoundingRectangleVisible = 0;
     Math::Color collisionDataColor{0.0f, 0.0f, 0.0f, 1.0f};
     Math::Color boundingRectangleColor{0.0f, 0.0f, 0.0f, 1.0f};
-    bool drawnInFront = false;
     std::int8_t orderAtDepth = 0;
 };
 

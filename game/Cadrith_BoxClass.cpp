@@ -12,14 +12,16 @@
 namespace BoxClassDetail {
 const Core::ClassRegistration registration("BoxClass", &Core::CreateInstance<BoxClass>);
 
-bool IsTriggered(int key) {
+// The keys are the character's: none of them acts for a dead one (out of
+// play until its respawn).
+bool IsTriggered(const CharacterClass& character, int key) {
     const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
-    return keyboard != nullptr && keyboard->IsTriggered(key);
+    return keyboard != nullptr && !character.IsOutOfPlay() && keyboard->IsTriggered(key);
 }
 
-bool IsPressed(int key) {
+bool IsPressed(const CharacterClass& character, int key) {
     const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
-    return keyboard != nullptr && keyboard->IsPressed(key);
+    return keyboard != nullptr && !character.IsOutOfPlay() && keyboard->IsPressed(key);
 }
 } // namespace BoxClassDetail
 
@@ -52,21 +54,15 @@ void BoxClass::Grab() {
     CharacterClass* character = FindCharacterByName("character");
     if (character == nullptr)
         return;
-    // A dead body is out of play: the box lets it go, E does nothing, and
-    // the box neither holds nor shoves it.
-    if (character->IsOutOfPlay()) {
-        isGrabbed = 0;
-        return;
-    }
     const Math::Point2D p = character->GetPosition();
     const Math::Point2D& box = GetPosition();
-    const bool grabKey = BoxClassDetail::IsTriggered(GrabKey);
+    const bool grabKey = BoxClassDetail::IsTriggered(*character, GrabKey);
 
     if (std::fabs(box.x - p.x) <= GrabReach && grabKey)
         isGrabbed = isGrabbed != 0 ? 0 : 1;
     // At exactly 60 units the toggle above is undone here.
     if (std::fabs(box.x - p.x) >= GrabReach || std::fabs(p.y - box.y) >= GrabHeight ||
-        BoxClassDetail::IsTriggered(ReleaseKey))
+        BoxClassDetail::IsTriggered(*character, ReleaseKey))
         isGrabbed = 0;
 
     if (isGrabbed != 0) {
@@ -86,7 +82,7 @@ void BoxClass::Grab() {
 
 void BoxClass::PushPull() {
     CharacterClass* character = FindCharacterByName("character");
-    if (character == nullptr || isGrabbed == 0 || character->IsOutOfPlay())
+    if (character == nullptr || isGrabbed == 0)
         return;
     const Math::Point2D& box = GetPosition();
     // One-sided on purpose: a character to the right of the box always holds.
@@ -98,8 +94,8 @@ void BoxClass::PushPull() {
     const float dx = box.x - q.x;
     if (std::fabs(box.y - q.y) > PushHeight)
         return;
-    const bool left = BoxClassDetail::IsPressed(LeftKey);
-    const bool right = BoxClassDetail::IsPressed(RightKey);
+    const bool left = BoxClassDetail::IsPressed(*character, LeftKey);
+    const bool right = BoxClassDetail::IsPressed(*character, RightKey);
     if (PushNear <= dx && dx <= PushFar) {
         // The box is to the right: D pushes, A pulls.
         if (right) {

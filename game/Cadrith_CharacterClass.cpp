@@ -35,28 +35,6 @@ constexpr float WaterBandBottom = 16.0f; // above the water map's y
 constexpr float WaterBandTopGap = 24.0f; // below the top of the last visible row
 // A contact normal steeper than this is a wall, not ground.
 constexpr float GroundNormalY = 0.7f;
-// How far below the character's position its feet touch: every frame's
-// foot circle reaches from about 12 to 28 below it, its body circle from
-// about 4 below to 29 above. A ground contact higher than this is the
-// body's, on the corner of a floor's end with the feet hanging beside the
-// face below it.
-constexpr float FeetBelowPosition = 14.0f;
-
-// Whether a steep contact lands the character. Under the feet it always
-// does. Under the body it does only while the character walks toward the
-// corner: leaning into a step's edge it holds on there and can jump; not
-// leaning into it (walking off a ledge's end, or standing still), the weak
-// standing gravity would keep it on the corner, feet in the rock, for as
-// long as it took to creep off, so it falls on instead.
-bool LandsOn(const Collision2D::LNS_C& contact, std::int32_t moveForceX) {
-    if (contact.normal[0].y <= GroundNormalY)
-        return false;
-    const Math::Point2D& point = contact.contactPoint[0];
-    const Math::Point2D& at = contact.contactPosition;
-    if (point.y < at.y - FeetBelowPosition)
-        return true;
-    return (moveForceX > 0 && point.x > at.x) || (moveForceX < 0 && point.x < at.x);
-}
 
 bool IsNamed(const Orvane::GameObject* object, const char* name) {
     return object != nullptr && object->GetName() == name;
@@ -241,7 +219,7 @@ void CharacterClass::Update(float dt) {
 
 void CharacterClass::HandleInput() {
     const CameraClass* camera = FindCameraByName(CharacterDetail::CameraName);
-    if ((camera != nullptr && camera->isPanning != 0) || isDead != 0 || IsRespawning())
+    if ((camera != nullptr && camera->isPanning != 0) || isDead != 0)
         return;
     const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
     if (keyboard == nullptr)
@@ -287,17 +265,6 @@ void CharacterClass::CheckTileContacts() {
     using CharacterDetail::IsNamed;
     const Orvane::CollisionQuery query = GetCollisionQuery();
     const std::int32_t maps = query.GetNumberOfCollidedTileMaps();
-    if (IsOutOfPlay()) {
-        // No vine holds a dead body, no mushroom bounces it and no leaf
-        // pile softens its landing; spikes change nothing.
-        isClimbing = 0;
-        canClimb = 0;
-        isClimbingDown = 0;
-        onMushroom = 0;
-        onLeaves = 0;
-        return;
-    }
-
     if (query.IsCollidedWithTileMap("vine")) {
         for (std::int32_t i = 0; i < maps; ++i) {
             Orvane::GameObject* map = query.GetCollidedTileMap(i);
@@ -339,8 +306,8 @@ void CharacterClass::CheckWater() {
         const auto* water = dynamic_cast<const Orvane::TileMap*>(object);
         if (water == nullptr)
             continue;
-        // The top of the water standing in the column under the character,
-        // as the water itself reads it (StandingWaterRows): j is its top
+        // The top of the run of water standing from the map's foot in the
+        // column under the character (StandingWaterRows): j is its top
         // cell's row, and a full column counts as the row count. The column
         // is the character's own: the water of the map's first column (or of
         // any other) says nothing about the water where the character is,
@@ -359,9 +326,7 @@ void CharacterClass::CheckWater() {
 }
 
 void CharacterClass::Bounce() {
-    // Spikes or water may have killed the character since the mushroom was
-    // seen in this update.
-    if (onMushroom == 0 || IsOutOfPlay())
+    if (onMushroom == 0)
         return;
     SetVelocity(Math::Vector2D(0.0f, 0.0f));
     moveForceY = gravityStrength + bounceStrength;
@@ -509,7 +474,7 @@ bool CharacterClass::IsOnGround(float) {
     const Orvane::CollisionQuery query = GetCollisionQuery();
     if (query.IsCollidedWithLineSegment(0)) {
         const Collision2D::LNS_C* first = query.GetCollidedLineSegment(0);
-        if (first != nullptr && CharacterDetail::LandsOn(*first, moveForceX))
+        if (first != nullptr && first->normal[0].y > CharacterDetail::GroundNormalY)
             return true;
     }
     return query.IsCollidedWithSpriteLineSegment(0);
@@ -524,24 +489,14 @@ bool CharacterClass::IsAtLevelEnd(float) {
     return GetCollisionQuery().IsCollidedWithSprite("end", true);
 }
 
-bool CharacterClass::IsOnGroundInPlay(float dt) {
-    return !IsOutOfPlay() && IsOnGround(dt);
+bool CharacterClass::HoldsTheScreenFade() const {
+    const std::int32_t life = deadSM ? deadSM->currentState : LifeAlive;
+    const std::int32_t movement = movementSM ? movementSM->currentState : MovementOnGround;
+    return isDead != 0 || life == LifeDead || movement == MovementEnd || movement == MovementLevel;
 }
 
 bool CharacterClass::IsAtLevelEndInPlay(float dt) {
     return !IsOutOfPlay() && IsAtLevelEnd(dt);
-}
-
-bool CharacterClass::StandsAfterRespawn(float) {
-    if (isDead != 0)
-        return true;
-    if (movementSM->currentState == MovementOnGround && movementSM->pendingState == -1)
-        return true;
-    return deadSM->timeInState >= RespawnStandLimit;
-}
-
-bool CharacterClass::IsRespawning() const {
-    return deadSM && deadSM->currentState == LifeRespawn;
 }
 
 bool CharacterClass::Always(float) {
@@ -585,11 +540,6 @@ void CharacterClass::RespawnAtStart(float) {
         SetVelocity(Math::Vector2D(0.0f, 0.0f));
     }
     ResetState();
-}
-
-void CharacterClass::BeginRespawn(float dt) {
-    FadeInScreen(dt);
-    ClearAfterRespawn(dt);
 }
 
 void CharacterClass::ClearAfterRespawn(float) {

@@ -73,12 +73,6 @@ public:
     static constexpr float MoveForceTimeToLive = 0.0117647061f;
     // Per update, not per second.
     static constexpr float ClimbStep = 4.0f;
-    // The longest a respawn waits for the character to stand before its
-    // keys move it again wherever it is (seconds). Put at the flag it drops
-    // the few units onto the floor there in about a tenth of a second; the
-    // limit only keeps the keys from waiting for ever under a flag with no
-    // floor below it.
-    static constexpr float RespawnStandLimit = 1.0f;
     // The horizontal velocity is divided by this once per update (1.41 in
     // single precision, widened).
     static constexpr double HorizontalDamping = static_cast<double>(1.41f);
@@ -115,17 +109,16 @@ public:
     void Update(float dt) override;
 
     // --- Own operations.
-    // Keys to movement requests; nothing while the camera "camera0" pans,
-    // the character is dead, or it is respawning (not yet standing at the
-    // flag).
+    // Keys to movement requests; nothing while the camera "camera0" pans or
+    // the character is dead.
     void HandleInput();
     // Vine, mushroom, leaves and spikes from the last collision pass.
     void CheckTileContacts();
     // Drowning in a touched "water" map: the character drowns while it is
     // more than 24 below the foot of the top cell of the water standing in
-    // the column under it (StandingWaterRows, the water's own rule for its
-    // top; a full column counts one row higher, 24 below its top), and at
-    // least 16 above the map's foot.
+    // the column under it (StandingWaterRows: the run of visible cells from
+    // the map's foot; a full column counts one row higher, 24 below its
+    // top), and at least 16 above the map's foot.
     void CheckWater();
     // The mushroom bounce: still, then an upward request of 3600.
     void Bounce();
@@ -147,12 +140,11 @@ public:
     // Clears the transient flags; always false.
     bool ResetState();
     // From its death until the respawn puts it at the flag the character
-    // is out of play: its body still falls, but no portal, landing, vine,
-    // mushroom, leaf pile, sign or box reacts to it (nor its keys).
+    // is out of play: no key acts for it (its own, nor those the boxes and
+    // signs read for it), and it ends no level (a drowned body that sinks
+    // into the portal finishes nothing). The rest of the world meets its
+    // body as it meets the character.
     bool IsOutOfPlay() const { return isDead != 0; }
-    // From the respawn, which puts it at the flag, until it stands there:
-    // the world reacts to it again, but its keys wait (deadSM in Respawn).
-    bool IsRespawning() const;
     // Freezes (velocity kept, animation paused) and unfreezes.
     void SetPaused(bool paused);
 
@@ -173,14 +165,14 @@ public:
     // neither on nor off the ground.
     bool IsOffGround(float dt);
     bool IsAtLevelEnd(float dt);
-    // What movementSM lands and leaves the level on: the two above, in
-    // play only. A dead body that sinks onto a floor or into the portal
-    // neither lands nor ends the level.
-    bool IsOnGroundInPlay(float dt);
+    // Whether the screen's fade is the character's machines' now: from its
+    // death until the respawn puts it at the flag (the fade goes dark, and
+    // the respawn brings the picture back), and once it has reached the
+    // level's end (the fade goes dark into the next level). Frozen by a
+    // pause, they would leave the screen dark.
+    bool HoldsTheScreenFade() const;
+    // What movementSM leaves the level on: IsAtLevelEnd, in play only.
     bool IsAtLevelEndInPlay(float dt);
-    // What ends a respawn: the character stands (movementSM has landed it
-    // on the ground), or it died again, or RespawnStandLimit has passed.
-    bool StandsAfterRespawn(float dt);
     bool Always(float dt);
 
     // --- Callbacks of the machines.
@@ -193,8 +185,6 @@ public:
     // Dead's exit: the character at the flag "start" (position and previous
     // position), at rest, no force on it; the transient flags cleared.
     void RespawnAtStart(float dt);
-    // Respawn's entry: the screen fades in, and the respawn is cleared.
-    void BeginRespawn(float dt);
     // No force left of the death and the transient flags cleared; then the
     // body is given what a living character has in the air, which it is at
     // the flag (a few units above the floor there): the air's gravity, and

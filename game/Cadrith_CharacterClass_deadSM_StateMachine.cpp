@@ -13,10 +13,10 @@ Core::Ref<Orvane::StateMachine<CharacterClass>> BuildCharacterDeadSM(CharacterCl
         {
             MakeState<C>("Alive", 0.0f, nullptr, nullptr, nullptr,
                          {Step{.targetState = Dead, .condition = &C::IsDead}}),
-            // Put at the flag, the character drops onto the floor there
-            // before its keys move it again (see IsRespawning).
-            MakeState<C>("Respawn", 0.0f, &C::BeginRespawn, nullptr, nullptr,
-                         {Step{.targetState = Alive, .condition = &C::StandsAfterRespawn}}),
+            // Put at the flag: the screen fades in, and the next update
+            // is alive again.
+            MakeState<C>("Respawn", 0.0f, &C::FadeInScreen, &C::ClearAfterRespawn, nullptr,
+                         {Step{.targetState = Alive, .condition = &C::Always}}),
             // The screen fades out for at least a second before the move.
             MakeState<C>("Dead", 1.0f, &C::FadeOutScreen, nullptr, &C::RespawnAtStart,
                          {Step{.targetState = Respawn, .condition = &C::Always}}),

@@ -1,8 +1,8 @@
 #pragma once
 
 // The character's deadSM: death and respawn at the level's "start" marker behind a screen fade.
-// States: Alive 0 (initial), Respawn 1 (from the move to the flag until the
-// character stands on the floor under it), Dead 2 (at least 1.0 s).
+// States: Alive 0 (initial), Respawn 1 (the one update after the move to
+// the flag), Dead 2 (at least 1.0 s).
 // Saved games hold the machine's state by these indices: keep the order.
 
 #include "core/Core_Ref.h"

@@ -15,10 +15,9 @@ Core::Ref<Orvane::StateMachine<CharacterClass>> BuildCharacterMovementSM(Charact
             MakeState<C>("LEVEL", 0.0f, &C::GoToNextLevel, nullptr, nullptr, {}),
             MakeState<C>("END", 1.0f, &C::EnterLevelEnd, &C::UpdateLevelEnd, nullptr,
                          {Step{.targetState = Level, .condition = &C::Always}}),
-            // A dead character neither lands nor leaves the level: until
-            // the respawn its body only falls (see IsOutOfPlay).
+            // A dead character does not leave the level (see IsOutOfPlay).
             MakeState<C>("InTheAir", 0.0f, &C::EnterAir, &C::UpdateAir, &C::LeaveAir,
-                         {Step{.targetState = OnGround, .condition = &C::IsOnGroundInPlay},
+                         {Step{.targetState = OnGround, .condition = &C::IsOnGround},
                           Step{.targetState = End, .condition = &C::IsAtLevelEndInPlay}}),
             // Off the ground for 0.1 s before falling: a jump just after
             // walking off an edge still works.

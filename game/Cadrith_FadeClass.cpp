@@ -9,7 +9,6 @@ Core::ClassRegistration registration("FadeClass", &Core::CreateInstance<FadeClas
 
 FadeClass::FadeClass(const Core::Vector<Core::Ref<Orvane::SpriteAnimation>>& animations)
     : Orvane::Sprite(animations) {
-    SetDrawnInFront(true);
     ReadCurveKeys(fadeIn, "FadeClass_fadeIn");
     ReadCurveKeys(fadeOut, "FadeClass_fadeOut");
 }

@@ -13,12 +13,6 @@
 // is fully shown. Who fades what: the character's death and respawn, the
 // level's end, the signs, and the menu, play and end screens.
 //
-// A pop-up held up to the player is drawn in front of the world's other
-// pictures (Orvane::Sprite::SetDrawnInFront), whatever their depth: the
-// rain, the free look's arrows; of the pictures in front, only the cursor
-// (its depth greater) lies over it. Every fade is made so; the HUD's
-// overlay is drawn over the whole world in any case.
-//
 // Key files: "<exe>\Resources\Interpolators\FadeClass_fadeIn" and
 // "FadeClass_fadeOut". The end screen waits for the overlay's opacity to be
 // exactly 1, so the fade-out's last key must have the value 1; the fade-in
@@ -42,7 +36,7 @@ class FadeClass : public Orvane::Sprite {
 public:
     // The registry's fade: no drawable, both curves without keys (a loaded
     // object gets its keys from the saved data); no file is read.
-    FadeClass() { SetDrawnInFront(true); }
+    FadeClass() = default;
     // The level content's fade: the sprite of animations, both curves read
     // from their key files.
     explicit FadeClass(const Core::Vector<Core::Ref<Orvane::SpriteAnimation>>& animations);

@@ -270,6 +270,9 @@ void GameLevel_Class::GoToMainMenu(float) {
 bool GameLevel_Class::PauseOnEscape(float) {
     if (!IsEscapeTriggered())
         return false;
+    if (const CharacterClass* character = FindCharacterByName("character"))
+        if (character->HoldsTheScreenFade())
+            return false;
     GameLevelDetail::FreezeCharacter(true);
     return true;
 }

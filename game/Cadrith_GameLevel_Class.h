@@ -147,6 +147,10 @@ private:
     void GoToMainMenu(float dt);
 
     // The machine's conditions.
+    // Escape, unless the character's own machines hold the screen's fade
+    // (CharacterClass::HoldsTheScreenFade): a pause would freeze them with
+    // the screen dark and the menu unseen under the fade, so Escape waits
+    // until the fade has brought the picture back (or the next level).
     bool PauseOnEscape(float dt);
     bool ResumeOnEscape(float dt);
     bool EscapePressed(float dt);

@@ -26,23 +26,14 @@ Orvane::ObjectLink<Orvane::Sprite>* MouseSprite::Icons(std::uint32_t index) {
 }
 
 void MouseSprite::Update(float) {
-    // Shown while the pointer is on the picture, but never behind the pause
-    // menu, which draws a cursor of its own there.
+    // Shown with its four icons while the pointer is on the picture, but
+    // never behind the pause menu, which draws a cursor of its own there.
     const Input::Mouse* mouse = Input::Mouse::GetInstance();
     const bool shown = mouse != nullptr && mouse->IsInWindow() && !IsCurrentLevelPaused();
     SetVisible(shown);
-    // The icons show with the cursor while they tell something: the
-    // seasons of what lies under it (showSeasonIcons, from level_Tutorial3
-    // on), or, in the menus, the four seasons lit. In the first two
-    // tutorials, which change no season, they would only be grey dots.
-    bool lit = false;
-    for (std::uint32_t index = 0; index < 4; ++index)
-        if (const Orvane::Sprite* icon = *Icons(index))
-            lit = lit || icon->GetCurrentFrameIndex() == 1;
-    const bool iconsShown = shown && (showSeasonIcons != 0 || lit);
     for (std::uint32_t index = 0; index < 4; ++index)
         if (Orvane::Sprite* icon = *Icons(index))
-            icon->SetVisible(iconsShown);
+            icon->SetVisible(shown);
 }
 
 void MouseSprite::PostUpdate(float) {
@@ -62,7 +53,6 @@ void MouseSprite::FindSeasonIcons() {
         *Icons(index) = icon;
         if (icon == nullptr)
             continue;
-        icon->SetDrawnInFront(true);
         // A second call finds the icons mounted already.
         if (icon->GetMountSupport() != this)
             Mount(icon);
@@ -73,8 +63,6 @@ void MouseSprite::RelinkSeasonIcons() {
     for (std::uint32_t index = 0; index < 4; ++index) {
         Orvane::Sprite* icon = FindSpriteByName(IconNames[index]);
         *Icons(index) = icon != nullptr && icon->GetMountSupport() == this ? icon : nullptr;
-        if (Orvane::Sprite* linked = *Icons(index))
-            linked->SetDrawnInFront(true);
     }
 }
 

@@ -7,9 +7,8 @@
 // shown only while the mouse is inside the window and the level is not
 // paused (the pause menu has a cursor of its own). While showSeasonIcons
 // is set (by the level classes), the icons tell which seasons the season
-// object under the cursor allows: frame 1 allowed, frame 0 not. Without
-// it the icons show only while one of them is lit (the menus light all
-// four): the first two tutorials show the arrow alone.
+// object under the cursor allows: frame 1 allowed, frame 0 not; without
+// it they keep the frames they were given.
 //
 // The icons are the sprites "springIcon", "summerIcon", "fallIcon" and
 // "winterIcon", found and mounted on the cursor by FindSeasonIcons (so they
@@ -37,13 +36,9 @@ public:
     static constexpr const char* IconNames[] = {"springIcon", "summerIcon", "fallIcon",
                                                 "winterIcon"};
 
-    // Drawn in front of the world's pictures, like an open note, and over
-    // it (its depth greater): the cursor is never hidden.
-    MouseSprite() { SetDrawnInFront(true); }
+    MouseSprite() = default;
     explicit MouseSprite(const Core::Vector<Core::Ref<Orvane::SpriteAnimation>>& animations)
-        : Orvane::Sprite(animations) {
-        SetDrawnInFront(true);
-    }
+        : Orvane::Sprite(animations) {}
 
     // A copy of the sprite part; no icons, showSeasonIcons cleared.
     MouseSprite* Clone() override;
@@ -56,8 +51,7 @@ public:
     void OnStart() override {}
     void OnEnd() override {}
     // Shows or hides itself and the icons by whether the mouse is in the
-    // window and the level plays on; the icons also by whether they tell
-    // anything (showSeasonIcons, or an icon lit).
+    // window and the level plays on.
     void Update(float dt) override;
     // Follows the world mouse, then, while showSeasonIcons,
     // ShowAllowedSeasons: after every object's update, so that a camera
@@ -65,11 +59,11 @@ public:
     void PostUpdate(float dt) override;
 
     // Looks the four icon sprites up by name (a missing one stays null) and
-    // mounts each found one on the cursor, drawn in front with it.
+    // mounts each found one on the cursor.
     void FindSeasonIcons();
     // After a load: each icon link is the sprite of that name when it is
     // mounted on this cursor (FindSeasonIcons found it before the save),
-    // otherwise null; a linked icon is drawn in front again.
+    // otherwise null.
     void RelinkSeasonIcons();
     // Sets that frame, forced, on each icon found.
     void SetSeasonIconsFrame(std::int32_t frame);

@@ -2,7 +2,6 @@
 
 #include "collision/Collision_CollisionLayer.h"
 #include "collision/Collision_StaticCollisionLineSegment.h"
-#include "framework/Orvane_EmitterShapes.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_ParticleSystem.h"
 #include "game/Cadrith_BasicSpriteClass.h"
@@ -12,10 +11,6 @@
 #include "math/Math_LineSegment2D.h"
 #include "math/Math_Ray2D.h"
 #include "math/Math_Vector2D.h"
-
-#include <algorithm>
-#include <cmath>
-#include <optional>
 
 namespace SeasonHandlersDetail {
 constexpr std::uint8_t FallBankRow = static_cast<std::uint8_t>(Season::Fall);
@@ -40,75 +35,6 @@ void ShowEmitter(BaseObject& tree, bool visible) {
         tree.leavesEmitter->SetVisible(visible);
 }
 
-// The height of the highest static ground of layer straight below from (at
-// or under its y), if there is any.
-std::optional<float> GroundBelow(const Orvane::Layer& layer, Math::Point2D from) {
-    const Collision2D::CollisionLayer* collision = layer.GetLayerCollision();
-    if (collision == nullptr || collision->GetStaticLineSegments() == nullptr)
-        return std::nullopt;
-    Collision2D::StaticCollisionLineSegment* const* segments = collision->GetStaticLineSegments();
-    const Math::Ray2D ray(from, Math::Vector2D(0.0f, -1.0f));
-    std::optional<float> ground;
-    // Slot 0 names no segment; removed segments leave empty slots.
-    for (std::int32_t id = 1; id < collision->GetStaticLineSegmentsNumber(); ++id) {
-        const Math::LineSegment2D* line =
-            segments[id] != nullptr ? segments[id]->GetLineSegment() : nullptr;
-        Math::Point2D hit(0.0f, 0.0f);
-        Math::LineSegment2D overlap;
-        if (line != nullptr &&
-            ray.ClassifyToLineSegment(*line, hit, overlap) == Math::Classification::Intersect &&
-            (!ground || hit.y > *ground))
-            ground = hit.y;
-    }
-    return ground;
-}
-
-// A tree's leaves are drawn in front of the earth (the leaf system's z order
-// stands above the ground maps'), so a leaf that fell on past the ground
-// would be seen falling down the earth's face for seconds. Each leaf of the
-// tree's own system ends at the ground instead: the copy's leaves live as
-// long as the fastest of them takes from the emitter down to the highest
-// ground under the emitter's segment, fading out on the way as every leaf
-// does towards its end. Leaves start at the emitter's height and fall
-// straight down (the segment's normal, with gravity along it).
-void EndLeavesAtTheGround(const Orvane::Layer& layer, Orvane::ParticleSystem& leaves,
-                          Math::Point2D anchor, float treeWidth) {
-    // Where along the segment leaves start, in the level: the segment turned
-    // with the system; without a segment, across the tree.
-    float left = anchor.x;
-    float right = anchor.x + treeWidth;
-    if (const auto* line = dynamic_cast<const Orvane::LineEmitter*>(leaves.GetEmitter().Get())) {
-        const float turn = leaves.GetRotationAngle() * 3.14159265f / 180.0f;
-        const float xA = line->pointA.x * std::cos(turn) - line->pointA.y * std::sin(turn);
-        const float xB = line->pointB.x * std::cos(turn) - line->pointB.y * std::sin(turn);
-        left = anchor.x + std::min(xA, xB);
-        right = anchor.x + std::max(xA, xB);
-    }
-    std::optional<float> ground;
-    const float step = static_cast<float>(BaseObject::TileSize) / 2.0f;
-    for (float x = left;; x = std::min(x + step, right)) {
-        const std::optional<float> here = GroundBelow(layer, Math::Point2D(x, anchor.y));
-        if (here && (!ground || *here > *ground))
-            ground = here;
-        if (x >= right)
-            break;
-    }
-    if (!ground)
-        return;
-    const float height = anchor.y - *ground;
-    const float speed = std::max(leaves.GetSpeedMax(), 0.0f);
-    const float gravity = leaves.GetGravity().Length();
-    // height = speed t + gravity t^2 / 2, solved for the time t.
-    float seconds = 0.0f;
-    if (gravity > 0.0f)
-        seconds = (std::sqrt(speed * speed + 2.0f * gravity * height) - speed) / gravity;
-    else if (speed > 0.0f)
-        seconds = height / speed;
-    else
-        return;
-    leaves.SetParticleLifeTime(std::min(leaves.GetLifeTimeMin(), seconds),
-                               std::min(leaves.GetLifeTimeMax(), seconds));
-}
 } // namespace SeasonHandlersDetail
 
 Orvane::ParticleSystem* FindParticleSystemByName(const Core::String& name) {
@@ -216,8 +142,6 @@ void TreeOnStart(BaseObject& tree) {
     emitter->SetPosition(anchor);
     holder->AddGameObject(emitter.Get(), false, nullptr);
     emitter->SetVisible(false);
-    SeasonHandlersDetail::EndLeavesAtTheGround(
-        *holder, *emitter, anchor, static_cast<float>(BaseObject::TileSize * tree.columnsCount));
     tree.leavesEmitter = emitter;
 }
 

@@ -34,18 +34,18 @@ void SignClass::OnStart() {
 
 void SignClass::Update(float) {
     Orvane::Sprite* prompt = FindSpriteByName(PromptName);
-    // A dead character's body passing the sign is out of play: the sign
-    // shuts as if it had walked away.
-    const CharacterClass* character = FindCharacterByName("character");
-    const bool inPlay = character == nullptr || !character->IsOutOfPlay();
-    if (inPlay && GetCollisionQuery().IsCollidedWithSprite("character", false)) {
+    if (GetCollisionQuery().IsCollidedWithSprite("character", false)) {
         if (isOpen != 0)
             return;
         isNear = 1;
         if (prompt != nullptr)
             prompt->SetVisible(true);
+        // E is the character's key: it opens nothing for a dead one (out
+        // of play until its respawn).
+        const CharacterClass* character = FindCharacterByName("character");
+        const bool inPlay = character == nullptr || !character->IsOutOfPlay();
         const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
-        if (keyboard != nullptr && keyboard->IsTriggered(OpenKey)) {
+        if (inPlay && keyboard != nullptr && keyboard->IsTriggered(OpenKey)) {
             isOpen = 1;
             if (FadeClass* popUp = FindFadeByName(GetName()))
                 popUp->StartFadeOut();

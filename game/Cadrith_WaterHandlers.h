@@ -4,28 +4,17 @@
 // Cadrith_SeasonHandlers.h), working together through the water state
 // (Cadrith_WaterState.h).
 //
-// Where the water's top is, one rule for everything that asks: a column's
-// water stands on the map's foot, and its top is the top of the run of
-// visible cells from row 0 up (StandingWaterRows). Water never hangs over a
-// dry cell. Summer dries the selected cells and, in each selected column,
-// the water above them, which nothing holds up any more: the column's water
-// drops to the selection's foot, the water level summer sets. The rain fills
-// each row on top of the water that stands, from the lowest column's top.
-// So the water a player sees is the water that drowns the character
-// (CharacterClass::CheckWater), the water winter freezes on its top, and the
-// water the raft floats on.
-//
-// Water (accepts spring, summer, winter): rain raises it row by row; a
-// floating bar ("floatBar") floats on its top: the highest top of the
-// columns under the bar, where that water holds it up (over lower columns it
-// lies as a bridge, never under water). It starts there, rises with each
-// rise of the water under it in the same update (carrying what stands on
-// it), and drops with the water summer lowers under all of it: a row under
-// the new top, from where it climbs 1 world unit per frame. Winter puts an ice block (a clone of "colli1") on the water's
-// top in each selected column (none in a column dried to its foot) and
-// lifts the boxes ("box") inside the selection onto it; spring melts the ice
-// of the selected columns where the selection covers its row, and summer
-// wherever it dries the water under it.
+// Water (accepts spring, summer, winter): rain raises it row by row, the
+// water level (the row the next rise fills) with it, and stops once the top
+// row is filled. The floating bar ("floatBar") waits at the water's base
+// from the start and climbs 1 world unit per update toward the surface the
+// water level names. Summer dries the selected cells only (the water above
+// them stays), lowers the water level to the selection's foot (never
+// raises it) and drops the bar a row under that surface. Winter puts an ice
+// block (a clone of "colli1") on the map's top row of each selected column,
+// whatever water stands below, and lifts the boxes ("box") inside the
+// selection onto it; spring, and summer, melt the ice of the selected
+// columns when the selection reaches the top row.
 //
 // Cloud (accepts spring, fall): fall starts the rain ("rain" particles and
 // sound) and counts each selected column whose cloud cell is visible as a
@@ -45,7 +34,6 @@
 
 namespace Orvane {
 class Game;
-class Sprite;
 class TileMap;
 } // namespace Orvane
 
@@ -61,16 +49,9 @@ void WaterOnWinter(Orvane::Game* game, BaseObject& water, Math::Point2D minCell,
                    Math::Point2D maxCell, Math::Point2D position);
 
 // The rows of water standing in column of water: the run of visible cells
-// from row 0 up, 0 when the column is dry to its foot, the row count when it
-// is full. Its top lies at water y + 32 rows. A column outside the map
-// holds none.
+// from row 0 up, 0 when the column is dry at its foot, the row count when it
+// is full. A column outside the map holds none. (Drowning reads it.)
 std::int32_t StandingWaterRows(const Orvane::TileMap& water, std::uint32_t column);
-// The lowest top of water's columns, in rows: where the next rise fills.
-std::int32_t LowestWaterRows(const Orvane::TileMap& water);
-// The world y the floating bar floats at over water: the highest top of the
-// columns under the bar's picture (kept inside the map, as a bar beside the
-// water stands over its nearest column).
-float RaftFloatY(const Orvane::TileMap& water, const Orvane::Sprite& bar);
 
 void CloudOnStart(BaseObject& cloud);
 void CloudOnFall(Orvane::Game* game, BaseObject& cloud, Math::Point2D minCell,
@@ -80,11 +61,9 @@ void CloudOnSpring(BaseObject& cloud, Math::Point2D minCell, Math::Point2D maxCe
 
 // One rise of water at game time now: nothing before the interval has
 // passed; then the hidden cells of the water level's row become surface
-// (the row below, deep water), and the level moves up one row. The row is
-// never above the lowest column's top, so a rise fills only cells on top of
-// standing water. A water level at or beyond the top (or below 0) means
-// full water: nothing rises, but the rain goes on while clouds rain, and
-// fills the water again an interval after summer lowered it.
+// (the row below, deep water), and the level moves up one row. Once it
+// reaches the top the water is full and the rain stops; a level beyond the
+// top fills nothing.
 void WaterRise(BaseObject& water, float now);
 // Writes the pending tile changes into the map and both tile records, then
 // empties the list. Changes outside the map are dropped.

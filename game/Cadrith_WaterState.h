@@ -4,9 +4,9 @@
 // whole program. A cloud turned to fall rains on the water below it: the
 // water rises one row per riseInterval seconds of game time, faster with
 // more raining cloud columns (5 s for one, 6 - n s for n up to 5, 1 s from
-// then on), until it is full; the rain goes on over full water (until spring
-// on the clouds stops it), so water that summer lowered fills again. Every
-// season object's start resets it, so it restarts with every level.
+// then on), until it is full, when the rain stops (fall on the clouds again
+// starts it again). Every season object's start resets it, so it restarts
+// with every level.
 //
 // Rows count from the water's position upwards; waterLevel is the row the
 // next rise fills. A saved game carries the state (SaveWaterState).

@@ -1,5 +1,6 @@
 #include "pal/PAL_Window.h"
 
+#include "pal/PAL_CpuSetScope.h"
 #include "pal/PAL_ErrorReport.h"
 #include "pal/PAL_IconFile.h"
 #include "pal/PAL_Main.h"
@@ -94,8 +95,10 @@ Window::Window(int clientWidth, int clientHeight, int multisampleSamples)
     const SDL_Point origin = ComputeClientOrigin(clientWidth, clientHeight, GetUsableArea());
     handle = TakeKeptWindow(clientWidth, clientHeight, multisampleSamples, origin);
     if (handle == nullptr) {
-        // The first OpenGL window loads the driver.
+        // The first OpenGL window loads the driver, which may move threads
+        // off the player's CPU set.
         Platform::DriverAllocationScope driver;
+        CpuSetScope cpuSet;
         handle = SDL_CreateWindow("", origin.x, origin.y, clientWidth, clientHeight,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     }

@@ -1,5 +1,6 @@
 #include "renderer/Renderer_AdapterInformation.h"
 
+#include "pal/PAL_CpuSetScope.h"
 #include "pal/PAL_Platform.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Internal_GLExtensions.h"
@@ -41,9 +42,11 @@ Adapter::Adapter() {
             std::fclose(file);
         }
     // Held until the adapter goes: the temporary window below would
-    // otherwise unload the driver again as it closes.
+    // otherwise unload the driver again as it closes. Loading it may move
+    // threads off the player's CPU set: the scope puts them back.
     if (videoStarted) {
         PAL::Platform::DriverAllocationScope driver;
+        PAL::CpuSetScope cpuSet;
         driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     }
 }

@@ -1,5 +1,6 @@
 #include "renderer/Renderer_RenderingContext.h"
 
+#include "pal/PAL_CpuSetScope.h"
 #include "pal/PAL_ErrorReport.h"
 #include "pal/PAL_Platform.h"
 #include "renderer/Internal_GLExtensions.h"
@@ -17,12 +18,15 @@ SDL_Window* HandleOf(PAL::Window* window) {
 }
 
 // Making a context loads the driver's per-context state, which the driver
-// keeps past the leak checker's look (see DriverAllocationScope).
+// keeps past the leak checker's look (see DriverAllocationScope), and may
+// start the driver's threads and move them off the player's CPU set (see
+// CpuSetScope).
 SDL_GLContext CreateContext(SDL_Window* window, const char* enclosingFunction, int line) {
     PAL::SetErrorContext("SDL_GL_CreateContext", enclosingFunction, line, FileName);
     SDL_GLContext context = nullptr;
     {
         PAL::Platform::DriverAllocationScope driver;
+        PAL::CpuSetScope cpuSet;
         context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
     }
     if (window == nullptr)

@@ -358,6 +358,8 @@ void AddSheet(ContentPlan& plan, const LevelContent::SpriteRow& row, int animati
             std::max(1, static_cast<int>(std::lround(rectangle.right - rectangle.left)));
         wanted.frameHeight =
             std::max(1, static_cast<int>(std::lround(rectangle.top - rectangle.bottom)));
+        if (IsRaftSheet(wanted.file))
+            wanted.frameHeight += 2 * RaftLogsDepth;
         ShapeBounds(*actor, animation, rectangle, wanted.solidX, wanted.solidY, wanted.solidWidth,
                     wanted.solidHeight);
     }
@@ -407,6 +409,10 @@ bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 } // namespace ContentWriterDetail
+
+bool IsRaftSheet(std::string_view file) {
+    return file == "float.png" || file == "float_long.png";
+}
 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
     std::vector<std::uint8_t> out;

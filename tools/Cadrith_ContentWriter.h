@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,12 @@ inline constexpr const char* SelectionBoxSheet =
 inline constexpr const char* BackgroundSheet = "BACKGROUND.png"; // 1920 x 1080
 inline constexpr int BackgroundWidth = 1920;
 inline constexpr int BackgroundHeight = 1080;
+// The floating bars ("float.png", "float_long.png") carry what stands on
+// them on their actor rectangle's bottom edge, and their logs hang from that
+// edge, RaftLogsDepth deep. A picture is centred on its sprite's origin, so
+// their frames grow by that depth below the rectangle and as much above.
+inline constexpr int RaftLogsDepth = 16;
+bool IsRaftSheet(std::string_view file);
 
 // Music: each file holds more sample bytes than this, so that it streams.
 inline constexpr std::uint32_t StreamThresholdBytes = 262144;

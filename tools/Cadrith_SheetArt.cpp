@@ -500,33 +500,35 @@ void PaintIce(Canvas& canvas, const Box& b) {
     }
 }
 
-// A floating bar: a log raft. Every raft carries the character and the
-// boxes on its logs' top: they fill the second quarter of its frame from the
-// top, and the bar rides with its middle 16 under the water's top, so they
-// lie just under it, their top level with the water's top and with the ice
-// winter forms there.
+// A floating bar: a log raft. It carries what stands on it on its
+// rectangle's bottom edge, so its logs hang from there: they fill the
+// bottom RaftLogsDepth rows of its frame, which reaches that far below the
+// rectangle.
 Box RaftLogs(const Box& b) {
-    return {b.x, b.y + b.h / 4, b.w, b.h / 4};
+    return {b.x, b.y + b.h - CadrithContent::RaftLogsDepth, b.w, CadrithContent::RaftLogsDepth};
 }
 
-// The floating bar of level_Tutorial4 and level2 is 800 units long, the
-// width of each level's basin, and floats on the water. The logs lie over
-// its right 480 units, the water it floats on: in level2 the basin's left
-// 320 units hold the pillar, drawn over the bar, and in level_Tutorial4
-// they lie under the start floor, whose overhang ends where the logs begin.
-// They stop 4 short of the right end, which reaches 2 into level_Tutorial4's
-// bank.
+// The floating bar of level_Tutorial4 and level2 is 800 units long and
+// floats on the water, which is narrower. The logs lie over the frame's
+// right 252 units, the pool they float in: in level_Tutorial4 that is the
+// whole pool (770 to 1022), whose water stands between the earth of the
+// start floor and of the bank; in level2 the pool's east end (736 to 988),
+// clear of the pillar that stands in its west part. The bar's left 544
+// units, under the earth or the pillar, are bare. The logs stop 4 short of
+// the right end, which reaches 2 into level_Tutorial4's bank.
 Box FloatBarLogs(const Box& b) {
-    const int underPillar = b.w * 2 / 5;
+    const int underTheEarth = b.w * 68 / 100;
     const int clearOfBank = 4;
-    return RaftLogs({b.x + underPillar, b.y, b.w - underPillar - clearOfBank, b.h});
+    return RaftLogs({b.x + underTheEarth, b.y, b.w - underTheEarth - clearOfBank, b.h});
 }
 
 void PaintRaft(Canvas& canvas, const Box& b) {
     const int logs = std::max(1, b.h / 16);
     for (int i = 0; i < logs; ++i) {
         const int y = b.y + i * b.h / logs;
-        canvas.RoundRect(b.x, y, b.w, b.h / logs, b.h / logs / 2, WoodDark);
+        // A corner a pixel short of half the log's height: a rounded end of
+        // full half height reaches a row over the log, above its top.
+        canvas.RoundRect(b.x, y, b.w, b.h / logs, b.h / logs / 2 - 1, WoodDark);
         canvas.RoundRect(b.x + 2, y + 2, b.w - 4, b.h / logs - 4, b.h / logs / 2 - 2, Wood);
         canvas.Fill(b.x + 8, y + b.h / logs / 2 - 1, b.w - 16, 2, Shade(Wood, 30));
     }

@@ -224,8 +224,11 @@ std::vector<std::string> DesignProblems(const LevelTerrain& terrain, const Movem
             if (bottom)
                 continue;
             for (const FloorSpan& b : layer.floors) {
-                // b meets a's right edge, higher: a step up of the walk.
-                if (std::fabs(b.x1 - a.x2) > 1.0f || b.y - a.y < movement.jumpApex)
+                // b meets a's right edge, higher: a step up of the walk. A
+                // block that reaches the world's right edge is the world's
+                // end, a wall the walk stops at, not a step.
+                if (std::fabs(b.x1 - a.x2) > 1.0f || b.y - a.y < movement.jumpApex ||
+                    b.x2 >= layer.right - 1.0f)
                     continue;
                 problems.push_back("level " + std::to_string(terrain.level) + ": the step from the floor at " +
                                    TerrainDetail::Number(a.y) + " up to the floor at " +

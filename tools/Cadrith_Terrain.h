@@ -49,7 +49,9 @@ inline constexpr Movement MeasuredMovement{};
 // The walk's first rule, with the measured movement: where a floor meets
 // the left edge of a higher one (walking right), the step stays below the
 // jump apex. Pit and pool bottoms (lower than the floor at their left edge)
-// are hazards and exempt. One line per step too high; empty when none.
+// are hazards and exempt, and so is a block that reaches the world's right
+// edge: the world's end, a wall to stop at. One line per step too high;
+// empty when none.
 std::vector<std::string> DesignProblems(const LevelTerrain& terrain,
                                         const Movement& movement = MeasuredMovement);
 

@@ -154,10 +154,21 @@ TileMapCells PlanTileMap(const LevelContent::TileMapRow& row) {
                 for (int c = 0; c < columns; ++c)
                     add(c, r, r == rows - 1 ? WaterSurface : WaterBelow);
     } else {
-        // Any other map: its whole area in one seasonless tile.
+        // Any other map: its whole area in one seasonless tile, but for the
+        // cells whose middle lies in the level's open sky.
+        const LevelTerrain& terrain = TerrainOf(TileMapLevel(row));
+        const auto open = [&](int c, int r) {
+            const float x = row.position.x + CellSize * (static_cast<float>(c) + 0.5f);
+            const float y = row.position.y + CellSize * (static_cast<float>(r) + 0.5f);
+            for (const Area& area : terrain.openSky)
+                if (area.x1 <= x && x <= area.x2 && area.y1 <= y && y <= area.y2)
+                    return true;
+            return false;
+        };
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                add(c, r, Tile{2, 4});
+                if (!open(c, r))
+                    add(c, r, Tile{2, 4});
     }
     return plan;
 }

@@ -10,9 +10,9 @@ namespace CollisionActorData {
 namespace File5 {
 // The objects of this file are allocated under its name.
 constexpr char fileName[] = "Cadrith_CollisionActors5";
-// The top of the floating bar's logs, and the top edges of the colli
-// platforms (user id 1 for colli2, 0 for the others).
-constexpr Segment floatBarEdge[] = {{.startX = -400, .startY = 16, .endX = 400, .endY = 16}};
+// The floating bar's underside, where what it carries stands, and the top
+// edges of the colli platforms (user id 1 for colli2, 0 for the others).
+constexpr Segment floatBarEdge[] = {{.startX = -400, .startY = -32, .endX = 400, .endY = -32}};
 constexpr ShapeRow floatBarShapes[] = {{.segments = floatBarEdge}};
 constexpr Segment colli1Edge[] = {{.startX = -16, .startY = 16, .endX = 16, .endY = 16}};
 constexpr ShapeRow colli1Shapes[] = {{.segments = colli1Edge}};

@@ -10,8 +10,8 @@ namespace CollisionActorData {
 namespace File6 {
 // The objects of this file are allocated under its name.
 constexpr char fileName[] = "Cadrith_CollisionActors6";
-// The top of the long floating bar's logs.
-constexpr Segment longFloatBarEdge[] = {{.startX = -700, .startY = 16, .endX = 700, .endY = 16}};
+// The long floating bar's underside, where what it carries stands.
+constexpr Segment longFloatBarEdge[] = {{.startX = -700, .startY = -32, .endX = 700, .endY = -32}};
 constexpr ShapeRow longFloatBarShapes[] = {{.segments = longFloatBarEdge}};
 } // namespace File6
 

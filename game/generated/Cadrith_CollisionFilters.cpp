@@ -73,10 +73,9 @@ bool MyGame::CanCollideDefault(Orvane::GameObject* objectA, Orvane::GameObject* 
         objectA->GetName() != std::string_view("character"))
         return true;
     // The first CharacterClass of that name decides, whichever object asks.
-    // Without one (the end screen's figure is a plain sprite) nothing climbs;
-    // a dead body climbs no more and the floors hold it.
+    // Without one (the end screen's figure is a plain sprite) nothing climbs.
     const CharacterClass* character = FindCharacterByName("character");
-    return character == nullptr || character->isClimbingDown == 0 || character->IsOutOfPlay();
+    return character == nullptr || character->isClimbingDown == 0;
 }
 
 bool MyGame::CanCollideInLevel2(Orvane::GameObject* a, Orvane::GameObject* b, float& restitution,

@@ -35,10 +35,8 @@ constexpr StaticCoefficientRule level3Static[] = {
 // smallest platform pass through the static geometry.
 constexpr StaticNoContactRule floatBarAndColli1[] = {{.a = FloatBar}, {.a = Colli1}};
 
-// --- Level 5, "level_Tutorial4". The character rests on the floating bar,
-// the raft that the rain lifts, as it does in level3 and as the box does
-// here: with the bar resting on the character instead, the character fell
-// through the logs and drove the raft down with it into the water.
+// --- Level 5, "level_Tutorial4". The box rests on the floating bar; the
+// bar rests on the character, which passes through it.
 constexpr ContactRule level5Contacts[] = {
     {.a = FloatBar, .b = Box, .outcome = NoContact},
     {.a = Box, .b = FloatBar, .outcome = OneWayContact},
@@ -47,8 +45,8 @@ constexpr ContactRule level5Contacts[] = {
     {.a = Colli1, .b = Box, .outcome = NoContact},
     {.a = Box, .b = Colli1, .outcome = OneWayContact},
     {.a = AnyColli, .b = AnyColli, .outcome = NoContact},
-    {.a = FloatBar, .b = Character, .outcome = NoContact},
-    {.a = Character, .b = FloatBar, .outcome = OneWayContact},
+    {.a = Character, .b = FloatBar, .outcome = NoContact},
+    {.a = FloatBar, .b = Character, .outcome = OneWayContact},
 };
 constexpr StaticCoefficientRule level5Static[] = {
     {.a = Character, .coefficient = Friction, .value = 0.0f},
@@ -74,7 +72,7 @@ constexpr StaticCoefficientRule level6Static[] = {
     {.a = Character, .coefficient = Restitution, .value = 0.0f},
 };
 
-// --- Level 7, "level2". The character rests on the raft, as in level 5.
+// --- Level 7, "level2". As in level 5, the bar rests on the character.
 constexpr PairCoefficientRule level7Pairs[] = {
     {.first = Colli1, .second = Box, .coefficient = Friction, .value = 0.0f},
     {.first = Box, .second = Character, .coefficient = Friction, .value = 0.0f},
@@ -88,8 +86,8 @@ constexpr ContactRule level7Contacts[] = {
     {.a = Colli1, .b = Character, .outcome = NoContact},
     {.a = Character, .b = Colli1, .outcome = OneWayContact},
     {.a = AnyColli, .b = AnyColli, .outcome = NoContact},
-    {.a = FloatBar, .b = Character, .outcome = NoContact},
-    {.a = Character, .b = FloatBar, .outcome = OneWayContact},
+    {.a = Character, .b = FloatBar, .outcome = NoContact},
+    {.a = FloatBar, .b = Character, .outcome = OneWayContact},
 };
 constexpr StaticCoefficientRule level7Static[] = {
     {.a = Box, .coefficient = Friction, .value = 1.0f},
@@ -98,10 +96,9 @@ constexpr StaticCoefficientRule level7Static[] = {
     {.a = Character, .coefficient = Restitution, .value = 0.0f},
 };
 
-// --- Level 8, "level3". The character rests on the floating bar, as in
-// levels 5 and 7 (the reverse of level 6, where the bar never floats), and
-// "colli2" rests on "colli1" while every other pair of platforms passes
-// through each other.
+// --- Level 8, "level3". The character rests on the floating bar (the
+// reverse of levels 5 to 7), and "colli2" rests on "colli1" while every
+// other pair of platforms passes through each other.
 constexpr PairCoefficientRule level8Pairs[] = {
     {.first = Box, .second = Colli1, .coefficient = Friction, .value = 0.0f},
 };

@@ -86,15 +86,15 @@ constexpr SpriteRow sprites[] = {
      .sheet = {"BACKGROUND.png", "BACKGROUND"}, .actor = 4, .position = {2400, 1500}, .scale = {3, 3}, .z = -100},
     {.file = &file, .line = __LINE__, .order = 4, .slot = 31, .name = "end",
      .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true,
-     .position = {983, 577}},
+     .position = {983, 626}},
     {.file = &file, .line = __LINE__, .order = 5, .slot = 56, .name = "start",
      .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {176, 193}},
     {.file = &file, .line = __LINE__, .order = 6, .slot = 58, .name = "sprite0",
-     .sheet = {"Animation0.png", "Animation0"}, .actor = 35, .position = {430, 192}},
+     .sheet = {"Animation0.png", "Animation0"}, .actor = 35, .position = {769, 197}},
     {.file = &file, .line = __LINE__, .order = 7, .slot = 59, .name = "sprite1",
-     .sheet = {"D.png", "D"}, .actor = 36, .position = {210, 192}},
+     .sheet = {"D.png", "D"}, .actor = 36, .position = {210, 110}},
     {.file = &file, .line = __LINE__, .order = 8, .slot = 66, .name = "sprite2",
-     .sheet = {"A.png", "A"}, .actor = 37, .position = {151, 192}},
+     .sheet = {"A.png", "A"}, .actor = 37, .position = {151, 110}},
     character,
     {.file = &file, .line = __LINE__, .order = 10, .slot = 45, .name = "upperRightFrame",
      .sheet = {"frame.png", "frame"}, .actor = 39, .position = {-468, -208}, .scale = {-1, 1}, .z = 1.1f,
@@ -144,23 +144,33 @@ constexpr SpriteTable Level2_Tutorial1_WorldSprites{&Level2_Tutorial1_World::fil
 
 } // namespace LevelContent
 
-// The ground, on the 32-unit grid of the ground map that draws it: a floor
-// under the start (176, 193), three steps of four cells up to a ledge under
-// the portal (983, 577), and the floor again beyond it. Rises along the
-// route stay below the jump apex (170) and gaps below the jump reach (240).
+// The ground, on the 32-unit grid of the ground map that draws it. The
+// start (176, 193) is in the air: the character drops onto a floor low
+// enough that the key pictures "A" and "D" (151, 110) and (210, 110) hang
+// whole beside it. Five rises (96 and 128, below the jump apex, 170) lead
+// up to the plateau of the portal (983, 626), which hovers a little over
+// the feet of the character walking there, 151 past the plateau's edge:
+// the jump up lands short of it, and the walk on meets it. The label
+// "A < walk > D" (769, 197) hangs in a window in the earth under the bridge
+// and the high step. The plateau runs to the world's right edge, where the
+// view ends (2208).
 namespace CadrithTerrain {
 namespace Level2Ground {
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start floor", .x1 = 0, .x2 = 544, .y = 160, .bottom = 0},
-    {.name = "step 1", .x1 = 544, .x2 = 672, .y = 288, .bottom = 0},
-    {.name = "step 2", .x1 = 672, .x2 = 800, .y = 416, .bottom = 0},
-    {.name = "portal ledge", .x1 = 800, .x2 = 1216, .y = 544, .bottom = 0, .touchesEnd = true},
-    {.name = "floor beyond", .x1 = 1216, .x2 = 3200, .y = 160, .bottom = 0},
+    {.name = "start floor", .x1 = 0, .x2 = 384, .y = 64, .bottom = 0},
+    {.name = "step 1", .x1 = 384, .x2 = 480, .y = 160, .bottom = 0},
+    {.name = "step 2", .x1 = 480, .x2 = 576, .y = 256, .bottom = 0},
+    {.name = "bridge's foot", .x1 = 576, .x2 = 608, .y = 352, .bottom = 0},
+    {.name = "bridge", .x1 = 608, .x2 = 704, .y = 352, .bottom = 256},
+    {.name = "high step", .x1 = 704, .x2 = 832, .y = 480, .bottom = 256},
+    {.name = "label's window", .x1 = 608, .x2 = 928, .y = 64, .bottom = 0},
+    {.name = "plateau's west end", .x1 = 832, .x2 = 928, .y = 608, .bottom = 256, .touchesEnd = true},
+    {.name = "portal plateau", .x1 = 928, .x2 = 2208, .y = 608, .bottom = 0, .touchesEnd = true},
 };
-constexpr Waypoint route[] = {{176, 193}, {608, 324}, {736, 452}, {983, 580}};
+constexpr Waypoint route[] = {{176, 193}, {432, 196}, {528, 292}, {640, 388}, {768, 516}, {983, 635}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 2208}};
 } // namespace Level2Ground
 
 constexpr LevelTerrain GroundOfLevel2{.level = 2,

@@ -67,7 +67,7 @@ constexpr TileMapRow tileMaps[] = {
     {.file = &file, .line = __LINE__, .order = 3, .slot = 71, .name = "vine", .folder = "vine868",
      .mapClass = TileMapClass::Season, .columns = 1, .rows = 12, .position = {2745.0f, 500.0f}},
     {.file = &file, .line = __LINE__, .order = 4, .slot = 79, .name = "vine", .folder = "vine836",
-     .mapClass = TileMapClass::Season, .columns = 1, .rows = 10, .position = {2603.0f, 609.0f}, .z = 0.1f},
+     .mapClass = TileMapClass::Season, .columns = 1, .rows = 15, .position = {2603.0f, 609.0f}, .z = 0.1f},
 };
 
 constexpr SoundRow sounds[] = {
@@ -87,9 +87,9 @@ constexpr SpriteRow sprites[] = {
      .sheet = {"BACKGROUND.png", "BACKGROUND"}, .actor = 4, .position = {2400, 1500}, .scale = {3, 3},
      .z = -100},
     {.file = &file, .line = __LINE__, .order = 7, .slot = 108, .name = "end", .sheet = {"PORTAL.png", "PORTAL"},
-     .actor = 33, .collisionType = 1, .updateOnIdle = true, .position = {2191, 929}},
+     .actor = 33, .collisionType = 1, .updateOnIdle = true, .position = {2191, 1137}},
     {.file = &file, .line = __LINE__, .order = 8, .slot = 99, .name = "start",
-     .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {77, 161}},
+     .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {77, 129}},
     {.file = &file, .line = __LINE__, .order = 9, .slot = 75, .name = "pit", .spriteClass = SpriteClass::Sign,
      .sheet = {"sign.png", "sign"}, .actor = 41, .position = {1183, 417}},
     {.file = &file, .line = __LINE__, .order = 10, .slot = 85, .name = "box", .spriteClass = SpriteClass::Sign,
@@ -102,7 +102,7 @@ constexpr SpriteRow sprites[] = {
     {.file = &file, .line = __LINE__, .order = 13, .slot = 80, .name = "pit", .spriteClass = SpriteClass::Fade,
      .sheet = {"pit.png", 3, 2, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, "pit"}, .actor = 44, .position = {1181, 534},
      .opacity = 0},
-    CharacterRow(&file, __LINE__, 14, 107, {77, 161}),
+    CharacterRow(&file, __LINE__, 14, 107, {77, 129}),
     {.file = &file, .line = __LINE__, .order = 15, .slot = 87, .name = "box", .spriteClass = SpriteClass::Box,
      .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .alsoCollidesWith = 2,
      .position = {2129, 429}, .z = 0.3f, .mass = 15, .gravity = true},
@@ -133,7 +133,7 @@ constexpr SpriteRow sprites[] = {
      .sheet = {"winter.png", 2, 1, {1.0f, 1.0f}, "winter"}, .actor = 25, .position = {-534, -116}, .z = 2.1f,
      .play = false, .loop = false},
     {.file = &file, .line = __LINE__, .order = 25, .slot = 73, .name = "eButton",
-     .sheet = {"small E.png", "small E"}, .actor = 46, .position = {117, 195}, .z = 5, .visible = false},
+     .sheet = {"small E.png", "small E"}, .actor = 46, .position = {117, 163}, .z = 5, .visible = false},
     {.file = &file, .line = __LINE__, .order = 26, .slot = 111, .name = "arrowdown",
      .sheet = {"Arrow.png", "Arrow"}, .actor = 40, .position = {-500, 35}, .z = 10, .rotation = 90},
     {.file = &file, .line = __LINE__, .order = 27, .slot = 74, .name = "arrowleft",
@@ -157,28 +157,39 @@ constexpr SpriteTable Level3_Tutorial2_WorldSprites{&Level3_Tutorial2_World::fil
 
 } // namespace LevelContent
 
-// The ground: 128 under the start (77, 161), two steps of four cells up to
-// 384 (the "pit" sign at 1183), the spikes pit from 1696 to 1920, 384
-// beyond it (the "box" sign and the box), the vines up to the ledge under
-// the portal (2191, 929). The ledge stands low enough that letting go of
-// the top of the vine at 2745 is a fall the character survives; it reaches
-// across the vine at 2603, whose top rises 33 above it, so the character
-// that lets go of that vine's top, or drops out of it at the top of its
-// bob, stands on the ledge, and a jump off it to the left lands there.
+// The ground: 96 under the start (77, 129), three steps of 96 up to 384
+// (the "pit" sign at 1183), the spikes pit from 1696 to 1920, 384 beyond
+// it (the "box" sign and the box), the vines up to the ledge of the portal
+// (2191, 1137). The floors on either side of the pit reach 64 over its
+// spikes, so its mouth is 96 wide: a running jump clears it from anywhere
+// in the last 100 units before its edge. The ledge lies level with the top
+// of the vine at 2603 and reaches across it, so the character that lets go
+// of that vine's top, or drops out of it at the top of its bob, stands on
+// the ledge, and a jump off it to the left lands there; letting go of the
+// top of the vine at 2745 is a fall the character survives. The ledge ends
+// in a wall too high to jump just west of the portal, which hovers a little
+// over the character's feet: walking left the character stops against the
+// wall, where its whole figure meets the portal. The world ends at the
+// view's right edge (3040).
 namespace CadrithTerrain {
 namespace Level3Ground {
+constexpr float ledge = 2 * 32.0f;
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start floor", .x1 = 0, .x2 = 480, .y = 128, .bottom = 0},
-    {.name = "step", .x1 = 480, .x2 = 800, .y = 256, .bottom = 0},
+    {.name = "start floor", .x1 = 0, .x2 = 448, .y = 96, .bottom = 0},
+    {.name = "step 1", .x1 = 448, .x2 = 608, .y = 192, .bottom = 0},
+    {.name = "step 2", .x1 = 608, .x2 = 800, .y = 288, .bottom = 0},
     {.name = "pit sign floor", .x1 = 800, .x2 = 1696, .y = 384, .bottom = 0},
+    {.name = "pit's west lip", .x1 = 1696, .x2 = 1760, .y = 384, .bottom = 384 - ledge},
     {.name = "spikes pit", .x1 = 1696, .x2 = 1920, .y = 32, .bottom = 0, .deadly = true},
-    {.name = "box floor", .x1 = 1920, .x2 = 3200, .y = 384, .bottom = 0},
-    {.name = "portal ledge", .x1 = 2048, .x2 = 2624, .y = 896, .bottom = 832, .touchesEnd = true},
+    {.name = "pit's east lip", .x1 = 1856, .x2 = 1920, .y = 384, .bottom = 384 - ledge},
+    {.name = "box floor", .x1 = 1920, .x2 = 3040, .y = 384, .bottom = 0},
+    {.name = "portal ledge", .x1 = 2176, .x2 = 2624, .y = 1088, .bottom = 1088 - ledge, .touchesEnd = true},
+    {.name = "wall behind the portal", .x1 = 2048, .x2 = 2176, .y = 1280, .bottom = 1088 - ledge},
 };
-constexpr Waypoint route[] = {{77, 161}, {640, 294}, {1183, 420}, {2100, 420}, {2191, 932}};
+constexpr Waypoint route[] = {{77, 129}, {640, 324}, {1183, 420}, {2100, 420}, {2400, 1115}, {2191, 1115}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3040}};
 } // namespace Level3Ground
 
 constexpr LevelTerrain GroundOfLevel3{.level = 3,

@@ -67,7 +67,7 @@ constexpr TileMapRow tileMaps[] = {
     {.file = &file, .line = __LINE__, .order = 3, .slot = 156, .name = "tree", .folder = "tree846",
      .mapClass = TileMapClass::Season, .columns = 10, .rows = 10, .position = {320.0f, 736.0f}},
     {.file = &file, .line = __LINE__, .order = 4, .slot = 124, .name = "mushroom", .folder = "mushroom865",
-     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {1291.0f, 96.0f}},
+     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {1291.0f, 97.0f}},
 };
 
 constexpr SoundRow sounds[] = {
@@ -102,7 +102,7 @@ constexpr SpriteRow sprites[] = {
      .position = {-467, -131}},
     {.file = &file, .line = __LINE__, .order = 14, .slot = 164, .name = "end",
      .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true,
-     .position = {1553, 449}},
+     .position = {1553, 466}},
     {.file = &file, .line = __LINE__, .order = 15, .slot = 152, .name = "start",
      .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {136, 769}},
     {.file = &file, .line = __LINE__, .order = 16, .slot = 134, .name = "high",
@@ -181,20 +181,26 @@ constexpr SpriteTable Level4_Tutorial3_WorldSprites{&Level4_Tutorial3_World::fil
 
 // The ground: the plateau at 736 under the start (136, 769) and the tree
 // (320, 736), a drop of 640 onto the leaves of the floor at 96 under the
-// tree (738, 96) and the mushroom (1291, 96), a ledge the bounce reaches,
-// and the portal's floor (1553, 449).
+// tree (738, 96) and the mushroom (1291, 97), a ledge the bounce reaches,
+// and the portal's ledge under the portal (1553, 466), which hovers a
+// little over the feet of the character walking there. The ledge ends in a
+// wall too high to jump just east of the portal: the jump up onto the ledge
+// with D held, which would carry the character over the portal, meets the
+// wall and drops it onto the portal. The world ends where the view does
+// (1856).
 namespace CadrithTerrain {
 namespace Level4Ground {
 // clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "plateau", .x1 = 0, .x2 = 704, .y = 736, .bottom = 0},
-    {.name = "leafy floor", .x1 = 704, .x2 = 4800, .y = 96, .bottom = 0, .leaves = true},
+    {.name = "leafy floor", .x1 = 704, .x2 = 1856, .y = 96, .bottom = 0, .leaves = true},
     {.name = "mushroom ledge", .x1 = 1376, .x2 = 1472, .y = 352, .bottom = 288},
-    {.name = "portal ledge", .x1 = 1472, .x2 = 1728, .y = 416, .bottom = 352, .touchesEnd = true},
+    {.name = "portal ledge", .x1 = 1472, .x2 = 1568, .y = 448, .bottom = 352, .touchesEnd = true},
+    {.name = "wall behind the portal", .x1 = 1568, .x2 = 1856, .y = 640, .bottom = 352},
 };
-constexpr Waypoint route[] = {{136, 769}, {900, 130}, {1420, 390}, {1553, 453}};
+constexpr Waypoint route[] = {{136, 769}, {900, 130}, {1420, 390}, {1553, 475}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 4800}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 1856}};
 } // namespace Level4Ground
 
 constexpr LevelTerrain GroundOfLevel4{.level = 4,

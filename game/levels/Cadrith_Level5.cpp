@@ -134,7 +134,7 @@ constexpr SpriteRow sprites[] = {
      .thickness = 8.0f, .updateOnIdle = true, .position = {-136, -366}, .mass = 1},
     {.file = &file, .line = __LINE__, .order = 25, .slot = 202, .name = "end",
      .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true,
-     .position = {1168, 353}},
+     .position = {1168, 367}},
     {.file = &file, .line = __LINE__, .order = 26, .slot = 200, .name = "start",
      .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {204, 417}},
     {.file = &file, .line = __LINE__, .order = 27, .slot = 203, .name = "rain",
@@ -204,27 +204,26 @@ constexpr SpriteTable Level5_Tutorial4_WorldSprites{&Level5_Tutorial4_World::fil
 
 // The ground: 384 under the start (204, 417) and the box (400, 426), the
 // pool floor at 0 under the water (768 to 1024), too wide to jump, and the
-// bank beyond it at the height of the frozen water with the portal
-// (1168, 353): winter freezes the pool and the character walks across.
-// The floating bar (626, 800 long) lies across the basin from 226 to 1026
-// and rises with the water to 320: the start floor's last 224 units are an
-// overhang one cell thick, with the basin under it, where the bar's logs
-// rise clear of the earth; a wall under the overhang's edge keeps the
-// character in the pool when the water is gone.
+// bank beyond it at the height of the frozen water: winter freezes the
+// pool and the character walks across. The pool is the water's own
+// columns, so the rain's water stands against the drawn earth of the start
+// floor and of the bank on either side. The bank ends in a cliff too high
+// to jump just east of the portal (1168, 367), which hovers at the
+// character's waist: walking right the character stops against the cliff,
+// where its whole figure meets the portal. The cliff stands where the view
+// ends (1312).
 namespace CadrithTerrain {
 namespace Level5Ground {
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start floor", .x1 = 0, .x2 = 544, .y = 384, .bottom = 0},
-    {.name = "overhang", .x1 = 544, .x2 = 768, .y = 384, .bottom = 352},
-    {.name = "pool floor", .x1 = 544, .x2 = 1024, .y = 0, .bottom = 0},
-    {.name = "bank", .x1 = 1024, .x2 = 4800, .y = 320, .bottom = 0, .touchesEnd = true},
+    {.name = "start floor", .x1 = 0, .x2 = 768, .y = 384, .bottom = 0},
+    {.name = "pool floor", .x1 = 768, .x2 = 1024, .y = 0, .bottom = 0},
+    {.name = "bank", .x1 = 1024, .x2 = 1184, .y = 320, .bottom = 0, .touchesEnd = true},
+    {.name = "cliff behind the portal", .x1 = 1184, .x2 = 1312, .y = 512, .bottom = 0},
 };
-// The pool's side under the overhang, facing the pool.
-constexpr Wall walls[] = {{.x1 = 768, .y1 = 352, .x2 = 768, .y2 = 0}};
 constexpr Waypoint route[] = {{204, 417}, {1168, 356}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .walls = walls, .right = 4800}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 1312}};
 } // namespace Level5Ground
 
 constexpr LevelTerrain GroundOfLevel5{.level = 5,

@@ -86,7 +86,7 @@ constexpr TileMapRow tileMaps[] = {
     {.file = &file, .line = __LINE__, .order = 7, .slot = 235, .name = "tree", .folder = "tree838",
      .mapClass = TileMapClass::Season, .columns = 10, .rows = 10, .position = {480, 224}},
     {.file = &file, .line = __LINE__, .order = 8, .slot = 236, .name = "vine", .folder = "vine353",
-     .mapClass = TileMapClass::Season, .columns = 1, .rows = 19, .position = {2262, 417}, .z = 0.1f},
+     .mapClass = TileMapClass::Season, .columns = 1, .rows = 15, .position = {2262, 417}, .z = 0.1f},
 };
 
 // Listener-relative, so their common place is never heard.
@@ -144,7 +144,7 @@ constexpr SpriteRow sprites[] = {
      .position = {81, -148}, .mass = 1},
     {.file = &file, .line = __LINE__, .order = 28, .slot = 258, .name = "end",
      .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true,
-     .position = {3054, 1729}},
+     .position = {3054, 1744}},
     {.file = &file, .line = __LINE__, .order = 29, .slot = 259, .name = "start",
      .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = {262, 1121}},
     {.file = &file, .line = __LINE__, .order = 30, .slot = 260, .name = "selectionBox", .spriteClass = SpriteClass::SelectionBox,
@@ -159,7 +159,7 @@ constexpr SpriteRow sprites[] = {
     CharacterRow(&file, __LINE__, 34, CharacterSlot, {262, 1121}),
     {.file = &file, .line = __LINE__, .order = 35, .slot = 264, .name = "box", .spriteClass = SpriteClass::Box,
      .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .thickness = 8,
-     .position = {1818, 1222}, .z = 0.3f, .mass = 15, .gravity = true},
+     .position = {1818, 1234}, .z = 0.3f, .mass = 15, .gravity = true},
     {.file = &file, .line = __LINE__, .order = 36, .slot = 265, .name = "leaves", .spriteClass = SpriteClass::BasicSprite,
      .sheet = {"leaves.png", "leaves"}, .actor = 49, .position = {81, -229}, .z = 0.35f},
     {.file = &file, .line = __LINE__, .order = 37, .slot = 266, .name = "upperRightFrame",
@@ -221,60 +221,84 @@ constexpr SpriteTable Level6_Level1_WorldSprites{&Level6_Level1_World::file,
 
 } // namespace LevelContent
 
-// The ground: the start ledge under (262, 1121) with the sign, the two
-// valleys with the trees at (480, 224) and (2560, 384), the box ledge under
-// (1236, 624) with the vine at 1335 climbing to it from the west valley,
-// the trough, the east shelf (the vine at 2262 climbs from the trough to
-// it), the box shelf under the box at (1818, 1222), which settles 32 down
-// onto it, the foot of the vine at 1710, the mushroom's static ledge under
-// (1199, 1664) (as wide as the float bar, 800 long at (1199, 1632), which
-// lies in its rock: the character never touches the bar),
-// the high road at the top of the vine at 1710 and the portal's floor under
-// (3054, 1729). Floors raised above lower ones are ledges two cells thick,
-// so the ground map leaves the space under them open.
+// The ground: the start ledge under (262, 1121) with the sign, a stair of
+// three small steps down from its east end to the box ledge under
+// (1236, 624) (the first in view from the start ledge's end, so the way on
+// reads as a way down; the character walking off the end tumbles down them),
+// the two valleys with the trees at (480, 224) and (2560, 384), the vine at
+// 1335 climbing to the box ledge from the west valley, the trough, the east
+// shelf (the vine at 2262 climbs from the trough to it), the shelf's foot
+// and the box shelf under the box at (1818, 1234), which settles 44 down
+// onto it (the box shelf's rock reaches down to the foot's top, so the foot
+// meets its face), the foot of the vine at 1710, the mushroom's static ledge
+// under (1199, 1664) (as wide as the float bar, 800 long at (1199, 1632),
+// which lies in its rock: the character never touches the bar), the high
+// road at the top of the vine at 1710 and the portal's floor under the
+// portal (3054, 1744), which hovers a little over the feet of the character
+// walking there. The world ends where the view does (3200). Floors raised
+// above lower ones are ledges two cells thick, so the ground map leaves the
+// space under them open.
 //
 // Every vine's foot hangs above the floor under it (the vines at 1335 and
 // 2262 both 97 above theirs): climbing down, the character passes the
 // floors, and it must leave the vine's last cell with its feet still above
 // the ground, or it sinks into the rock and falls on through it.
 //
-// A vine's top is where the climb ends: W held there bobs the character
-// out of the vine and back in, and in most frames of that bob it holds
-// nothing. So the ledge a vine leads to lies under the vine's top, level
-// with it, and reaches across the whole vine (the box ledge, the east shelf
-// and the high road all do): whenever the character lets go of the vine or
-// drops out of it at the top it stands on the ledge, and A or D with Space
-// at any moment takes it onto the ledge. The climb passes through the
-// ledge's rock, as every climb passes through the ground. The rises of the
-// way up (east shelf, box shelf, vine foot) are 128, well below a jump, so
-// a jump started a little early or late still makes them; a running jump
-// over the box lands on the vine's foot, which reaches out above the box
-// shelf's end.
+// A vine's top is where the climb ends: W held there bobs the character out
+// of the vine and back in, and in most frames of that bob it holds nothing.
+// So the ledge a vine leads to lies under the vine's top, level with it, and
+// reaches across the whole vine (the box ledge, the east shelf and the high
+// road all do): whenever the character lets go of the vine or drops out of
+// it at the top it stands on the ledge, and A or D with Space at any moment
+// takes it onto the ledge. The climb passes through the ledge's rock, as
+// every climb passes through the ground. The rises of the way up (shelf
+// foot, box shelf, vine foot) are 128, well below a jump, so a jump started
+// a little early or late still makes them; a running jump over the box lands
+// on the vine's foot, which reaches out above the box shelf's end.
+//
+// The stone backdrop ("tileMap0", from x 897) leaves the sky open above the
+// box ledge over the stair: the start ledge ends in open air, not against a
+// wall, and the stone stands back across the drop, behind the box ledge's
+// east end.
 namespace CadrithTerrain {
 namespace Level6Ground {
 constexpr float ledge = 2 * 32.0f;
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start ledge", .x1 = 0, .x2 = 960, .y = 1088, .bottom = 1088 - ledge},
+    {.name = "start ledge", .x1 = 0, .x2 = 832, .y = 1088, .bottom = 1088 - ledge},
+    // The stair: each step's rock reaches down to the top of the next, so
+    // that walking back up it the character meets a step's face, never a
+    // gap under a step to fall through.
+    {.name = "start ledge's end", .x1 = 832, .x2 = 896, .y = 1088, .bottom = 960},
+    {.name = "stair 1", .x1 = 896, .x2 = 960, .y = 960, .bottom = 832},
+    {.name = "stair 2", .x1 = 960, .x2 = 1024, .y = 832, .bottom = 704},
+    {.name = "stair 3", .x1 = 1024, .x2 = 1088, .y = 704, .bottom = 576},
     {.name = "west valley", .x1 = 0, .x2 = 1376, .y = 224, .bottom = 0},
-    {.name = "box ledge", .x1 = 1152, .x2 = 1376, .y = 576, .bottom = 576 - ledge},
+    {.name = "box ledge", .x1 = 1088, .x2 = 1376, .y = 576, .bottom = 576 - ledge},
     {.name = "trough", .x1 = 1376, .x2 = 2304, .y = 320, .bottom = 0},
-    {.name = "east valley", .x1 = 2304, .x2 = 3104, .y = 384, .bottom = 0},
-    {.name = "east shelf", .x1 = 2272, .x2 = 2688, .y = 1024, .bottom = 1024 - ledge},
-    {.name = "box shelf", .x1 = 1728, .x2 = 2240, .y = 1152, .bottom = 1152 - ledge},
+    {.name = "east valley", .x1 = 2304, .x2 = 3200, .y = 384, .bottom = 0},
+    {.name = "east shelf", .x1 = 2272, .x2 = 2688, .y = 896, .bottom = 896 - ledge},
+    {.name = "shelf foot", .x1 = 2112, .x2 = 2240, .y = 1024, .bottom = 1024 - ledge},
+    {.name = "box shelf", .x1 = 1728, .x2 = 2112, .y = 1152, .bottom = 1024},
     {.name = "vine foot", .x1 = 1440, .x2 = 1760, .y = 1280, .bottom = 1280 - ledge},
-    {.name = "mushroom ledge", .x1 = 800, .x2 = 1600, .y = 1664, .bottom = 1664 - ledge},
-    {.name = "high road", .x1 = 1696, .x2 = 2912, .y = 1888, .bottom = 1888 - ledge},
-    {.name = "portal floor", .x1 = 2912, .x2 = 3104, .y = 1696, .bottom = 1696 - ledge, .touchesEnd = true},
+    // Three cells thick: the float bar's logs hang 32 to 48 under its y,
+    // inside the rock.
+    {.name = "mushroom ledge", .x1 = 800, .x2 = 1600, .y = 1664, .bottom = 1664 - 3 * 32.0f},
+    {.name = "high road", .x1 = 1696, .x2 = 2816, .y = 1888, .bottom = 1888 - ledge},
+    {.name = "portal floor", .x1 = 2816, .x2 = 3200, .y = 1728, .bottom = 1728 - ledge, .touchesEnd = true},
 };
-constexpr Waypoint route[] = {{262, 1121}, {1236, 609}, {1800, 353},   {2100, 1185},
-                              {1570, 1313}, {2300, 1921}, {3054, 1729}};
+// The backdrop's open sky: above the box ledge, over the stair and the
+// box ledge's west end.
+constexpr Area openSky[] = {{.x1 = 0, .y1 = 576, .x2 = 1280, .y2 = 3200}};
+constexpr Waypoint route[] = {{262, 1121},  {864, 1121},  {1236, 609},  {1800, 353}, {2176, 1057},
+                              {1900, 1185}, {1570, 1313}, {2300, 1921}, {3054, 1761}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3104, .top = 3200}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200, .top = 3200}};
 } // namespace Level6Ground
 
 constexpr LevelTerrain GroundOfLevel6{.level = 6,
                                       .groundMap = "ground",
                                       .layers = Level6Ground::layers,
-                                      .route = Level6Ground::route};
+                                      .route = Level6Ground::route,
+                                      .openSky = Level6Ground::openSky};
 } // namespace CadrithTerrain

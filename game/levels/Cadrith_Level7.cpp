@@ -70,15 +70,15 @@ constexpr TileMapRow tileMaps[] = {
     {.file = &file, .line = __LINE__, .order = 2, .slot = 302, .name = "ground", .folder = "ground7",
      .mapClass = TileMapClass::Plain, .columns = 100, .rows = 100, .position = {0.0f, 0.0f}},
     {.file = &file, .line = __LINE__, .order = 3, .slot = 303, .name = "mushroom", .folder = "mushroom841",
-     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {2497.0f, 928.0f}, .z = 0.1f},
+     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {2497.0f, 861.0f}, .z = 0.1f},
     {.file = &file, .line = __LINE__, .order = 4, .slot = 304, .name = "mushroom", .folder = "mushroom842",
-     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {2339.0f, 1056.0f}, .z = 0.1f},
+     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {2339.0f, 1053.0f}, .z = 0.1f},
     {.file = &file, .line = __LINE__, .order = 5, .slot = 305, .name = "cloud", .folder = "cloud869",
      .mapClass = TileMapClass::Season, .columns = 10, .rows = 2, .position = {608.0f, 1728.0f}, .z = 0.1f},
     {.file = &file, .line = __LINE__, .order = 6, .slot = 306, .name = "vine", .folder = "vine95",
      .mapClass = TileMapClass::Season, .columns = 1, .rows = 15, .position = {1659.0f, 737.0f}, .z = 0.1f},
     {.file = &file, .line = __LINE__, .order = 7, .slot = 307, .name = "mushroom", .folder = "mushroom840",
-     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {2497.0f, 1248.0f}, .z = 0.1f},
+     .mapClass = TileMapClass::Season, .columns = 2, .rows = 2, .position = {2497.0f, 1245.0f}, .z = 0.1f},
     {.file = &file, .line = __LINE__, .order = 8, .slot = 308, .name = "water", .folder = "water86",
      .mapClass = TileMapClass::Season, .columns = 25, .rows = 25, .position = {192.0f, 416.0f}, .z = 0.4f,
      .opacity = 0.7f},
@@ -141,16 +141,16 @@ constexpr SpriteRow sprites[] = {
      .sheet = {"C16.png", "C16"}, .actor = 57, .collisionType = 1, .thickness = 8, .updateOnIdle = true,
      .position = {81, -148}, .mass = 1},
     {.file = &file, .line = __LINE__, .order = 31, .slot = 331, .name = "end",
-     .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true, .position = {1711, 1537}},
+     .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true, .position = {1711, 1554}},
     {.file = &file, .line = __LINE__, .order = 32, .slot = 332, .name = "box", .spriteClass = SpriteClass::Box,
-     .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .updateOnIdle = true, .position = {2091, 166},
+     .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .updateOnIdle = true, .position = {2091, 169},
      .z = 0.3f, .mass = 15, .gravity = true},
     CharacterRow(&file, __LINE__, 33, 333, {320, 129}),
     {.file = &file, .line = __LINE__, .order = 34, .slot = 334, .name = "box", .spriteClass = SpriteClass::Box,
      .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .updateOnIdle = true, .position = {384, 467},
      .z = 0.3f, .mass = 15, .gravity = true},
     {.file = &file, .line = __LINE__, .order = 35, .slot = 335, .name = "box", .spriteClass = SpriteClass::Box,
-     .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .position = {2365, 358},
+     .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .position = {2365, 364},
      .z = 0.3f, .mass = 15, .gravity = true},
     {.file = &file, .line = __LINE__, .order = 36, .slot = 336, .name = "leaves", .spriteClass = SpriteClass::BasicSprite,
      .sheet = {"leaves.png", "leaves"}, .actor = 49, .position = {81, -229}, .z = 0.35f},
@@ -216,44 +216,54 @@ constexpr SpriteTable Level7_Level2_WorldSprites{&Level7_Level2_World::file,
 
 // The ground: the cave under the start (320, 129), the pool floor under the
 // water (192 to 992 at 416) and its banks on either side up to the water's
-// top, the pillar "ground90" (192 to 512, up to 1216)
-// with the tree, the way east past the boxes at (2091, 166) and
-// (2365, 358), the terraces up to the mushroom steps (x 2497 at 928 and
-// 1248, x 2339 at 1056), whose bounces reach the portal's floor under
-// (1711, 1537). Floors raised above lower ones are ledges two cells thick.
-// The climb from the terrace rises 128 at each step (mid shelf, upper
-// terrace), well below a jump, so a jump started a little early or late
-// still makes it; the first mushroom's step ends under the mushroom's
-// right edge, so a jump from the upper terrace meets the mushroom from the
-// side and bounces instead of having to clear the step.
+// top, the pillar "ground90" (192 to 512, up to 1216) with the tree, the
+// way east past the boxes at (2091, 169) and (2365, 364), the terraces up
+// to the steps under the mushrooms (x 2497 at 861 and 1245, x 2339 at 1053,
+// each standing on its step), whose bounces reach the portal's floor. The
+// floor ends in a wall too high to jump just west of the portal
+// (1711, 1554), which hovers a little over the character's feet: walking
+// left the character stops against the wall, where its whole figure meets
+// the portal. Floors raised above lower ones are ledges two cells thick.
+// The climb from the terrace rises 128 at each step (up onto the mid shelf
+// at the terrace's east end, back west up onto the upper terrace), well
+// below a jump, so a jump started a little early or late still makes it;
+// the first mushroom's step ends under the mushroom's right edge, so a jump
+// from the upper terrace meets the mushroom from the side and bounces
+// instead of having to clear the step.
 namespace CadrithTerrain {
 namespace Level7Ground {
 constexpr float ledge = 2 * 32.0f;
 // clang-format off
 constexpr FloorSpan floors[] = {
     {.name = "cave", .x1 = 0, .x2 = 1088, .y = 96, .bottom = 0},
-    {.name = "pool floor", .x1 = 192, .x2 = 992, .y = 416, .bottom = 416 - 32.0f},
+    // Two cells thick: the floating bar waits at the pool's foot with its
+    // logs 48 to 64 under it, in the floor's rock rather than under the
+    // cave's ceiling.
+    {.name = "pool floor", .x1 = 192, .x2 = 992, .y = 416, .bottom = 416 - 64.0f},
     // The pool's banks hold its water on both sides, up to its top: it
     // stands over the cave, and nothing else would.
-    {.name = "pool's west bank", .x1 = 128, .x2 = 192, .y = 1216, .bottom = 416 - 32.0f},
-    {.name = "pool's east bank", .x1 = 992, .x2 = 1056, .y = 1216, .bottom = 416 - 32.0f},
+    {.name = "pool's west bank", .x1 = 128, .x2 = 192, .y = 1216, .bottom = 416 - 64.0f},
+    {.name = "pool's east bank", .x1 = 992, .x2 = 1056, .y = 1216, .bottom = 416 - 64.0f},
     {.name = "pillar", .x1 = 192, .x2 = 512, .y = 1216, .bottom = 672},
     {.name = "east ground", .x1 = 1088, .x2 = 2144, .y = 128, .bottom = 0},
     {.name = "rise", .x1 = 2144, .x2 = 2304, .y = 256, .bottom = 0},
     {.name = "box step", .x1 = 2304, .x2 = 2464, .y = 320, .bottom = 0},
-    {.name = "terrace", .x1 = 2464, .x2 = 3200, .y = 480, .bottom = 0},
-    {.name = "mid shelf", .x1 = 2016, .x2 = 2464, .y = 608, .bottom = 608 - ledge},
+    {.name = "terrace", .x1 = 2464, .x2 = 2880, .y = 480, .bottom = 0},
+    // The mid shelf rises east of the terrace, and the upper terrace west
+    // of it over the terrace: the jumps up from the terrace and from the mid
+    // shelf pass under nothing.
+    {.name = "mid shelf", .x1 = 2880, .x2 = 3200, .y = 608, .bottom = 0},
     {.name = "upper terrace", .x1 = 2592, .x2 = 2816, .y = 736, .bottom = 736 - ledge},
-    // The first mushroom's step overhangs the jump from the mid shelf to the
-    // upper terrace: its underside stands higher than the character's head
-    // at the top of that jump; its mushroom is one jump above the terrace.
-    {.name = "mushroom step 1", .x1 = 2464, .x2 = 2560, .y = 928, .bottom = 928 - ledge},
+    // The first mushroom's step, one cell thick under the mushroom, which
+    // is one jump above the upper terrace.
+    {.name = "mushroom step 1", .x1 = 2464, .x2 = 2560, .y = 864, .bottom = 864 - 32.0f},
     {.name = "mushroom step 2", .x1 = 2240, .x2 = 2432, .y = 1056, .bottom = 1056 - ledge},
     {.name = "mushroom step 3", .x1 = 2464, .x2 = 2656, .y = 1248, .bottom = 1248 - ledge},
-    {.name = "portal floor", .x1 = 1536, .x2 = 2432, .y = 1504, .bottom = 1504 - ledge, .touchesEnd = true},
+    {.name = "portal floor", .x1 = 1696, .x2 = 2432, .y = 1504, .bottom = 1504 - ledge, .touchesEnd = true},
+    {.name = "wall behind the portal", .x1 = 1536, .x2 = 1696, .y = 1696, .bottom = 1504 - ledge},
 };
 constexpr Waypoint route[] = {{320, 129},  {1600, 161}, {2220, 289},  {2420, 353},  {2700, 513},
-                              {2100, 641}, {2700, 769}, {2500, 961}, {2600, 1281}, {1711, 1537}};
+                              {3000, 641}, {2700, 769}, {2500, 897}, {2600, 1281}, {1711, 1537}};
 // clang-format on
 constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200, .top = 3200}};
 } // namespace Level7Ground

@@ -170,7 +170,7 @@ constexpr SpriteRow sprites[] = {
      .thickness = 8.0f, .updateOnIdle = true, .position = {81, -148}, .mass = 1},
     {.file = &file, .line = __LINE__, .order = 42, .slot = 373, .name = "end",
      .sheet = {"PORTAL.png", "PORTAL"}, .actor = 33, .collisionType = 1, .updateOnIdle = true,
-     .position = {1226, 1282}},
+     .position = {1226, 1266}},
     {.file = &file, .line = __LINE__, .order = 43, .slot = 374, .name = "start",
      .sheet = {"START_END.png", "START_END"}, .actor = 34, .position = Start},
     // The long bar the water carries; the water moves it to its own y when it starts.
@@ -184,10 +184,10 @@ constexpr SpriteRow sprites[] = {
      .spriteClass = SpriteClass::BasicSprite, .sheet = {"C2.png", "C2"}, .actor = 54, .collisionType = 1,
      .thickness = 8.0f, .updateOnIdle = true, .position = {144, -255}, .mass = 1},
     {.file = &file, .line = __LINE__, .order = 47, .slot = 378, .name = "box", .spriteClass = SpriteClass::Box,
-     .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .thickness = 8.0f, .position = {892, 902},
+     .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .thickness = 8.0f, .position = {892, 917},
      .z = 0.3f, .mass = 15, .gravity = true},
     {.file = &file, .line = __LINE__, .order = 48, .slot = 379, .name = "box", .spriteClass = SpriteClass::Box,
-     .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .thickness = 8.0f, .position = {2803, 198},
+     .sheet = {"BOX.png", "BOX"}, .actor = 45, .collisionType = 1, .thickness = 8.0f, .position = {2803, 209},
      .z = 0.3f, .mass = 15, .gravity = true},
     {.file = &file, .line = __LINE__, .order = 49, .slot = 380, .name = "leaves",
      .spriteClass = SpriteClass::BasicSprite, .sheet = {"leaves.png", "leaves"}, .actor = 49,
@@ -265,12 +265,13 @@ constexpr SpriteTable Level8_Level3_WorldSprites{&Level8_Level3_World::file,
 
 // The ground: the start's ledge under (1026, 1730) at the top of the full
 // water (0 to 3104, 0 to 1696), the shelves under its two boxes, and the
-// gallery down at the portal's floor under (1226, 1282). Summer over the
-// water beside the ledge, down to the gallery, dries a shaft (the drowning
-// line follows the water of the character's own column); the character
-// then steps off the start's ledge and falls 448 onto the gallery. Winter's
-// ice over the surface is a second way to the water beside the ledge. The
-// start stands 34 above its floor here.
+// gallery down at the portal's floor under (1226, 1266), where the portal
+// hovers a little over the feet of the character walking there. Summer over
+// the water beside the ledge, down to the gallery, dries a shaft (the
+// drowning line follows the water of the character's own column); the
+// character then steps off the start's ledge and falls 448 onto the gallery.
+// Winter's ice over the surface is a second way to the water beside the
+// ledge. The start stands 34 above its floor here.
 namespace CadrithTerrain {
 namespace Level8Ground {
 constexpr float ledge = 2 * 32.0f;
@@ -280,8 +281,8 @@ constexpr FloorSpan floors[] = {
     // The gallery is a ledge too: the box shelf and the spike rows lie
     // under it. It starts east of the spike columns at x 0-96 and 416-512.
     {.name = "gallery", .x1 = 544, .x2 = 1408, .y = 1248, .bottom = 1248 - ledge, .touchesEnd = true},
-    // The boxes under the water rest on shelves 38 below them, clear of the
-    // spike rows at 577-676 (x 640-1373) and at 291 (x 2688-2720).
+    // The boxes under the water settle onto shelves under them, clear of
+    // the spike rows at 577-676 (x 640-1373) and at 291 (x 2688-2720).
     {.name = "west box shelf", .x1 = 768, .x2 = 1024, .y = 864, .bottom = 864 - ledge},
     {.name = "east box shelf", .x1 = 2752, .x2 = 2912, .y = 160, .bottom = 160 - ledge / 2},
     // The sea's bed closes the world under the water (as level_Tutorial4's

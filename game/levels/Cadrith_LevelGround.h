@@ -53,6 +53,14 @@ struct Waypoint {
     float y = 0.0f;
 };
 
+// A rectangle of the world, x1 < x2 and y1 < y2.
+struct Area {
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+};
+
 // A way between two named floors that the geometry alone does not show:
 // water lowered by summer opens a way down, for example.
 struct SeasonLink {
@@ -92,6 +100,10 @@ struct LevelTerrain {
     // false: the ground map is only drawn (the end's figure walks over it
     // without gravity and must touch nothing).
     bool groundSolid = true;
+    // Where the level's backdrop map (a plain map behind the world, such as
+    // level1's stone) draws no cells: open sky, so that a ledge in front of
+    // it does not run into what reads as a wall.
+    std::span<const Area> openSky{};
 };
 
 // The ground of level 0 to 9; an empty one (no layers) for any other.

@@ -453,14 +453,12 @@ TEST(EngineNode, ACloneKeepsParentFlagsAndNameAndDrivesItsOwnControllerCopies) {
     node->SetVisible(false, false);
     node->SetShowBounds(true, false);
     node->SetHUDObject(true);
-    node->SetInFront(true);
     node->SetOrderAtDepth(-3);
     node->SetStored(false);
     node->SetMergeBoundsIntoParent(false);
     node->AddController(Core::Ref<Engine::Controller>(new CountingController(log, "c")));
 
     Core::Ref<Node> copy(node->Clone());
-    EXPECT_TRUE(copy->IsInFront());
     EXPECT_EQ(copy->GetOrderAtDepth(), -3);
     EXPECT_EQ(copy->GetReferenceCount(), 1);
     EXPECT_EQ(copy->GetParent(), parent.Get());

@@ -151,35 +151,6 @@ TEST_F(EngineRenderQueue, ItemsOfOneDepthAreDrawnByTheirOrderThereInLongListsToo
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "hero"), 1);
 }
 
-// An item in front is drawn after every other item of its view, however
-// near they stand (an arrow at z 10 over a note at z 0 otherwise), back to
-// front among the items in front; the HUD stays over all.
-TEST_F(EngineRenderQueue, ItemsInFrontAreDrawnAfterTheRestOfTheirViewWhateverTheirDepth) {
-    RenderItem note = Quad(Texture("note"), 0.0f);
-    note.inFront = true;
-    RenderItem cursor = Quad(Texture("cursor"), 2.0f);
-    cursor.inFront = true;
-    RenderItem hud = Quad(Texture("hud"), -3.0f, true);
-    hud.inFront = true;
-    AddItem(cursor);
-    AddItem(note);
-    AddItem(hud);
-    AddItem(Quad(Texture("arrow"), 10.0f));
-    AddItem(Quad(Texture("ground"), 0.5f));
-    // A line drawn in front, too.
-    RenderItem line;
-    line.primitiveKind = Renderer::PrimitiveLines;
-    line.vertexArray = linePoints;
-    line.vertexCount = 2;
-    line.world = Math::Matrix4::Translation(5.0f, 0.0f, 1.0f);
-    line.inFront = true;
-    AddItem(line);
-    RenderFrame();
-    EXPECT_EQ(DrawLabels(),
-              (std::vector<std::string>{"ground", "arrow", "note", "x5", "cursor", "hud"}));
-    EXPECT_TRUE(Queue().GetFrontItems().empty()) << "emptied after the view";
-}
-
 TEST_F(EngineRenderQueue, OverlayItemsAreDrawnOnlyInTheLastViewportOfTheFrame) {
     AddItem(Quad(Texture("hud"), 0.0f, true));
     AddItem(Quad(Texture("scene"), 0.0f));

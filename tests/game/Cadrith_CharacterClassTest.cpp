@@ -574,22 +574,21 @@ TEST_F(CharacterClassTest, SpikesKillAndTheDeathRunsToARespawnAtStart) {
     EXPECT_GE(character->GetPosition().y, StandingY - 0.1f);
     EXPECT_EQ(character->isDead, 0);
     EXPECT_EQ(fade->isFadingIn, 1);
-    // In the air, as the start marker is, it lands as after any fall, and
-    // stands again.
+    // Alive again in the next update, in the air, as the start marker is:
+    // it lands as after any fall.
     Step();
+    EXPECT_EQ(Life(), "Alive") << "the update after the respawn";
     EXPECT_EQ(Movement(), "InTheAir");
-    EXPECT_EQ(Life(), "Respawn");
-    for (int i = 0; i < 5 && Life() == "Respawn"; ++i)
+    for (int i = 0; i < 10 && Movement() != "OnGround"; ++i)
         Step();
     EXPECT_EQ(Movement(), "OnGround");
-    EXPECT_EQ(Life(), "Alive");
 }
 
 // A body that falls through the whole fade (killed high over the floor)
-// comes back at the start at rest, not with a second's fall of speed; it
-// drops the few units onto the floor under the marker, and the walk key,
-// held all along, moves it again only once it stands.
-TEST_F(CharacterClassTest, ABodyStillFallingWhenTheFadeEndsComesBackAtRestAndItsKeysWaitTillItStands) {
+// comes back at the start at rest, not with a second's fall of speed, and
+// is alive again in the next update: the walk key, held all along, moves
+// it from then on, in the air as on the floor.
+TEST_F(CharacterClassTest, ABodyStillFallingWhenTheFadeEndsComesBackAtRestAndItsKeysActAtOnce) {
     Orvane::TileMap* spikes = nullptr;
     StartLevel({0.0f, StandingY}, [&spikes](LevelBuilder& level) {
         spikes = level.AddTileMap("spikes", 2, 1, {-32.0f, 0.0f});
@@ -609,23 +608,18 @@ TEST_F(CharacterClassTest, ABodyStillFallingWhenTheFadeEndsComesBackAtRestAndIts
     Step();
     ASSERT_EQ(Life(), "Respawn");
     EXPECT_NEAR(character->GetPosition().x, -300.0f, 0.01f);
+    EXPECT_EQ(character->moveForceX, 0) << "the update that puts it at the start reads no key";
     // At rest at the start, then one physics step of the air's gravity
     // (100 for 1/60 s).
     EXPECT_EQ(Velocity().x, 0.0f);
     EXPECT_LE(Velocity().y, 0.0f);
     EXPECT_GE(Velocity().y, -100.0f / 60.0f - 0.01f);
-    int updates = 1;
-    for (; updates < 30 && Life() == "Respawn"; ++updates) {
-        Step();
-        EXPECT_EQ(character->moveForceX, 0) << updates << " updates after the respawn";
-        EXPECT_NEAR(character->GetPosition().x, -300.0f, 0.01f) << updates << " updates after the respawn";
-    }
-    ASSERT_EQ(Life(), "Alive");
-    EXPECT_LE(updates, 12) << "updates from the respawn until it stands";
-    EXPECT_EQ(Movement(), "OnGround");
-    EXPECT_NEAR(character->GetPosition().y, StandingY, 1.0f);
+
     Step();
-    EXPECT_EQ(character->moveForceX, character->walkSpeed) << "the held key walks it once it stands";
+    EXPECT_EQ(Life(), "Alive") << "the update after the respawn";
+    EXPECT_EQ(character->moveForceX, character->walkSpeed) << "the held key walks it at once";
+    Steps(5);
+    EXPECT_GT(character->GetPosition().x, -300.0f + 1.0f) << "walked on from the start";
 }
 
 TEST_F(CharacterClassTest, WithoutAStartMarkerTheCharacterRespawnsWhereItDied) {
@@ -636,10 +630,6 @@ TEST_F(CharacterClassTest, WithoutAStartMarkerTheCharacterRespawnsWhereItDied) {
     Step({spikes});
     const float x = character->GetPosition().x;
     Steps(UpdatesToReach(1.0f) + 1);
-    EXPECT_EQ(Life(), "Respawn");
-    // It lands on the floor it died on and stands again.
-    for (int i = 0; i < 5 && Life() == "Respawn"; ++i)
-        Step();
     EXPECT_EQ(Life(), "Alive");
     EXPECT_NEAR(character->GetPosition().x, x, 0.5f);
     EXPECT_EQ(character->isDead, 0);
@@ -705,6 +695,43 @@ TEST_F(CharacterClassTest, AWallOfUserIdZeroIsNeitherOnNorOffTheGround) {
     results.CommitLineSegmentResult();
     EXPECT_FALSE(character->IsOnGround(CadrithTest::FrameSeconds));
     EXPECT_FALSE(character->IsOffGround(CadrithTest::FrameSeconds));
+}
+
+// Ground is the first segment record of the pass, of user id 0, whose
+// first normal points up (y above 0.7), wherever on the character's shapes
+// it touched: under the feet, or on the body (a ledge's corner under it)
+// with no walk key held.
+TEST_F(CharacterClassTest, TheFirstSegmentContactPointingUpIsGroundWhereverItTouches) {
+    struct Contact {
+        const char* what;
+        Math::Vector2D normal;
+        Math::Vector2D point; // the contact point from the character's position
+        bool ground;
+    };
+    const Contact contacts[] = {
+        {.what = "under the feet", .normal = {0.0f, 1.0f}, .point = {0.0f, -26.0f}, .ground = true},
+        {.what = "a ledge's corner under the body", .normal = {0.6f, 0.8f}, .point = {-14.0f, -8.0f},
+         .ground = true},
+        {.what = "just up enough", .normal = {0.69f, 0.72f}, .point = {0.0f, -26.0f}, .ground = true},
+        {.what = "too steep", .normal = {0.714f, 0.7f}, .point = {0.0f, -26.0f}, .ground = false},
+    };
+    StartLevel({0.0f, 400.0f});
+    for (const Contact& contact : contacts) {
+        SCOPED_TRACE(contact.what);
+        Frame();
+        Collision2D::CollisionResults& results = ResultsOf(*character);
+        Collision2D::LNS_C& record = results.NextLineSegment();
+        record.ResetSlots();
+        record.userId = 0;
+        record.numberOfIntersectedPoints = 1;
+        record.normal[0] = contact.normal;
+        const Math::Point2D at = character->GetPosition();
+        record.contactPosition = at;
+        record.contactPoint[0] = Math::Point2D(at.x + contact.point.x, at.y + contact.point.y);
+        results.CommitLineSegmentResult();
+        character->moveForceX = 0;
+        EXPECT_EQ(character->IsOnGround(CadrithTest::FrameSeconds), contact.ground);
+    }
 }
 
 TEST_F(CharacterClassTest, APanningCameraBlocksTheKeys) {

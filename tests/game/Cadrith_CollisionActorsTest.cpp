@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <vector>
 
 namespace CollisionActorsTest {
@@ -239,7 +241,20 @@ TEST_F(CollisionActorsTest, SegmentsKeepTheirUserIds) {
     ASSERT_EQ(Frame(54, 0, 0).lineSegments.size(), 1u);
     EXPECT_EQ(Frame(54, 0, 0).lineSegments[0]->userId, 1u);
     // A mirrored segment swaps its end points.
-    EXPECT_EQ(Frame(52, 0, 0).lineSegments[0]->lineSegmentHFlip.pointA, Math::Point2D(-400, 16));
+    EXPECT_EQ(Frame(52, 0, 0).lineSegments[0]->lineSegmentHFlip.pointA, Math::Point2D(-400, -32));
+}
+
+// The floating bars carry what stands on them on their rectangle's bottom
+// edge.
+TEST_F(CollisionActorsTest, TheFloatingBarsSegmentsLieOnTheirRectanglesBottomEdge) {
+    for (const auto& [actor, half] : {std::pair{52, 400.0f}, std::pair{61, 700.0f}}) {
+        SCOPED_TRACE(actor);
+        const CollisionFrame& bar = Frame(actor, 0, 0);
+        ASSERT_EQ(bar.lineSegments.size(), 1u);
+        EXPECT_EQ(bar.lineSegments[0]->lineSegmentNoFlip.pointA, Math::Point2D(-half, -32));
+        EXPECT_EQ(bar.lineSegments[0]->lineSegmentNoFlip.pointB, Math::Point2D(half, -32));
+        EXPECT_EQ(bar.lineSegments[0]->userId, 0u);
+    }
 }
 
 TEST(CollisionActorsWithoutGame, NothingIsBuiltThatNoGameWouldOwn) {

@@ -33,10 +33,11 @@ constexpr Matrix everyPairTouches = {
     "ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc",
     "ccccccccc", "ccccccccc", "ccccccccc", "ccccccccc",
 };
+// The character passes through the floating bar, which rests on it.
 constexpr Matrix level5 = {
-    "cc11ccccc", // character
+    "cc-1ccccc", // character
     "cc11ccccc", // box
-    "--ccccccc", // floatBar
+    "1-ccccccc", // floatBar
     "--c-----c", // colli1
     "ccc-----c", // colli2
     "ccc-----c", // colli4
@@ -57,9 +58,9 @@ constexpr Matrix level6 = {
     "ccccccccc", // Character
 };
 constexpr Matrix level7 = {
-    "cc11ccccc", // character
+    "cc-1ccccc", // character
     "cc111111c", // box
-    "--ccccccc", // floatBar
+    "1-ccccccc", // floatBar
     "--c-----c", // colli1
     "c-c-----c", // colli2
     "c-c-----c", // colli4
@@ -67,8 +68,8 @@ constexpr Matrix level7 = {
     "c-c-----c", // colli16
     "ccccccccc", // Character
 };
-// The character rests on the floating bar, as in levels 5 and 7, and
-// "colli2" on "colli1".
+// The character rests on the floating bar here (the reverse of levels 5
+// to 7), and "colli2" on "colli1".
 constexpr Matrix level8 = {
     "cc11ccccc", // character
     "cc11ccccc", // box

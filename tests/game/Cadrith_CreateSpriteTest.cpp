@@ -575,7 +575,7 @@ TEST_F(TutorialPlayerTest, EachTutorialBuildPutsThePlayerOnItsStartInItsSlotAndL
     };
     const std::array<Case, 4> cases{{
         {LevelIndex::Tutorial1, 57, {176.0f, 193.0f}},
-        {LevelIndex::Tutorial2, 107, {77.0f, 161.0f}},
+        {LevelIndex::Tutorial2, 107, {77.0f, 129.0f}},
         {LevelIndex::Tutorial3, 148, {136.0f, 769.0f}},
         {LevelIndex::Tutorial4, 188, {204.0f, 417.0f}},
     }};
@@ -617,7 +617,7 @@ TEST(SpriteRowsTest, TheFourTutorialPlayersStandOnTheirStartsInTheirSlots) {
     };
     const std::array<Case, 4> cases{{
         {2, 9, 57, 176.0f, 193.0f},
-        {3, 14, 107, 77.0f, 161.0f},
+        {3, 14, 107, 77.0f, 129.0f},
         {4, 20, 148, 136.0f, 769.0f},
         {5, 30, 188, 204.0f, 417.0f},
     }};

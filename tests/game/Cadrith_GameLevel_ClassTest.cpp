@@ -254,19 +254,18 @@ TEST_F(GameLevelTest, RemovingABoxTakesOutItsFirstEntryAndAlwaysCountsOne) {
 }
 
 // Before the fourth level (level_Tutorial3, where the seasons are taught)
-// the cursor is its arrow alone: icons that never light would only be four
-// grey dots that tell nothing.
-TEST_F(GameLevelTest, TheSeasonIconsShowFromTheFourthLevelOn) {
+// the icons tell no season, but they show with the cursor all the same.
+TEST_F(GameLevelTest, TheSeasonIconsTellSeasonsFromTheFourthLevelOnAndShowInEveryLevel) {
     StartPlay({}, 3);
     MouseSprite* cursor = FindMouseSpriteByName("mouse");
     ASSERT_NE(cursor, nullptr);
     EXPECT_EQ(cursor->showSeasonIcons, 0);
-    EXPECT_NE(cursor->springIcon, nullptr) << "the icons are found and mounted anyway";
+    EXPECT_NE(cursor->springIcon, nullptr) << "the icons are found and mounted";
     EXPECT_EQ(cursor->springIcon->GetMountSupport(), cursor);
     Frames(3);
     EXPECT_TRUE(cursor->GetVisible());
     for (const char* icon : MouseSprite::IconNames)
-        EXPECT_FALSE(Visible(icon)) << icon;
+        EXPECT_TRUE(Visible(icon)) << icon;
 }
 
 TEST_F(GameLevelTest, OnLevelFourTheCursorShowsTheSeasonIcons) {

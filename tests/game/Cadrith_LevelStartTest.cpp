@@ -82,21 +82,19 @@ TEST_F(LevelStartTest, ThePromptRidesWithThePlayerAndARestartMountsTheNewPair) {
     }
 }
 
-TEST_F(LevelStartTest, Level2sWaterTakesTheFloatingBarUpToItsTopAndHoldsItThere) {
+TEST_F(LevelStartTest, Level2sWaterTakesTheFloatingBarDownToItsBaseAndHoldsItThere) {
     StartLevel(LevelIndex::Level2);
     BasicSpriteClass* bar = FindBasicSpriteByName("floatBar");
     ASSERT_NE(bar, nullptr);
-    const auto* water = dynamic_cast<const Orvane::TileMap*>(FindGameObjectByName("water"));
+    const Orvane::GameObject* water = FindGameObjectByName("water");
     ASSERT_NE(water, nullptr);
-    // Made away from the water; at the level's first update the water puts
-    // it on its top (the pool starts full), straight, centred on its
-    // middle row.
-    const float top = water->GetPosition().y + 32.0f * static_cast<float>(water->GetRowsCount());
-    EXPECT_NE(MadeAs(bar).position.y, top);
+    // Made away from the water's y; at the level's first update the water
+    // moves it there, straight, centred on its middle row.
+    EXPECT_NE(MadeAs(bar).position.y, water->GetPosition().y);
     EXPECT_EQ(bar->GetPosition().x, MadeAs(bar).position.x);
-    EXPECT_EQ(bar->GetPosition().y, top);
+    EXPECT_EQ(bar->GetPosition().y, water->GetPosition().y);
     EXPECT_EQ(bar->GetCenter().y, 16.0f);
-    // The pool stays full: the bar stays where it is.
+    // The water level is 0, full as the pool is: the bar stays where it is.
     const Math::Point2D rest = bar->GetPosition();
     Frames(10);
     EXPECT_EQ(bar->GetPosition(), rest);

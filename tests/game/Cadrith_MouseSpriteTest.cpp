@@ -102,26 +102,18 @@ TEST_F(MouseSpriteTest, OutsideTheWindowTheCursorAndItsIconsHide) {
         EXPECT_TRUE(icon->GetVisible());
 }
 
-// The icons show only while they tell something: the seasons under the
-// cursor, or (the menus) the four seasons lit. Neither, they are four grey
-// dots that mean nothing, and the cursor shows its arrow alone.
-TEST_F(MouseSpriteTest, IconsThatTellNothingStayHidden) {
+// The icons show with the cursor whatever they show: grey dots that tell
+// no season (showSeasonIcons clear, frame 0) as much as lit ones.
+TEST_F(MouseSpriteTest, TheIconsShowWithTheCursorWhetherTheyTellSeasonsOrNot) {
     StartCursor();
     cursor->showSeasonIcons = 0;
     cursor->SetSeasonIconsFrame(0);
     MouseAtWorld(0, 0);
     EXPECT_TRUE(cursor->GetVisible());
-    for (Orvane::Sprite* icon : Icons())
-        EXPECT_FALSE(icon->GetVisible());
-    cursor->SetSeasonIconsFrame(1);
-    Frame();
-    for (Orvane::Sprite* icon : Icons())
-        EXPECT_TRUE(icon->GetVisible()) << "lit, as the menus light them";
-    cursor->SetSeasonIconsFrame(0);
-    cursor->showSeasonIcons = 1;
-    Frame();
-    for (Orvane::Sprite* icon : Icons())
-        EXPECT_TRUE(icon->GetVisible()) << "telling the seasons under the cursor, grey ones too";
+    for (Orvane::Sprite* icon : Icons()) {
+        EXPECT_TRUE(icon->GetVisible()) << "grey, telling nothing";
+        EXPECT_EQ(icon->GetCurrentFrameIndex(), 0u) << "the frame given is kept";
+    }
 }
 
 TEST_F(MouseSpriteTest, TheIconsShowTheSeasonsOfTheVisibleCellUnderTheMouse) {

@@ -1,8 +1,12 @@
-// A dead character is out of play: from its death until the respawn puts
-// it at the flag, nothing that reacts to the character reacts to it. Each
-// handler of the table meets the character twice on the character's
+// A dead character is out of play until the respawn puts it at the flag:
+// no key acts for it (its own, nor E, Space, A and D as the boxes and the
+// signs read them for it), and the portal does not end the level for it.
+// Everything else meets its body as it meets the character: a landing, a
+// mushroom, a leaf pile, a vine, a box and the floors' collision filter.
+// Each handler of the table meets the character twice on the character's
 // fixture level, once alive (it must react, or the case proves nothing)
-// and once from the update the spikes kill it on (it must not).
+// and once from the update the spikes kill it on (it reacts or not, as the
+// table says).
 
 #include "CharacterScenes.h"
 
@@ -37,7 +41,8 @@ struct Handler {
     std::function<void(OutOfPlay&)> prepare{};
     std::function<void(OutOfPlay&, int update)> meet{};
     std::function<bool(OutOfPlay&)> reacted{};
-    int updates = 30; // less than the second a death lasts
+    bool reactsToTheBody = true; // whether it reacts to the dead character as well
+    int updates = 30;            // less than the second a death lasts
 };
 
 void PrintTo(const Handler& handler, std::ostream* out) {
@@ -154,23 +159,70 @@ void AddSign(LevelBuilder& level, Math::Point2D position) {
     level.Add(new FadeClass(LevelBuilder::Animations()), "sign2", level.Hud());
 }
 
+// The box brought beside the character and grabbed with E.
+void GrabTheBox(OutOfPlay& t) {
+    FindBoxByName("box")->SetPosition(59.0f, StandingY);
+    t.TapKey(Input::KeyE);
+    EXPECT_EQ(FindBoxByName("box")->isGrabbed, 1) << "never grabbed";
+}
+
 bool LevelEnds(OutOfPlay& t) {
     return t.Movement() == "END" || t.Movement() == "LEVEL" || GetGame()->IsLevelSwitchPending();
 }
 
 // clang-format off
 const Handler handlers[] = {
+    // --- What the body does not reach: the level's end and the keys.
     {.what = "the portal, standing",
      .scene = [](LevelBuilder& level) { level.AddSprite("end", {0.0f, StandingY}); },
      .meet = [](OutOfPlay& t, int) { t.Touch(*t.ObjectNamed("end")); },
-     .reacted = LevelEnds},
+     .reacted = LevelEnds, .reactsToTheBody = false},
     // Into the portal from above, as level3's drowned body sank.
     {.what = "the portal, falling", .start = {0.0f, 400.0f},
      .scene = [](LevelBuilder& level) { level.AddSprite("end", {0.0f, StandingY}); },
      .prepare = [](OutOfPlay& t) { for (int i = 0; i < 30 && t.Movement() != "InTheAir"; ++i) t.Frame(); },
      .meet = [](OutOfPlay& t, int) { t.Touch(*t.ObjectNamed("end")); },
-     .reacted = LevelEnds, .updates = 5},
-    // A short drop that an alive character lands from within the meeting.
+     .reacted = LevelEnds, .reactsToTheBody = false, .updates = 5},
+    // Touching the sign, E a moment after the death.
+    {.what = "a sign's E",
+     .scene = [](LevelBuilder& level) { AddSign(level, {500.0f, StandingY}); },
+     .meet = [](OutOfPlay& t, int update) {
+         CharacterTest::TouchSprite(*FindSignByName("sign2"), *t.character);
+         t.PressEIn(update, 2);
+     },
+     .reacted = [](OutOfPlay&) { return FindSignByName("sign2")->isOpen != 0; },
+     .reactsToTheBody = false},
+    // The box, first out of reach above, brought beside the character with
+    // E pressed in that update (later, a free box 59 away would shove the
+    // character out to 60, where E no longer reaches).
+    {.what = "a box's grab", .scene = [](LevelBuilder& level) { AddBox(level, {59.0f, StandingY + 100.0f}); },
+     .meet = [](OutOfPlay& t, int update) {
+         if (update == 2)
+             FindBoxByName("box")->SetPosition(59.0f, StandingY);
+         t.PressEIn(update, 2);
+     },
+     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->isGrabbed != 0; },
+     .reactsToTheBody = false},
+    // A box grabbed while alive lets go on Space.
+    {.what = "a grabbed box's Space", .scene = [](LevelBuilder& level) { AddBox(level, {59.0f, StandingY + 100.0f}); },
+     .prepare = GrabTheBox,
+     .meet = [](OutOfPlay& t, int update) {
+         if (update == 2)
+             t.HoldKey(Input::KeySpace);
+         else
+             t.ReleaseKey(Input::KeySpace);
+     },
+     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->isGrabbed == 0; },
+     .reactsToTheBody = false},
+    // A box grabbed while alive is pushed away by D.
+    {.what = "a grabbed box's push", .scene = [](LevelBuilder& level) { AddBox(level, {59.0f, StandingY + 100.0f}); },
+     .prepare = GrabTheBox,
+     .meet = [](OutOfPlay& t, int) { t.HoldKey(Input::KeyD); },
+     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->GetPosition().x > 60.0f; },
+     .reactsToTheBody = false},
+
+    // --- What meets the body as it meets the character.
+    // A short drop that lands within the meeting.
     {.what = "a landing", .start = {0.0f, 120.0f},
      .prepare = [](OutOfPlay& t) { for (int i = 0; i < 30 && t.Movement() != "InTheAir"; ++i) t.Frame(); },
      .reacted = [](OutOfPlay& t) { return t.Movement() == "OnGround"; },
@@ -183,7 +235,8 @@ const Handler handlers[] = {
      .scene = [](LevelBuilder& level) { level.AddSprite("leaves", {0.0f, 8.0f}); },
      .meet = [](OutOfPlay& t, int) { t.Touch(*t.ObjectNamed("leaves")); },
      .reacted = [](OutOfPlay& t) { return t.character->onLeaves != 0; }},
-    // Hanging on a spring vine: it holds an alive character, not a body.
+    // Hanging on a spring vine: the vine holds the body as it held the
+    // character.
     {.what = "a vine", .start = {100.0f, StandingY},
      .scene = [](LevelBuilder& level) { AddSeasonObject(level, "vine", 2, 10, {64.0f, 0.0f}); },
      .prepare = [](OutOfPlay& t) {
@@ -193,45 +246,27 @@ const Handler handlers[] = {
          EXPECT_EQ(t.character->isClimbing, 1) << "never caught the vine";
      },
      .meet = [](OutOfPlay& t, int) { t.Touch(*t.ObjectNamed("vine")); },
-     .reacted = [](OutOfPlay& t) { return t.character->isClimbing != 0 || t.character->canClimb != 0; }},
-    // Touching the sign, E a moment after the death.
-    {.what = "a sign",
+     .reacted = [](OutOfPlay& t) { return t.character->isClimbing != 0 && t.character->canClimb != 0; }},
+    // Touching the sign shows its prompt.
+    {.what = "a sign's prompt",
      .scene = [](LevelBuilder& level) { AddSign(level, {500.0f, StandingY}); },
-     .meet = [](OutOfPlay& t, int update) {
-         CharacterTest::TouchSprite(*FindSignByName("sign2"), *t.character);
-         t.PressEIn(update, 2);
-     },
+     .meet = [](OutOfPlay& t, int) { CharacterTest::TouchSprite(*FindSignByName("sign2"), *t.character); },
      .reacted = [](OutOfPlay&) {
-         const SignClass* sign = FindSignByName("sign2");
-         return sign->isOpen != 0 || sign->isNear != 0 || FindSpriteByName("eButton")->GetVisible();
+         return FindSignByName("sign2")->isNear != 0 && FindSpriteByName("eButton")->GetVisible();
      }},
-    // The box, first out of reach above, brought beside the character with
-    // E pressed in that update (later, a free box 59 away would shove the
-    // character out to 60, where E no longer reaches).
-    {.what = "a box's grab", .scene = [](LevelBuilder& level) { AddBox(level, {59.0f, StandingY + 100.0f}); },
-     .meet = [](OutOfPlay& t, int update) {
-         if (update == 2)
-             FindBoxByName("box")->SetPosition(59.0f, StandingY);
-         t.PressEIn(update, 2);
-     },
-     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->isGrabbed != 0; }},
-    // A box grabbed while alive holds the character still and pushes.
+    // A box grabbed while alive stays grabbed and holds the character.
     {.what = "a grabbed box", .scene = [](LevelBuilder& level) { AddBox(level, {59.0f, StandingY + 100.0f}); },
-     .prepare = [](OutOfPlay& t) {
-         FindBoxByName("box")->SetPosition(59.0f, StandingY);
-         t.TapKey(Input::KeyE);
-         EXPECT_EQ(FindBoxByName("box")->isGrabbed, 1) << "never grabbed";
-     },
+     .prepare = GrabTheBox,
      .reacted = [](OutOfPlay&) { return FindBoxByName("box")->isGrabbed != 0; }},
-    // A free box moved onto the character: it shoves an alive one out to
-    // 60 units from its centre.
+    // A free box moved onto the character shoves it out to 60 units from
+    // its centre.
     {.what = "a box's shove", .scene = [](LevelBuilder& level) { AddBox(level, {500.0f, StandingY}); },
      .meet = [](OutOfPlay&, int update) {
          if (update == 2)
              FindBoxByName("box")->SetPosition(40.0f, StandingY);
      },
      .reacted = [](OutOfPlay& t) { return t.character->GetPosition().x < -10.0f; }},
-    // Climbing down a vine passes the floors; a body does not.
+    // Climbing down a vine passes the floors.
     {.what = "the floors' collision filter",
      .reacted = [](OutOfPlay& t) {
          t.character->isClimbingDown = 1;
@@ -243,10 +278,12 @@ const Handler handlers[] = {
 
 class EveryHandler : public OutOfPlay, public ::testing::WithParamInterface<Handler> {};
 
-TEST_P(EveryHandler, ReactsToTheCharacterAliveAndNotToItsBody) {
+TEST_P(EveryHandler, ReactsToTheCharacterAliveAndToItsBodyAsTheRuleSays) {
     const Handler& handler = GetParam();
     EXPECT_TRUE(Meet(handler, false)) << handler.what << " does not react to the character alive";
-    EXPECT_FALSE(Meet(handler, true)) << handler.what << " reacts to the dead character's body";
+    EXPECT_EQ(Meet(handler, true), handler.reactsToTheBody)
+        << handler.what << (handler.reactsToTheBody ? " does not react" : " reacts")
+        << " to the dead character's body";
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfPlay, EveryHandler, ::testing::ValuesIn(handlers),

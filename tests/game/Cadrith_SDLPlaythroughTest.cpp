@@ -8,6 +8,7 @@
 #include "support/SDLEvents.h"
 
 #include "game/Cadrith_ButtonClass.h"
+#include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_GameLevel_Class.h"
 #include "game/Cadrith_MenuLevel_Class.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
@@ -169,15 +170,22 @@ TEST_F(SDLPlaythroughTest, AnEscapeHeldOverSeveralFramesOpensThePauseMenuOnce) {
 }
 
 // level3 at the 26 frames a second it was seen to run at, Escape held as a
-// player holds it: 0.1 to 0.6 s.
+// player holds it: 0.1 to 0.6 s. Each press comes while the character is
+// in play: during a death's fade Escape waits (the fixture's level3 may
+// have no floor, and the character then dies again and again).
 TEST_F(SDLPlaythroughTest, InLevel3EscapeHeldATenthToSixTenthsOfASecondOpensThePauseMenu) {
     Begin(LevelIndex::Level3);
     constexpr double slowFrame = 1000.0 / 26.0;
     game->SetFrameClock([this] { return static_cast<double>(game.GetFrameCount()) * slowFrame; });
     ASSERT_TRUE(StepUntil([&] { return Play() != nullptr && PauseState() == "GAME"; }, 10));
     Steps(52);
+    const auto inPlay = [] {
+        const CharacterClass* character = FindCharacterByName("character");
+        return character == nullptr || !character->HoldsTheScreenFade();
+    };
     for (const double seconds : {0.1, 0.25, 0.4, 0.5, 0.6}) {
         SCOPED_TRACE(seconds);
+        ASSERT_TRUE(StepUntil(inPlay, 60));
         PushKey(window, SDL_SCANCODE_ESCAPE, true);
         Steps(static_cast<int>(std::lround(seconds * 26.0)));
         PushKey(window, SDL_SCANCODE_ESCAPE, false);

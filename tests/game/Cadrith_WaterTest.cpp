@@ -1,7 +1,7 @@
 // Water, clouds and rain: the rain's timing on the game clock, the rising
-// rows and their tiles, the raining columns a cloud counts, the cloud's
-// spring, the float bar, summer's evaporation, winter's ice and boxes, the
-// pause, and the full water a top-edge summer leaves.
+// rows and their tiles, the rain that stops over full water, the raining
+// columns a cloud counts, the cloud's spring, the float bar, summer's
+// evaporation and water level, winter's ice and boxes, and the pause.
 
 #include "SeasonTestSupport.h"
 
@@ -126,20 +126,23 @@ protected:
     Orvane::Sound* sound = nullptr;
 };
 
-TEST_F(WaterFixture, WaterStartPutsTheBarOnTheWatersTopAtItsBaseWhenEmpty) {
-    StartWater(false);
+// The bar waits at the water's base, where the water level (0 at the
+// start) puts the surface, however much water the map shows.
+class WaterStart : public WaterFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WaterStart, PutsTheBarAtTheWaterBaseWhereItWaits) {
+    StartWater(GetParam());
     EXPECT_EQ(GetWaterState().floatBar, bar);
     EXPECT_EQ(bar->GetPosition(), Math::Point2D(500.0f, 0.0f));
     EXPECT_EQ(bar->GetCenter().y, 16.0f);
+    Frames(10);
+    EXPECT_EQ(bar->GetPosition(), Math::Point2D(500.0f, 0.0f));
 }
 
-TEST_F(WaterFixture, WaterStartPutsTheBarOnTheWatersTopOverAFullWater) {
-    StartWater(true);
-    EXPECT_EQ(bar->GetPosition(), Math::Point2D(500.0f, 320.0f));
-    EXPECT_EQ(bar->GetCenter().y, 16.0f);
-    Frames(10);
-    EXPECT_EQ(bar->GetPosition(), Math::Point2D(500.0f, 320.0f));
-}
+INSTANTIATE_TEST_SUITE_P(Water, WaterStart, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OverAFullWater" : "OverAnEmptyOne");
+                         });
 
 TEST_F(WaterFixture, RainFromMoreColumnsFillsRowsSooner) {
     StartWater(false);
@@ -163,9 +166,7 @@ TEST_F(WaterFixture, RainFromMoreColumnsFillsRowsSooner) {
     EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
 }
 
-// Full water rises no more, but the cloud still rains over it (its
-// particles and sound go on): the rain stays on with its columns counted.
-TEST_F(WaterFixture, OneRainingColumnFillsTheTenRowsOneEveryFiveSecondsThenStopsRising) {
+TEST_F(WaterFixture, OneRainingColumnFillsTheTenRowsOneEveryFiveSecondsThenStops) {
     StartWater(false);
     cloud->ApplySeason(Season::Fall, At(0, 0), At(1, 1));
     for (int row = 0; row < 10; ++row) {
@@ -187,52 +188,47 @@ TEST_F(WaterFixture, OneRainingColumnFillsTheTenRowsOneEveryFiveSecondsThenStops
         }
     }
     EXPECT_EQ(GetWaterState().waterLevel, 10);
-    EXPECT_EQ(GetWaterState().isRaining, 1);
-    EXPECT_EQ(GetWaterState().rainClouds, 1);
+    EXPECT_EQ(GetWaterState().isRaining, 0);
+    EXPECT_EQ(GetWaterState().rainClouds, 0);
     EXPECT_EQ(FramesUntilRise(400), -1);
-    EXPECT_TRUE(rain->GetVisible());
 }
 
-// The rain goes on over full water: summer that dries the water to its foot
-// (all of it, or the middle of some columns) lets it fill again from the
-// lowest top, one row an interval after the summer, and the bar rises with
-// it. Spring on the cloud then stops it.
-TEST_F(WaterFixture, RainOverFullWaterFillsItAgainAfterSummerLowersIt) {
+// The rain stopped over the full water; summer then dries it all. Nothing
+// fills it again until fall on the cloud starts the rain again, which then
+// fills it from its foot.
+TEST_F(WaterFixture, FallOnTheCloudAgainRefillsTheWaterThatSummerDriedAfterTheRainStopped) {
     StartWater(false);
     cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
     for (int rise = 0; rise < 10; ++rise)
         ASSERT_GT(FramesUntilRise(), 0);
-    ASSERT_EQ(LowestWaterRows(*water), 10);
-    RunFor(3.0f);
+    ASSERT_EQ(GetWaterState().isRaining, 0);
     water->ApplySeason(Season::Summer, At(0, 0), At(8, 10));
-    ASSERT_EQ(LowestWaterRows(*water), 0);
-    EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
-    EXPECT_EQ(LowestWaterRows(*water), 1);
-    for (int rise = 1; rise < 10; ++rise)
-        EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1) << rise;
-    EXPECT_EQ(LowestWaterRows(*water), 10);
-    EXPECT_EQ(bar->GetPosition().y, 320.0f);
+    EXPECT_EQ(GetWaterState().waterLevel, 0);
+    EXPECT_EQ(FramesUntilRise(CadrithTest::FramesFor(6.0f)), -1);
+    for (std::uint32_t column = 0; column < Columns; ++column)
+        EXPECT_FALSE(water->GetVisibleTile(column, 0)) << column;
 
-    water->ApplySeason(Season::Summer, At(0, 4), At(3, 7)); // columns 0 to 2 down to row 4
+    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1));
+    EXPECT_EQ(GetWaterState().isRaining, 1);
+    EXPECT_EQ(GetWaterState().rainClouds, 6);
     EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
-    EXPECT_EQ(StandingWaterRows(*water, 0), 5);
-    EXPECT_EQ(StandingWaterRows(*water, 5), 10);
-
-    cloud->ApplySeason(Season::Spring, At(0, 0), At(6, 1));
-    EXPECT_EQ(GetWaterState().isRaining, 0);
-    EXPECT_EQ(FramesUntilRise(400), -1);
+    for (std::uint32_t column = 0; column < Columns; ++column)
+        EXPECT_TRUE(water->GetVisibleTile(column, 0)) << column;
 }
 
-// While the rain raises the water, the bar rises with it in the update the
-// row fills: at the water's top in every frame, never a row under it.
-TEST_F(WaterFixture, TheBarRisesWithTheWaterInTheUpdateARowFills) {
+// A rise leaves the bar under the new surface: it climbs one unit in the
+// update of the rise and in each update after, 32 in all.
+TEST_F(WaterFixture, TheBarClimbsOneUnitAnUpdateBehindTheRisingWater) {
     StartWater(false);
     cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
-    for (int frame = 0; frame < 11 * 60; ++frame) {
-        Frame();
-        ASSERT_EQ(bar->GetPosition().y, RaftFloatY(*water, *bar)) << "frame " << frame;
-    }
-    EXPECT_EQ(bar->GetPosition().y, 320.0f);
+    ASSERT_GT(FramesUntilRise(), 0);
+    EXPECT_EQ(bar->GetPosition().y, 1.0f);
+    Frame();
+    EXPECT_EQ(bar->GetPosition().y, 2.0f);
+    Frames(30);
+    EXPECT_EQ(bar->GetPosition().y, 32.0f);
+    Frames(10);
+    EXPECT_EQ(bar->GetPosition().y, 32.0f);
 }
 
 TEST_F(WaterFixture, OnlyCloudColumnsOverTheWaterAndWithAVisibleCellRain) {
@@ -282,8 +278,15 @@ TEST_F(WaterFixture, SpringLooksForFallTilesOnlyUpToTheSelectionsRightEdge) {
     EXPECT_FALSE(sound->IsPlaying());
 }
 
+// The rain has filled the water (its level 10); summer on the upper rows
+// dries them and lowers the level to the selection's foot.
 TEST_F(WaterFixture, SummerOnTheUpperRowsEvaporatesThemAndTheBarClimbsBackOneUnitAFrame) {
-    StartWater(true);
+    StartWater(false);
+    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
+    for (int rise = 0; rise < 10; ++rise)
+        ASSERT_GT(FramesUntilRise(), 0);
+    Frames(40);
+    ASSERT_EQ(bar->GetPosition().y, 320.0f);
     water->ApplySeason(Season::Summer, At(0, 4), At(8, 10));
     for (std::uint32_t row = 0; row < Rows; ++row)
         for (std::uint32_t column = 0; column < Columns; ++column)
@@ -317,29 +320,26 @@ TEST_F(WaterFixture, WinterFreezesTheTopRowOfEachColumnOnceAndSpringOnTheTopRowM
     EXPECT_TRUE(water->GetClones().empty());
 }
 
-// Summer has cut the water: winter's ice forms on the water's top where it
-// stands now, in each column, and never over the cells summer dried.
-TEST_F(WaterFixture, WinterFreezesTheWatersTopWhereSummerHasLoweredItAndNothingAboveIt) {
-    StartWater(true);
-    water->ApplySeason(Season::Summer, At(0, 6), At(4, 10)); // a shaft: rows 6 to 9 of columns 0 to 3
-    water->ApplySeason(Season::Summer, At(7, 0), At(8, 10)); // column 7 dried through
-    water->ApplySeason(Season::Winter, At(0, 2), At(8, 6));
+// Winter's ice forms on the map's top row whatever water stands below it:
+// over an empty water, and over a shaft summer dried from the top.
+class WinterOverDryCells : public WaterFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WinterOverDryCells, FreezesTheTopRowWhateverWaterStandsBelow) {
+    const bool shaft = GetParam();
+    StartWater(shaft);
+    if (shaft)
+        water->ApplySeason(Season::Summer, At(0, 6), At(2, 10));
+    water->ApplySeason(Season::Winter, At(0, 2), At(3, 6));
     std::vector<Math::Point2D> points;
     for (const BaseObject::CloneRecord& record : water->GetClones())
         points.emplace_back(record.x, record.y);
-    EXPECT_EQ(points, std::vector<Math::Point2D>({{0, 160},
-                                                  {32, 160},
-                                                  {64, 160},
-                                                  {96, 160},
-                                                  {128, 288},
-                                                  {160, 288},
-                                                  {192, 288}}));
-    // Spring over the shaft's floor melts its ice there; short of it, not.
-    water->ApplySeason(Season::Spring, At(0, 6), At(2, 10));
-    EXPECT_EQ(water->GetClones().size(), 7u);
-    water->ApplySeason(Season::Spring, At(0, 5), At(2, 6));
-    EXPECT_EQ(water->GetClones().size(), 5u);
+    EXPECT_EQ(points, std::vector<Math::Point2D>({{0, 288}, {32, 288}, {64, 288}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Water, WinterOverDryCells, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AShaftSummerDried" : "AnEmptyWater");
+                         });
 
 TEST_F(WaterFixture, WinterLiftsTheBoxesInsideTheSelectionOntoTheIce) {
     Orvane::Sprite* inside = nullptr;
@@ -366,10 +366,10 @@ TEST_F(WaterFixture, APausedLevelHoldsTheWaterStillAndTheFirstFrameAfterRisesOnc
     EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
 }
 
-// A summer selection above the water's top (on the map's top edge, or over
-// rows the rain has not reached) dries nothing and lowers nothing: the rain
-// goes on filling the water from its top, row by row, and never fills a
-// cell over a dry one.
+// A summer selection above the rising water (on the map's top edge, or over
+// rows the rain has not reached) dries nothing and leaves the water level:
+// the rain goes on filling the water row by row, and never fills a cell
+// over a dry one.
 struct SummerAboveCase {
     const char* what;
     float from, to; // the selection's rows
@@ -378,7 +378,7 @@ struct SummerAboveCase {
 class SummerAboveTheWater : public WaterFixture,
                             public ::testing::WithParamInterface<SummerAboveCase> {};
 
-TEST_P(SummerAboveTheWater, DuringRainDriesNothingAndTheRainFillsOnFromTheWatersTop) {
+TEST_P(SummerAboveTheWater, DuringRainDriesNothingAndTheRainFillsOnFromTheWaterLevel) {
     StartWater(false);
     cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
     for (int rise = 0; rise < 3; ++rise)
@@ -388,12 +388,9 @@ TEST_P(SummerAboveTheWater, DuringRainDriesNothingAndTheRainFillsOnFromTheWaters
     EXPECT_EQ(GetWaterState().waterLevel, 3);
     EXPECT_EQ(GetWaterState().isRaining, 1);
     ASSERT_GT(FramesUntilRise(), 0);
-    for (std::uint32_t column = 0; column < Columns; ++column) {
+    for (std::uint32_t column = 0; column < Columns; ++column)
         for (std::uint32_t row = 0; row < Rows; ++row)
             EXPECT_EQ(water->GetVisibleTile(column, row), row < 4) << column << "," << row;
-        for (std::uint32_t row = 4; row < Rows; ++row)
-            EXPECT_FALSE(water->GetVisibleTile(column, row)) << column << "," << row;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -404,71 +401,58 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.what);
     });
 
-// The water's top, one rule for all that asks: the run of visible cells
-// from the map's foot. Summer across the middle of a column dries the
-// selected band and the water above it, which nothing holds up: the column's
-// water drops to the selection's foot. Winter then freezes that top, not
-// the old one, and the next rise of rain fills the cell on it.
-TEST_F(WaterFixture, SummerAcrossTheMiddleOfAColumnLowersItsWaterToTheSelectionsFoot) {
-    StartWater(true);
+// Summer across the middle of the water dries the selected band only: the
+// water above it stays where it is. The level drops to the band's foot, and
+// the rain started again fills the band's cells from there.
+TEST_F(WaterFixture, SummerAcrossTheMiddleOfTheWaterDriesTheSelectedRowsOnly) {
+    StartWater(false);
+    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
+    for (int rise = 0; rise < 10; ++rise)
+        ASSERT_GT(FramesUntilRise(), 0);
     water->ApplySeason(Season::Summer, At(0, 4), At(4, 7)); // rows 4 to 6 of columns 0 to 3
-    for (std::uint32_t column = 0; column < Columns; ++column) {
-        const std::int32_t standing = column < 4 ? 4 : 10;
+    for (std::uint32_t column = 0; column < Columns; ++column)
         for (std::uint32_t row = 0; row < Rows; ++row)
-            EXPECT_EQ(water->GetVisibleTile(column, row), static_cast<std::int32_t>(row) < standing)
+            EXPECT_EQ(water->GetVisibleTile(column, row), column >= 4 || row < 4 || row >= 7)
                 << column << "," << row;
-    }
     EXPECT_EQ(GetWaterState().waterLevel, 4);
-    water->ApplySeason(Season::Winter, At(0, 0), At(8, 10));
-    std::vector<Math::Point2D> points;
-    for (const BaseObject::CloneRecord& record : water->GetClones())
-        points.emplace_back(record.x, record.y);
-    EXPECT_EQ(points, std::vector<Math::Point2D>({{0, 96},
-                                                  {32, 96},
-                                                  {64, 96},
-                                                  {96, 96},
-                                                  {128, 288},
-                                                  {160, 288},
-                                                  {192, 288},
-                                                  {224, 288}}));
+
+    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1));
+    for (int rise = 0; rise < 3; ++rise)
+        ASSERT_GT(FramesUntilRise(), 0);
+    for (std::uint32_t column = 0; column < Columns; ++column)
+        for (std::uint32_t row = 0; row < Rows; ++row)
+            EXPECT_TRUE(water->GetVisibleTile(column, row)) << column << "," << row;
 }
 
-// Summer across the middle of a column under the ice melts it: the water it
-// stood on is gone. Summer above the ice leaves it.
-TEST_F(WaterFixture, SummerUnderTheIceMeltsItAndSummerAboveItLeavesIt) {
+// The water level only falls with summer: over a water full from the start
+// (level 0, the bar at its base) summer on the upper rows dries them and
+// leaves the level at 0; the bar drops a row under that surface and climbs
+// back to the base.
+TEST_F(WaterFixture, SummerOverAWaterFullFromTheStartLeavesItsLevelAtTheBase) {
+    StartWater(true);
+    water->ApplySeason(Season::Summer, At(0, 6), At(8, 10));
+    for (std::uint32_t row = 0; row < Rows; ++row)
+        EXPECT_EQ(water->GetVisibleTile(0, row), row < 6) << row;
+    EXPECT_EQ(GetWaterState().waterLevel, 0);
+    EXPECT_EQ(bar->GetPosition().y, -32.0f);
+    Frames(40);
+    EXPECT_EQ(bar->GetPosition().y, 0.0f);
+}
+
+// The ice melts only under a selection that reaches the top row, where it
+// stands: summer across the middle of the water leaves it, whatever it
+// dries below it; summer up to the top melts it.
+TEST_F(WaterFixture, SummerShortOfTheTopRowLeavesTheIceAndSummerUpToItMeltsIt) {
     StartWater(true);
     water->ApplySeason(Season::Winter, At(0, 0), At(4, 10));
     ASSERT_EQ(water->GetClones().size(), 4u);
-    water->ApplySeason(Season::Summer, At(0, 3), At(2, 5));
-    EXPECT_EQ(water->GetClones().size(), 2u);
-    water->ApplySeason(Season::Winter, At(0, 0), At(2, 10));
-    ASSERT_EQ(water->GetClones().size(), 4u);
-    water->ApplySeason(Season::Summer, At(0, 5), At(4, 10)); // above columns 0 and 1's ice
+    water->ApplySeason(Season::Summer, At(0, 3), At(2, 9));
+    EXPECT_EQ(water->GetClones().size(), 4u);
+    water->ApplySeason(Season::Summer, At(0, 9), At(3, 10));
     std::vector<Math::Point2D> points;
     for (const BaseObject::CloneRecord& record : water->GetClones())
         points.emplace_back(record.x, record.y);
-    EXPECT_EQ(points, std::vector<Math::Point2D>({{0, 64}, {32, 64}}));
-}
-
-// The floating bar floats on the highest water under it (the columns its
-// picture covers): from the start, and over a column summer lowered while
-// the water beside it stands high; summer on the water under all of it
-// lowers it, a row under the new top, whence it climbs back.
-TEST_F(WaterFixture, TheBarFloatsOnTheHighestWaterUnderIt) {
-    StartWater(true);
-    bar->SetScale(4.0f, 1.0f); // 128 wide over columns 0 to 3
-    bar->SetPositionX(64.0f);
-    Frames(5);
-    EXPECT_EQ(bar->GetPosition().y, 320.0f);
-    water->ApplySeason(Season::Summer, At(0, 6), At(2, 10)); // columns 0 and 1 down to 192
-    Frames(5);
-    EXPECT_EQ(bar->GetPosition().y, 320.0f);
-    water->ApplySeason(Season::Summer, At(2, 4), At(4, 7)); // columns 2 and 3 down to 128
-    EXPECT_EQ(bar->GetPosition().y, 160.0f);
-    Frames(32);
-    EXPECT_EQ(bar->GetPosition().y, 192.0f);
-    Frames(10);
-    EXPECT_EQ(bar->GetPosition().y, 192.0f);
+    EXPECT_EQ(points, std::vector<Math::Point2D>({{96, 288}}));
 }
 
 TEST_F(WaterFixture, PendingChangesOutsideTheMapAreDropped) {

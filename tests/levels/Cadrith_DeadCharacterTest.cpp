@@ -1,15 +1,15 @@
-// A dead character is out of play, on the real engines: from its death
-// until it stands again at the flag no portal, landing, leaf pile,
-// mushroom, sign or box reacts to it. level3's start ledge lies at the top
-// of the sea: walked off either end, the character drowns, and its body
-// goes on sinking during the fade; off the east end it sinks onto the
-// gallery, where the portal stands. It once finished the level from there.
+// A dead character ends no level, on the real engines: from its death until
+// the respawn puts it at the flag the portal does not take it. level3's
+// start ledge lies at the top of the sea: walked off either end, the
+// character drowns, and its body goes on sinking during the fade; off the
+// east end it sinks onto the gallery, where the portal stands. It once
+// finished the level from there.
 //
-// And the respawn puts it at the flag at rest, as a player expects, however
-// it died: the body once kept the speed it sank or fell with, and after a
-// death on the ground it kept no gravity at all, so it hung a few units
-// over the flag's floor for a tenth of a second while a held walk key
-// carried it through the air.
+// And the respawn puts it at the flag at rest, however it died: the body
+// once kept the speed it sank or fell with, and after a death on the
+// ground it kept no gravity at all, so it hung a few units over the flag's
+// floor while a held walk key carried it through the air. From the next
+// update it is alive, and its keys move it.
 
 #include "levels/RouteWalk.h"
 
@@ -161,12 +161,10 @@ protected:
 };
 
 // Whatever killed it, the character comes back at the flag at rest with
-// the air's gravity on its body, drops the few units onto the floor under
-// the flag and stands there within a fifth of a second, with the ground's
-// weak gravity. The walk key, held from before the death through the whole
-// respawn, does not carry it off the flag's line before it stands; once it
-// stands the key walks it on.
-TEST_P(Respawn, PutsTheCharacterAtTheFlagAtRestToStandThereBeforeItsKeysMoveIt) {
+// the air's gravity on its body, and is alive in the next update. The walk
+// key, held from before the death through the whole respawn, walks it on
+// from there at once; it drops the few units onto the floor and stands.
+TEST_P(Respawn, PutsTheCharacterAtTheFlagAtRestAliveInTheNextUpdate) {
     const Death& death = GetParam();
     UseMachineHands();
     Begin(death.level);
@@ -184,41 +182,40 @@ TEST_P(Respawn, PutsTheCharacterAtTheFlagAtRestToStandThereBeforeItsKeysMoveIt) 
     ASSERT_EQ(Character()->isDead, 1) << "never died, at " << Character()->GetPosition().x << ", "
                                       << Character()->GetPosition().y;
     samples.clear();
-    // The fade takes a second; the respawn and the stand follow.
+    // The fade takes a second; the respawn and the landing follow.
     Ticks(120);
 
     std::size_t respawn = 0;
     while (respawn < samples.size() && samples[respawn].life == "Dead")
         ++respawn;
-    ASSERT_LT(respawn, samples.size()) << "no respawn within 2 s of the death";
+    ASSERT_LT(respawn + 3, samples.size()) << "no respawn within 2 s of the death";
     ASSERT_GT(respawn, 0u) << "not dead in the update after the death";
     const Sample& back = samples[respawn];
+    EXPECT_EQ(back.life, "Respawn");
     EXPECT_EQ(back.at.x, flag.x) << "put at the flag";
     EXPECT_EQ(back.at.y, flag.y) << "put at the flag";
     EXPECT_EQ(back.velocity.x, 0.0f) << "at rest";
     EXPECT_EQ(back.velocity.y, 0.0f) << "at rest";
     EXPECT_EQ(back.gravity, std::vector<float>{100.0f}) << "the air's gravity";
+    EXPECT_EQ(samples[respawn + 1].life, "Alive") << "the update after the respawn";
 
-    // Standing: alive, on the ground by the movement machine and by the
-    // pass under it.
+    // The held key walks it from that update on.
+    const float towards = death.key == Input::KeyD ? 1.0f : -1.0f;
+    EXPECT_GT(towards * (samples[respawn + 3].at.x - flag.x), 0.5f)
+        << "two updates after it came back alive";
+    // And it lands on the floor under the flag: alive, on the ground by the
+    // movement machine and by the pass under it, with the ground's weak
+    // gravity.
     std::size_t stood = respawn;
     while (stood < samples.size() &&
            !(samples[stood].life == "Alive" && samples[stood].movement == "OnGround" && samples[stood].onGround))
         ++stood;
     ASSERT_LT(stood, samples.size()) << "never stood again after the respawn";
     EXPECT_LE(stood - respawn, 12u) << "updates from the respawn to standing";
-    for (std::size_t i = respawn; i <= stood; ++i)
-        ASSERT_EQ(samples[i].at.x, flag.x) << "moved off the flag's line " << i - respawn
-                                           << " updates after the respawn, before it stood ("
-                                           << samples[i].movement << ", " << samples[i].life << ", at "
-                                           << samples[i].at.x << ", " << samples[i].at.y << ")";
     const Sample& standing = samples[stood];
     EXPECT_LE(standing.at.y, flag.y);
     EXPECT_GT(standing.at.y, flag.y - 10.0f) << "on the floor under the flag";
     EXPECT_EQ(standing.gravity, std::vector<float>{1.0f}) << "the ground's weak gravity";
-
-    // The key, still held, walks it on.
-    const float towards = death.key == Input::KeyD ? 1.0f : -1.0f;
     EXPECT_GT(towards * (samples.back().at.x - flag.x), 20.0f)
         << (samples.size() - 1 - stood) << " updates after it stood";
 }

@@ -1,75 +1,59 @@
-// Autumn on a tree shows its own falling leaves. The leaf system is drawn
-// in front of the earth (its z order stands above the ground maps'), so a
-// leaf that fell on past the ground under the tree would be seen sliding
-// down the face of the earth for seconds: every leaf ends where it meets
-// that ground. The ground is the level's floors, as its earth is drawn from
-// them.
+// Autumn on a tree shows its own copy of the level's falling leaves, and
+// the copy's leaves live as long as the level's particle settings say
+// (8 s): they fall on past the ground under the tree, fading as they go.
+// The copies once lived only until their fastest leaf met that ground.
 
 #include "levels/LevelRun.h"
 
 #include "framework/Orvane_ParticleSystem.h"
 #include "game/Cadrith_Season.h"
 
-#include <cmath>
-#include <optional>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace FallingLeavesTest {
 
 using LevelTests::LevelRun;
-using LevelTests::WorldLayer;
 
-// The top of the highest floor of level under x at or below height y.
-std::optional<float> FloorUnder(int level, float x, float y) {
-    std::optional<float> top;
-    for (const CadrithTerrain::FloorSpan& floor : WorldLayer(level).floors)
-        if (floor.x1 <= x && x < floor.x2 && floor.y <= y && (!top || floor.y > *top))
-            top = floor.y;
-    return top;
-}
+// The life of a leaf in every level with trees, seconds.
+constexpr float LeafLife = 8.0f;
 
 class FallingLeaves : public LevelRun, public ::testing::WithParamInterface<int> {};
 
-TEST_P(FallingLeaves, NoLeafOfATreeInAutumnFallsPastTheGroundUnderIt) {
+TEST_P(FallingLeaves, ATreesLeavesLiveAsLongAsTheLevelsParticleSettingsSay) {
     const int level = GetParam();
     Start(static_cast<std::uint32_t>(level));
+    const Orvane::ParticleSystem* leaves = nullptr;
+    for (Orvane::ParticleSystem* system : ObjectsOf<Orvane::ParticleSystem>("leavesParticle"))
+        if (leaves == nullptr)
+            leaves = system;
+    ASSERT_NE(leaves, nullptr);
+    EXPECT_EQ(leaves->GetLifeTimeMin(), LeafLife);
+    EXPECT_EQ(leaves->GetLifeTimeMax(), LeafLife);
     const std::vector<BaseObject*> trees = ObjectsOf<BaseObject>("tree");
     ASSERT_FALSE(trees.empty());
     for (BaseObject* tree : trees) {
         ASSERT_TRUE(tree->leavesEmitter);
+        EXPECT_EQ(tree->leavesEmitter->GetLifeTimeMin(), LeafLife);
+        EXPECT_EQ(tree->leavesEmitter->GetLifeTimeMax(), LeafLife);
         tree->ApplySeason(Season::Fall, Math::Point2D(0.0f, 0.0f),
                           Math::Point2D(static_cast<float>(tree->GetColumnsCount()),
                                         static_cast<float>(tree->GetRowsCount())));
         ASSERT_TRUE(tree->leavesEmitter->GetVisible());
     }
-    // Six seconds: the old leaves, living eight, were metres past the
-    // ground by then.
-    int leavesSeen = 0;
-    for (int frame = 0; frame < 360; ++frame) {
+    // Ten seconds of autumn: the oldest leaf of each tree is past 7.5 s.
+    std::vector<float> oldest(trees.size(), 0.0f);
+    for (int frame = 0; frame < 600; ++frame) {
         Frame();
-        for (BaseObject* tree : trees) {
-            const Orvane::ParticleSystem& leaves = *tree->leavesEmitter;
-            const Math::Point2D at = leaves.GetPosition();
-            const float turn = leaves.GetRotationAngle() * 3.14159265f / 180.0f;
-            for (const Orvane::ParticleState& leaf : leaves.GetParticles()) {
-                if (leaf.alive == 0)
-                    continue;
-                // The system keeps its leaves in its own turned frame.
-                const Math::Point2D p = leaf.position;
-                const float x = at.x + p.x * std::cos(turn) - p.y * std::sin(turn);
-                const float y = at.y + p.x * std::sin(turn) + p.y * std::cos(turn);
-                const std::optional<float> ground = FloorUnder(level, x, at.y);
-                if (!ground)
-                    continue;
-                ++leavesSeen;
-                ASSERT_GE(y, *ground - 0.5f)
-                    << "a leaf of the tree at (" << tree->GetPosition().x << ", "
-                    << tree->GetPosition().y << ") is " << *ground - y
-                    << " under the ground it fell onto, " << leaf.age << " s after it left, at frame "
-                    << frame;
-            }
-        }
+        for (std::size_t i = 0; i < trees.size(); ++i)
+            for (const Orvane::ParticleState& leaf : trees[i]->leavesEmitter->GetParticles())
+                if (leaf.alive != 0)
+                    oldest[i] = std::max(oldest[i], leaf.age);
     }
-    EXPECT_GT(leavesSeen, 100) << "too few leaves fell to tell";
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        EXPECT_GT(oldest[i], 7.5f) << "the tree at (" << trees[i]->GetPosition().x << ", "
+                                   << trees[i]->GetPosition().y << ")";
 }
 
 // level_Tutorial3, level1 and level2: the levels with trees.

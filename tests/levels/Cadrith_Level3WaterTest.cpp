@@ -1,8 +1,7 @@
 // level3's sea on the real engines, played by keys and drags as a player
 // plays it: the selection box dragged over the water with the free look's
-// help, the season's key, then A, D and Space. What summer dries, what
-// winter freezes and what the raft carries, and what kills the character
-// there.
+// help, the season's key, then A, D and Space. What summer dries, what the
+// rain raises and the raft carries, and what kills the character there.
 
 #include "levels/RouteWalk.h"
 
@@ -15,7 +14,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace Level3WaterTest {
 
@@ -126,125 +124,33 @@ TEST_F(Level3Water, AJumpDownTheDriedShaftKillsOnLandingByTheFallFromItsTop) {
     EXPECT_GT(highest - c->GetPosition().y, c->maxFallHeight);
 }
 
-// Winter on water that summer has cut. Summer dries a shaft west of the
-// ledge, from the surface down to about 1300; winter on a band of the
-// water below it, up into the shaft, freezes the water's top there:
-// walking off the ledge's west end, the character drops down the shaft and
-// stands on that ice, and no ice hangs over the shaft at the sea's old
-// surface.
-TEST_F(Level3Water, WinterUnderADriedShaftFreezesTheWatersTopThereAndItCarriesTheCharacter) {
-    ASSERT_EQ(PlaySteps({{.what = "summer on a shaft west of the ledge", .goal = Goal::Season, .x = 834, .y = 1496,
-                          .reach = 200, .across = 66, .season = Summer, .wait = 30},
-                         {.what = "winter on the water under the shaft", .goal = Goal::Season, .x = 834, .y = 1248,
-                          .reach = 40, .across = 66, .season = Winter, .wait = 10}}),
+// The raft carries the character on its logs. Autumn on the cloud rains on
+// the sea, full from the start: the water level climbs through it row by
+// row, and the raft, waiting on the sea's bed, climbs after it to the top,
+// where it floats with its logs 48 under the water's top. Winter's ice
+// bridges the water between the start's ledge and the raft; the character
+// walks off the ice's end, drops onto the logs and stands there, alive, its
+// feet on their top.
+TEST_F(Level3Water, TheRainRaisesTheRaftAndTheCharacterStandsOnItsLogs) {
+    ASSERT_EQ(PlaySteps({{.what = "autumn on the whole cloud", .goal = Goal::Season, .x = 2176, .y = 1856,
+                          .reach = 170, .season = LevelRoutes::Fall, .wait = 60 * 60}}),
               "");
-    const BaseObject* water = Water();
-    ASSERT_NE(water, nullptr);
-    ASSERT_FALSE(water->GetClones().empty());
-    for (const BaseObject::CloneRecord& ice : water->GetClones()) {
-        const Math::Point2D cell = water->GetCell(ice.x + 16.0f, ice.y + 16.0f);
-        const auto column = static_cast<std::uint32_t>(cell.x), row = static_cast<std::uint32_t>(cell.y);
-        EXPECT_TRUE(water->GetVisibleTile(column, row)) << "ice over a dried cell at " << ice.x << ", " << ice.y;
-        EXPECT_TRUE(row + 1 == water->GetRowsCount() || !water->GetVisibleTile(column, row + 1))
-            << "ice under the water's top at " << ice.x << ", " << ice.y;
-    }
-    ASSERT_EQ(PlaySteps({{.what = "walk left off the ledge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft,
-                          .value = 880, .within = 300},
-                         {.what = "drop down the shaft onto its ice", .goal = Goal::Standing, .within = 240}}),
-              "");
-    const float top = WaterTopUnder(Character()->GetPosition().x);
-    EXPECT_LT(top, SeaTop);
-    EXPECT_EQ(FramesStandingAt(top, 120), 120)
-        << "at " << Character()->GetPosition().x << ", " << Character()->GetPosition().y << ", the water's top at "
-        << top;
-}
-
-// Summer across the middle of the water beside the ledge's east end, from
-// 128 to 288 under the surface, then winter on the water below: the water
-// above the dried band does not hang there, it drops with the rest to the
-// band's foot, and winter freezes that top. Walking off the ledge, the
-// character drops 288 onto that ice and stands there, alive: the water that
-// drowns, the water that freezes and the water the player sees are one.
-TEST_F(Level3Water, SummerAcrossTheMiddleOfTheWaterLowersItToTheBandsFootWhereWinterFreezesIt) {
-    ASSERT_EQ(PlaySteps({{.what = "summer on a band from 1408 to 1568 east of the ledge", .goal = Goal::Season,
-                          .x = 1280, .y = 1488, .reach = 80, .across = 126, .season = Summer, .wait = 30},
-                         {.what = "winter on the water under the band", .goal = Goal::Season, .x = 1280,
-                          .y = 1380, .reach = 30, .across = 126, .season = Winter, .wait = 10}}),
-              "");
-    const BaseObject* water = Water();
-    ASSERT_NE(water, nullptr);
-    constexpr float BandFoot = 1408.0f;
-    for (float x = 1168.0f; x < 1400.0f; x += 32.0f)
-        EXPECT_EQ(WaterTopUnder(x), BandFoot) << "at " << x;
-    ASSERT_FALSE(water->GetClones().empty());
-    for (const BaseObject::CloneRecord& ice : water->GetClones())
-        EXPECT_EQ(ice.y + 32.0f, BandFoot) << "ice at " << ice.x << ", " << ice.y;
-    ASSERT_EQ(PlaySteps({{.what = "walk right off the ledge", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-                          .value = 1165, .within = 300},
-                         {.what = "drop onto the ice", .goal = Goal::Standing, .within = 240}}),
-              "");
-    EXPECT_EQ(FramesStandingAt(BandFoot, 120), 120)
-        << "at " << Character()->GetPosition().x << ", " << Character()->GetPosition().y;
-}
-
-// The raft carries the character wherever it floats: on the sea's top from
-// the start, level with the ice winter forms there, and on the highest
-// water under it, which holds it up over a shaft summer dried under its
-// west end. Winter's ice bridges the water between the start's ledge and
-// the raft; the character walks across and off the ice onto the raft and
-// stands on its logs' top, out of the water, as on a floor.
-struct RaftCase {
-    const char* what;
-    std::vector<Step> steps;
-    float raftTop; // where the raft's logs' top floats afterwards
-};
-
-class Level3Raft : public Level3Water, public ::testing::WithParamInterface<RaftCase> {
-protected:
-    // Where the raft's logs' top is drawn: a quarter of its picture's
-    // height under the picture's top edge.
-    static float RaftTop(const Orvane::Sprite& raft) {
-        const auto animation = raft.GetDrawable()->GetCurrentAnimation();
-        return raft.GetPosition().y - raft.GetCenter().y +
-               static_cast<float>(animation->GetFrameHeight()) / 4.0f;
-    }
-};
-
-TEST_P(Level3Raft, TheCharacterWalksOffTheIceOntoTheRaftAndStandsOnIt) {
-    const RaftCase& raftCase = GetParam();
-    for (const Step& step : raftCase.steps)
-        ASSERT_EQ(PlaySteps({step}), "");
     const auto rafts = ObjectsOf<Orvane::Sprite>("floatBar");
     ASSERT_EQ(rafts.size(), 1u);
     const Orvane::Sprite& raft = *rafts.front();
-    const float raftLeft = raft.GetPosition().x - 700.0f;
-    Ticks(120);
-    ASSERT_NEAR(RaftTop(raft), raftCase.raftTop, 1.0f);
-    ASSERT_EQ(PlaySteps({{.what = "walk right across the ice onto the raft", .hold = {D, -1, -1},
-                          .goal = Goal::ReachRight, .value = raftLeft + 150.0f, .within = 600},
+    ASSERT_EQ(raft.GetPosition().y, SeaTop) << "the raft did not reach the top";
+    // The segment the bar carries on: its rectangle's bottom edge.
+    const float logs = raft.GetPosition().y - raft.GetCenter().y - 32.0f;
+    ASSERT_EQ(PlaySteps({{.what = "winter on the water's top from the ledge to the raft", .goal = Goal::Season,
+                          .x = 1432, .y = 1660, .reach = 30, .across = 262, .season = Winter, .wait = 10},
+                         {.what = "walk right across the ice and off it onto the raft", .hold = {D, -1, -1},
+                          .goal = Goal::ReachRight, .value = raft.GetPosition().x - 550.0f, .within = 600},
                          {.what = "stand on the raft", .goal = Goal::Standing, .within = 240}}),
               "");
-    EXPECT_EQ(FramesStandingAt(RaftTop(raft), 120), 120)
+    EXPECT_EQ(FramesStandingAt(logs, 120), 120)
         << "at " << Character()->GetPosition().x << ", " << Character()->GetPosition().y
-        << ", the raft's top at " << RaftTop(raft) << ", the water's under it at "
+        << ", the raft's logs at " << logs << ", the water's top at "
         << WaterTopUnder(Character()->GetPosition().x);
 }
-
-// Winter's ice from the ledge's east end to the raft's west end, on the
-// sea's top.
-constexpr Step IceFromTheLedgeToTheRaft{.what = "winter on the water's top from the ledge to the raft",
-                                        .goal = Goal::Season, .x = 1432, .y = 1660, .reach = 30,
-                                        .across = 262, .season = Winter, .wait = 10};
-
-INSTANTIATE_TEST_SUITE_P(
-    Level3, Level3Raft,
-    ::testing::Values(
-        RaftCase{"LevelWithTheIce", {IceFromTheLedgeToTheRaft}, SeaTop},
-        RaftCase{"OverADriedShaft",
-                 {{.what = "summer on the water under the raft's west end, down to 1440", .goal = Goal::Season,
-                   .x = 2000, .y = 1568, .reach = 126, .across = 290, .season = Summer, .wait = 30},
-                  IceFromTheLedgeToTheRaft},
-                 SeaTop}),
-    [](const ::testing::TestParamInfo<RaftCase>& info) { return std::string(info.param.what); });
 
 } // namespace Level3WaterTest

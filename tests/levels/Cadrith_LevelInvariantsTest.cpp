@@ -413,8 +413,10 @@ protected:
         }
         // A level with floors has something standing on them (at least
         // the start marker's neighbours): a check that met nothing checked
-        // nothing.
-        if (!layer.floors.empty()) {
+        // nothing. But level_Tutorial1's pictures all hang in the air: its
+        // start flag over the floor the character drops onto, the key
+        // pictures beside the character, the label in its window.
+        if (!layer.floors.empty() && level != LevelIndex::Tutorial1) {
             EXPECT_GT(checked, 0);
         }
     }

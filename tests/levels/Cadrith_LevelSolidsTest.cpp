@@ -78,7 +78,7 @@ TEST_F(LevelRun, TheCharacterDrivenIntoASolidFromAnySideAtAnySpeedNeverEntersIt)
     }
     ASSERT_GT(fastest, 0.0f);
     // The fall can end in a death; the walk is measured from a new start,
-    // not behind a respawn whose keys wait until the character stands.
+    // on the floor, not from the flag's height behind a respawn.
     Start(6);
     ASSERT_TRUE(PlaceAndLand(600.0f, 260.0f));
     Hold(Input::KeyD);
@@ -103,6 +103,11 @@ TEST_F(LevelRun, TheCharacterDrivenIntoASolidFromAnySideAtAnySpeedNeverEntersIt)
             water.front()->ApplySeason(Season::Summer, Math::Point2D(0.0f, 0.0f), Math::Point2D(97.0f, 53.0f));
             Frames(2);
         }
+        // The portal out of the way: a drive that ends beside it would end
+        // the level, and the drives after it would meet the next level's
+        // ground.
+        for (Orvane::Sprite* end : ObjectsOf<Orvane::Sprite>("end"))
+            end->SetPosition(Math::Point2D(-1000.0f, -1000.0f));
         const CadrithTerrain::LayerTerrain& layer = WorldLayer(static_cast<int>(index));
         const std::vector<Face> faces = OpenFaces(layer);
         ASSERT_FALSE(faces.empty());
@@ -137,7 +142,7 @@ TEST_F(LevelRun, TheCharacterDrivenIntoASolidFromAnySideAtAnySpeedNeverEntersIt)
 
 class Tutorial2Vines : public LevelRun {
 protected:
-    static constexpr float ledgeY = 896.0f;
+    static constexpr float ledgeY = 1088.0f;
     static constexpr float ledgeRight = 2592.0f;
     static constexpr float boxFloorY = 384.0f;
 

@@ -117,14 +117,14 @@ TEST_F(LevelRun, TheBuildWroteTheTerrainBesideThisProgram) {
     EXPECT_TRUE(std::filesystem::exists(folder / "Resources" / "TileMaps"));
 }
 
-// --- The movement, measured on level_Tutorial1's long floor (160, from
-// x 1216 to 3200) and level_Tutorial3's mushroom.
+// --- The movement, measured on level_Tutorial1's long floor
+// (LevelTests::OpenFloorX) and level_Tutorial3's mushroom.
 
 TEST_F(LevelRun, TheCharacterWalksAndJumpsAsTheLevelDesignAssumes) {
-    Start(2);
+    Start(LevelTests::OpenFloorLevel);
     CharacterClass* c = Character();
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(PlaceAndLand(1400.0f, 200.0f));
+    ASSERT_TRUE(PlaceAndLand(LevelTests::OpenFloorX, LevelTests::OpenFloorY + 40.0f));
     Frames(10);
     const float floorY = c->GetPosition().y;
 
@@ -236,38 +236,10 @@ TEST_P(StandingLevel, TheCharacterLandsWithinHalfASecondAndLivesFiveSecondsAndTh
 INSTANTIATE_TEST_SUITE_P(Tutorials, StandingLevel, ::testing::Values(2u, 3u, 4u, 5u));
 INSTANTIATE_TEST_SUITE_P(MainLevels, StandingLevel, ::testing::Values(6u, 7u, 8u));
 
-// level3's float bar floats on the sea's top from the start (its row says
-// the water moves it to the water's own y) and stays there while nothing
-// changes the water.
-TEST_F(LevelRun, Level3sFloatBarFloatsOnTheSeasTop) {
-    Start(8);
-    const auto bars = ObjectsOf<Orvane::Sprite>("floatBar");
-    ASSERT_EQ(bars.size(), 1u);
-    const auto water = ObjectsOf<BaseObject>("water");
-    ASSERT_EQ(water.size(), 1u);
-    Frames(300);
-    const Math::Point2D rest = bars.front()->GetPosition();
-    EXPECT_FLOAT_EQ(rest.x, 2400.0f);
-    EXPECT_FLOAT_EQ(rest.y, water.front()->GetPosition().y +
-                                32.0f * static_cast<float>(water.front()->GetRowsCount()));
-    Frames(60);
-    EXPECT_FLOAT_EQ(bars.front()->GetPosition().x, rest.x);
-    EXPECT_FLOAT_EQ(bars.front()->GetPosition().y, rest.y);
-}
-
 // Every pool's water is held on both sides by earth (or the world's edge)
 // up to its top: it never ends in a face over open air, full or filled by
-// the rain. One side is open by design, and says why.
+// the rain, nor against a wall the player cannot see.
 TEST_F(LevelRun, EveryPoolsWaterIsHeldOnItsSidesUpToItsTop) {
-    struct OpenSide {
-        int level;
-        bool west;
-        const char* why;
-    };
-    constexpr OpenSide open[] = {
-        {.level = 5, .west = true,
-         .why = "level_Tutorial4's basin under the overhang, where the raft's logs rise"},
-    };
     int pools = 0;
     for (int level = 2; level <= 8; ++level) {
         Start(static_cast<std::uint32_t>(level));
@@ -280,11 +252,6 @@ TEST_F(LevelRun, EveryPoolsWaterIsHeldOnItsSidesUpToItsTop) {
         const float left = water.GetPosition().x;
         const float right = left + 32.0f * static_cast<float>(water.GetColumnsCount());
         for (const bool west : {true, false}) {
-            const bool isOpen = std::any_of(std::begin(open), std::end(open), [&](const OpenSide& side) {
-                return side.level == level && side.west == west;
-            });
-            if (isOpen)
-                continue;
             const float x = west ? left - 1.0f : right + 1.0f;
             for (std::uint32_t row = 0; row < water.GetRowsCount(); ++row) {
                 const float y = water.GetPosition().y + 32.0f * static_cast<float>(row) + 16.0f;
@@ -380,7 +347,7 @@ TEST_F(LevelRun, Tutorial1IsFinishedByWalkingAndJumping) {
     bool left = false;
     for (int i = 0; i < 60 * 20 && !left; ++i) {
         // A jump each time the character stands against a step.
-        if (i % 20 == 0 && OnGround() && c->GetPosition().x < 900.0f) {
+        if (i % 20 == 0 && OnGround() && c->GetPosition().x < 920.0f) {
             Hold(Input::KeySpace);
             Frame();
             Release(Input::KeySpace);
@@ -395,6 +362,39 @@ TEST_F(LevelRun, Tutorial1IsFinishedByWalkingAndJumping) {
     EXPECT_EQ(game->GetCurrentLevelIndex(), 3) << "one step to the next level";
 }
 
+
+// --- level_Tutorial2's spikes pit, the first pit a player meets: an
+// ordinary running jump clears it, Space pressed anywhere in the last 100
+// units before its mouth (the "pit" sign's floor ends at 1760).
+
+TEST_F(LevelRun, ARunningJumpFromTheLastHundredUnitsBeforeTheFirstPitClearsIt) {
+    constexpr float Mouth = 1760.0f;
+    constexpr float FarSide = 1856.0f;
+    constexpr float SignFloorY = 384.0f;
+    for (const float before : {10.0f, 40.0f, 70.0f, 100.0f}) {
+        SCOPED_TRACE("Space " + std::to_string(before) + " before the mouth");
+        Start(3);
+        CharacterClass* c = Character();
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(PlaceAndLand(Mouth - before - 250.0f, SignFloorY + 40.0f));
+        Hold(Input::KeyD);
+        for (int i = 0; i < 120 && c->GetPosition().x < Mouth - before; ++i)
+            Frame();
+        Hold(Input::KeySpace);
+        Frame();
+        Release(Input::KeySpace);
+        bool landed = false;
+        for (int i = 0; i < 120 && !landed && c->isDead == 0; ++i) {
+            Frame();
+            landed = i > 5 && OnGround();
+        }
+        Release(Input::KeyD);
+        EXPECT_EQ(c->isDead, 0);
+        EXPECT_TRUE(landed);
+        EXPECT_GT(c->GetPosition().x, FarSide);
+        EXPECT_NEAR(c->GetPosition().y, SignFloorY + 27.0f, 4.0f);
+    }
+}
 
 // --- level_Tutorial3's plateau: a drop of 640, above the longest safe fall,
 // onto the floor under the lower tree. Its fallen leaves soften it.

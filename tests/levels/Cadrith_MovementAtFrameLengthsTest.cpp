@@ -75,13 +75,13 @@ struct Movement {
 
 class MovementAtFrameLengths : public MovementRun, public ::testing::WithParamInterface<double> {
 protected:
-    // On level_Tutorial1's long floor (160, from x 1216 to 3200).
+    // On level_Tutorial1's long floor.
     Movement Measure(double frameLength) {
         Movement measured;
-        Start(2);
+        Start(LevelTests::OpenFloorLevel);
         CharacterClass* c = Character();
         EXPECT_NE(c, nullptr);
-        if (c == nullptr || !PlaceAndLand(1400.0f, 200.0f)) {
+        if (c == nullptr || !PlaceAndLand(LevelTests::OpenFloorX, LevelTests::OpenFloorY + 40.0f)) {
             ADD_FAILURE() << "the character did not land";
             return measured;
         }
@@ -103,8 +103,8 @@ protected:
         measured.jumpApex = apex - floorY;
         EXPECT_TRUE(OnGround()) << "not back on the floor";
 
-        // The free look, A held, over a second and a half (to the left:
-        // the level's right edge is less than a second's look away), and
+        // The free look, A held, over a second and a half (the level's
+        // left edge is farther than that from the floor's start), and
         // back.
         Tap(Input::KeyLeftControl);
         Hold(Input::KeyA);
@@ -216,10 +216,10 @@ class StallWhileWalking : public MovementRun,
 
 TEST_P(StallWhileWalking, TheCharacterStaysOnTheFloorAndTheNextSpaceJumps) {
     const auto [stall, framesAfter] = GetParam();
-    Start(2);
+    Start(LevelTests::OpenFloorLevel);
     CharacterClass* c = Character();
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(PlaceAndLand(1400.0f, 200.0f));
+    ASSERT_TRUE(PlaceAndLand(LevelTests::OpenFloorX, LevelTests::OpenFloorY + 40.0f));
     Run(1000.0);
     Hold(Input::KeyD);
     Run(500.0);

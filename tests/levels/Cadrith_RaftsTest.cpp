@@ -1,8 +1,9 @@
-// The 800-unit rafts of level_Tutorial4 and level2 on the real engines,
-// played by keys and drags as a player plays them: every raft carries the
-// character on its logs' top wherever it floats, out of the water, and the
-// character on winter's ice beside it is never drawn into its logs.
-// (level3's long raft: Cadrith_Level3WaterTest.cpp.)
+// The rafts on the real engines, played by keys and drags as a player plays
+// them: each raft's logs are drawn on the segment it carries things on; the
+// 800-unit rafts of level_Tutorial4 and level2 let the character fall
+// through their logs, and level_Tutorial4's route crosses its pool on
+// winter's ice above the raft. (level3's long raft, which carries the
+// character: Cadrith_Level3WaterTest.cpp.)
 
 #include "levels/RouteWalk.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace RaftsTest {
@@ -28,22 +30,30 @@ using LevelRoutes::D;
 using LevelRoutes::Fall;
 using LevelRoutes::Goal;
 using LevelRoutes::Step;
-using LevelRoutes::Summer;
 using LevelRoutes::Winter;
 
 constexpr std::uint32_t Tutorial4 = 5;
 constexpr std::uint32_t Level2 = 7;
+constexpr std::uint32_t Level3 = 8;
 // The character's position stands this far above the floor it stands on.
 constexpr float StandingHeight = 27.0f;
 
 // level_Tutorial4's way to the pool, and the rain that fills it: autumn on
 // the whole cloud, then wait updates of it.
-constexpr Step WalkToTheOverhang = {.what = "walk right to the overhang", .hold = {D, -1, -1},
-                                    .goal = Goal::ReachRight, .value = 700, .within = 600,
-                                    .jumpAtSteps = true};
+constexpr Step WalkToThePool = {.what = "walk right to the pool's edge",
+                                .hold = {D, -1, -1},
+                                .goal = Goal::ReachRight,
+                                .value = 700,
+                                .within = 600,
+                                .jumpAtSteps = true};
 constexpr Step AutumnOnTheCloud(int wait) {
-    return {.what = "autumn on the whole cloud", .goal = Goal::Season, .x = 888, .y = 737, .reach = 120,
-            .season = Fall, .wait = wait};
+    return {.what = "autumn on the whole cloud",
+            .goal = Goal::Season,
+            .x = 888,
+            .y = 737,
+            .reach = 120,
+            .season = Fall,
+            .wait = wait};
 }
 
 class Rafts : public LevelTests::RouteWalk {
@@ -99,7 +109,8 @@ protected:
         int rows = height;
         for (int y = 0; y < height && rows == height; ++y)
             for (int x = 0; x < width; ++x)
-                if (static_cast<const std::uint8_t*>(picture->pixels)[y * picture->pitch + x * 4 + 3] != 0) {
+                if (static_cast<const std::uint8_t*>(
+                        picture->pixels)[y * picture->pitch + x * 4 + 3] != 0) {
                     rows = y;
                     break;
                 }
@@ -123,161 +134,149 @@ protected:
     // Whether every column of the water is full to its top.
     bool PoolFull() const {
         const auto found = ObjectsOf<BaseObject>("water");
-        return found.size() == 1 &&
-               LowestWaterRows(*found.front()) == static_cast<std::int32_t>(found.front()->GetRowsCount());
+        if (found.size() != 1)
+            return false;
+        const BaseObject& water = *found.front();
+        for (std::uint32_t column = 0; column < water.GetColumnsCount(); ++column)
+            if (StandingWaterRows(water, column) != static_cast<std::int32_t>(water.GetRowsCount()))
+                return false;
+        return true;
     }
+    // The world y of the bar's segment, where it carries what stands on it:
+    // its rectangle's bottom edge, 32 under its origin (its position less
+    // its centre).
+    float SegmentY() const { return Raft().GetPosition().y - Raft().GetCenter().y - 32.0f; }
     float Feet() const { return Character()->GetPosition().y - StandingHeight; }
     std::string Where() const {
         return "the feet at " + std::to_string(Character()->GetPosition().x) + ", " +
-               std::to_string(Feet()) + ", the raft's top at " + std::to_string(RaftTop()) +
-               ", the water's at " + std::to_string(WaterTopUnder(Character()->GetPosition().x));
-    }
-    // Frames the character stood alive on the raft's logs' top as the raft
-    // moved (rose with the rain); stops at the first frame it did not.
-    int FramesRiding(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            Tick();
-            const CharacterClass* c = Character();
-            if (c == nullptr || c->isDead != 0 || !OnGround() || std::abs(Feet() - RaftTop()) > 3.0f)
-                return i;
-        }
-        return frames;
-    }
-    // Frames the character stood alive on the raft's logs' top with its feet
-    // at or over the water's top: drawn above the water's tint, not inside
-    // the logs.
-    int FramesStandingOutOfTheWater(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            Tick();
-            const CharacterClass* c = Character();
-            if (c == nullptr || c->isDead != 0 || !OnGround() || std::abs(Feet() - RaftTop()) > 3.0f ||
-                Feet() < WaterTopUnder(c->GetPosition().x) - 1.0f)
-                return i;
-        }
-        return frames;
+               std::to_string(Feet()) + ", the raft's segment at " + std::to_string(SegmentY()) +
+               ", the water's top at " +
+               std::to_string(WaterTopUnder(Character()->GetPosition().x));
     }
 };
 
-// The rain tutorial: autumn on the cloud, about 6 s of rain, and a walk
-// right off the start ledge onto the raft the rain has raised. The
-// character lands on its logs, rides them up as the rain fills the pool,
-// and stands there, out of the water, once the pool is full.
-TEST_F(Rafts, Tutorial4sRaisedRaftCarriesTheCharacterOutOfTheWater) {
-    Begin(Tutorial4);
-    ASSERT_NE(Character(), nullptr);
+// Every raft's logs are drawn with their top on the bar's segment, where
+// the bar carries what stands on it: 48 under the bar's y (its centre 16
+// over its frame's middle, the segment on its rectangle's bottom edge).
+class RaftPicture : public Rafts, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(RaftPicture, TheLogsTopIsDrawnOnTheBarsSegment) {
+    Begin(GetParam());
     Ticks(30);
-    ASSERT_EQ(PlaySteps(Tutorial4,
-                        {WalkToTheOverhang,
-                         AutumnOnTheCloud(6 * 60),
-                         {.what = "walk right off the ledge", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-                          .value = 800, .within = 120},
-                         {.what = "land on the raft", .goal = Goal::Standing, .within = 180}}),
-              "");
-    Ticks(10); // the landing settles
-    ASSERT_GT(RaftTop(), 100.0f) << "the raft was not raised";
-    ASSERT_LT(RaftTop(), 300.0f) << "the pool was full already";
-    // The pool fills for a few more seconds, and the raft rises with it.
-    EXPECT_EQ(FramesRiding(6 * 60), 6 * 60) << Where();
-    ASSERT_TRUE(PoolFull()) << "the pool did not fill";
-    EXPECT_EQ(FramesStandingOutOfTheWater(120), 120) << Where();
+    const Orvane::Sprite& raft = Raft();
+    EXPECT_NEAR(RaftTop(), SegmentY(), 0.5f);
+    EXPECT_EQ(SegmentY(), raft.GetPosition().y - 48.0f);
 }
 
-// The rain that filled the pool goes on after a summer dried it to its
-// floor (the raft dropped there, the character on it): the pool fills again
-// from the floor up, the raft rises with it, and the character rides it up
-// out of the pit. (The rain used to stop for good once the pool was full,
-// while the cloud still rained: the pit held the character until a
-// restart.)
-TEST_F(Rafts, RainAfterASummerThatDriedThePoolFillsItFromTheFloorAndLiftsTheRaft) {
-    Begin(Tutorial4);
-    ASSERT_NE(Character(), nullptr);
-    Ticks(30);
-    ASSERT_EQ(PlaySteps(Tutorial4,
-                        {WalkToTheOverhang,
-                         AutumnOnTheCloud(12 * 60),
-                         {.what = "walk right onto the raft", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-                          .value = 880, .within = 180},
-                         {.what = "stand on the raft", .goal = Goal::Standing, .within = 120},
-                         {.what = "summer on the whole water", .goal = Goal::Season, .x = 896, .y = 160,
-                          .reach = 150, .season = Summer, .wait = 10}}),
-              "");
-    ASSERT_FALSE(PoolFull());
-    ASSERT_NEAR(WaterTopUnder(880.0f), 0.0f, 0.5f) << "summer left water in the pool";
-    ASSERT_LT(RaftTop(), 40.0f) << "the raft did not drop to the pool's floor";
-    ASSERT_EQ(Character()->isDead, 0);
-    // The cloud still rains: ten rows at one a second, and some slack.
-    for (int i = 0; i < 14 * 60 && !PoolFull(); ++i)
-        Tick();
-    EXPECT_TRUE(PoolFull()) << "the water's top under the raft stood at " << WaterTopUnder(880.0f);
-    Ticks(60);
-    EXPECT_NEAR(RaftTop(), WaterTopUnder(880.0f), 1.5f);
-    EXPECT_EQ(FramesStandingOutOfTheWater(60), 60) << Where();
-}
+INSTANTIATE_TEST_SUITE_P(PlayLevels, RaftPicture, ::testing::Values(Tutorial4, Level2, Level3),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
-// While the rain raises the water, the raft floats at its top every update,
-// carrying the character: never a row under the surface, climbing after it.
-TEST_F(Rafts, Tutorial4sRaftStaysAtTheWatersTopWhileTheRainRaisesIt) {
-    Begin(Tutorial4);
+// level_Tutorial4 and level2: the rain raises the raft, and the character
+// goes through its logs into the water (the bar rests on the character,
+// never the character on the bar).
+struct PassCase {
+    const char* what;
+    std::uint32_t level;
+    Step rain;            // autumn on the level's cloud, and the rain's wait
+    bool walkOffTheLedge; // else dropped from 100 over the logs
+    friend void PrintTo(const PassCase& pass, std::ostream* out) { *out << pass.what; }
+};
+
+class RaftPassedThrough : public Rafts, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(RaftPassedThrough, TheCharacterFallsThroughTheRaisedRaftsLogs) {
+    const PassCase& pass = GetParam();
+    Begin(pass.level);
     ASSERT_NE(Character(), nullptr);
     Ticks(30);
-    ASSERT_EQ(PlaySteps(Tutorial4,
-                        {WalkToTheOverhang,
-                         AutumnOnTheCloud(0)}),
-              "");
-    int rises = 0;
-    float last = WaterTopUnder(880.0f);
-    for (int i = 0; i < 14 * 60 && !PoolFull(); ++i) {
-        Tick();
-        const float top = WaterTopUnder(880.0f);
-        rises += top > last ? 1 : 0;
-        last = top;
-        ASSERT_NEAR(RaftTop(), top, 2.0f) << "update " << i << " after the rain began";
+    if (pass.walkOffTheLedge) {
+        ASSERT_EQ(PlaySteps(pass.level, {WalkToThePool}), "");
     }
-    EXPECT_TRUE(PoolFull());
-    EXPECT_GE(rises, 9);
+    ASSERT_EQ(PlaySteps(pass.level, {pass.rain}), "");
+    const float segment = SegmentY();
+    ASSERT_GT(Raft().GetPosition().y,
+              ObjectsOf<BaseObject>("water").front()->GetPosition().y + 128.0f)
+        << "the raft was not raised";
+    if (pass.walkOffTheLedge) {
+        ASSERT_EQ(PlaySteps(pass.level, {{.what = "walk right off the ledge",
+                                          .hold = {D, -1, -1},
+                                          .goal = Goal::ReachRight,
+                                          .value = 800,
+                                          .within = 120}}),
+                  "");
+    } else {
+        const Math::Point2D over(Raft().GetPosition().x + 200.0f,
+                                 segment + StandingHeight + 100.0f);
+        Character()->SetPosition(over);
+        Character()->SetOldPosition(over);
+        Character()->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+    }
+    // Touching the logs' segment counts as ground, so the character may
+    // stand on them for a moment; nothing holds it there, and the ground's
+    // weak gravity takes it through (about 2 s in level_Tutorial4).
+    float lowest = Feet();
+    for (int i = 0; i < 4 * 60 && lowest >= segment - 16.0f; ++i) {
+        Tick();
+        lowest = std::min(lowest, Feet());
+    }
+    EXPECT_LT(lowest, segment - 16.0f) << Where();
 }
 
-// The route's ice: the rain fills the pool, winter freezes its top, and the
-// character walks out onto the ice over the raft. It stands on the ice,
-// level with the raft's logs' top, never with its legs in the logs.
-TEST_F(Rafts, Tutorial4sIceLiesLevelWithTheRaftsLogs) {
+INSTANTIATE_TEST_SUITE_P(PlayLevels, RaftPassedThrough,
+                         ::testing::Values(PassCase{.what = "Tutorial4",
+                                                    .level = Tutorial4,
+                                                    .rain = AutumnOnTheCloud(6 * 60),
+                                                    .walkOffTheLedge = true},
+                                           PassCase{.what = "Level2",
+                                                    .level = Level2,
+                                                    .rain = {.what = "autumn on the whole cloud",
+                                                             .goal = Goal::Season,
+                                                             .x = 768,
+                                                             .y = 1760,
+                                                             .reach = 150,
+                                                             .season = Fall,
+                                                             .wait = 40 * 60},
+                                                    .walkOffTheLedge = false}),
+                         [](const ::testing::TestParamInfo<PassCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// The route's ice: the rain fills the pool and stops, winter freezes its
+// top row, and the character walks out onto the ice. It stands there, at
+// the water's top, above the raft's logs, which let it be.
+TEST_F(Rafts, Tutorial4sIceCarriesTheCharacterAboveTheRaft) {
     Begin(Tutorial4);
     ASSERT_NE(Character(), nullptr);
     Ticks(30);
-    ASSERT_EQ(PlaySteps(Tutorial4,
-                        {WalkToTheOverhang,
-                         AutumnOnTheCloud(12 * 60),
-                         {.what = "winter on the water's top row", .goal = Goal::Season, .x = 896, .y = 304,
-                          .reach = 140, .season = Winter, .wait = 30},
-                         {.what = "walk right onto the ice", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-                          .value = 880, .within = 180},
-                         {.what = "stand on the ice", .goal = Goal::Standing, .within = 60}}),
-              "");
+    ASSERT_EQ(
+        PlaySteps(Tutorial4, {WalkToThePool,
+                              AutumnOnTheCloud(12 * 60),
+                              {.what = "winter on the water's top row",
+                               .goal = Goal::Season,
+                               .x = 896,
+                               .y = 304,
+                               .reach = 140,
+                               .season = Winter,
+                               .wait = 30},
+                              {.what = "walk right onto the ice",
+                               .hold = {D, -1, -1},
+                               .goal = Goal::ReachRight,
+                               .value = 880,
+                               .within = 180},
+                              {.what = "stand on the ice", .goal = Goal::Standing, .within = 60}}),
+        "");
+    ASSERT_TRUE(PoolFull());
+    EXPECT_EQ(GetWaterState().isRaining, 0) << "the rain goes on over the full pool";
     Ticks(20); // the landing settles
-    ASSERT_NEAR(RaftTop(), WaterTopUnder(880.0f), 1.5f); // to a pixel of the picture
+    EXPECT_NEAR(SegmentY(), WaterTopUnder(880.0f) - 48.0f, 0.5f);
     for (int i = 0; i < 120; ++i) {
         Tick();
         ASSERT_EQ(Character()->isDead, 0) << Where();
         ASSERT_TRUE(OnGround()) << Where();
-        EXPECT_NEAR(Feet(), RaftTop(), 3.0f) << Where();
+        EXPECT_NEAR(Feet(), WaterTopUnder(880.0f), 3.0f) << Where();
     }
-}
-
-// level2's pool is full from the start, and its raft floats on its top: the
-// character dropped onto the logs stands there, out of the water.
-TEST_F(Rafts, Level2sRaftFloatsOnThePoolsTopAndCarriesTheCharacter) {
-    Begin(Level2);
-    ASSERT_NE(Character(), nullptr);
-    Ticks(30);
-    const float logs = Raft().GetPosition().x + 200.0f;
-    EXPECT_NEAR(RaftTop(), WaterTopUnder(logs), 1.5f); // to a pixel of the picture
-    // Dropped from 100 over the logs, still, and let land.
-    const Math::Point2D over(logs, RaftTop() + 100.0f);
-    Character()->SetPosition(over);
-    Character()->SetOldPosition(over);
-    Character()->SetVelocity(Math::Vector2D(0.0f, 0.0f));
-    Ticks(60);
-    EXPECT_EQ(FramesStandingOutOfTheWater(120), 120) << Where();
 }
 
 } // namespace RaftsTest

@@ -16,10 +16,8 @@
 //   - a level ends only through its portal, with a living character: the
 //     movement machine enters END alive and touching "end", and the switch
 //     comes from its LEVEL;
-//   - a character that dies is put at the flag at rest when its fade ends
-//     and, whatever the player does, drops onto the floor under it and
-//     stands there within 0.2 s of play, without leaving the flag's line;
-//     nothing before that ends the level or kills it again;
+//   - a character that dies is put at the flag at rest when its fade ends,
+//     and is alive again in the next update (its keys act from then on);
 //   - the character's centre is never inside the level's solid terrain (its
 //     floor blocks and the world's sides and bottom: tile maps give no
 //     contacts, so the ground map is no solid of its own), but on a vine
@@ -120,9 +118,9 @@ protected:
             Act();
         }
         LetGo();
-        std::printf("[ walker   ] level %u seed %u: %ld updates, %d deaths, %d stood still again at the flag "
-                    "(in %d updates at most), %d portals, %d drags\n",
-                    level, seed, update, deaths, standings, longestStand, finishes, drags);
+        std::printf("[ walker   ] level %u seed %u: %ld updates, %d deaths, %d respawns at the flag, "
+                    "%d portals, %d drags\n",
+                    level, seed, update, deaths, respawns, finishes, drags);
         if (broken.empty())
             return "";
         std::string inputs, path;
@@ -435,7 +433,6 @@ protected:
         endEnteredInPlay = false;
         portalTouched = false;
         switchSeen = false;
-        standWithin = -1;
         sinceVine = 1 << 20;
         wasDead = false;
         watching = true;
@@ -531,28 +528,9 @@ protected:
             if (std::abs(at.x - flag.x) > FlagLine || at.y > flag.y + 0.01f || at.y < flag.y - 1.0f)
                 return Break("the dead character came back at " + Where(at) + ", not at rest at the flag " +
                              Where(flag));
-            standWithin = StandLimit;
-        }
-        // From the respawn until it stands the keys wait: whatever the
-        // player does, it drops onto the floor under the flag.
-        if (standWithin >= 0 && c->isPaused == 0) {
-            if (c->isDead != 0) {
-                return Break("the character died again at " + Where(at) +
-                             " before it stood at the flag");
-            } else if (std::abs(at.x - flag.x) > FlagLine) {
-                return Break("before it stood at the flag " + Where(flag) + " the character moved to " +
-                             Where(at) + state);
-            } else if (life == "Alive" && movement == "OnGround" && c->IsOnGround(0.0f)) {
-                if (at.y > flag.y + 0.01f || at.y < flag.y - StandDrop)
-                    return Break("after its death the character stood at " + Where(at) +
-                                 ", away from the flag " + Where(flag));
-                longestStand = std::max(longestStand, StandLimit - standWithin);
-                standWithin = -1;
-                ++standings;
-            } else if (--standWithin < 0) {
-                return Break(Seconds(StandLimit) + " s after the respawn the character stood nowhere, at " +
-                             Where(at) + state);
-            }
+            ++respawns;
+        } else if (lastLife == "Respawn" && c->isPaused == 0 && life != "Alive") {
+            return Break("the update after the respawn the character is not alive" + state);
         }
         lastMovement = movement;
         lastLife = life;
@@ -635,22 +613,14 @@ protected:
     bool portalTouched = false;
     bool switchSeen = false;
     bool wasDead = false;
-    int standWithin = -1; // updates of play left to stand at the flag; -1: none due
-    int longestStand = 0;  // the most updates of play a respawn took to stand
-    // A respawned character stands within StandLimit updates of play, no
-    // more than StandDrop below the flag, and until then stays on the
-    // flag's line (FlagLine either side). Every level's flag stands 6 or 7
-    // units above the height the character stands at on the floor under
-    // it, and the drop takes 6 or 7 updates (117 respawns of the walks
-    // measured): the limits leave room for a flag a few units higher.
-    static constexpr int StandLimit = 12;
-    static constexpr float StandDrop = 10.0f;
+    // A respawned character comes back on the flag's line (FlagLine either
+    // side).
     static constexpr float FlagLine = 0.5f;
     // Updates since the character last held a vine, and how many of them
     // it may spend in a ledge's rock that the vine runs through.
     long sinceVine = 1 << 20;
     static constexpr long VineLeeway = 30;
-    int deaths = 0, standings = 0, finishes = 0, drags = 0;
+    int deaths = 0, respawns = 0, finishes = 0, drags = 0;
 };
 
 TEST_P(RandomWalker, KeepsTheRulesWhateverThePlayerDoes) {

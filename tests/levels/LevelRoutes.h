@@ -129,14 +129,14 @@ inline constexpr Step level3[] = {
     {.what = "walk right to the portal", .hold = {D, -1, -1}, .goal = Goal::LevelEnds, .within = 600},
 };
 
-// "level1": off the start's ledge onto the box ledge and on into the
-// trough; up the vine at 2262 (its cells start in spring) and off onto the
-// east shelf; left up onto the box shelf and, by a running jump over the
-// box, onto the vine's foot; up the vine at 1710 onto the high road, and
-// right down onto the portal's floor.
+// "level1": off the start's ledge down the stair onto the box ledge and on
+// into the trough; up the vine at 2262 (its cells start in spring) and off
+// onto the east shelf; left up onto the shelf's foot and the box shelf
+// and, by a running jump over the box, onto the vine's foot; up the vine
+// at 1710 onto the high road, and right down onto the portal's floor.
 inline constexpr Step level1[] = {
-    {.what = "walk right off the start's ledge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 1170,
-     .within = 600},
+    {.what = "walk right off the start's ledge down the stair", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
+     .value = 1170, .within = 600},
     {.what = "land on the box ledge", .goal = Goal::Standing, .within = 180},
     {.what = "walk right into the trough, to the vine at 2262", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
      .value = 2200, .within = 900, .jumpAtSteps = true},
@@ -150,8 +150,11 @@ inline constexpr Step level1[] = {
      .value = 2440, .within = 300},
     {.what = "walk left toward the east shelf's edge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 2380,
      .within = 300},
-    {.what = "jump left up onto the box shelf", .hold = {A, -1, -1}, .goal = Goal::Standing, .within = 120,
+    {.what = "jump left up onto the shelf's foot", .hold = {A, -1, -1}, .goal = Goal::Standing, .within = 120,
      .jump = true},
+    {.what = "walk left up onto the box shelf", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 2080,
+     .within = 300, .jumpAtSteps = true},
+    {.what = "land on the box shelf", .goal = Goal::Standing, .within = 120},
     {.what = "walk left toward the box", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 1950,
      .within = 600},
     {.what = "jump left over the box onto the vine's foot", .hold = {A, -1, -1}, .goal = Goal::ReachLeft,
@@ -167,19 +170,18 @@ inline constexpr Step level1[] = {
      .jumpAtSteps = true},
 };
 
-// "level2": east out of the cave over the boxes onto the terrace, up to
-// the mid shelf and the upper terrace; spring on the three mushrooms, and a
-// chain of bounces from each to the next up to the portal's floor. Each
-// steer starts as the bounce begins: one started at the top of a bounce
-// meets the next step's side below its edge.
+// "level2": east out of the cave over the boxes onto the terrace and up
+// onto the mid shelf at its east end, back west up onto the upper terrace;
+// spring on the three mushrooms, and a chain of bounces from each to the
+// next up to the portal's floor. Each steer starts as the bounce begins: one
+// started at the top of a bounce meets the next step's side below its edge.
 inline constexpr Step level2[] = {
-    {.what = "walk right over the boxes onto the terrace", .hold = {D, -1, -1}, .goal = Goal::ReachRight,
-     .value = 2540, .within = 1500, .jumpAtSteps = true},
-    {.what = "jump left up onto the mid shelf", .hold = {A, -1, -1}, .goal = Goal::Standing, .within = 120,
-     .jump = true},
-    {.what = "walk right to the mid shelf's edge", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 2430,
+    {.what = "walk right over the boxes and the terrace up onto the mid shelf", .hold = {D, -1, -1},
+     .goal = Goal::ReachRight, .value = 2920, .within = 1500, .jumpAtSteps = true},
+    {.what = "land on the mid shelf", .goal = Goal::Standing, .within = 120},
+    {.what = "walk left to the mid shelf's edge", .hold = {A, -1, -1}, .goal = Goal::ReachLeft, .value = 2900,
      .within = 300},
-    {.what = "jump right up onto the upper terrace", .hold = {D, -1, -1}, .goal = Goal::Standing,
+    {.what = "jump left up onto the upper terrace", .hold = {A, -1, -1}, .goal = Goal::Standing,
      .within = 120, .jump = true},
     {.what = "spring on the three mushrooms", .goal = Goal::Season, .x = 2450, .y = 1088, .reach = 232,
      .across = 120, .season = Spring, .wait = 30},

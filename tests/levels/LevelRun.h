@@ -37,6 +37,14 @@ inline const CadrithTerrain::LayerTerrain& WorldLayer(int level) {
     return none;
 }
 
+// A long open floor to measure the character's movement on:
+// level_Tutorial1's portal plateau (608, from x 928 to the level's right
+// edge at 2208), east of the portal (983): a walk of a few seconds and a
+// jump from OpenFloorX stay on it.
+inline constexpr std::uint32_t OpenFloorLevel = 2;
+inline constexpr float OpenFloorX = 1100.0f;
+inline constexpr float OpenFloorY = 608.0f;
+
 class LevelRun : public ::testing::Test {
 protected:
     LevelRun() {
@@ -123,7 +131,7 @@ protected:
         return std::abs(x - camera.x) <= 400 - marginX && std::abs(y - camera.y) <= 300 - marginY;
     }
     // Frames until a character that died is alive again at the flag (limit
-    // frames at most): a dead body is out of play and lands nowhere.
+    // frames at most).
     bool BackInPlay(int limit = 120) {
         for (int i = 0; i < limit; ++i) {
             const CharacterClass* c = Character();

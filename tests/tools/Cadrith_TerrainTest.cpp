@@ -241,11 +241,24 @@ TEST(Terrain, StartsPortalsSignsAndBoxesStandOnTheirFloors) {
                 SCOPED_TRACE("level " + std::to_string(level) + " " + name);
                 const float floor = FloorUnder(terrain, row.position.x, row.position.y);
                 ASSERT_GE(floor, 0.0f);
-                // The start and portal stand 33 above; signs and boxes a
-                // little more or less, never far.
-                EXPECT_LE(row.position.y - floor, 64.0f);
-                if (name == "start" || name == "end") {
-                    EXPECT_EQ(row.position.y - floor, 33.0f);
+                // The start stands 33 above its floor, the portal hovers
+                // over its floor within the height of the character walking
+                // there (its figure is 60 tall); signs and boxes a little
+                // more or less, never far. But level_Tutorial1's start is
+                // in the air: the key pictures the level puts beside the
+                // character, lower down, need the floor under them, which
+                // the character drops onto.
+                const float above = row.position.y - floor;
+                if (name == "start" && level == 2) {
+                    EXPECT_GT(above, 33.0f);
+                    EXPECT_LT(above, 200.0f);
+                } else if (name == "start") {
+                    EXPECT_EQ(above, 33.0f);
+                } else if (name == "end") {
+                    EXPECT_GT(above, 0.0f);
+                    EXPECT_LT(above, 60.0f);
+                } else {
+                    EXPECT_LE(above, 64.0f);
                 }
             }
         }
@@ -497,11 +510,13 @@ TEST(Terrain, EveryStepOfTheTutorialsIsLowerThanTheMeasuredJump) {
         const auto problems = CadrithTerrain::DesignProblems(CadrithTerrain::TerrainOf(level));
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
-    // The check sees a step too high, and not a pit's far wall.
+    // The check sees a step too high, and not a pit's far wall nor the
+    // wall where the world ends.
     constexpr CadrithTerrain::FloorSpan floors[] = {
         {.x1 = 0, .x2 = 100, .y = 100}, {.x1 = 100, .x2 = 200, .y = 300},
-        {.x1 = 200, .x2 = 300, .y = 0},  {.x1 = 300, .x2 = 400, .y = 300}};
-    const CadrithTerrain::LayerTerrain layers[] = {{.layer = 1, .floors = floors}};
+        {.x1 = 200, .x2 = 300, .y = 0},  {.x1 = 300, .x2 = 400, .y = 300},
+        {.x1 = 400, .x2 = 500, .y = 600}};
+    const CadrithTerrain::LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 500}};
     const auto problems = CadrithTerrain::DesignProblems({.level = 7, .layers = layers});
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("level 7"), std::string::npos);
