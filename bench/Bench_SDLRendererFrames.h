@@ -40,32 +40,74 @@ inline void CountFrames(benchmark::State& state, double startSeconds) {
     state.counters["work_ms"] = 1000.0 * (ProcessSeconds() - startSeconds) / iterations;
 }
 
+// A window of width x height with SDL2's OpenGL renderer in it, for one
+// benchmark: false, with the benchmark told to skip, where there is none.
+// The renderer (with its textures), the window and the video subsystem go
+// with the object.
+class SDLRendererWindow {
+public:
+    SDLRendererWindow(benchmark::State& state, int width, int height, Uint32 windowFlags) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        videoStarted = true;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL | windowFlags);
+        renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)
+                                     : nullptr;
+        SDL_RendererInfo info{};
+        if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
+            std::string(info.name) != "opengl") {
+            state.SkipWithError("no OpenGL SDL renderer: run under an X server or with "
+                                "SDL_VIDEODRIVER=offscreen");
+            if (renderer != nullptr)
+                SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    ~SDLRendererWindow() {
+        if (renderer != nullptr)
+            SDL_DestroyRenderer(renderer);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        if (videoStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDLRendererWindow(const SDLRendererWindow&) = delete;
+    SDLRendererWindow& operator=(const SDLRendererWindow&) = delete;
+
+    explicit operator bool() const { return renderer != nullptr; }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+private:
+    bool videoStarted = false;
+};
+
+// Draws warmUp frames, then one frame an iteration, and counts those
+// (CountFrames).
+template <typename DrawFrame>
+void TimeFrames(benchmark::State& state, int warmUp, DrawFrame&& draw) {
+    for (int frame = 0; frame < warmUp; ++frame)
+        draw();
+    const double start = ProcessSeconds();
+    for (auto _ : state)
+        draw();
+    CountFrames(state, start);
+}
+
 // SDL2's renderer (its OpenGL backend) drawing count quads of size x size
 // pixels, each a 32 x 32 cell of a sheet, in a grid over the window, turned
 // when rotated (SDL_RenderCopyEx), each frame cleared, presented and
 // finished (glFinish); the sheet filters linearly or nearest.
 inline void SDLRendererFrames(benchmark::State& state, int count, bool rotated, int size,
                               bool linear) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    const SDLRendererWindow shown(state, FrameWidth, FrameHeight, SDL_WINDOW_HIDDEN);
+    if (!shown)
         return;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, FrameWidth, FrameHeight,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer =
-        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
-        std::string(info.name) != "opengl") {
-        state.SkipWithError("no OpenGL SDL renderer: run with SDL_VIDEODRIVER=offscreen");
-        if (renderer != nullptr)
-            SDL_DestroyRenderer(renderer);
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return;
-    }
+    SDL_Renderer* renderer = shown.renderer;
 
     // Read when a texture is made.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "linear" : "nearest");
@@ -104,16 +146,8 @@ inline void SDLRendererFrames(benchmark::State& state, int count, bool rotated, 
         glFinish();
         ++frame;
     };
-    draw();
-    const double start = ProcessSeconds();
-    for (auto _ : state)
-        draw();
-    CountFrames(state, start);
-
+    TimeFrames(state, 1, draw);
     SDL_DestroyTexture(sheet);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // SDL2's renderer (its OpenGL backend) showing a picture scaled: each frame
@@ -121,57 +155,39 @@ inline void SDLRendererFrames(benchmark::State& state, int count, bool rotated, 
 // of screenWidth x screenHeight is cleared black and the target drawn into
 // placement (y down) with linear filtering, presented and finished
 // (glFinish): what a game drawn at a fixed size does on SDL's renderer in a
-// larger full screen. The window is shown, as a full screen is.
+// larger full screen. A window of the picture's own size is cleared
+// straight, without the target, as the engine draws there. The window is
+// shown, as a full screen is.
 inline void SDLRendererScaledFrames(benchmark::State& state, int pictureWidth, int pictureHeight,
                                     int screenWidth, int screenHeight, SDL_Rect placement) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    const SDLRendererWindow shown(state, screenWidth, screenHeight, 0);
+    if (!shown)
         return;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Window* window =
-        SDL_CreateWindow("bench", 0, 0, screenWidth, screenHeight, SDL_WINDOW_OPENGL);
-    SDL_Renderer* renderer =
-        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
-        std::string(info.name) != "opengl") {
-        state.SkipWithError("no OpenGL SDL renderer: run under an X server or SDL's offscreen "
-                            "driver");
-        if (renderer != nullptr)
-            SDL_DestroyRenderer(renderer);
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return;
-    }
+    SDL_Renderer* renderer = shown.renderer;
     // Read when a texture is made.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, pictureWidth, pictureHeight);
+    // Opaque: the copy replaces what it covers.
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    const bool straight = pictureWidth == screenWidth && pictureHeight == screenHeight;
     int frame = 0;
     const auto draw = [&] {
-        SDL_SetRenderTarget(renderer, picture);
+        if (!straight)
+            SDL_SetRenderTarget(renderer, picture);
         SDL_SetRenderDrawColor(renderer, 51, 77, static_cast<Uint8>(16 * (frame++ % 16)), 255);
         SDL_RenderClear(renderer);
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, picture, nullptr, &placement);
+        if (!straight) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, picture, nullptr, &placement);
+        }
         SDL_RenderPresent(renderer);
         glFinish();
     };
-    draw();
-    draw();
-    const double start = ProcessSeconds();
-    for (auto _ : state)
-        draw();
-    CountFrames(state, start);
-
+    TimeFrames(state, 2, draw);
     SDL_DestroyTexture(picture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace OrvaneBench

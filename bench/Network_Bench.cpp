@@ -56,57 +56,65 @@ void PumpUntil(Endpoint& a, Endpoint& b, std::atomic<int>& counter, int count) {
     }
 }
 
-void BM_StreamRoundTrip64Bytes(benchmark::State& state) {
-    Network::Settings::SetLocalHost("127.0.0.1");
+// A client that sends and a host that echoes, both started on loopback.
+struct EchoPair {
     Endpoint host;
     Endpoint client;
-    host.echo = true;
-    if (!Start(host) || !Start(client)) {
+
+    // False, with the benchmark told to skip, when a session did not start.
+    bool Start(benchmark::State& state) {
+        Network::Settings::SetLocalHost("127.0.0.1");
+        host.echo = true;
+        if (::Start(host) && ::Start(client))
+            return true;
         state.SkipWithError("sessions did not start");
+        return false;
+    }
+
+    // Each iteration sends payload from the client's socket key to to and
+    // waits for the echo; then both sessions stop.
+    void TimeRoundTrips(benchmark::State& state, int key, int type, const void* payload, int size,
+                        const Address& to) {
+        for (auto _ : state) {
+            const int before = client.received.load();
+            client.session.Send(key, type, payload, size, to, nullptr);
+            PumpUntil(host, client, client.received, before + 1);
+        }
+        client.session.Stop();
+        host.session.Stop();
+    }
+};
+
+void BM_StreamRoundTrip64Bytes(benchmark::State& state) {
+    EchoPair pair;
+    if (!pair.Start(state))
         return;
-    }
     Address hostAddress;
-    host.session.Listen(Address("127.0.0.1", 0), 4);
-    host.session.GetLocalAddress(2, hostAddress);
-    client.session.CreateSocket(3, Network::Sockets::StreamType, Address("127.0.0.1", 0),
-                                Network::WorkerReads, Network::OptionNonBlocking | Network::OptionNoDelay);
-    client.session.Connect(3, hostAddress);
-    PumpUntil(host, client, client.connected, 1);
-    PumpUntil(host, client, host.connected, 1);
+    pair.host.session.Listen(Address("127.0.0.1", 0), 4);
+    pair.host.session.GetLocalAddress(2, hostAddress);
+    pair.client.session.CreateSocket(3, Network::Sockets::StreamType, Address("127.0.0.1", 0),
+                                     Network::WorkerReads,
+                                     Network::OptionNonBlocking | Network::OptionNoDelay);
+    pair.client.session.Connect(3, hostAddress);
+    PumpUntil(pair.host, pair.client, pair.client.connected, 1);
+    PumpUntil(pair.host, pair.client, pair.host.connected, 1);
     const char payload[56] = {};
-    for (auto _ : state) {
-        const int before = client.received.load();
-        client.session.Send(3, 1, payload, sizeof payload, hostAddress, nullptr);
-        PumpUntil(host, client, client.received, before + 1);
-    }
-    client.session.Stop();
-    host.session.Stop();
+    pair.TimeRoundTrips(state, 3, 1, payload, sizeof payload, hostAddress);
 }
 BENCHMARK(BM_StreamRoundTrip64Bytes)->Unit(benchmark::kMicrosecond);
 
 void BM_DatagramPing(benchmark::State& state) {
-    Network::Settings::SetLocalHost("127.0.0.1");
-    Endpoint host;
-    Endpoint client;
-    host.echo = true;
-    if (!Start(host) || !Start(client)) {
-        state.SkipWithError("sessions did not start");
+    EchoPair pair;
+    if (!pair.Start(state))
         return;
-    }
-    host.session.CreateSocket(4, Network::Sockets::DatagramType, Address("127.0.0.1", 0),
-                              Network::WorkerReads, Network::OptionNonBlocking);
-    client.session.CreateSocket(5, Network::Sockets::DatagramType, Address("127.0.0.1", 0),
-                                Network::WorkerReads, Network::OptionNonBlocking);
+    pair.host.session.CreateSocket(4, Network::Sockets::DatagramType, Address("127.0.0.1", 0),
+                                   Network::WorkerReads, Network::OptionNonBlocking);
+    pair.client.session.CreateSocket(5, Network::Sockets::DatagramType, Address("127.0.0.1", 0),
+                                     Network::WorkerReads, Network::OptionNonBlocking);
     Address hostAddress;
-    host.session.GetLocalAddress(4, hostAddress);
+    pair.host.session.GetLocalAddress(4, hostAddress);
     const char ping[4] = {1, 2, 3, 4};
-    for (auto _ : state) {
-        const int before = client.received.load();
-        client.session.Send(5, 18, ping, sizeof ping, hostAddress, nullptr);
-        PumpUntil(host, client, client.received, before + 1);
-    }
-    client.session.Stop();
-    host.session.Stop();
+    pair.TimeRoundTrips(state, 5, 18, ping, sizeof ping, hostAddress);
 }
 BENCHMARK(BM_DatagramPing)->Unit(benchmark::kMicrosecond);
 

@@ -4,13 +4,15 @@
 // 1080: 1440 x 1080 between bars), beside SDL2's own renderer doing the
 // same with a target texture: cleared, then drawn into the same placement
 // with linear filtering over a cleared window. 800 x 600 is the picture at
-// its own size on both sides, for reference.
+// its own size, cleared straight into the window on both sides, for
+// reference.
 //
 // ScaledPresent/OpenGL/W/H: the engine's OpenGL renderer (the picture
 // cleared with the depth and stencil buffers, as a frame starts, then
 // Present). ScaledPresent/SDLRenderer/W/H: SDL_SetRenderTarget onto an
 // 800 x 600 target, SDL_RenderClear, back to the window, SDL_RenderClear,
-// SDL_RenderCopy into the letterbox, SDL_RenderPresent. Each frame ends with
+// SDL_RenderCopy into the letterbox without blending (the picture is
+// opaque), SDL_RenderPresent. Each frame ends with
 // glFinish, so the rasteriser's work counts; fps is the loop's frame rate,
 // work_ms the processor time of the whole process per frame, every
 // rasteriser thread included. Both sides run in one process.
@@ -66,12 +68,7 @@ void OpenGLScaledPresent(benchmark::State& state) {
         renderer->Present();
         glFinish();
     };
-    draw();
-    draw();
-    const double start = OrvaneBench::ProcessSeconds();
-    for (auto _ : state)
-        draw();
-    OrvaneBench::CountFrames(state, start);
+    OrvaneBench::TimeFrames(state, 2, draw);
     state.counters["scaled"] = renderer->IsDrawingOffWindow() ? 1.0 : 0.0;
     renderer.Reset();
 }

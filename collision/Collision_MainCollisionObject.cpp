@@ -2,15 +2,19 @@
 
 #include "core/Core_File.h"
 
+#include <atomic>
+
 namespace Collision2D {
 
 std::uint32_t MainCollisionObject::NextSerial() {
-    // Main thread only, as the layers. Wrapping takes 2^32 objects; 0 is
+    // Any thread: whichever thread makes an object, its serial is its own.
+    // Only uniqueness is asked, so relaxed is enough. Wrapping takes 2^32 objects; 0 is
     // skipped.
-    static std::uint32_t last = 0;
-    if (++last == 0)
-        ++last;
-    return last;
+    static std::atomic<std::uint32_t> last{0};
+    std::uint32_t serial = last.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (serial == 0)
+        serial = last.fetch_add(1, std::memory_order_relaxed) + 1;
+    return serial;
 }
 
 void MainCollisionObject::Save(Core::File& file) const {

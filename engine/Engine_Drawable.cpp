@@ -28,34 +28,33 @@ bool Drawable::IsCulledAt(const Math::Matrix4& world) {
     return IsCulled(boundingVolume.GetWorldBox());
 }
 
+RenderItem Drawable::PlacedItem(const Math::Matrix4& world, const Math::Color& color) const {
+    RenderItem item;
+    item.world = world;
+    item.color = color;
+    item.isOverlay = hudObject;
+    item.orderAtDepth = orderAtDepth;
+    return item;
+}
+
 RenderItem Drawable::MakeQuadItem(const Core::Ref<Renderer::ITexture>& texture,
                                   const Math::Matrix4& world, const Math::Matrix4& textureMatrix,
                                   const Math::Color& color) const {
-    RenderItem item;
+    RenderItem item = PlacedItem(world, color);
     item.useDefaultQuad = true;
-    item.isOverlay = hudObject;
-    item.orderAtDepth = orderAtDepth;
     item.texture = texture;
-    item.color = color;
-    item.world = world;
     item.textureMatrix = textureMatrix;
     item.subMeshIndex = 0;
-    item.primitiveKind = Renderer::PrimitiveTriangles;
     return item;
 }
 
 RenderItem Drawable::MakeMeshChunkItem(const Core::Ref<Mesh>& mesh,
                                        const Core::Ref<Renderer::Effect>& effect,
                                        const Math::Matrix4& world, const Math::Color& color) const {
-    RenderItem item;
+    RenderItem item = PlacedItem(world, color);
     item.effect = effect;
     item.mesh = mesh;
-    item.isOverlay = hudObject;
-    item.orderAtDepth = orderAtDepth;
-    item.world = world;
-    item.color = color;
     item.subMeshIndex = 0;
-    item.primitiveKind = Renderer::PrimitiveTriangles;
     return item;
 }
 
@@ -63,30 +62,22 @@ RenderItem Drawable::MakeParticlesItem(const Core::Ref<Mesh>& mesh,
                                        const Core::Ref<Renderer::ITexture>& texture,
                                        std::int32_t srcBlendFactor, std::int32_t dstBlendFactor,
                                        const Math::Matrix4& world) const {
-    RenderItem item;
+    RenderItem item = PlacedItem(world, Math::Color::White);
     item.mesh = mesh;
     item.texture = texture;
-    item.isOverlay = hudObject;
-    item.orderAtDepth = orderAtDepth;
     item.subMeshIndex = 0;
-    item.primitiveKind = Renderer::PrimitiveTriangles;
     item.useParticleEffect = true;
     item.srcBlendFactor = srcBlendFactor;
     item.dstBlendFactor = dstBlendFactor;
-    item.world = world;
     return item;
 }
 
 RenderItem Drawable::MakeLinesItem(const Core::Vector<Math::Vector3D>& points,
                                    const Math::Matrix4& world, const Math::Color& color) const {
-    RenderItem item;
-    item.world = world;
+    RenderItem item = PlacedItem(world, color);
     item.vertexArray = points.empty() ? nullptr : points.data();
     item.vertexCount = static_cast<std::int32_t>(points.size());
-    item.color = color;
     item.primitiveKind = Renderer::PrimitiveLines;
-    item.isOverlay = hudObject;
-    item.orderAtDepth = orderAtDepth;
     return item;
 }
 

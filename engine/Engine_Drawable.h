@@ -79,6 +79,11 @@ protected:
     // Hands item to the render queue (which may set its effect and mesh);
     // nothing without a queue.
     static void Submit(RenderItem& item);
+
+private:
+    // An item at world in color, with the HUD flag and orderAtDepth: what
+    // every maker starts from.
+    RenderItem PlacedItem(const Math::Matrix4& world, const Math::Color& color) const;
 };
 
 } // namespace Engine

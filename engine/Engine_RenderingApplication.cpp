@@ -1,11 +1,13 @@
 #include "engine/Engine_RenderingApplication.h"
 
 #include "core/Core_Time.h"
+#include "input/Input_PointerOnTheScreen.h"
 #include "pal/PAL_ThreadManager.h"
 #include "renderer/Internal_OGLRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Engine {
 
@@ -75,10 +77,20 @@ RenderingApplication::RenderingApplication(const ApplicationSettings& settings,
     rendererSettings.window = &window;
     if (createRenderer != nullptr)
         renderer = createRenderer(rendererSettings);
-    // A driver that cannot scale the picture shows it at its own size: the
-    // mouse reads it where it really is.
-    if (const auto* openGL = dynamic_cast<const Renderer::OGLRenderer*>(renderer.Get()))
+    if (auto* openGL = dynamic_cast<Renderer::OGLRenderer*>(renderer.Get())) {
+        // A driver that cannot scale the picture shows it at its own size:
+        // the mouse reads it where it really is.
         mouse->SetPictureScaled(openGL->CanScalePicture());
+        // Through every full-screen switch the desktop pointer stays where
+        // the player's hand left it (Input_PointerOnTheScreen.h), read and
+        // moved through the source the mouse was made on.
+        Input::DeviceSource& source = Input::GetDeviceSource();
+        openGL->SetSwitchStepRunner([&source](PAL::Window& switched,
+                                              const std::function<bool()>& changeDisplay,
+                                              const std::function<void()>& placeWindow) {
+            Input::KeepPointerThrough(source, switched.GetHandle(), changeDisplay, placeWindow);
+        });
+    }
 }
 
 RenderingApplication::~RenderingApplication() {

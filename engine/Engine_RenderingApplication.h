@@ -69,7 +69,10 @@ public:
     // loop; the mouse (on the window, speaking the pixels of a picture of
     // the settings' size) and the keyboard; the renderer, whose creation
     // record takes the refresh rate, multisampling, full screen and
-    // vertical sync from the settings. The frame rate is not locked; the
+    // vertical sync from the settings. An OpenGL renderer's full-screen
+    // switches keep the desktop pointer where the player's hand left it
+    // (Input_PointerOnTheScreen.h), through the process-wide device source
+    // as it stands now, the mouse's. The frame rate is not locked; the
     // desired rate is 1000 frames a second.
     explicit RenderingApplication(const ApplicationSettings& settings,
                                   RendererFactory createRenderer = &CreateOpenGLRenderer);

@@ -51,7 +51,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings,
     hud = std::make_unique<GUI::HUD>();
     GameDetail::instance = this;
     levelFactory = factory;
-    updateClock.Restart(Now());
+    updateClock.Restart();
     sceneGraph = new Engine::SceneGraph(GetRenderer().Get());
     // Unsigned: a negative index is as far out as a large one.
     startingLevelIndex =
@@ -125,7 +125,7 @@ void Game::StartFirstLevel() {
     OnGameStart();
     if (currentLevel)
         currentLevel->OnStart();
-    updateClock.Restart(Now());
+    updateClock.Restart();
 }
 
 void Game::Update() {
@@ -305,7 +305,7 @@ void Game::ClearWorld() {
     EmptyWorld();
     ForgetLevelObjects(false);
     levelSwitchPending = false;
-    updateClock.Restart(Now());
+    updateClock.Restart();
 }
 
 void Game::SwitchLevel() {
@@ -348,7 +348,7 @@ void Game::SwitchLevel() {
             network->SendToGroup(LevelReadyMessageType, &id, sizeof(id), nullptr, true);
         }
     }
-    updateClock.Restart(Now());
+    updateClock.Restart();
 }
 
 void Game::DestroyCollisionAssets() {

@@ -123,7 +123,7 @@ void Game::RunPendingFileWork() {
         WriteSavedGame(saveFileName);
         if (LoadSavedGame(loadFileName)) {
             isRecording = false;
-            updateClock.Restart(Now());
+            updateClock.Restart();
         } else {
             isReplaying = false;
             replayFrames.clear();
@@ -136,7 +136,7 @@ void Game::RunPendingFileWork() {
         saveFileName.clear();
     } else if (pendingOperation == LoadGame) {
         if (LoadSavedGame(loadFileName))
-            updateClock.Restart(Now());
+            updateClock.Restart();
         loadFileName.clear();
     }
 }
@@ -235,7 +235,7 @@ Core::File& Game::Load(Core::File& file) {
     if (checkingRecord)
         return file;
 
-    updateClock.Restart(Now());
+    updateClock.Restart();
     resolutionWidth = indexes[0];
     resolutionHeight = indexes[1];
     currentLevelIndex = indexes[2];

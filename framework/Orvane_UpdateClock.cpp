@@ -16,18 +16,14 @@ void UpdateClock::SetMaxUpdatesPerFrame(int count) {
     maxUpdatesPerFrame = std::max(count, 1);
 }
 
-void UpdateClock::Restart(double now, double pendingMilliseconds) {
-    lastTime = now;
+void UpdateClock::Restart() {
     carried = 0.0;
-    pending = pendingMilliseconds >= 0.0 && std::isfinite(pendingMilliseconds) ? pendingMilliseconds
-                                                                               : 0.0;
     restarted = true;
 }
 
 int UpdateClock::BeginFrame(double now) {
-    double elapsed = restarted ? pending : now - lastTime;
+    double elapsed = restarted ? 0.0 : now - lastTime;
     restarted = false;
-    pending = 0.0;
     lastTime = now;
     // A clock that went back or cannot be read counts as no time.
     if (!(elapsed >= 0.0) || !std::isfinite(elapsed))

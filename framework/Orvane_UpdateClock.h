@@ -32,9 +32,8 @@
 // the scatter alone.
 //
 // Restart says that the time up to now is not the game's (a level was
-// built, a saved game loaded): the next frame counts only the time given
-// to it (none unless a loaded game says otherwise) and the one after it
-// counts from that frame's start.
+// built, a saved game loaded): the next frame counts none of it, and the
+// one after it counts from that frame's start.
 //
 // Times are milliseconds of the frame clock (a double); the update's dt is
 // GetUpdateSeconds, a float, the same for every update.
@@ -91,16 +90,14 @@ public:
     void SetMaxUpdatesPerFrame(int count);
     int GetMaxUpdatesPerFrame() const { return maxUpdatesPerFrame; }
 
-    // The time before now is not the game's: the carried time is dropped,
-    // and the next frame counts pendingMilliseconds (a negative or
-    // unmeasurable value counts as none) instead of the time since now.
-    void Restart(double now, double pendingMilliseconds = 0.0);
+    // The time up to now is not the game's: the carried time is dropped,
+    // and the next frame counts no time.
+    void Restart();
     // A frame begins at now: the updates it runs.
     int BeginFrame(double now);
 
-    // The real time the last frame counted, in milliseconds (the pending
-    // time after a restart): what a saved game keeps as the last frame's
-    // duration.
+    // The real time the last frame counted, in milliseconds (none after a
+    // restart): what a saved game keeps as the last frame's duration.
     double GetLastFrameMilliseconds() const { return lastFrameMilliseconds; }
     // The time carried to the next frame, in milliseconds: from minus to
     // less than plus an update less the slack (negative: the game is
@@ -115,7 +112,6 @@ private:
     int maxUpdatesPerFrame = DefaultMaxUpdatesPerFrame;
     double lastTime = 0.0;
     double carried = 0.0;
-    double pending = 0.0;
     double lastFrameMilliseconds = 0.0;
     bool restarted = true;
 };

@@ -47,6 +47,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace Renderer {
 
@@ -127,6 +128,11 @@ public:
     // beside it, and full screen is had only where the display can take
     // the picture's own size (otherwise the window stays as it is).
     bool CanScalePicture() const { return pictureScalable; }
+    // How the full-screen switches run their two steps, for whoever keeps
+    // something of the desktop through them (Renderer_WindowPlacement.h).
+    void SetSwitchStepRunner(WindowPlacement::StepRunner runner) {
+        placement.SetStepRunner(std::move(runner));
+    }
     // Whether this frame is drawn off the window, to be shown scaled.
     bool IsDrawingOffWindow() const { return drawingOffWindow; }
     // Whether the picture drawn off the window is shown through its shader

@@ -197,8 +197,8 @@ bool EightOpaque(const std::uint8_t* texel) {
     return (words[0] & words[1] & words[2] & words[3] & alphas) == alphas;
 }
 
-// Bleeds the transparent texels of one row, written at out: a copy of
-// rows[1], or rows[1] itself. With undo, each texel whose colour changed is
+// Bleeds the transparent texels of one row where it lies: out is rows[1],
+// given writable. With undo, each texel whose colour changed is
 // noted there (firstTexel is the row's first index in the surface's order)
 // with its colour before. True when every texel of the row has alpha 255:
 // the pass tests every alpha anyway, so a picture's opacity costs no pass
@@ -207,7 +207,7 @@ bool BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_
               std::uint32_t firstTexel, BleedUndo* undo) {
     // Whether any of the three rows is visible in column x. The bleed
     // changes colours of texels of alpha 0 alone, so the alphas read here
-    // are the unconverted image's also when out is rows[1] itself.
+    // are the unconverted image's though out is rows[1] itself.
     const auto columnVisible = [rows](std::int32_t x) {
         const std::size_t at = static_cast<std::size_t>(x) * BytesPerPixel + 3;
         std::uint8_t alpha = rows[1][at];
@@ -258,29 +258,7 @@ bool BleedRow(const std::uint8_t* const rows[3], std::int32_t width, std::uint8_
     return opaque;
 }
 
-// Writes a top-down RGBA image into bottom-up surface rows, bleeding every
-// transparent texel from the unconverted image. Each row is appended as it
-// is and its transparent texels mended in place, so the pixels are written
-// once rather than zeroed first: for a large image the zeroing cost as much
-// as the rest. With undo, every texel whose colour the bleed changed is
-// noted there with its colour before.
-void ConvertImage(const std::uint8_t* image, std::int32_t width, std::int32_t height,
-                  Core::Vector<std::uint8_t>& pixels, BleedUndo* undo) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel;
-    pixels.clear();
-    pixels.reserve(rowBytes * static_cast<std::size_t>(height));
-    for (std::int32_t y = height - 1; y >= 0; --y) {
-        const std::uint8_t* row = image + static_cast<std::size_t>(y) * rowBytes;
-        const std::size_t at = pixels.size();
-        pixels.insert(pixels.end(), row, row + rowBytes);
-        const std::uint8_t* const rows[3] = {y > 0 ? row - rowBytes : nullptr, row,
-                                             y + 1 < height ? row + rowBytes : nullptr};
-        BleedRow(rows, width, pixels.data() + at, static_cast<std::uint32_t>(at / BytesPerPixel),
-                 undo);
-    }
-}
-
-// The same bytes ConvertImage writes, made in image's own rows: every
+// Turns a top-down RGBA image into surface rows where it lies: every
 // transparent texel bled (bottom row first, so that undo is noted in the
 // surface's order), then the rows turned bottom-up. In place the bleed
 // reads what it reads from the unconverted image: it changes texels of
@@ -523,19 +501,6 @@ bool OpaquePixels(const std::uint8_t* pixels, std::size_t count) {
         if (pixels[texel * BytesPerPixel + 3] != 255)
             return false;
     return true;
-}
-
-Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int32_t width,
-                                    std::int32_t height, BleedUndo* undo) {
-    // Made empty and filled by the conversion, not zeroed first.
-    Core::Ref<Surface> surface = new (__FILE__, __LINE__) Surface(0, 0, 0);
-    if (PixelBytes(width, height) == 0)
-        return surface;
-    surface->width = width;
-    surface->height = height;
-    surface->pitch = width * BytesPerPixel;
-    ConvertImage(topDownPixels, width, height, surface->pixels, undo);
-    return surface;
 }
 
 namespace surfaceDecode {

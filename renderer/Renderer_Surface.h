@@ -81,12 +81,6 @@ struct BleedUndo {
     Core::Vector<std::uint8_t> colours;
 };
 
-// A surface from RGBA pixels given top row first (the order image decoders
-// give): rows turned bottom-up, transparent texels bled; with undo, what
-// the bleed changed is noted there.
-Core::Ref<Surface> SurfaceFromImage(const std::uint8_t* topDownPixels, std::int32_t width,
-                                    std::int32_t height, BleedUndo* undo = nullptr);
-
 // Decodes an image file and makes the level surfaces of a texture: level 0
 // sized as TargetTextureSize(width, height, npot, maxSize) and, with mipmaps,
 // every level below it down to 1 x 1. Level 0 is the decoded image (scaled

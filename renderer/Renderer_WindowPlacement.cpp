@@ -1,6 +1,5 @@
 #include "renderer/Renderer_WindowPlacement.h"
 
-#include "input/Input_PointerOnTheScreen.h"
 #include "pal/PAL_Window.h"
 #include "renderer/Renderer_AdapterInformation.h"
 
@@ -21,12 +20,7 @@ bool WindowPlacement::Switch(PAL::Window* window, Adapter& adapter, RendererSett
     const bool leavingASwitchedMode = !entering && !adapter.IsFullScreenOnDesktop();
     int x = 0, y = 0; // where the window stood before full screen
     bool changed = true;
-    // SDL keeps the pointer on the same window pixel through the display's
-    // change. That suits a display switching to the window's own size;
-    // where the window only grows over the desktop as it is, or shrinks back
-    // from it, the pointer stays on its screen pixel (see
-    // Input_PointerOnTheScreen.h).
-    const auto changeDisplay = [&] {
+    const std::function<bool()> changeDisplay = [&] {
         finishDrawing();
         if (!entering) {
             adapter.SetFullScreen(false, window);
@@ -40,7 +34,7 @@ bool WindowPlacement::Switch(PAL::Window* window, Adapter& adapter, RendererSett
         adapter.SetFullScreen(true, window, pictureScalable);
         return !adapter.IsFullScreenActive() || adapter.IsFullScreenOnDesktop();
     };
-    const auto placeWindow = [&] {
+    const std::function<void()> placeWindow = [&] {
         if (!entering) {
             if (window != nullptr)
                 Restore(*window, settings.width, settings.height, savedWindowX, savedWindowY);
@@ -65,9 +59,12 @@ bool WindowPlacement::Switch(PAL::Window* window, Adapter& adapter, RendererSett
         window->SetTopMost(true);
         settings.fullScreen = true;
     };
-    Input::KeepPointerThrough(Input::GetDeviceSource(),
-                              window != nullptr ? window->GetHandle() : nullptr, changeDisplay,
-                              placeWindow);
+    if (window != nullptr && runSteps) {
+        runSteps(*window, changeDisplay, placeWindow);
+    } else {
+        changeDisplay();
+        placeWindow();
+    }
     return changed;
 }
 

@@ -8,19 +8,24 @@
 // size switches to it, out of sight; otherwise the window covers the desktop
 // as it is, and the renderer shows the picture scaled. The window loses its
 // border and stays on top while full screen lasts. Leaving puts the window
-// back, bordered and at the picture's size, where it stood before. Through
-// either way the desktop pointer stays where the player's hand left it, and
-// one outside the window is never moved (Input_PointerOnTheScreen.h, through
-// the process-wide device source), except across a real mode switch, where
-// keeping it on the same window pixel is what keeps it on the same thing.
+// back, bordered and at the picture's size, where it stood before.
+//
+// A switch goes in two steps: the window system's full-screen change, then
+// the window's placement. Whoever keeps something of the desktop through
+// a switch runs the steps with its own work between them (a StepRunner):
+// the rendering application keeps the desktop pointer where the player's
+// hand left it (Engine_RenderingApplication.h). The placement knows nothing
+// of what is kept.
 //
 // The OpenGL renderer owns one and calls it from its full-screen switch; the
-// placement keeps only the window's place from before full screen. The
-// window and the adapter are the renderer's. Main thread only.
+// placement keeps the window's place from before full screen and the
+// runner. The window and the adapter are the renderer's. Main thread only.
 
 #include "renderer/Renderer_RendererSettings.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace PAL {
 class Window;
@@ -32,6 +37,22 @@ class Adapter;
 
 class WindowPlacement {
 public:
+    // Runs a switch of window in order: changeDisplay(), the window
+    // system's full-screen change, then placeWindow(), the window's border,
+    // size and place. changeDisplay returns false where the display
+    // switched its mode, so that a window pixel shows what it showed before
+    // (SDL keeps a pointer over the window on its window pixel); true where
+    // the window only grew over the desktop as it is, or shrank back from
+    // it, so that a screen pixel shows what it showed. Called only for a
+    // window.
+    using StepRunner =
+        std::function<void(PAL::Window& window, const std::function<bool()>& changeDisplay,
+                           const std::function<void()>& placeWindow)>;
+
+    // The runner of every switch from now on; an empty one (the start)
+    // runs the steps one after the other.
+    void SetStepRunner(StepRunner runner) { runSteps = std::move(runner); }
+
     // Enters full screen when settings.fullScreen is off, leaves it when
     // on, and sets the flag to what the display took. finishDrawing runs
     // before the window changes (the frame under way is finished first).
@@ -50,6 +71,7 @@ private:
     // Where the window stood before full screen.
     std::int32_t savedWindowX = 0;
     std::int32_t savedWindowY = 0;
+    StepRunner runSteps;
 };
 
 } // namespace Renderer

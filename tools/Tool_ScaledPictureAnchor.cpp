@@ -1,30 +1,36 @@
 // The anchor of the full-screen picture's cost, to run beside
-// game_frame_probe in the same sitting: SDL2's own renderer (its OpenGL
-// backend) drawing a picture of the game's size (800 x 600) into a target
-// texture every frame and showing it in a full-screen window of the
-// screen's size, scaled into the same letterbox as the game's (Math_Letterbox.h)
-// with linear filtering over a window cleared black, at the game's locked 60
-// frames a second. On an 800 x 600 screen the target shows at its own size.
+// game_frame_probe in the same sitting: the cheapest honest way SDL2's own
+// renderer (its OpenGL backend) shows a picture of the game's size (800 x
+// 600) full screen at the game's locked 60 frames a second, in a
+// full-screen window of the screen's size.
 //
 //   LP_NUM_THREADS=2 DISPLAY=:N build/release/bin/scaled_picture_anchor [seconds]
-//       [--straight-at-own-size]
+//       [--through-target-at-own-size]
 //
-// Each frame: SDL_SetRenderTarget onto the target, SDL_RenderClear, one
-// opaque picture of the target's size copied into it (the frame's picture),
-// back to the window, SDL_RenderClear, SDL_RenderCopy into the letterbox,
-// SDL_RenderPresent, then a sleep to the next 1/60 s on a fixed grid. After
+// Each frame draws the frame's picture (an opaque 800 x 600 picture copied
+// whole, without blending: the least a frame can draw) and shows it the way
+// SDL2 shows a picture of a fixed size: with SDL_RenderSetLogicalSize(800,
+// 600). On a screen of the picture's size the picture is drawn straight into
+// the window, as the game draws there. On a larger one it is drawn into an
+// 800 x 600 target texture, and the target is copied into the window with
+// linear filtering over SDL_RenderClear's black (SDL's letterbox, as the
+// game's): what the game pays for its picture off the window. Then
+// SDL_RenderPresent, and a sleep to the next 1/60 s on a fixed grid. After
 // the same five seconds of warm-up as game_frame_probe it reports, over the
 // measured stretch (10 s unless given), the frames a second and the
 // processor time a frame of the whole process, the rasteriser's threads
 // included: the game's cost of going from an 800 x 600 screen to a larger
 // one is set against this program's on the same two screens.
 //
-// --straight-at-own-size: on a screen of the picture's size the picture is
-// drawn straight into the window, without the target, as the game draws
-// there; the copy of the target at its own size (a shaded pixel for every
-// pixel of the picture) is then not in the anchor's cost on that screen.
-
-#include "math/Math_Letterbox.h"
+// What it leaves out, because SDL2 does not need it: a clear of the target
+// under a picture that covers it, and blending of an opaque picture.
+//
+// --through-target-at-own-size: the picture goes through the target and is
+// copied to the window on a screen of its own size too, as a program does
+// that always draws into a target. The copy shades every pixel of the
+// picture once more, about what drawing the picture itself costs on
+// llvmpipe: measured that way, the cost of going to a larger screen looks
+// that much smaller than the game's, which draws straight there.
 
 #include <SDL2/SDL.h>
 
@@ -68,10 +74,10 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
     double measured = 10000.0;
-    bool straightAtOwnSize = false;
+    bool throughTargetAtOwnSize = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--straight-at-own-size")
-            straightAtOwnSize = true;
+        if (std::string(argv[i]) == "--through-target-at-own-size")
+            throughTargetAtOwnSize = true;
         else if (std::atof(argv[i]) > 0.0)
             measured = std::atof(argv[i]) * 1000.0;
     }
@@ -94,6 +100,8 @@ int main(int argc, char** argv) {
     if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
         std::string(info.name) != "opengl")
         return Fail("no OpenGL SDL renderer");
+    if (SDL_RenderSetLogicalSize(renderer, PictureWidth, PictureHeight) != 0)
+        return Fail("no logical size");
 
     // Read as each texture is made.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -111,34 +119,32 @@ int main(int argc, char** argv) {
     if (target == nullptr || picture == nullptr)
         return Fail("no textures");
     SDL_UpdateTexture(picture, nullptr, pixels.data(), PictureWidth * 4);
+    // Both are opaque: a copy replaces what it covers.
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
 
     const double started = Milliseconds(CLOCK_MONOTONIC);
     double deadline = started;
     double measuring = 0.0, processorStart = 0.0;
     long frames = 0;
     int areaWidth = 0, areaHeight = 0;
+    bool straight = false;
     for (bool running = true; running;) {
         for (SDL_Event event; SDL_PollEvent(&event);)
             if (event.type == SDL_QUIT)
                 running = false;
         SDL_GetRendererOutputSize(renderer, &areaWidth, &areaHeight);
-        const Math::Letterbox fit =
-            Math::Letterbox::Fit(PictureWidth, PictureHeight, areaWidth, areaHeight);
-        const SDL_Rect placement{fit.x, fit.y, fit.width, fit.height};
-
-        if (straightAtOwnSize && fit.IsIdentity()) {
-            SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
-            SDL_RenderClear(renderer);
+        straight = !throughTargetAtOwnSize && areaWidth == PictureWidth &&
+                   areaHeight == PictureHeight;
+        if (straight) {
             SDL_RenderCopy(renderer, picture, nullptr, nullptr);
         } else {
             SDL_SetRenderTarget(renderer, target);
-            SDL_SetRenderDrawColor(renderer, 40, 60, 90, 255);
-            SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, picture, nullptr, nullptr);
             SDL_SetRenderTarget(renderer, nullptr);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, target, nullptr, &placement);
+            SDL_RenderCopy(renderer, target, nullptr, nullptr);
         }
         SDL_RenderPresent(renderer);
 
@@ -161,12 +167,15 @@ int main(int argc, char** argv) {
     if (frames > 0) {
         const double wall = Milliseconds(CLOCK_MONOTONIC) - measuring;
         const double processor = Milliseconds(CLOCK_PROCESS_CPUTIME_ID) - processorStart;
-        const Math::Letterbox fit =
-            Math::Letterbox::Fit(PictureWidth, PictureHeight, areaWidth, areaHeight);
-        std::printf("screen %d x %d, picture shown %d x %d at (%d, %d): %ld frames, %.1f frames a "
+        SDL_Rect shown{0, 0, 0, 0};
+        SDL_RenderGetViewport(renderer, &shown);
+        float scaleX = 1.0f, scaleY = 1.0f;
+        SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+        std::printf("screen %d x %d, picture %s, shown %.0f x %.0f: %ld frames, %.1f frames a "
                     "second\n",
-                    areaWidth, areaHeight, fit.width, fit.height, fit.x, fit.y, frames,
-                    static_cast<double>(frames) * 1000.0 / wall);
+                    areaWidth, areaHeight, straight ? "drawn straight" : "through the target",
+                    static_cast<double>(shown.w * scaleX), static_cast<double>(shown.h * scaleY),
+                    frames, static_cast<double>(frames) * 1000.0 / wall);
         std::printf("processor time %.3f ms a frame\n", processor / static_cast<double>(frames));
     }
     SDL_DestroyTexture(picture);

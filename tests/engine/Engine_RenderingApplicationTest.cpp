@@ -4,6 +4,7 @@
 #include "support/FakeDeviceSource.h"
 #include "support/HiddenFramebufferObjects.h"
 #include "support/TestDisplay.h"
+#include "support/X11Screen.h"
 
 #include "engine/Engine_RenderingApplication.h"
 
@@ -53,14 +54,7 @@ Core::Ref<Renderer::IRenderer> MakeRecordingRenderer(const Renderer::RendererSet
 }
 
 ApplicationSettings WindowedSettings() {
-    ApplicationSettings settings;
-    settings.width = 320;
-    settings.height = 240;
-    settings.refreshRate = 85;
-    settings.multisampleSamples = 0;
-    settings.fullScreen = false;
-    settings.vsync = true;
-    return settings;
+    return {.width = 320, .height = 240, .refreshRate = 85, .fullScreen = false, .vsync = true};
 }
 
 class RenderingApplicationTest : public ::testing::Test {
@@ -462,6 +456,55 @@ TEST_F(RenderingApplicationTest, WithoutFramebufferObjectsTheMouseReadsThePictur
     EXPECT_FALSE(application->GetMouse()->IsInWindow());
     application.Reset();
     Input::SetDeviceSource(nullptr);
+}
+
+// --- On a player's desktop: a screen larger than the picture, without its
+// mode (the entry RenderingApplicationOnALargerScreen.UnderXvfb, 1280 x
+// 1024, where these tests must not be skipped)
+
+class RenderingApplicationOnALargerScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrvaneTest::KeepDisplayAdapter();
+        const bool required = OrvaneTest::X11Required("ENGINE_TEST_REQUIRE_X11");
+        const SDL_Rect screen = OrvaneTest::ScreenBounds();
+        if (!OrvaneTest::OnX11() || screen.w <= 800 || screen.h <= 600) {
+            if (required)
+                FAIL() << "needs SDL on X11 with a screen larger than 800 x 600";
+            GTEST_SKIP() << "needs a window system (the UnderXvfb entry runs it)";
+        }
+    }
+};
+
+// Where the window only grows over the desktop and shrinks back, the
+// pointer stays on the screen pixel the player's hand left it on, in and
+// out of full screen, rather than moving with the window's corner: the
+// application keeps it through the renderer's switch.
+TEST_F(RenderingApplicationOnALargerScreen, FullScreenSwitchesLeaveThePointerWhereThePlayerLeftIt) {
+    ApplicationSettings settings = WindowedSettings();
+    settings.width = 800;
+    settings.height = 600;
+    const Core::Ref<RenderingApplication> application = new RenderingApplication(settings);
+    OrvaneTest::SettleX11();
+    int x = 0, y = 0;
+    application->GetWindow().GetPosition(x, y);
+    ASSERT_GT(x, 0); // centred, so the window's corner moves when it grows
+    const SDL_Point held{x + 515, y + 350};
+    SDL_WarpMouseGlobal(held.x, held.y);
+    OrvaneTest::SettleX11();
+    ASSERT_EQ(SDL_GetMouseFocus(), application->GetWindow().GetHandle());
+
+    application->ToggleFullScreen(true);
+    OrvaneTest::SettleX11();
+    ASSERT_TRUE(Renderer::GetAdapter()->IsFullScreenOnDesktop());
+    EXPECT_EQ(OrvaneTest::DesktopPointer().x, held.x);
+    EXPECT_EQ(OrvaneTest::DesktopPointer().y, held.y);
+
+    application->ToggleFullScreen(false);
+    OrvaneTest::SettleX11();
+    EXPECT_FALSE(application->IsFullScreen());
+    EXPECT_EQ(OrvaneTest::DesktopPointer().x, held.x);
+    EXPECT_EQ(OrvaneTest::DesktopPointer().y, held.y);
 }
 
 // The first application of a process (each case in a child process of its

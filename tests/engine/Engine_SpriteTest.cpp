@@ -439,11 +439,8 @@ Core::Ref<Renderer::IRenderer> RecordingRendererFor(const Renderer::RendererSett
 
 TEST(EngineSpriteAnimation, LoadersReadUnderTheResourceFolder) {
     OrvaneTest::KeepDisplayAdapter();
-    Engine::ApplicationSettings settings;
-    settings.width = 64;
-    settings.height = 48;
-    const Core::Ref<Engine::RenderingApplication> application(
-        new Engine::RenderingApplication(settings, &RecordingRendererFor));
+    const Core::Ref<Engine::RenderingApplication> application(new Engine::RenderingApplication(
+        {.width = 64, .height = 48}, &RecordingRendererFor));
     application->resourceFolder = "C:\\Game\\Resources\\Animations";
 
     Core::MemoryFile file;

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,43 @@ protected:
                              Engine::TileMapCell(TileOf(c, r)));
         return map;
     }
+
+    // Writes a bank coloured by colour (as WriteBank) as the fixture file
+    // bankName, and shows a scattered map on it, its corner at (mapX, mapY),
+    // in a scene of one view over the window, against the background.
+    template <typename Colour>
+    void ShowScatteredMap(const char* bankName, Colour colour, float mapX, float mapY) {
+        ASSERT_NO_FATAL_FAILURE(WriteBank(Fixture(bankName), colour));
+        scene.emplace(renderer.Get());
+        scene->AddView(scene->camera, 0, 0, Width, Height, {0.0f, 0.0f, 0.0f, 1.0f});
+        scene->Place(ScatteredMap(Fixture(bankName)), mapX, mapY);
+    }
+
+    // The frame the view shows centred on (cameraX, cameraY), scale pixels
+    // a unit; the frame is presented after it is read.
+    OrvaneTest::FrameReadback LookFrom(float cameraX, float cameraY, float scale) {
+        scene->cameraGroup->SetTransform(Math::Matrix4::Translation(
+            cameraX, cameraY, OrvaneTest::DrawableScene::CameraDistance / scale));
+        scene->Frame(0.0f);
+        OrvaneTest::FrameReadback frame(*renderer, Width, Height);
+        renderer->Present();
+        return frame;
+    }
+
+    // Fails the test for a frame whose pixels showed what they should not
+    // (what says which and where), writing the first such frame as the
+    // fixture file picture; true once four frames have failed, when
+    // looking on says no more.
+    bool FailFrame(const OrvaneTest::FrameReadback& frame, const std::string& what,
+                   const char* picture) {
+        ADD_FAILURE() << what;
+        if (framesFailed++ == 0)
+            frame.WritePng(Fixture(picture));
+        return framesFailed >= 4;
+    }
+
+    std::optional<OrvaneTest::DrawableScene> scene;
+    int framesFailed = 0;
 };
 
 // The pixels of frame showing a colour no cell around their centre shows,
@@ -141,41 +180,29 @@ Seams FindSeams(const OrvaneTest::FrameReadback& frame, double scale, double cam
 // another tile. The first frame with seams is written as "seams.png" in
 // the test's folder.
 TEST_F(TileSeams, NoCameraPositionShowsATexelOfANeighbouringTile) {
-    ASSERT_NO_FATAL_FAILURE(WriteBank(Fixture("bank.png"), [](int x, int y) {
-        return TileColor(x / TileTexels, y / TileTexels);
-    }));
-    const Core::Ref<Engine::TileMap> map = ScatteredMap(Fixture("bank.png"));
-
-    OrvaneTest::DrawableScene scene(renderer.Get());
-    scene.AddView(scene.camera, 0, 0, Width, Height, {0.0f, 0.0f, 0.0f, 1.0f});
     // Far from the origin, as a level's maps stand: the map's 768 x 512
     // units cover the view and reach past it on every side.
     const float mapX = 2530.0f;
     const float mapY = 1370.0f;
-    scene.Place(map, mapX, mapY);
+    ASSERT_NO_FATAL_FAILURE(ShowScatteredMap(
+        "bank.png", [](int x, int y) { return TileColor(x / TileTexels, y / TileTexels); }, mapX,
+        mapY));
 
     const float across[] = {0.0f, 0.0625f, 0.25f, 0.4999f, 0.5f, 0.5001f, 0.75f, 0.9375f};
-
-    int framesWithSeams = 0;
     for (const float scale : {1.0f, 1024.0f / 600.0f})
         for (const float dx : across)
             for (const float dy : {0.0f, 0.4999f, 0.5f, 0.75f}) {
                 const float cameraX = 2913.0f + dx;
                 const float cameraY = 1621.0f + dy;
-                scene.cameraGroup->SetTransform(Math::Matrix4::Translation(
-                    cameraX, cameraY, OrvaneTest::DrawableScene::CameraDistance / scale));
-                scene.Frame(0.0f);
-                const OrvaneTest::FrameReadback frame(*renderer, Width, Height);
-                renderer->Present();
+                const OrvaneTest::FrameReadback frame = LookFrom(cameraX, cameraY, scale);
                 const Seams seams = FindSeams(frame, scale, cameraX, cameraY, mapX, mapY);
                 if (seams.count == 0)
                     continue;
-                ADD_FAILURE() << "scale " << scale << ", camera at (" << cameraX << ", "
-                              << cameraY << "): " << seams.count
-                              << " pixels show another tile; the first: " << seams.first;
-                if (framesWithSeams++ == 0)
-                    frame.WritePng(Fixture("seams.png"));
-                if (framesWithSeams >= 4)
+                std::ostringstream what;
+                what << "scale " << scale << ", camera at (" << cameraX << ", " << cameraY
+                     << "): " << seams.count << " pixels show another tile; the first: "
+                     << seams.first;
+                if (FailFrame(frame, what.str(), "seams.png"))
                     return;
             }
 }
@@ -195,29 +222,22 @@ Rgb TexelColor(int tile, int x, int y) {
 // than twice as wide at the few edges where the rasteriser's rounding
 // happened to keep both sides' borders.
 TEST_F(TileSeams, DrawnOneTexelAPixelEveryPixelShowsTheTexelUnderItsCentre) {
-    ASSERT_NO_FATAL_FAILURE(WriteBank(Fixture("texels.png"), [](int x, int y) {
-        const int tile = x / TileTexels * 16 + y / TileTexels;
-        return TexelColor(tile, x % TileTexels, y % TileTexels);
-    }));
-    const Core::Ref<Engine::TileMap> map = ScatteredMap(Fixture("texels.png"));
-
-    OrvaneTest::DrawableScene scene(renderer.Get());
-    scene.AddView(scene.camera, 0, 0, Width, Height, {0.0f, 0.0f, 0.0f, 1.0f});
     // An odd corner, as level1's stone backdrop stands (897, -288).
     const float mapX = 2529.0f;
     const float mapY = 1370.0f;
-    scene.Place(map, mapX, mapY);
+    ASSERT_NO_FATAL_FAILURE(ShowScatteredMap(
+        "texels.png",
+        [](int x, int y) {
+            const int tile = x / TileTexels * 16 + y / TileTexels;
+            return TexelColor(tile, x % TileTexels, y % TileTexels);
+        },
+        mapX, mapY));
 
-    int framesWrong = 0;
     for (const float dx : {0.0f, 0.25f, 0.75f})
         for (const float dy : {0.0f, 0.25f, 0.75f}) {
             const float cameraX = 2913.0f + dx;
             const float cameraY = 1621.0f + dy;
-            scene.cameraGroup->SetTransform(Math::Matrix4::Translation(
-                cameraX, cameraY, OrvaneTest::DrawableScene::CameraDistance));
-            scene.Frame(0.0f);
-            const OrvaneTest::FrameReadback frame(*renderer, Width, Height);
-            renderer->Present();
+            const OrvaneTest::FrameReadback frame = LookFrom(cameraX, cameraY, 1.0f);
             int wrong = 0;
             std::string first;
             for (int y = 0; y < Height; ++y)
@@ -245,11 +265,10 @@ TEST_F(TileSeams, DrawnOneTexelAPixelEveryPixelShowsTheTexelUnderItsCentre) {
                 }
             if (wrong == 0)
                 continue;
-            ADD_FAILURE() << "camera at (" << cameraX << ", " << cameraY << "): " << wrong
-                          << " pixels show another texel; the first: " << first;
-            if (framesWrong++ == 0)
-                frame.WritePng(Fixture("texels-shown.png"));
-            if (framesWrong >= 4)
+            std::ostringstream what;
+            what << "camera at (" << cameraX << ", " << cameraY << "): " << wrong
+                 << " pixels show another texel; the first: " << first;
+            if (FailFrame(frame, what.str(), "texels-shown.png"))
                 return;
         }
 }

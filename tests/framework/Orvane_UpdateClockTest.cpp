@@ -20,10 +20,10 @@ namespace {
 constexpr double Sixtieth = 1000.0 / 60.0;
 
 // The updates of each frame for the frame lengths given, from a clock that
-// restarted at 1000 ms and a first frame that counted nothing.
+// restarted and a first frame, at 1000 ms, that counted nothing.
 std::vector<int> UpdatesFor(Orvane::UpdateClock& clock, const std::vector<double>& lengths) {
     double now = 1000.0;
-    clock.Restart(now);
+    clock.Restart();
     clock.BeginFrame(now);
     std::vector<int> updates;
     for (const double length : lengths) {
@@ -250,35 +250,27 @@ TEST(UpdateClock, AStallRunsTheCapAndDropsTheRestThenTheFramesGoOnAsBefore) {
     }
 }
 
-TEST(UpdateClock, ARestartCountsOnlyThePendingTimeInTheNextFrame) {
+TEST(UpdateClock, ARestartCountsNoneOfTheTimeBeforeTheNextFrame) {
     Orvane::UpdateClock clock;
     double now = 1000.0;
-    clock.Restart(now);
+    clock.Restart();
     EXPECT_EQ(clock.BeginFrame(now += 25.0), 0); // the time before it is dropped
     EXPECT_EQ(clock.BeginFrame(now += 25.0), 1); // 8.3 ms carried
     EXPECT_GT(clock.GetCarriedMilliseconds(), 8.0);
     // A level switch 300 ms long: none of it, nor what was carried, counts.
-    clock.Restart(now += 300.0);
+    now += 300.0;
+    clock.Restart();
     EXPECT_TRUE(clock.IsRestarted());
     EXPECT_EQ(clock.BeginFrame(now += Sixtieth), 0);
     EXPECT_FALSE(clock.IsRestarted());
+    EXPECT_EQ(clock.GetLastFrameMilliseconds(), 0.0);
     EXPECT_EQ(clock.BeginFrame(now += Sixtieth), 1);
     EXPECT_NEAR(clock.GetCarriedMilliseconds(), 0.0, 1e-9);
-    // A game loaded between frames gives the next frame its saved frame.
-    clock.Restart(now, Sixtieth);
-    EXPECT_EQ(clock.BeginFrame(now += 1.0), 1);
-    EXPECT_DOUBLE_EQ(clock.GetLastFrameMilliseconds(), Sixtieth);
-    // Pending time no clock gives counts as none.
-    for (const double pending : {-5.0, std::numeric_limits<double>::quiet_NaN(),
-                                 std::numeric_limits<double>::infinity()}) {
-        clock.Restart(now, pending);
-        EXPECT_EQ(clock.BeginFrame(now += Sixtieth), 0) << pending;
-    }
 }
 
 TEST(UpdateClock, AClockThatGoesBackOrCannotBeReadCountsNoTime) {
     Orvane::UpdateClock clock;
-    clock.Restart(1000.0);
+    clock.Restart();
     clock.BeginFrame(1000.0);
     EXPECT_EQ(clock.BeginFrame(990.0), 0);
     EXPECT_EQ(clock.BeginFrame(std::numeric_limits<double>::quiet_NaN()), 0);

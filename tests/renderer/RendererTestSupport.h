@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,15 @@ struct Image {
     Image(int width, int height, std::uint8_t fill = 0)
         : width(width), height(height), pixels(static_cast<std::size_t>(width) * height * 4, fill) {
     }
+    // The texels given, R, G, B, A each, width a row, top row first.
+    static Image Texels(int width, std::initializer_list<std::array<std::uint8_t, 4>> texels) {
+        Image image(width, static_cast<int>(texels.size()) / width);
+        auto out = image.pixels.begin();
+        for (const auto& texel : texels)
+            out = std::copy(texel.begin(), texel.end(), out);
+        return image;
+    }
+
     std::uint8_t* At(int x, int y) { return pixels.data() + (y * width + x) * 4; }
     void Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
         std::uint8_t* p = At(x, y);

@@ -8,6 +8,7 @@
 
 #include "OGLTestSupport.h"
 #include "support/HiddenFramebufferObjects.h"
+#include "support/X11Screen.h"
 
 #include "renderer/Renderer_AdapterInformation.h"
 
@@ -15,31 +16,47 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
 
 using namespace Renderer;
 
-bool OnX11() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "x11") == 0;
-}
+using OrvaneTest::OnX11;
+using OrvaneTest::ScreenBounds;
 
 bool X11Required() {
-    const char* required = std::getenv("RENDERER_TEST_REQUIRE_X11");
-    return required != nullptr && std::strcmp(required, "1") == 0;
+    return OrvaneTest::X11Required("RENDERER_TEST_REQUIRE_X11");
 }
 
-// Lets the X server and SDL settle: map, move and resize notifications.
 void Settle() {
-    for (int i = 0; i < 20; ++i) {
-        SDL_PumpEvents();
-        SDL_Delay(10);
-    }
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    OrvaneTest::SettleX11();
+}
+
+// What a switch handed to the step runner, as the runner saw it.
+struct StepsSeen {
+    int runs = 0;
+    PAL::Window* window = nullptr;
+    // What the display's change answered: screen pixels keep what they show.
+    bool keepScreenPixel = false;
+    // The window between the two steps.
+    bool fullScreenBetween = false;
+    bool borderBetween = false;
+};
+
+void RunStepsSeeing(OGLRenderer& renderer, StepsSeen& seen) {
+    renderer.SetSwitchStepRunner([&seen](PAL::Window& window,
+                                         const std::function<bool()>& changeDisplay,
+                                         const std::function<void()>& placeWindow) {
+        ++seen.runs;
+        seen.window = &window;
+        seen.keepScreenPixel = changeDisplay();
+        seen.fullScreenBetween =
+            (SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_FULLSCREEN) != 0;
+        seen.borderBetween = window.HasBorder();
+        placeWindow();
+    });
 }
 
 class RendererUnderX11 : public ::testing::Test {
@@ -62,11 +79,17 @@ public:
         EXPECT_EQ(x, place.x);
         EXPECT_EQ(y, place.y);
     }
-    // The screen the test's entry gives.
-    static SDL_Rect ScreenBounds() {
-        SDL_Rect bounds{0, 0, 0, 0};
-        SDL_GetDisplayBounds(0, &bounds);
-        return bounds;
+    // Shows window and lets it settle: the settings of a renderer for it,
+    // of its client size, windowed unless fullScreen.
+    static RendererSettings ShownIn(PAL::Window& window, bool fullScreen = false) {
+        window.SetVisible(true);
+        Settle();
+        int width = 0, height = 0;
+        window.GetClientSize(width, height);
+        RendererSettings settings(width, height);
+        settings.fullScreen = fullScreen;
+        settings.window = &window;
+        return settings;
     }
 
 protected:
@@ -83,12 +106,9 @@ protected:
 TEST_F(RendererUnderX11, FullScreenToggledTwiceRestoresPositionAndBorder) {
     PAL::Window window(640, 480);
     ASSERT_NE(window.GetHandle(), nullptr);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(640, 480);
+    RendererSettings settings = ShownIn(window);
     settings.refreshRate = 85;
     settings.vsync = true;
-    settings.window = &window;
     const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
     // Xvfb's GLX has no swap control: the vertical-sync wish is kept and
     // nothing more happens.
@@ -124,11 +144,7 @@ TEST_F(RendererUnderX11, StartsInFullScreenWhenAsked) {
     PAL::Window window(800, 600);
     window.SetBorder(false);
     window.SetPosition(0, 0);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
-    settings.fullScreen = true;
-    settings.window = &window;
+    const RendererSettings settings = ShownIn(window, true);
     {
         const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
         Settle();
@@ -138,6 +154,24 @@ TEST_F(RendererUnderX11, StartsInFullScreenWhenAsked) {
     // The renderer leaves full screen as it goes.
     EXPECT_FALSE(GetAdapter()->IsFullScreenActive());
     EXPECT_EQ(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+// A display that switches its mode to the window's size shows the same
+// thing on the same window pixel, in and out: the runner is told so.
+TEST_F(RendererUnderX11, AcrossAModeSwitchTheRunnerIsToldWindowPixelsKeepWhatTheyShow) {
+    PAL::Window window(800, 600);
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(ShownIn(window));
+    StepsSeen seen;
+    RunStepsSeeing(*renderer, seen);
+
+    renderer->ToggleFullScreen();
+    ASSERT_TRUE(GetAdapter()->IsFullScreenActive());
+    ASSERT_FALSE(GetAdapter()->IsFullScreenOnDesktop());
+    EXPECT_EQ(seen.runs, 1);
+    EXPECT_FALSE(seen.keepScreenPixel);
+    renderer->ToggleFullScreen();
+    EXPECT_EQ(seen.runs, 2);
+    EXPECT_FALSE(seen.keepScreenPixel);
 }
 
 class RendererOnALargerScreen : public RendererUnderX11 {
@@ -159,11 +193,8 @@ TEST_F(RendererOnALargerScreen, FullScreenTakesTheDesktopAndShowsThePictureScale
     PAL::Window window(800, 600);
     ASSERT_NE(window.GetHandle(), nullptr);
     window.SetResizable(false);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
+    RendererSettings settings = ShownIn(window);
     settings.refreshRate = 85;
-    settings.window = &window;
     const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
     EXPECT_FALSE(renderer->IsDrawingOffWindow());
     int x = 0, y = 0;
@@ -205,52 +236,42 @@ TEST_F(RendererOnALargerScreen, FullScreenTakesTheDesktopAndShowsThePictureScale
     EXPECT_FALSE(renderer->IsDrawingOffWindow());
 }
 
-// Where the window only grows over the desktop and shrinks back, the
-// pointer stays on the screen pixel the player's hand left it on, in and
-// out of full screen, rather than moving with the window's corner.
-TEST_F(RendererOnALargerScreen, ThePointerStaysWhereThePlayerLeftIt) {
+// Whoever keeps something of the desktop through a switch (the rendering
+// application keeps the pointer) runs its two steps: the window system's
+// change, which answers that screen pixels keep what they show where the
+// window only grows over the desktop as it is and shrinks back, then the
+// window's placement.
+TEST_F(RendererOnALargerScreen, ASwitchHandsItsTwoStepsToTheRunnerGiven) {
     PAL::Window window(800, 600);
     ASSERT_NE(window.GetHandle(), nullptr);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
-    settings.window = &window;
-    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(ShownIn(window));
     int x = 0, y = 0;
     window.GetPosition(x, y);
-    ASSERT_GT(x, 0); // centred, so the window's corner moves when it grows
-    const SDL_Point held{x + 515, y + 350};
-    SDL_WarpMouseGlobal(held.x, held.y);
-    Settle();
-    ASSERT_EQ(SDL_GetMouseFocus(), window.GetHandle());
-    const auto pointer = [] {
-        SDL_Point at{0, 0};
-        SDL_GetGlobalMouseState(&at.x, &at.y);
-        return at;
-    };
+    StepsSeen seen;
+    RunStepsSeeing(*renderer, seen);
+
+    renderer->ToggleFullScreen();
+    EXPECT_EQ(seen.runs, 1);
+    EXPECT_EQ(seen.window, &window);
+    EXPECT_TRUE(seen.keepScreenPixel);
+    EXPECT_TRUE(seen.fullScreenBetween);
+    EXPECT_TRUE(seen.borderBetween) << "the border went before the placement";
+    EXPECT_FALSE(window.HasBorder());
+    EXPECT_TRUE(renderer->GetSettings().fullScreen);
 
     renderer->ToggleFullScreen();
     Settle();
-    ASSERT_TRUE(GetAdapter()->IsFullScreenOnDesktop());
-    EXPECT_EQ(pointer().x, held.x);
-    EXPECT_EQ(pointer().y, held.y);
-
-    renderer->ToggleFullScreen();
-    Settle();
+    EXPECT_EQ(seen.runs, 2);
+    EXPECT_TRUE(seen.keepScreenPixel);
+    EXPECT_FALSE(seen.fullScreenBetween);
+    EXPECT_FALSE(seen.borderBetween) << "the border came back before the placement";
     ExpectWindowedAt(*renderer, window, {x, y, 800, 600});
-    EXPECT_EQ(pointer().x, held.x);
-    EXPECT_EQ(pointer().y, held.y);
 }
 
 TEST_F(RendererOnALargerScreen, StartingInFullScreenTakesTheDesktopToo) {
     PAL::Window window(800, 600);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
-    settings.fullScreen = true;
-    settings.window = &window;
     {
-        const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+        const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(ShownIn(window, true));
         Settle();
         EXPECT_TRUE(renderer->GetSettings().fullScreen);
         EXPECT_TRUE(GetAdapter()->IsFullScreenOnDesktop());
@@ -267,11 +288,7 @@ TEST_F(RendererOnALargerScreen, WithoutFramebufferObjectsFullScreenKeepsTheWindo
     const OrvaneTest::HiddenFramebufferObjects hidden;
     PAL::Window window(800, 600);
     ASSERT_NE(window.GetHandle(), nullptr);
-    window.SetVisible(true);
-    Settle();
-    RendererSettings settings(800, 600);
-    settings.window = &window;
-    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
+    const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(ShownIn(window));
     EXPECT_FALSE(renderer->CanScalePicture());
     int x = 0, y = 0;
     window.GetPosition(x, y);
@@ -288,13 +305,9 @@ TEST_F(RendererOnALargerScreen, WithoutFramebufferObjectsFullScreenKeepsTheWindo
 TEST_F(RendererOnALargerScreen, WithoutFramebufferObjectsAFullScreenStartStaysInTheWindow) {
     const OrvaneTest::HiddenFramebufferObjects hidden;
     PAL::Window window(800, 600);
-    window.SetVisible(true);
-    Settle();
+    const RendererSettings settings = ShownIn(window, true);
     int x = 0, y = 0;
     window.GetPosition(x, y);
-    RendererSettings settings(800, 600);
-    settings.fullScreen = true;
-    settings.window = &window;
     const Core::Ref<OGLRenderer> renderer = OGLRenderer::Create(settings);
     Settle();
     ExpectWindowedAt(*renderer, window, {x, y, 800, 600});

@@ -43,18 +43,20 @@ bool IsDefaultPattern(const Surface& surface) {
 
 class RendererSurface : public ::testing::Test {
 protected:
+    // The surface a PNG file of image becomes.
+    Core::Ref<Surface> Loaded(const Image& image) const {
+        RendererTest::WritePng(folder.Path("picture.png"), image);
+        return new (__FILE__, __LINE__) Surface(folder.Path("picture.png"));
+    }
+
     RendererTest::ScratchFolder folder;
 };
 
 TEST_F(RendererSurface, TransparentTexelTakesTheAverageOfItsVisibleNeighbours) {
-    Image image(2, 2);
-    image.Set(0, 0, 9, 9, 9, 0); // top left, transparent
-    image.Set(1, 0, 255, 0, 0, 255);
-    image.Set(0, 1, 0, 255, 0, 255);
-    image.Set(1, 1, 0, 0, 255, 255);
-    RendererTest::WritePng(folder.Path("bleed.png"), image);
-
-    const Surface surface(folder.Path("bleed.png"));
+    // The top left texel is transparent.
+    const Core::Ref<Surface> loaded = Loaded(
+        Image::Texels(2, {{9, 9, 9, 0}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}));
+    const Surface& surface = *loaded;
     ASSERT_EQ(surface.width, 2);
     ASSERT_EQ(surface.height, 2);
     EXPECT_EQ(surface.pitch, 8);
@@ -66,26 +68,17 @@ TEST_F(RendererSurface, TransparentTexelTakesTheAverageOfItsVisibleNeighbours) {
 }
 
 TEST_F(RendererSurface, BleedReachesOneTexelIntoATransparentArea) {
-    Image image(4, 1);
-    image.Set(0, 0, 200, 100, 50, 255);
-    image.Set(1, 0, 1, 2, 3, 0);
-    image.Set(2, 0, 4, 5, 6, 0);
-    image.Set(3, 0, 7, 8, 9, 0);
-    RendererTest::WritePng(folder.Path("row.png"), image);
-
-    const Surface surface(folder.Path("row.png"));
-    EXPECT_EQ(At(surface, 0, 1), (Texel{200, 100, 50, 0}));
+    const Core::Ref<Surface> surface = Loaded(
+        Image::Texels(4, {{200, 100, 50, 255}, {1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}}));
+    EXPECT_EQ(At(*surface, 0, 1), (Texel{200, 100, 50, 0}));
     // Its neighbours are transparent in the unconverted image: unchanged.
-    EXPECT_EQ(At(surface, 0, 2), (Texel{4, 5, 6, 0}));
-    EXPECT_EQ(At(surface, 0, 3), (Texel{7, 8, 9, 0}));
+    EXPECT_EQ(At(*surface, 0, 2), (Texel{4, 5, 6, 0}));
+    EXPECT_EQ(At(*surface, 0, 3), (Texel{7, 8, 9, 0}));
 }
 
 TEST_F(RendererSurface, BleedAveragesInFloatAndTruncates) {
-    Image image(3, 1);
-    image.Set(0, 0, 10, 0, 255, 255);
-    image.Set(1, 0, 0, 0, 0, 0);
-    image.Set(2, 0, 11, 1, 254, 255);
-    const Core::Ref<Surface> surface = SurfaceFromImage(image.pixels.data(), 3, 1);
+    const Core::Ref<Surface> surface =
+        Loaded(Image::Texels(3, {{10, 0, 255, 255}, {0, 0, 0, 0}, {11, 1, 254, 255}}));
     EXPECT_EQ(At(*surface, 0, 1), (Texel{10, 0, 254, 0}));
 }
 
@@ -118,7 +111,10 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
             else if (roll % (sparse ? 9 : 3) != 0)
                 alpha = 0;
         }
-        const Core::Ref<Surface> surface = SurfaceFromImage(image.pixels.data(), width, height);
+        const Core::Ref<Surface> loaded = Loaded(image);
+        const Surface& surface = *loaded;
+        ASSERT_EQ(surface.width, width);
+        ASSERT_EQ(surface.height, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const std::uint8_t* own = image.At(x, y);
@@ -140,23 +136,22 @@ TEST_F(RendererSurface, EveryBledTexelIsTheTruncatedFloatAverageOfItsVisibleNeig
                         for (int c = 0; c < 3; ++c)
                             expected[c] = static_cast<int>(sum[c] / static_cast<float>(visible));
                 }
-                ASSERT_EQ(At(*surface, height - 1 - y, x), expected)
+                ASSERT_EQ(At(surface, height - 1 - y, x), expected)
                     << "round " << round << " at " << x << ", " << y;
             }
-        // Converted in the decoder's own buffer, the same bytes, and the
-        // opacity found on the way is every alpha's.
+        // Converted in the decoder's own buffer for a texture, the same
+        // bytes, and the opacity found on the way is every alpha's.
         if (!opaque)
             continue;
-        RendererTest::WritePng(folder.Path("round.png"), image);
         PreparedLevelZero levelZero;
-        ASSERT_TRUE(levelZero.Prepare(folder.Path("round.png"), true, 4096, false));
+        ASSERT_TRUE(levelZero.Prepare(folder.Path("picture.png"), true, 4096, false));
         bool expectedOpaque = true;
         for (std::size_t i = 3; i < image.pixels.size(); i += 4)
             expectedOpaque = expectedOpaque && image.pixels[i] == 255;
         EXPECT_EQ(levelZero.opaque, expectedOpaque) << "round " << round;
         levelZero.Use([&surface, round](std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
             EXPECT_TRUE(std::equal(pixels, pixels + static_cast<std::size_t>(w) * h * 4,
-                                   surface->pixels.begin(), surface->pixels.end()))
+                                   surface.pixels.begin(), surface.pixels.end()))
                 << "round " << round;
         });
     }

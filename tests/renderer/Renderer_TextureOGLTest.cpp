@@ -120,12 +120,9 @@ TEST_F(RendererTextureOGL, MipmapsGoDownToOneTexel) {
 }
 
 TEST_F(RendererTextureOGL, TexelsArriveBottomRowFirst) {
-    Image image(2, 2);
-    image.Set(0, 0, 255, 0, 0, 255);
-    image.Set(1, 0, 0, 255, 0, 255);
-    image.Set(0, 1, 0, 0, 255, 255);
-    image.Set(1, 1, 255, 255, 255, 255);
-    RendererTest::WritePng(folder.Path("four.png"), image);
+    RendererTest::WritePng(
+        folder.Path("four.png"),
+        Image::Texels(2, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}));
     const Core::Ref<ITexture> texture = TextureRegistry::GetTexture(folder.Path("four.png"), false);
     glBindTexture(GL_TEXTURE_2D, texture->GetHandle());
     std::uint8_t texels[16] = {};
