@@ -3,6 +3,7 @@
 // update. The followed character is placed by the tests.
 
 #include "CadrithTestSupport.h"
+#include "support/Records.h"
 
 #include "core/Core_File.h"
 #include "game/Cadrith_CameraClass.h"
@@ -304,13 +305,8 @@ TEST_F(CameraClassTest, SaveAndLoadKeepBothMachines) {
     saved->GetDeadZoneSM()->Update(CadrithTest::FrameSeconds);
     saved->GetDeadZoneSM()->pendingState = 2;
     saved->GetDeadZoneSM()->Update(CadrithTest::FrameSeconds);
-    Core::MemoryFile out;
-    out.WriteObject(saved.Get());
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<CameraClass> loaded(in.ReadObjectAs<CameraClass>());
+    const Core::Ref<CameraClass> loaded = OrvaneTest::ReadBack<CameraClass>(saved.Get());
     ASSERT_TRUE(loaded);
-    EXPECT_FALSE(in.Failed());
-    EXPECT_EQ(in.GetRemaining(), 0u);
     EXPECT_STREQ(loaded->GetChangeCamSM()->GetCurrentStateName().c_str(), "panning");
     EXPECT_STREQ(loaded->GetDeadZoneSM()->GetCurrentStateName().c_str(), "AdjustCam");
     EXPECT_EQ(loaded->GetDeadZoneSM()->owner, loaded.Get());

@@ -2,6 +2,7 @@
 // physics engines, one update of 1/60 s per frame.
 
 #include "CharacterScenes.h"
+#include "support/Records.h"
 
 #include "core/Core_File.h"
 #include "game/Cadrith_BaseObject.h"
@@ -789,14 +790,8 @@ TEST_F(CharacterClassTest, SaveAndLoadKeepTheThreeMachinesAndTheFields) {
     ASSERT_STREQ(saved->GetMovementSM()->GetCurrentStateName().c_str(), "InTheAir");
     ASSERT_STREQ(saved->GetAnimationSM()->GetCurrentStateName().c_str(), "Jump");
     ASSERT_STREQ(saved->GetDeadSM()->GetCurrentStateName().c_str(), "Dead");
-    Core::MemoryFile out;
-    out.WriteObject(saved.Get());
-
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<CharacterClass> loaded(in.ReadObjectAs<CharacterClass>());
+    const Core::Ref<CharacterClass> loaded = OrvaneTest::ReadBack<CharacterClass>(saved.Get());
     ASSERT_TRUE(loaded);
-    EXPECT_FALSE(in.Failed());
-    EXPECT_EQ(in.GetRemaining(), 0u);
     EXPECT_STREQ(loaded->GetMovementSM()->GetCurrentStateName().c_str(), "InTheAir");
     EXPECT_STREQ(loaded->GetAnimationSM()->GetCurrentStateName().c_str(), "Jump");
     EXPECT_STREQ(loaded->GetDeadSM()->GetCurrentStateName().c_str(), "Dead");
