@@ -62,16 +62,6 @@ protected:
     std::string Look() const { return camera->GetChangeCamSM()->GetCurrentStateName().c_str(); }
     Orvane::Sprite* Arrow(const char* name) const { return FindSpriteByName(name); }
 
-    static int UpdatesToReach(float seconds) {
-        float clock = 0.0f;
-        int updates = 0;
-        while (clock < seconds) {
-            clock += CadrithTest::FrameSeconds;
-            ++updates;
-        }
-        return updates;
-    }
-
     CameraClass* camera = nullptr;
     CharacterClass* character = nullptr;
     PausableTestLevel* pausable = nullptr;
@@ -165,7 +155,7 @@ TEST_F(CameraClassTest, TheCharacterInTheBandWaitsASecondAndAHalfBeforeTheCamera
     MoveCharacterTo(1000.0f, 1150.0f); // its top 16 above: past the inner zone's 150
     Frame();
     EXPECT_EQ(Zone(), "DZMiddle");
-    Frames(UpdatesToReach(1.5f) - 1);
+    Frames(CadrithTest::UpdatesToReach(1.5f) - 1);
     EXPECT_EQ(Zone(), "DZMiddle");
     EXPECT_EQ(camera->GetPosition().y, 1000.0f) << "still waiting";
     Frame();
