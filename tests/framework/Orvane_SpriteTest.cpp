@@ -5,6 +5,7 @@
 
 #include "GameTestSupport.h"
 #include "ScriptTestSupport.h"
+#include "support/CollisionActors.h"
 #include "support/Records.h"
 
 #include "collision/Collision_CollisionActor.h"
@@ -163,12 +164,6 @@ Collision2D::CollisionActor* MakeActor() {
     return actor;
 }
 
-struct SpriteActorDeleter {
-    void operator()(Collision2D::CollisionActor* actor) const {
-        Collision2D::DestroyCollisionActorTree(actor);
-    }
-};
-
 class SpriteCollisionTest : public SpriteTest {
 protected:
     SpriteCollisionTest() : actor(MakeActor()) {
@@ -212,7 +207,7 @@ protected:
         game->GetCollisionEngine()->Update(1.0f / 60.0f);
     }
 
-    std::unique_ptr<Collision2D::CollisionActor, SpriteActorDeleter> actor;
+    OrvaneTest::ActorPointer actor;
     Core::Ref<Orvane::Layer> layer;
     Core::Ref<Sprite> sprite;
 };
