@@ -8,6 +8,7 @@
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionAnimation.h"
 #include "collision/Collision_CollisionFrame.h"
+#include "collision/Collision_DynamicObject.h"
 #include "core/Core_File.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,17 @@ namespace CollisionTest {
 // The box actor and the owning pointer every suite shares.
 using OrvaneTest::ActorPointer;
 using OrvaneTest::MakeBoxActor;
+
+// One frame's motion of object, from `from` turned fromDegrees to `to`
+// turned toDegrees, then the pass's preparation of it.
+inline void MoveAndPrepare(Collision2D::DynamicObject& object, Math::Point2D from, Math::Point2D to,
+                           float fromDegrees = 0.0f, float toDegrees = 0.0f) {
+    object.SetOldPosition(from);
+    object.SetPosition(to);
+    object.SetOldOrientation(fromDegrees);
+    object.SetOrientation(toDegrees);
+    object.PrepareForCollision();
+}
 
 } // namespace CollisionTest
 

@@ -33,11 +33,7 @@ struct ShapeBody {
     // The motion of this frame, then the pass's preparation.
     void Move(Math::Point2D from, Math::Point2D to, float fromDegrees = 0.0f,
               float toDegrees = 0.0f) {
-        object.SetOldPosition(from);
-        object.SetPosition(to);
-        object.SetOldOrientation(fromDegrees);
-        object.SetOrientation(toDegrees);
-        object.PrepareForCollision();
+        MoveAndPrepare(object, from, to, fromDegrees, toDegrees);
     }
     void Place(Math::Point2D at, float degrees = 0.0f) { Move(at, at, degrees, degrees); }
 
