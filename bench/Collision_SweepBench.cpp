@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A named namespace: the target's other benchmark has helpers of its own.
@@ -50,8 +51,7 @@ std::vector<SweepCase> MakeCircleCases() {
         c.target = RandomSegment();
         c.radius = Uniform(0.3f, 8.0f);
         const Approach path = RandomApproach(c.target, c.radius);
-        const Vector2D s = Math::Normalized(c.target.pointB - c.target.pointA);
-        if (Math::Dot(path.from - c.target.pointA, Vector2D(-s.y, s.x)) <= c.radius + 0.05f)
+        if (!InFrontOf(c.target, path.from, c.radius))
             continue;
         c.from = path.from;
         c.motion = path.motion;
@@ -70,32 +70,15 @@ std::vector<SweepCase> MakeSegmentCases() {
     while (cases.size() < Cases) {
         SweepCase c;
         c.target = RandomSegment();
-        const Approach path = RandomApproach(c.target, 12.0f);
-        const Vector2D s = Math::Normalized(c.target.pointB - c.target.pointA);
-        const Vector2D nS(-s.y, s.x);
-        const float half = Uniform(0.5f, 10.0f);
-        const float angle = Uniform(0.0f, 6.2831853f);
-        Vector2D along(std::cos(angle), std::sin(angle));
-        if (Math::Dot(Vector2D(-along.y, along.x), path.motion) < 0.0f)
-            along = -along;
-        const Vector2D nD(-along.y, along.x);
-        if (Math::Dot(nD, path.motion) < 0.2f * path.motion.Length())
+        const std::optional<SegmentApproach> approach = RandomSegmentApproach(c.target);
+        if (!approach)
             continue;
-        c.a = Point2D() - along * half;
-        c.b = Point2D() + along * half;
-        c.from = path.from;
-        c.motion = path.motion;
-        auto placed = [&](float t) {
-            const Point2D at = c.from + c.motion * t;
-            return Math::LineSegment2D(at + Vector2D(c.a), at + Vector2D(c.b));
-        };
-        const Math::LineSegment2D start = placed(0.0f);
-        if (Math::Dot(start.pointA - c.target.pointA, nS) <= 0.05f ||
-            Math::Dot(start.pointB - c.target.pointA, nS) <= 0.05f ||
-            Math::Dot(c.target.pointA - start.pointA, nD) <= 0.05f ||
-            Math::Dot(c.target.pointB - start.pointA, nD) <= 0.05f)
-            continue;
-        c.reference = FirstTouch([&](float t) { return SegmentToSegment(placed(t), c.target); });
+        c.a = approach->a;
+        c.b = approach->b;
+        c.from = approach->path.from;
+        c.motion = approach->path.motion;
+        c.reference = FirstTouch(
+            [&](float t) { return SegmentToSegment(approach->At(t), c.target); });
         cases.push_back(c);
     }
     return cases;

@@ -3,9 +3,12 @@
 // Helpers of the collision tests: byte images of saved records, streams
 // built field by field, and a small actor shared with the fuzz seeds.
 
+#include "support/CollisionActors.h"
+
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionAnimation.h"
 #include "collision/Collision_CollisionFrame.h"
+#include "collision/Collision_DynamicObject.h"
 #include "core/Core_File.h"
 
 #include <gtest/gtest.h>
@@ -122,30 +125,20 @@ inline void ExpectNear(const Math::Vector2D& actual, const Math::Vector2D& expec
 
 namespace CollisionTest {
 
-// An actor of one animation with one frame: a box of halfWidth x halfHeight
-// about the origin (mirrored variants as the content builds them), its four
-// sides as segments, and the given hot spots.
-inline Collision2D::CollisionActor* MakeBoxActor(float halfWidth, float halfHeight,
-                                                 std::initializer_list<Math::Point2D> hotSpots = {}) {
-    auto* frame = new Collision2D::CollisionFrame();
-    frame->SetBoundingRectangle({halfHeight, -halfWidth, halfWidth, -halfHeight}, true);
-    const Math::Point2D corners[4] = {
-        {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
-    for (int i = 0; i < 4; ++i)
-        frame->AddLineSegment(corners[(i + 1) % 4], corners[i], i, true); // left normals outward
-    for (const Math::Point2D& p : hotSpots)
-        frame->AddHotSpot(p, true);
-    auto* animation = new Collision2D::CollisionAnimation();
-    animation->AddCollisionFrame(frame);
-    auto* actor = new Collision2D::CollisionActor();
-    actor->AddCollisionAnimation(animation);
-    return actor;
-}
+// The box actor and the owning pointer every suite shares.
+using OrvaneTest::ActorPointer;
+using OrvaneTest::MakeBoxActor;
 
-struct ActorDeleter {
-    void operator()(Collision2D::CollisionActor* actor) const { Collision2D::DestroyCollisionActorTree(actor); }
-};
-using ActorPointer = std::unique_ptr<Collision2D::CollisionActor, ActorDeleter>;
+// One frame's motion of object, from `from` turned fromDegrees to `to`
+// turned toDegrees, then the pass's preparation of it.
+inline void MoveAndPrepare(Collision2D::DynamicObject& object, Math::Point2D from, Math::Point2D to,
+                           float fromDegrees = 0.0f, float toDegrees = 0.0f) {
+    object.SetOldPosition(from);
+    object.SetPosition(to);
+    object.SetOldOrientation(fromDegrees);
+    object.SetOrientation(toDegrees);
+    object.PrepareForCollision();
+}
 
 } // namespace CollisionTest
 

@@ -32,11 +32,7 @@ struct BoxObject : ::testing::Test {
 
     // Moves from `from` to `to` (and turns by `turn`) and prepares.
     void Move(Point2D from, Point2D to, float turn = 0) {
-        object.SetOldPosition(from);
-        object.SetPosition(to);
-        object.SetOldOrientation(0);
-        object.SetOrientation(turn);
-        object.PrepareForCollision();
+        MoveAndPrepare(object, from, to, 0, turn);
     }
 
     ActorPointer actor;
@@ -130,11 +126,7 @@ TEST_F(BoxObject, InterpolationRunsFromTheOldPoseToTheNewOne) {
 
 TEST_F(BoxObject, PreparationPlacesShapesAboutTheOffset) {
     object.SetOffset({5, 0});
-    object.SetOldPosition({105, 0}); // stored as (100, 0)
-    object.SetPosition({105, 0});
-    object.SetOldOrientation(0);
-    object.SetOrientation(90);
-    object.PrepareForCollision();
+    MoveAndPrepare(object, {105, 0}, {105, 0}, 0, 90); // the old position stored as (100, 0)
     // The bottom segment runs from (5, -10) to (-5, -10) locally; turned 90
     // degrees about (5, 0) and placed at (100, 0) + offset.
     const Math::LineSegment2D& bottom = object.currentLineSegments[0];

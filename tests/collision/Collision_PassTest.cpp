@@ -183,11 +183,7 @@ struct PreparedPair : BoxScene {
     void Prepare(DynamicObject& object, Math::Point2D from, Math::Point2D to, float turnFrom = 0,
                  float turnTo = 0) {
         object.AddCollisionData(actor.get(), 0, 0);
-        object.SetOldPosition(from);
-        object.SetPosition(to);
-        object.SetOldOrientation(turnFrom);
-        object.SetOrientation(turnTo);
-        object.PrepareForCollision();
+        MoveAndPrepare(object, from, to, turnFrom, turnTo);
     }
     DynamicObject a, b;
 };

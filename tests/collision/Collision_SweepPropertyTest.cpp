@@ -31,10 +31,8 @@ TEST(CollisionSweepProperty, ACircleApproachingAStaticSegmentFromTheFrontNeverTu
         const Math::LineSegment2D target = RandomSegment();
         const float r = Chance(10) ? 0.0f : Uniform(0.3f, 8.0f);
         const Approach path = RandomApproach(target, r);
-        const Vector2D s = Math::Normalized(target.pointB - target.pointA);
-        const Vector2D nS(-s.y, s.x);
         // The whole circle in front of the segment's line at the start.
-        if (Math::Dot(path.from - target.pointA, nS) <= r + 0.05f)
+        if (!InFrontOf(target, path.from, r))
             continue;
         auto gap = [&](float t) {
             return PointToSegment(path.from + path.motion * t, target.pointA, target.pointB) - r;
@@ -72,35 +70,13 @@ TEST(CollisionSweepProperty, ASegmentApproachingAStaticSegmentFromTheFrontNeverT
     for (int round = 0; round < 1500; ++round) {
         SCOPED_TRACE(round);
         const Math::LineSegment2D target = RandomSegment();
-        const Approach path = RandomApproach(target, 12.0f);
-        const Vector2D s = Math::Normalized(target.pointB - target.pointA);
-        const Vector2D nS(-s.y, s.x);
-        // A local segment whose left normal faces the motion.
-        const float half = Uniform(0.5f, 10.0f);
-        const float angle = Uniform(0.0f, 6.2831853f);
-        Vector2D along(std::cos(angle), std::sin(angle));
-        if (Math::Dot(Vector2D(-along.y, along.x), path.motion) < 0.0f)
-            along = -along;
-        const Vector2D nD(-along.y, along.x);
-        const float motionLength = path.motion.Length();
-        if (Math::Dot(nD, path.motion) < 0.2f * motionLength)
+        const std::optional<SegmentApproach> approach = RandomSegmentApproach(target);
+        if (!approach)
             continue;
-        const Point2D a = Point2D() - along * half;
-        const Point2D b = Point2D() + along * half;
-        auto placed = [&](float t) {
-            const Point2D at = path.from + path.motion * t;
-            return Math::LineSegment2D(at + Vector2D(a), at + Vector2D(b));
-        };
-        // Each in front of the other at the start, and apart.
-        const Math::LineSegment2D start = placed(0.0f);
-        if (Math::Dot(start.pointA - target.pointA, nS) <= 0.05f ||
-            Math::Dot(start.pointB - target.pointA, nS) <= 0.05f ||
-            Math::Dot(target.pointA - start.pointA, nD) <= 0.05f ||
-            Math::Dot(target.pointB - start.pointA, nD) <= 0.05f)
-            continue;
-        auto gap = [&](float t) { return SegmentToSegment(placed(t), target); };
+        const Approach& path = approach->path;
+        auto gap = [&](float t) { return SegmentToSegment(approach->At(t), target); };
 
-        ShapeBody body({{a, b, 1}});
+        ShapeBody body({{approach->a, approach->b, 1}});
         body.Move(path.from, path.from + path.motion);
         StaticSegmentShape shape(target.pointA, target.pointB);
         body.object.SweepAgainstStaticLineSegment(shape, 0);
@@ -131,8 +107,7 @@ TEST(CollisionSweepProperty, ACircleSweepAgreesWithTheStillTestAroundTheContactP
         const Math::LineSegment2D target = RandomSegment();
         const float r = Uniform(0.5f, 8.0f);
         const Approach path = RandomApproach(target, r);
-        const Vector2D s = Math::Normalized(target.pointB - target.pointA);
-        if (Math::Dot(path.from - target.pointA, Vector2D(-s.y, s.x)) <= r + 0.05f)
+        if (!InFrontOf(target, path.from, r))
             continue;
         ShapeBody body({}, {{{0, 0}, r, 1}});
         body.Move(path.from, path.from + path.motion);
@@ -165,8 +140,7 @@ TEST(CollisionSweepProperty, AStaticSegmentAndAStillObjectHoldingItStopACircleAt
         const Math::LineSegment2D target = RandomSegment();
         const float r = Uniform(0.5f, 8.0f);
         const Approach path = RandomApproach(target, r);
-        const Vector2D s = Math::Normalized(target.pointB - target.pointA);
-        if (Math::Dot(path.from - target.pointA, Vector2D(-s.y, s.x)) <= r + 0.05f)
+        if (!InFrontOf(target, path.from, r))
             continue;
         ShapeBody mover({}, {{{0, 0}, r, 1}});
         mover.Move(path.from, path.from + path.motion);
@@ -215,9 +189,7 @@ TEST(CollisionSweepProperty, ATurningCircleSweepAgreesWithTheStillTestAroundTheC
         const float turn = Uniform(-90, 90);
         ShapeBody body({}, {{centre, r, 1}});
         body.Move(path.from, path.from + path.motion, 0.0f, turn);
-        const Vector2D s = Math::Normalized(target.pointB - target.pointA);
-        const Point2D startCentre = body.object.oldCircles[0].center;
-        if (Math::Dot(startCentre - target.pointA, Vector2D(-s.y, s.x)) <= r + 0.05f)
+        if (!InFrontOf(target, body.object.oldCircles[0].center, r))
             continue;
         StaticSegmentShape shape(target.pointA, target.pointB);
         body.object.SweepAgainstStaticLineSegment(shape, 0);

@@ -37,12 +37,9 @@ struct TileMapContact : ::testing::Test {
         object.AddCollisionData(actor.get(), 0, 0);
     }
 
+    // Moves from `from` to `to` (and turns by `turn`) and prepares.
     void Move(Point2D from, Point2D to, float turn = 0) {
-        object.SetOldPosition(from);
-        object.SetPosition(to);
-        object.SetOldOrientation(0);
-        object.SetOrientation(turn);
-        object.PrepareForCollision();
+        MoveAndPrepare(object, from, to, 0, turn);
     }
 
     TMAP_C& Record() { return object.collisionResults.tileMaps[0]; }

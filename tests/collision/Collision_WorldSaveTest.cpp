@@ -20,6 +20,19 @@ inline Bytes SavedWorld(const CollisionEngine& engine) {
     return SavedBytes(engine);
 }
 
+// Three dynamic objects in the one layer of a cleared engine, the second
+// removed again: the world's record holds one free dynamic slot, 2. The
+// three ids.
+inline std::vector<CollisionObjectId> ThreeObjectsTheSecondRemoved(CollisionEngine& engine) {
+    engine.Clear();
+    engine.AddLayer();
+    std::vector<CollisionObjectId> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(engine.AddObject(*new DynamicObject(), 0, {0, 0}));
+    engine.RemoveObject(ids[1]);
+    return ids;
+}
+
 // A world of one layer with a floor, a circle, a tile map and boxes that
 // move towards each other and down onto the floor.
 struct SavedScene : ::testing::Test {
@@ -105,12 +118,7 @@ TEST(CollisionWorld, ANewLayerWrites74BytesBeforeItsGrid) {
 
 TEST(CollisionWorld, FreedSlotsStayFreeAndAreTakenNextAfterALoad) {
     CollisionEngine engine;
-    engine.Clear();
-    engine.AddLayer();
-    std::vector<CollisionObjectId> ids;
-    for (int i = 0; i < 3; ++i)
-        ids.push_back(engine.AddObject(*new DynamicObject(), 0, {0, 0}));
-    engine.RemoveObject(ids[1]);
+    const std::vector<CollisionObjectId> ids = ThreeObjectsTheSecondRemoved(engine);
     const Bytes bytes = SavedWorld(engine);
     EXPECT_EQ(ReadAt<std::uint32_t>(bytes, 4), 1u); // one free dynamic slot
     EXPECT_EQ(ReadAt<std::int32_t>(bytes, 8), 2);
@@ -180,12 +188,7 @@ TEST_F(SavedScene, EveryTruncatedWorldIsRefusedCleanly) {
 
 TEST(CollisionWorld, DamagedCountsAndSlotsAreRefused) {
     CollisionEngine engine;
-    engine.Clear();
-    engine.AddLayer();
-    std::vector<CollisionObjectId> ids;
-    for (int i = 0; i < 3; ++i)
-        ids.push_back(engine.AddObject(*new DynamicObject(), 0, {0, 0}));
-    engine.RemoveObject(ids[1]);
+    ThreeObjectsTheSecondRemoved(engine);
     const Bytes saved = SavedWorld(engine);
     engine.Clear();
     // Offsets: 0 layer count; 4 free dynamic count, 8 its slot; 12, 16, 20

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace CollisionTest {
@@ -33,11 +34,7 @@ struct ShapeBody {
     // The motion of this frame, then the pass's preparation.
     void Move(Math::Point2D from, Math::Point2D to, float fromDegrees = 0.0f,
               float toDegrees = 0.0f) {
-        object.SetOldPosition(from);
-        object.SetPosition(to);
-        object.SetOldOrientation(fromDegrees);
-        object.SetOrientation(toDegrees);
-        object.PrepareForCollision();
+        MoveAndPrepare(object, from, to, fromDegrees, toDegrees);
     }
     void Place(Math::Point2D at, float degrees = 0.0f) { Move(at, at, degrees, degrees); }
 
@@ -173,6 +170,54 @@ inline Approach RandomApproach(const Math::LineSegment2D& target, float clearanc
     const float distance = clearance + Uniform(0.5f, 30.0f);
     const Point2D from = aim - u * distance;
     return {from, u * Uniform(0.2f, 45.0f)};
+}
+
+// Whether a circle of radius r at centre stands wholly in front of the
+// static segment's line (by more than 0.05).
+inline bool InFrontOf(const Math::LineSegment2D& target, const Point2D& centre, float r) {
+    const Vector2D s = Math::Normalized(target.pointB - target.pointA);
+    return Math::Dot(centre - target.pointA, Vector2D(-s.y, s.x)) > r + 0.05f;
+}
+
+// A segment of the mover approaching the static segment's front: its local
+// ends a and b, 1 to 20 units apart about the origin, its left normal
+// facing the motion.
+struct SegmentApproach {
+    Approach path;
+    Point2D a{}, b{};
+
+    // The mover's segment at fraction t of the motion.
+    Math::LineSegment2D At(float t) const {
+        const Point2D at = path.from + path.motion * t;
+        return Math::LineSegment2D(at + Vector2D(a), at + Vector2D(b));
+    }
+};
+
+// A random SegmentApproach; none when the draw turns the mover's normal
+// less than a fifth of the motion towards it, or the two segments are not
+// each in front of the other, and apart, at the start.
+inline std::optional<SegmentApproach> RandomSegmentApproach(const Math::LineSegment2D& target) {
+    SegmentApproach approach{.path = RandomApproach(target, 12.0f)};
+    const Vector2D motion = approach.path.motion;
+    const Vector2D s = Math::Normalized(target.pointB - target.pointA);
+    const Vector2D nS(-s.y, s.x);
+    const float half = Uniform(0.5f, 10.0f);
+    const float angle = Uniform(0.0f, 6.2831853f);
+    Vector2D along(std::cos(angle), std::sin(angle));
+    if (Math::Dot(Vector2D(-along.y, along.x), motion) < 0.0f)
+        along = -along;
+    const Vector2D nD(-along.y, along.x);
+    if (Math::Dot(nD, motion) < 0.2f * motion.Length())
+        return std::nullopt;
+    approach.a = Point2D() - along * half;
+    approach.b = Point2D() + along * half;
+    const Math::LineSegment2D start = approach.At(0.0f);
+    if (Math::Dot(start.pointA - target.pointA, nS) <= 0.05f ||
+        Math::Dot(start.pointB - target.pointA, nS) <= 0.05f ||
+        Math::Dot(target.pointA - start.pointA, nD) <= 0.05f ||
+        Math::Dot(target.pointB - start.pointA, nD) <= 0.05f)
+        return std::nullopt;
+    return approach;
 }
 
 } // namespace CollisionTest

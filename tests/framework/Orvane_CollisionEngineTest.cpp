@@ -5,6 +5,7 @@
 
 #include "GameTestSupport.h"
 #include "ScriptTestSupport.h"
+#include "support/CollisionActors.h"
 
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionAnimation.h"
@@ -27,29 +28,9 @@ namespace {
 using GameTest::GameFixture;
 using Orvane::GameObject;
 
-// A box of 32 x 32 whose four sides have user ids 0 to 3, normals outward.
-Collision2D::CollisionActor* MakeBoxActor() {
-    auto* frame = new Collision2D::CollisionFrame();
-    frame->SetBoundingRectangle({16.0f, -16.0f, 16.0f, -16.0f}, true);
-    const Math::Point2D corners[4] = {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}};
-    for (int i = 0; i < 4; ++i)
-        frame->AddLineSegment(corners[(i + 1) % 4], corners[i], i, true);
-    auto* animation = new Collision2D::CollisionAnimation();
-    animation->AddCollisionFrame(frame);
-    auto* actor = new Collision2D::CollisionActor();
-    actor->AddCollisionAnimation(animation);
-    return actor;
-}
-
-struct ActorDeleter {
-    void operator()(Collision2D::CollisionActor* actor) const {
-        Collision2D::DestroyCollisionActorTree(actor);
-    }
-};
-
 class CollisionEngineTest : public GameFixture {
 protected:
-    CollisionEngineTest() : actor(MakeBoxActor()) {
+    CollisionEngineTest() : actor(OrvaneTest::MakeBoxActor()) {
         collision = game->GetCollisionEngine();
         collision->AddLayer();
         collision->SetLayerGrid(0, {0, 0}, 1000, 1000, 100);
@@ -92,7 +73,7 @@ protected:
         return false;
     }
 
-    std::unique_ptr<Collision2D::CollisionActor, ActorDeleter> actor;
+    OrvaneTest::ActorPointer actor; // a 32 x 32 box, its sides user ids 0 to 3
     Collision2D::CollisionEngine* collision = nullptr;
 };
 
@@ -222,7 +203,7 @@ TEST_F(CollisionEngineTest, ALandingBecomesContactsAgainstTheStaticBody) {
 
 class CollisionRowsTest : public ScriptTest::ScriptEngineTest {
 protected:
-    CollisionRowsTest() : actor(MakeBoxActor()) {
+    CollisionRowsTest() : actor(OrvaneTest::MakeBoxActor()) {
         OrvaneTest::KeepDisplayAdapter();
         game = new GameTest::TestGame();
         game->GetCollisionEngine()->AddLayer();
@@ -232,7 +213,7 @@ protected:
         game.Reset();
     }
 
-    std::unique_ptr<Collision2D::CollisionActor, ActorDeleter> actor;
+    OrvaneTest::ActorPointer actor; // a 32 x 32 box, its sides user ids 0 to 3
     Core::Ref<GameTest::TestGame> game;
 };
 

@@ -4,6 +4,7 @@
 
 #include "GameTestSupport.h"
 #include "ScriptTestSupport.h"
+#include "support/Records.h"
 #include "support/TestLevelFactory.h"
 
 #include "core/Core_ClassRegistry.h"
@@ -406,10 +407,7 @@ TEST_F(LevelTest, AViewportsBackgroundIsFoundAgainInTheFolderOfTheSavingLevel) {
     viewport->SetClearColor(Math::Color(0.1f, 0.2f, 0.3f, 1.0f));
     viewport->SetBackground("C:\\Elsewhere\\Art\\sky.png");
 
-    Core::MemoryFile out;
-    out.WriteObject(viewport);
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    Core::Ref<Viewport> read(in.ReadObjectAs<Viewport>());
+    Core::Ref<Viewport> read = OrvaneTest::ReadBack<Viewport>(viewport);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetName(), "main");
     EXPECT_EQ(read->GetPositionY(), 2);

@@ -3,6 +3,7 @@
 // that allocate nothing.
 
 #include "support/AllocationCounter.h"
+#include "support/Records.h"
 
 #include "core/Core_Allocator.h"
 #include "core/Core_ClassRegistry.h"
@@ -317,13 +318,8 @@ TEST(ParticleSystemRecords, ASavedSystemComesBackWithSlotsRangesCountersAndEmitt
     system->FrameUpdate(0.5f);
     system->FrameUpdate(0.5f);
 
-    Core::MemoryFile saved;
-    saved.WriteObject(system.Get());
-    Core::MemoryFile file(saved.GetBuffer().GetData(), saved.GetBuffer().GetSize());
-    const Core::Ref<ParticleSystem> loaded(file.ReadObjectAs<ParticleSystem>());
+    const Core::Ref<ParticleSystem> loaded = OrvaneTest::ReadBack<ParticleSystem>(system.Get());
     ASSERT_TRUE(loaded);
-    EXPECT_FALSE(file.Failed());
-    EXPECT_EQ(file.GetRemaining(), 0u);
 
     ASSERT_EQ(loaded->GetParticles().size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
@@ -372,10 +368,7 @@ TEST(ParticleSystemRecords, TheTextureComesBackFromTheParticleFolderByItsFileNam
     });
     const Core::Ref<ParticleSystem> system(
         new ParticleSystem("C:\\Game\\Resources\\ParticleSystems\\leaf.png", 2, 32.0f, {0, 0}));
-    Core::MemoryFile saved;
-    saved.WriteObject(system.Get());
-    Core::MemoryFile file(saved.GetBuffer().GetData(), saved.GetBuffer().GetSize());
-    const Core::Ref<ParticleSystem> loaded(file.ReadObjectAs<ParticleSystem>());
+    const Core::Ref<ParticleSystem> loaded = OrvaneTest::ReadBack<ParticleSystem>(system.Get());
     ASSERT_TRUE(loaded);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_TRUE(asked[1].ends_with("\\Resources\\ParticleSystems\\leaf.png")) << asked[1];

@@ -5,6 +5,8 @@
 
 #include "GameTestSupport.h"
 #include "ScriptTestSupport.h"
+#include "support/CollisionActors.h"
+#include "support/Records.h"
 
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionAnimation.h"
@@ -162,12 +164,6 @@ Collision2D::CollisionActor* MakeActor() {
     return actor;
 }
 
-struct SpriteActorDeleter {
-    void operator()(Collision2D::CollisionActor* actor) const {
-        Collision2D::DestroyCollisionActorTree(actor);
-    }
-};
-
 class SpriteCollisionTest : public SpriteTest {
 protected:
     SpriteCollisionTest() : actor(MakeActor()) {
@@ -211,7 +207,7 @@ protected:
         game->GetCollisionEngine()->Update(1.0f / 60.0f);
     }
 
-    std::unique_ptr<Collision2D::CollisionActor, SpriteActorDeleter> actor;
+    OrvaneTest::ActorPointer actor;
     Core::Ref<Orvane::Layer> layer;
     Core::Ref<Sprite> sprite;
 };
@@ -482,12 +478,8 @@ TEST_F(SpriteTest, ASavedAndLoadedSpriteKeepsItsPlayState) {
         sprite->SetCollisionDataColor(Math::Color(0.5f, 0.25f, 0.125f, 1.0f));
         sprite->SetBoundingRectangleColor(Math::Color(1.0f, 1.0f, 1.0f, 1.0f));
 
-        Core::MemoryFile out;
-        out.WriteObject(sprite.Get());
-        Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-        const Core::Ref<Sprite> read(in.ReadObjectAs<Sprite>());
+        const Core::Ref<Sprite> read = OrvaneTest::ReadBack<Sprite>(sprite.Get());
         ASSERT_TRUE(read);
-        ASSERT_FALSE(in.Failed());
         const Engine::Sprite& drawable = *read->GetDrawable();
         EXPECT_EQ(read->GetAnimationsCount(), 2u);
         EXPECT_EQ(read->GetCurrentAnimationIndex(), 1u);
@@ -515,14 +507,7 @@ TEST_F(SpriteTest, ASavedAndLoadedSpriteKeepsItsPlayState) {
 
 TEST_F(SpriteTest, ADamagedRecordIsRefused) {
     const Core::Ref<Sprite> sprite = TwoAnimationSprite();
-    Core::MemoryFile out;
-    out.WriteObject(sprite.Get());
-    const auto size = out.GetBuffer().GetSize();
-    for (std::uint32_t cut = 0; cut < size; cut += 5) {
-        Core::MemoryFile in(out.GetBuffer().GetData(), cut);
-        const Core::Ref<Sprite> read(in.ReadObjectAs<Sprite>());
-        EXPECT_TRUE(in.Failed() || !read) << cut;
-    }
+    OrvaneTest::ExpectCutRecordsRefused<Sprite>(sprite.Get(), {.step = 5});
 }
 
 TEST_F(SpriteTest, AReplicaShowsTheReceivedFrameAndDoesNotAnimate) {

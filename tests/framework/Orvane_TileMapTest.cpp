@@ -4,6 +4,7 @@
 
 #include "GameTestSupport.h"
 #include "ScriptTestSupport.h"
+#include "support/Records.h"
 
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_TileMap.h"
@@ -420,15 +421,11 @@ TEST_F(TileMapTest, ASavedAndLoadedMapKeepsItsCellsFlagsAndCollisionCells) {
     const std::vector<Collision2D::Cell> cellsBefore(collision->cells.begin(),
                                                      collision->cells.end());
 
-    Core::MemoryFile out;
-    out.WriteObject(map.Get());
     // The loaded map takes the collision object over, as a loaded level's
     // objects do with the restored collision engine, whose record holds the
     // collision cells: the map's own record leaves them as they are.
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<TileMap> read(in.ReadObjectAs<TileMap>());
+    const Core::Ref<TileMap> read = OrvaneTest::ReadBack<TileMap>(map.Get());
     ASSERT_TRUE(read);
-    ASSERT_FALSE(in.Failed());
     EXPECT_EQ(read->GetColumnsCount(), 5u);
     EXPECT_EQ(read->GetRowsCount(), 4u);
     for (std::uint32_t c = 0; c < 5; ++c)
@@ -451,14 +448,7 @@ TEST_F(TileMapTest, ASavedAndLoadedMapKeepsItsCellsFlagsAndCollisionCells) {
 
 TEST_F(TileMapTest, ADamagedRecordIsRefused) {
     const Core::Ref<TileMap> map = MakeMap(6, 6);
-    Core::MemoryFile out;
-    out.WriteObject(map.Get());
-    const auto size = out.GetBuffer().GetSize();
-    for (std::uint32_t cut = 0; cut < size; cut += 7) {
-        Core::MemoryFile in(out.GetBuffer().GetData(), cut);
-        const Core::Ref<TileMap> read(in.ReadObjectAs<TileMap>());
-        EXPECT_TRUE(in.Failed() || !read) << cut;
-    }
+    OrvaneTest::ExpectCutRecordsRefused<TileMap>(map.Get(), {.step = 7});
 }
 
 TEST_F(TileMapTest, ARecordWithAHugeSideButNoCellsLoadsAsAnEmptyMap) {

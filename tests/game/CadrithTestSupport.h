@@ -91,6 +91,19 @@ inline int FramesFor(float seconds) {
     return static_cast<int>(std::lround(static_cast<double>(seconds) * 60.0));
 }
 
+// The number of updates after which a clock that grows by FrameSeconds each
+// update, in single precision (a state machine's time in its state), has
+// reached seconds.
+inline int UpdatesToReach(float seconds) {
+    float clock = 0.0f;
+    int updates = 0;
+    while (clock < seconds) {
+        clock += FrameSeconds;
+        ++updates;
+    }
+    return updates;
+}
+
 // --- The level builder
 
 // A fixture level under construction: the standard shape (a HUD layer

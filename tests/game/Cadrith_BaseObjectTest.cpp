@@ -4,6 +4,7 @@
 // mushrooms and trees.
 
 #include "SeasonTestSupport.h"
+#include "support/Records.h"
 
 #include "core/Core_File.h"
 #include "framework/Orvane_ParticleSystem.h"
@@ -489,23 +490,14 @@ TEST_F(TreeTest, EveryStartResetsTheSharedWaterState) {
     EXPECT_EQ(state.riseInterval, 0.0f);
 }
 
-// --- Records
-
-// The object read back from its own record, as a saved game's load reads
-// it; null when the record was refused.
-Core::Ref<BaseObject> ReadBack(BaseObject& object) {
-    Core::MemoryFile out;
-    out.WriteObject(&object);
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    Core::Ref<BaseObject> read(in.ReadObjectAs<BaseObject>());
-    return in.Failed() ? Core::Ref<BaseObject>() : read;
-}
+// --- Records, each read back on its own as a saved game's load reads it
+// (null when the record is refused).
 
 TEST_F(TreeTest, ALoadedTreeKeepsItsSeasonStateItsPilesAndItsEmitter) {
     StartTree();
     tree->ApplySeason(Season::Fall, At(2, 0), At(5, 2));
     ASSERT_FALSE(tree->GetClones().empty());
-    const Core::Ref<BaseObject> loaded = ReadBack(*tree);
+    const Core::Ref<BaseObject> loaded = OrvaneTest::ReadBack<BaseObject>(tree);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetKind(), SeasonObjectKind::Tree);
     EXPECT_TRUE(loaded->IsSeasonAllowed(Season::Spring));
@@ -531,7 +523,7 @@ TEST_F(TreeTest, ALoadedTreeKeepsItsSeasonStateItsPilesAndItsEmitter) {
 TEST_F(SeasonObjectTest, AnUnstartedObjectLoadsUnstarted) {
     const Core::Ref<BaseObject> object(new BaseObject());
     object->SetName("vine");
-    const Core::Ref<BaseObject> loaded = ReadBack(*object);
+    const Core::Ref<BaseObject> loaded = OrvaneTest::ReadBack<BaseObject>(object);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetKind(), SeasonObjectKind::None);
     EXPECT_EQ(loaded->isSpringTile, nullptr);
@@ -546,23 +538,23 @@ TEST_F(SeasonObjectTest, ARecordWhoseKindOrGridsDoNotFitItsMapIsRefused) {
         water = AddSeasonObject(level, "water", 4, 4, {});
         other = AddSeasonObject(level, "vine", 1, 12, VineCells(), {100, 0});
     });
-    ASSERT_TRUE(ReadBack(*vine));
+    ASSERT_TRUE(OrvaneTest::ReadBack<BaseObject>(vine));
     // Started as a vine, named a tree since: the kind no longer fits.
     vine->SetName("tree");
-    EXPECT_FALSE(ReadBack(*vine));
+    EXPECT_FALSE(OrvaneTest::ReadBack<BaseObject>(vine));
     vine->SetName("vine");
     vine->currentTiles.emplace_back(1, TileBankEntry());
-    EXPECT_FALSE(ReadBack(*vine));
+    EXPECT_FALSE(OrvaneTest::ReadBack<BaseObject>(vine));
     vine->currentTiles.pop_back();
     vine->initialTiles[3].emplace_back();
-    EXPECT_FALSE(ReadBack(*vine));
+    EXPECT_FALSE(OrvaneTest::ReadBack<BaseObject>(vine));
     vine->initialTiles[3].pop_back();
-    ASSERT_TRUE(ReadBack(*vine));
+    ASSERT_TRUE(OrvaneTest::ReadBack<BaseObject>(vine));
 
     // A clone record naming a season object is dropped.
     water->AddClone(other, 32.0f, 64.0f);
     ASSERT_EQ(water->GetClones().size(), 1u);
-    const Core::Ref<BaseObject> loaded = ReadBack(*water);
+    const Core::Ref<BaseObject> loaded = OrvaneTest::ReadBack<BaseObject>(water);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->GetClones().empty());
 }

@@ -3,6 +3,7 @@
 // update. The followed character is placed by the tests.
 
 #include "CadrithTestSupport.h"
+#include "support/Records.h"
 
 #include "core/Core_File.h"
 #include "game/Cadrith_CameraClass.h"
@@ -60,16 +61,6 @@ protected:
     std::string Zone() const { return camera->GetDeadZoneSM()->GetCurrentStateName().c_str(); }
     std::string Look() const { return camera->GetChangeCamSM()->GetCurrentStateName().c_str(); }
     Orvane::Sprite* Arrow(const char* name) const { return FindSpriteByName(name); }
-
-    static int UpdatesToReach(float seconds) {
-        float clock = 0.0f;
-        int updates = 0;
-        while (clock < seconds) {
-            clock += CadrithTest::FrameSeconds;
-            ++updates;
-        }
-        return updates;
-    }
 
     CameraClass* camera = nullptr;
     CharacterClass* character = nullptr;
@@ -164,7 +155,7 @@ TEST_F(CameraClassTest, TheCharacterInTheBandWaitsASecondAndAHalfBeforeTheCamera
     MoveCharacterTo(1000.0f, 1150.0f); // its top 16 above: past the inner zone's 150
     Frame();
     EXPECT_EQ(Zone(), "DZMiddle");
-    Frames(UpdatesToReach(1.5f) - 1);
+    Frames(CadrithTest::UpdatesToReach(1.5f) - 1);
     EXPECT_EQ(Zone(), "DZMiddle");
     EXPECT_EQ(camera->GetPosition().y, 1000.0f) << "still waiting";
     Frame();
@@ -304,13 +295,8 @@ TEST_F(CameraClassTest, SaveAndLoadKeepBothMachines) {
     saved->GetDeadZoneSM()->Update(CadrithTest::FrameSeconds);
     saved->GetDeadZoneSM()->pendingState = 2;
     saved->GetDeadZoneSM()->Update(CadrithTest::FrameSeconds);
-    Core::MemoryFile out;
-    out.WriteObject(saved.Get());
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<CameraClass> loaded(in.ReadObjectAs<CameraClass>());
+    const Core::Ref<CameraClass> loaded = OrvaneTest::ReadBack<CameraClass>(saved.Get());
     ASSERT_TRUE(loaded);
-    EXPECT_FALSE(in.Failed());
-    EXPECT_EQ(in.GetRemaining(), 0u);
     EXPECT_STREQ(loaded->GetChangeCamSM()->GetCurrentStateName().c_str(), "panning");
     EXPECT_STREQ(loaded->GetDeadZoneSM()->GetCurrentStateName().c_str(), "AdjustCam");
     EXPECT_EQ(loaded->GetDeadZoneSM()->owner, loaded.Get());

@@ -2,6 +2,7 @@
 // physics engines, one update of 1/60 s per frame.
 
 #include "CharacterScenes.h"
+#include "support/Records.h"
 
 #include "core/Core_File.h"
 #include "game/Cadrith_BaseObject.h"
@@ -82,18 +83,6 @@ protected:
     Math::Vector2D MoveForce() const {
         EXPECT_EQ(atPhysics.constant.size(), 1u);
         return atPhysics.constant.empty() ? Math::Vector2D(-1e9f, -1e9f) : atPhysics.constant[0];
-    }
-
-    // The number of updates after which a state's clock, growing by 1/60 s
-    // in single precision, has reached seconds.
-    static int UpdatesToReach(float seconds) {
-        float clock = 0.0f;
-        int updates = 0;
-        while (clock < seconds) {
-            clock += CadrithTest::FrameSeconds;
-            ++updates;
-        }
-        return updates;
     }
 
     CharacterClass* character = nullptr;
@@ -220,7 +209,7 @@ TEST_F(CharacterClassTest, WalkFallsBackToStandOnlyAfterATenthOfASecond) {
     HoldKey(Input::KeyD);
     Frames(3);
     ReleaseAll();
-    Frames(UpdatesToReach(0.1f) - 1);
+    Frames(CadrithTest::UpdatesToReach(0.1f) - 1);
     EXPECT_EQ(Animation(), "Walk");
     Frame();
     EXPECT_EQ(Animation(), "Stand");
@@ -549,7 +538,7 @@ TEST_F(CharacterClassTest, SpikesKillAndTheDeathRunsToARespawnAtStart) {
     EXPECT_EQ(Life(), "Dead");
     ReleaseAll();
 
-    const int updates = UpdatesToReach(1.0f);
+    const int updates = CadrithTest::UpdatesToReach(1.0f);
     Steps(updates - 2);
     EXPECT_EQ(Life(), "Dead");
     EXPECT_NE(character->GetPosition().x, -300.0f);
@@ -588,7 +577,7 @@ TEST_F(CharacterClassTest, ABodyStillFallingWhenTheFadeEndsComesBackAtRestAndIts
     HoldKey(Input::KeyD);
     Step({spikes});
     ASSERT_EQ(character->isDead, 1);
-    Steps(UpdatesToReach(1.0f) - 1);
+    Steps(CadrithTest::UpdatesToReach(1.0f) - 1);
     ASSERT_EQ(Life(), "Dead");
     // The velocity is the physics engine's, before its force scale.
     EXPECT_LT(Velocity().y, -50.0f) << "falling at the fade's end";
@@ -617,7 +606,7 @@ TEST_F(CharacterClassTest, WithoutAStartMarkerTheCharacterRespawnsWhereItDied) {
     });
     Step({spikes});
     const float x = character->GetPosition().x;
-    Steps(UpdatesToReach(1.0f) + 1);
+    Steps(CadrithTest::UpdatesToReach(1.0f) + 1);
     EXPECT_EQ(Life(), "Alive");
     EXPECT_NEAR(character->GetPosition().x, x, 0.5f);
     EXPECT_EQ(character->isDead, 0);
@@ -637,7 +626,7 @@ TEST_F(CharacterClassTest, TouchingEndLeadsToOneNextLevelRequestASecondLater) {
     EXPECT_TRUE(fade->GetVisible());
     EXPECT_EQ(fade->isFadingOut, 1);
     HoldKey(Input::KeyD);
-    Steps(UpdatesToReach(1.0f) - 1);
+    Steps(CadrithTest::UpdatesToReach(1.0f) - 1);
     ASSERT_EQ(game->GetCurrentLevelIndex(), 0);
     EXPECT_FALSE(game->IsLevelSwitchPending());
     EXPECT_TRUE(atPhysics.constant.empty()) << "no movement force while the level ends";
@@ -789,14 +778,8 @@ TEST_F(CharacterClassTest, SaveAndLoadKeepTheThreeMachinesAndTheFields) {
     ASSERT_STREQ(saved->GetMovementSM()->GetCurrentStateName().c_str(), "InTheAir");
     ASSERT_STREQ(saved->GetAnimationSM()->GetCurrentStateName().c_str(), "Jump");
     ASSERT_STREQ(saved->GetDeadSM()->GetCurrentStateName().c_str(), "Dead");
-    Core::MemoryFile out;
-    out.WriteObject(saved.Get());
-
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<CharacterClass> loaded(in.ReadObjectAs<CharacterClass>());
+    const Core::Ref<CharacterClass> loaded = OrvaneTest::ReadBack<CharacterClass>(saved.Get());
     ASSERT_TRUE(loaded);
-    EXPECT_FALSE(in.Failed());
-    EXPECT_EQ(in.GetRemaining(), 0u);
     EXPECT_STREQ(loaded->GetMovementSM()->GetCurrentStateName().c_str(), "InTheAir");
     EXPECT_STREQ(loaded->GetAnimationSM()->GetCurrentStateName().c_str(), "Jump");
     EXPECT_STREQ(loaded->GetDeadSM()->GetCurrentStateName().c_str(), "Dead");

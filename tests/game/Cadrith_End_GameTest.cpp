@@ -3,6 +3,7 @@
 // registry.
 
 #include "CadrithTestSupport.h"
+#include "support/Records.h"
 
 #include "game/Cadrith_End_Game.h"
 #include "game/Cadrith_FadeClass.h"
@@ -158,12 +159,8 @@ TEST_F(EndGameTest, ARecordRoundTripsTheCurvesAndTheMachine) {
     RunFor(6.0f); // in STAND
     HoldKey(Input::KeyEnter);
     Frame();
-    Core::MemoryFile out;
-    out.WriteObject(CurrentLevel());
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<End_Game> read(in.ReadObjectAs<End_Game>());
+    const Core::Ref<End_Game> read = OrvaneTest::ReadBack<End_Game>(CurrentLevel());
     ASSERT_TRUE(read);
-    ASSERT_FALSE(in.Failed());
     EXPECT_EQ(read->slideDown.currentTime, End().slideDown.currentTime);
     EXPECT_EQ(read->fadeIn.currentTime, End().fadeIn.currentTime);
     EXPECT_EQ(read->slideDown.GetKeys().size(), CadrithTest::EndSlideDownKeys.size());
@@ -176,16 +173,7 @@ TEST_F(EndGameTest, ARecordRoundTripsTheCurvesAndTheMachine) {
 
 TEST_F(EndGameTest, ATruncatedRecordIsRefused) {
     StartEnd();
-    Core::MemoryFile out;
-    out.WriteObject(CurrentLevel());
-    const auto size = out.GetBuffer().GetSize();
-    for (std::uint32_t cut = size - 80; cut < size; cut += 4) {
-        Core::MemoryFile in(out.GetBuffer().GetData(), cut);
-        const Core::Ref<End_Game> read(in.ReadObjectAs<End_Game>());
-        EXPECT_TRUE(in.Failed() || !read) << cut;
-        if (read)
-            read->Unload();
-    }
+    OrvaneTest::ExpectCutRecordsRefused<End_Game>(CurrentLevel(), {.step = 4, .lastBytes = 80});
 }
 
 TEST_F(EndGameTest, TheRegisteredNameCreatesTheWholeEndScreen) {

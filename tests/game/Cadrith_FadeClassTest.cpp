@@ -3,6 +3,7 @@
 // opacity, copies and records.
 
 #include "CadrithTestSupport.h"
+#include "support/Records.h"
 
 #include "game/Cadrith_FadeClass.h"
 
@@ -129,12 +130,8 @@ TEST_F(FadeClassTest, ARecordRoundTripsTheCurvesAndTheFlags) {
     StartFadeLevel();
     popUp->StartFadeOut();
     Frames(20);
-    Core::MemoryFile out;
-    out.WriteObject(popUp);
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<FadeClass> read(in.ReadObjectAs<FadeClass>());
+    const Core::Ref<FadeClass> read = OrvaneTest::ReadBack<FadeClass>(popUp);
     ASSERT_TRUE(read);
-    ASSERT_FALSE(in.Failed());
     EXPECT_EQ(read->GetName(), Core::String("sign1"));
     ASSERT_EQ(read->fadeOut.GetKeys().size(), 2u);
     EXPECT_EQ(read->fadeOut.GetKeys()[1].value, 1.0f);
@@ -149,14 +146,7 @@ TEST_F(FadeClassTest, ARecordRoundTripsTheCurvesAndTheFlags) {
 
 TEST_F(FadeClassTest, ATruncatedRecordIsRefused) {
     StartFadeLevel();
-    Core::MemoryFile out;
-    out.WriteObject(overlay);
-    const auto size = out.GetBuffer().GetSize();
-    for (std::uint32_t cut = size - 40; cut < size; cut += 3) {
-        Core::MemoryFile in(out.GetBuffer().GetData(), cut);
-        const Core::Ref<FadeClass> read(in.ReadObjectAs<FadeClass>());
-        EXPECT_TRUE(in.Failed() || !read) << cut;
-    }
+    OrvaneTest::ExpectCutRecordsRefused<FadeClass>(overlay, {.step = 3, .lastBytes = 40});
 }
 
 TEST(FadeClassRegistry, TheRegisteredNameCreatesAFadeWithoutKeys) {

@@ -1,5 +1,6 @@
 #include "CharacterScenes.h"
 #include "PlayLevelScenes.h"
+#include "support/Records.h"
 
 #include "core/Core_File.h"
 #include "gui/Gui_HUD.h"
@@ -285,13 +286,8 @@ TEST_F(GameLevelTest, SaveAndLoadKeepThePauseMachine) {
     saved->GetPauseTM()->pendingState = GameLevel_Class::OptionsState;
     saved->GetPauseTM()->Update(CadrithTest::FrameSeconds);
     ASSERT_STREQ(saved->GetPauseTM()->GetCurrentStateName().c_str(), "OPTIONS");
-    Core::MemoryFile out;
-    out.WriteObject(saved.Get());
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<GameLevel_Class> loaded(in.ReadObjectAs<GameLevel_Class>());
+    const Core::Ref<GameLevel_Class> loaded = OrvaneTest::ReadBack<GameLevel_Class>(saved.Get());
     ASSERT_TRUE(loaded);
-    EXPECT_FALSE(in.Failed());
-    EXPECT_EQ(in.GetRemaining(), 0u);
     EXPECT_STREQ(loaded->GetPauseTM()->GetCurrentStateName().c_str(), "OPTIONS");
     EXPECT_EQ(loaded->GetPauseTM()->owner, loaded.Get());
 }

@@ -2,6 +2,7 @@
 // scripted mouse and keyboard.
 
 #include "CadrithTestSupport.h"
+#include "support/Records.h"
 
 #include "core/Core_File.h"
 #include "game/Cadrith_ButtonClass.h"
@@ -443,23 +444,15 @@ TEST_F(MenuLevelTest, ARecordKeepsThePage) {
     StartMenu();
     Click("options");
     ASSERT_EQ(Page(), "OPTIONS");
-    Core::MemoryFile out;
-    out.WriteObject(CurrentLevel());
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<MenuLevel_Class> read(in.ReadObjectAs<MenuLevel_Class>());
+    const Core::Ref<MenuLevel_Class> read = OrvaneTest::ReadBack<MenuLevel_Class>(CurrentLevel());
     ASSERT_TRUE(read);
-    ASSERT_FALSE(in.Failed());
     EXPECT_EQ(read->GetPage(), Core::String("OPTIONS"));
     EXPECT_EQ(read->level_SM->timeInState, Menu().level_SM->timeInState);
     read->Unload();
 
-    // A cut record is refused.
-    const auto size = out.GetBuffer().GetSize();
-    Core::MemoryFile cut(out.GetBuffer().GetData(), size - 4);
-    const Core::Ref<MenuLevel_Class> partial(cut.ReadObjectAs<MenuLevel_Class>());
-    EXPECT_TRUE(cut.Failed() || !partial);
-    if (partial)
-        partial->Unload();
+    // A record without its last 4 bytes is refused.
+    OrvaneTest::ExpectCutRecordsRefused<MenuLevel_Class>(CurrentLevel(),
+                                                         {.step = 4, .lastBytes = 4});
 }
 
 } // namespace MenuLevelTest

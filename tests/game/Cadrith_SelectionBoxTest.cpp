@@ -1,4 +1,5 @@
 #include "PlayLevelScenes.h"
+#include "support/Records.h"
 
 #include "core/Core_File.h"
 #include "input/Input_KeyCode.h"
@@ -359,13 +360,8 @@ TEST_F(SelectionBoxTest, SaveAndLoadKeepTheMachine) {
     saved->GetSm1()->Update(CadrithTest::FrameSeconds);
     saved->GetSm1()->pendingState = SelectionBox::MouseMoveState;
     saved->GetSm1()->Update(CadrithTest::FrameSeconds);
-    Core::MemoryFile out;
-    out.WriteObject(saved.Get());
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<SelectionBox> loaded(in.ReadObjectAs<SelectionBox>());
+    const Core::Ref<SelectionBox> loaded = OrvaneTest::ReadBack<SelectionBox>(saved.Get());
     ASSERT_TRUE(loaded);
-    EXPECT_FALSE(in.Failed());
-    EXPECT_EQ(in.GetRemaining(), 0u);
     EXPECT_STREQ(loaded->GetSm1()->GetCurrentStateName().c_str(), "MOUSEMOVE");
     EXPECT_EQ(loaded->GetSm1()->owner, loaded.Get());
 }

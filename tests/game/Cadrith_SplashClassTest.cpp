@@ -2,6 +2,7 @@
 // from before the splash, the hidden cursor, records and the registry.
 
 #include "CadrithTestSupport.h"
+#include "support/Records.h"
 
 #include "game/Cadrith_SplashClass.h"
 #include "gui/Gui_HUD.h"
@@ -139,12 +140,8 @@ TEST_F(SplashClassTest, ARecordRoundTripsTheCurveAndTheMachine) {
     AddSplashLevels();
     Start();
     RunFor(4.0f); // 1 s into "lorvast"
-    Core::MemoryFile out;
-    out.WriteObject(CurrentLevel());
-    Core::MemoryFile in(out.GetBuffer().GetData(), out.GetBuffer().GetSize());
-    const Core::Ref<SplashClass> read(in.ReadObjectAs<SplashClass>());
+    const Core::Ref<SplashClass> read = OrvaneTest::ReadBack<SplashClass>(CurrentLevel());
     ASSERT_TRUE(read);
-    ASSERT_FALSE(in.Failed());
     EXPECT_EQ(read->fade.currentTime, Splash().fade.currentTime);
     EXPECT_EQ(read->fade.GetKeys().size(), CadrithTest::SplashFadeKeys.size());
     EXPECT_FALSE(read->fade.isLooping);
@@ -158,16 +155,7 @@ TEST_F(SplashClassTest, ARecordRoundTripsTheCurveAndTheMachine) {
 TEST_F(SplashClassTest, ATruncatedRecordIsRefused) {
     AddSplashLevels();
     Start();
-    Core::MemoryFile out;
-    out.WriteObject(CurrentLevel());
-    const auto size = out.GetBuffer().GetSize();
-    for (std::uint32_t cut = size - 60; cut < size; cut += 4) {
-        Core::MemoryFile in(out.GetBuffer().GetData(), cut);
-        const Core::Ref<SplashClass> read(in.ReadObjectAs<SplashClass>());
-        EXPECT_TRUE(in.Failed() || !read) << cut;
-        if (read)
-            read->Unload();
-    }
+    OrvaneTest::ExpectCutRecordsRefused<SplashClass>(CurrentLevel(), {.step = 4, .lastBytes = 60});
 }
 
 TEST_F(SplashClassTest, TheRegisteredNameCreatesTheWholeSplash) {

@@ -119,6 +119,36 @@ protected:
         return -1;
     }
 
+    // Fall on the cloud's first six columns: the water rises a row a second.
+    void RainARowASecond() { cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); }
+
+    // Whether the water level moves rises times in a row, each within
+    // FramesUntilRise's limit.
+    bool WaterRises(int rises) {
+        for (int rise = 0; rise < rises; ++rise)
+            if (FramesUntilRise() <= 0)
+                return false;
+        return true;
+    }
+
+    // The bar stands at from and climbs one unit an update, to the surface
+    // it then keeps.
+    void ExpectBarClimbs(float from, float surface) {
+        EXPECT_EQ(bar->GetPosition().y, from);
+        Frame();
+        EXPECT_EQ(bar->GetPosition().y, from + 1.0f);
+        Frames(static_cast<int>(surface - from) - 1);
+        EXPECT_EQ(bar->GetPosition().y, surface);
+        Frames(10);
+        EXPECT_EQ(bar->GetPosition().y, surface);
+    }
+
+    // The rain's particles show and its sound plays together.
+    void ExpectRainSeenAndHeard(bool raining) {
+        EXPECT_EQ(rain->GetVisible(), raining);
+        EXPECT_EQ(sound->IsPlaying(), raining);
+    }
+
     BaseObject* water = nullptr;
     BaseObject* cloud = nullptr;
     BasicSpriteClass* bar = nullptr;
@@ -198,9 +228,8 @@ TEST_F(WaterFixture, OneRainingColumnFillsTheTenRowsOneEveryFiveSecondsThenStops
 // fills it from its foot.
 TEST_F(WaterFixture, FallOnTheCloudAgainRefillsTheWaterThatSummerDriedAfterTheRainStopped) {
     StartWater(false);
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
-    for (int rise = 0; rise < 10; ++rise)
-        ASSERT_GT(FramesUntilRise(), 0);
+    RainARowASecond();
+    ASSERT_TRUE(WaterRises(10));
     ASSERT_EQ(GetWaterState().isRaining, 0);
     water->ApplySeason(Season::Summer, At(0, 0), At(8, 10));
     EXPECT_EQ(GetWaterState().waterLevel, 0);
@@ -208,7 +237,7 @@ TEST_F(WaterFixture, FallOnTheCloudAgainRefillsTheWaterThatSummerDriedAfterTheRa
     for (std::uint32_t column = 0; column < Columns; ++column)
         EXPECT_FALSE(water->GetVisibleTile(column, 0)) << column;
 
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1));
+    RainARowASecond();
     EXPECT_EQ(GetWaterState().isRaining, 1);
     EXPECT_EQ(GetWaterState().rainClouds, 6);
     EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
@@ -220,15 +249,9 @@ TEST_F(WaterFixture, FallOnTheCloudAgainRefillsTheWaterThatSummerDriedAfterTheRa
 // update of the rise and in each update after, 32 in all.
 TEST_F(WaterFixture, TheBarClimbsOneUnitAnUpdateBehindTheRisingWater) {
     StartWater(false);
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
+    RainARowASecond();
     ASSERT_GT(FramesUntilRise(), 0);
-    EXPECT_EQ(bar->GetPosition().y, 1.0f);
-    Frame();
-    EXPECT_EQ(bar->GetPosition().y, 2.0f);
-    Frames(30);
-    EXPECT_EQ(bar->GetPosition().y, 32.0f);
-    Frames(10);
-    EXPECT_EQ(bar->GetPosition().y, 32.0f);
+    ExpectBarClimbs(1.0f, 32.0f);
 }
 
 TEST_F(WaterFixture, OnlyCloudColumnsOverTheWaterAndWithAVisibleCellRain) {
@@ -237,8 +260,7 @@ TEST_F(WaterFixture, OnlyCloudColumnsOverTheWaterAndWithAVisibleCellRain) {
     cloud->ApplySeason(Season::Fall, At(8, 0), At(10, 1));
     EXPECT_EQ(GetWaterState().rainClouds, 0);
     EXPECT_EQ(GetWaterState().isRaining, 0);
-    EXPECT_TRUE(rain->GetVisible());
-    EXPECT_TRUE(sound->IsPlaying());
+    ExpectRainSeenAndHeard(true);
 
     cloud->SetVisibleTile(2, 0, false);
     cloud->ApplySeason(Season::Fall, At(2, 0), At(4, 1));
@@ -249,14 +271,12 @@ TEST_F(WaterFixture, SpringOnTheWholeCloudStopsTheRainPausesTheSoundAndHidesTheP
     StartWater(false);
     cloud->ApplySeason(Season::Fall, At(0, 0), At(8, 2));
     EXPECT_EQ(GetWaterState().rainClouds, 8);
-    EXPECT_TRUE(rain->GetVisible());
-    EXPECT_TRUE(sound->IsPlaying());
+    ExpectRainSeenAndHeard(true);
 
     cloud->ApplySeason(Season::Spring, At(0, 0), At(8, 2));
     EXPECT_EQ(GetWaterState().rainClouds, 0);
     EXPECT_EQ(GetWaterState().isRaining, 0);
-    EXPECT_FALSE(sound->IsPlaying());
-    EXPECT_FALSE(rain->GetVisible());
+    ExpectRainSeenAndHeard(false);
     EXPECT_EQ(FramesUntilRise(400), -1);
 }
 
@@ -267,24 +287,21 @@ TEST_F(WaterFixture, SpringLooksForFallTilesOnlyUpToTheSelectionsRightEdge) {
     cloud->ApplySeason(Season::Spring, At(4, 0), At(8, 2));
     EXPECT_EQ(GetWaterState().rainClouds, 4);
     EXPECT_EQ(GetWaterState().riseInterval, 2.0f);
-    EXPECT_TRUE(rain->GetVisible());
-    EXPECT_TRUE(sound->IsPlaying());
+    ExpectRainSeenAndHeard(true);
     // Columns 0 to 1 leave fall; 2 and 3 still show it but lie right of the
     // selection, where nothing looks.
     cloud->ApplySeason(Season::Spring, At(0, 0), At(2, 2));
     EXPECT_EQ(GetWaterState().rainClouds, 2);
     EXPECT_EQ(GetWaterState().isRaining, 1);
-    EXPECT_FALSE(rain->GetVisible());
-    EXPECT_FALSE(sound->IsPlaying());
+    ExpectRainSeenAndHeard(false);
 }
 
 // The rain has filled the water (its level 10); summer on the upper rows
 // dries them and lowers the level to the selection's foot.
 TEST_F(WaterFixture, SummerOnTheUpperRowsEvaporatesThemAndTheBarClimbsBackOneUnitAFrame) {
     StartWater(false);
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
-    for (int rise = 0; rise < 10; ++rise)
-        ASSERT_GT(FramesUntilRise(), 0);
+    RainARowASecond();
+    ASSERT_TRUE(WaterRises(10));
     Frames(40);
     ASSERT_EQ(bar->GetPosition().y, 320.0f);
     water->ApplySeason(Season::Summer, At(0, 4), At(8, 10));
@@ -292,13 +309,7 @@ TEST_F(WaterFixture, SummerOnTheUpperRowsEvaporatesThemAndTheBarClimbsBackOneUni
         for (std::uint32_t column = 0; column < Columns; ++column)
             EXPECT_EQ(water->GetVisibleTile(column, row), row < 4) << column << "," << row;
     EXPECT_EQ(GetWaterState().waterLevel, 4);
-    EXPECT_EQ(bar->GetPosition().y, 96.0f);
-    Frame();
-    EXPECT_EQ(bar->GetPosition().y, 97.0f);
-    Frames(31);
-    EXPECT_EQ(bar->GetPosition().y, 128.0f);
-    Frames(10);
-    EXPECT_EQ(bar->GetPosition().y, 128.0f);
+    ExpectBarClimbs(96.0f, 128.0f);
 }
 
 TEST_F(WaterFixture, WinterFreezesTheTopRowOfEachColumnOnceAndSpringOnTheTopRowMeltsIt) {
@@ -355,7 +366,7 @@ TEST_F(WaterFixture, WinterLiftsTheBoxesInsideTheSelectionOntoTheIce) {
 
 TEST_F(WaterFixture, APausedLevelHoldsTheWaterStillAndTheFirstFrameAfterRisesOnce) {
     StartWater(false);
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
+    RainARowASecond();
     Level().paused = true;
     RunFor(3.5f);
     EXPECT_EQ(GetWaterState().waterLevel, 0);
@@ -380,9 +391,8 @@ class SummerAboveTheWater : public WaterFixture,
 
 TEST_P(SummerAboveTheWater, DuringRainDriesNothingAndTheRainFillsOnFromTheWaterLevel) {
     StartWater(false);
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
-    for (int rise = 0; rise < 3; ++rise)
-        ASSERT_GT(FramesUntilRise(), 0);
+    RainARowASecond();
+    ASSERT_TRUE(WaterRises(3));
     ASSERT_EQ(GetWaterState().waterLevel, 3);
     water->ApplySeason(Season::Summer, At(0, GetParam().from), At(8, GetParam().to));
     EXPECT_EQ(GetWaterState().waterLevel, 3);
@@ -406,9 +416,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the rain started again fills the band's cells from there.
 TEST_F(WaterFixture, SummerAcrossTheMiddleOfTheWaterDriesTheSelectedRowsOnly) {
     StartWater(false);
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1)); // a rise a second
-    for (int rise = 0; rise < 10; ++rise)
-        ASSERT_GT(FramesUntilRise(), 0);
+    RainARowASecond();
+    ASSERT_TRUE(WaterRises(10));
     water->ApplySeason(Season::Summer, At(0, 4), At(4, 7)); // rows 4 to 6 of columns 0 to 3
     for (std::uint32_t column = 0; column < Columns; ++column)
         for (std::uint32_t row = 0; row < Rows; ++row)
@@ -416,9 +425,8 @@ TEST_F(WaterFixture, SummerAcrossTheMiddleOfTheWaterDriesTheSelectedRowsOnly) {
                 << column << "," << row;
     EXPECT_EQ(GetWaterState().waterLevel, 4);
 
-    cloud->ApplySeason(Season::Fall, At(0, 0), At(6, 1));
-    for (int rise = 0; rise < 3; ++rise)
-        ASSERT_GT(FramesUntilRise(), 0);
+    RainARowASecond();
+    ASSERT_TRUE(WaterRises(3));
     for (std::uint32_t column = 0; column < Columns; ++column)
         for (std::uint32_t row = 0; row < Rows; ++row)
             EXPECT_TRUE(water->GetVisibleTile(column, row)) << column << "," << row;

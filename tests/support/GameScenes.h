@@ -21,6 +21,7 @@
 // The sheet "\Animations\crowd.png" is not read: the game's renderer must
 // be the recording renderer, which is told its size.
 
+#include "support/CollisionActors.h"
 #include "support/TestLevelFactory.h"
 
 #include "collision/Collision_CollisionActor.h"
@@ -43,24 +44,6 @@
 
 namespace OrvaneTest {
 
-// A box of 32 x 32 whose four sides have user ids 0 to 3, normals outward,
-// the same in each of frames frames of one animation.
-inline Collision2D::CollisionActor* MakeBoxActor(int frames = 1) {
-    auto* animation = new Collision2D::CollisionAnimation();
-    for (int f = 0; f < frames; ++f) {
-        auto* frame = new Collision2D::CollisionFrame();
-        frame->SetBoundingRectangle({16.0f, -16.0f, 16.0f, -16.0f}, true);
-        const Math::Point2D corners[4] = {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}};
-        for (int i = 0; i < 4; ++i)
-            frame->AddLineSegment(corners[(i + 1) % 4], corners[i],
-                                  static_cast<std::uint32_t>(i), true);
-        animation->AddCollisionFrame(frame);
-    }
-    auto* actor = new Collision2D::CollisionActor();
-    actor->AddCollisionAnimation(animation);
-    return actor;
-}
-
 inline void AddCrowdLevel(TestLevelFactory& factory, const std::string& name, int count,
                           bool gravity) {
     factory.AddStandardLevel(name, [count, gravity](Orvane::Level& level, TestLevelFactory&) {
@@ -75,7 +58,7 @@ inline void AddCrowdLevel(TestLevelFactory& factory, const std::string& name, in
             wall->SetUserId(static_cast<std::uint32_t>(100 + i));
             collision->AddObject(*wall, layerIndex, {0.0f, 0.0f});
         }
-        Collision2D::CollisionActor* actor = MakeBoxActor(16);
+        Collision2D::CollisionActor* actor = MakeBoxActor(16.0f, 16.0f, {}, 16);
         game->AddCollisionAssets(actor);
 
         const char* sheet = "\\Animations\\crowd.png";
