@@ -61,7 +61,7 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 } // namespace TerrainDetail
 
 bool InsideSolid(const LayerTerrain& layer, float x, float y) {
-    if (x < 0.0f || x > layer.right || y < 0.0f)
+    if (x < layer.left || x > layer.right || y < 0.0f)
         return true;
     for (const FloorSpan& floor : layer.floors)
         if (x > std::min(floor.x1, floor.x2) && x < std::max(floor.x1, floor.x2) && y > floor.bottom &&
@@ -78,7 +78,7 @@ std::vector<Wall> SolidSides(const LayerTerrain& layer) {
     // The plane cut at every edge of every block into cells that are
     // wholly solid or wholly open; a side is written where a solid cell
     // meets an open one.
-    std::vector<float> xs{0.0f, layer.right};
+    std::vector<float> xs{layer.left, layer.right};
     std::vector<float> ys{0.0f, layer.top};
     for (const FloorSpan& floor : layer.floors) {
         xs.insert(xs.end(), {floor.x1, floor.x2});
@@ -242,16 +242,31 @@ std::vector<std::string> DesignProblems(const LevelTerrain& terrain, const Movem
 std::vector<CellIndex> GroundCells(const LevelTerrain& terrain, float mapX, float mapY, int columns,
                                    int rows) {
     std::set<std::pair<int, int>> cells; // (row, column)
+    const auto middle = [](float origin, int index) {
+        return origin + (static_cast<float>(index) + 0.5f) * CellSize;
+    };
     for (const LayerTerrain& layer : terrain.layers) {
+        // The side walls: as thick as the left one stands inside x 0, the
+        // part of them a view that ends at 0 and at `right` + `left` shows.
+        for (int column = 0; column < columns && !layer.floors.empty(); ++column) {
+            const float x = middle(mapX, column);
+            const bool wall = (x > 0.0f && x < layer.left) ||
+                              (x > layer.right && x < layer.right + layer.left);
+            for (int row = 0; wall && row < rows; ++row) {
+                const float y = middle(mapY, row);
+                if (y > 0.0f && y < layer.top)
+                    cells.insert({row, column});
+            }
+        }
         for (const FloorSpan& floor : layer.floors) {
             // A cell is shown when its centre lies under the floor and above
             // the span's bottom.
             for (int column = 0; column < columns; ++column) {
-                const float x = mapX + (static_cast<float>(column) + 0.5f) * CellSize;
+                const float x = middle(mapX, column);
                 if (x < std::min(floor.x1, floor.x2) || x > std::max(floor.x1, floor.x2))
                     continue;
                 for (int row = 0; row < rows; ++row) {
-                    const float y = mapY + (static_cast<float>(row) + 0.5f) * CellSize;
+                    const float y = middle(mapY, row);
                     if (y < floor.y && y > floor.bottom)
                         cells.insert({row, column});
                 }

@@ -65,7 +65,7 @@ std::vector<std::string> DesignProblems(const LevelTerrain& terrain,
 std::vector<Wall> SolidSides(const LayerTerrain& layer);
 
 // Whether a point lies inside the layer's solids (on an edge counts as
-// outside): the blocks of its floor spans, x < 0, x > right and y < 0.
+// outside): the blocks of its floor spans, x < left, x > right and y < 0.
 bool InsideSolid(const LayerTerrain& layer, float x, float y);
 
 // The tallest face under a floor's end that is written with the floors'
@@ -113,7 +113,9 @@ bool WriteLayerCollisions(const std::filesystem::path& folder);
 bool WriteTileMaps(const std::filesystem::path& folder);
 
 // The ground map's visible cells of a level: (column, row) pairs, each
-// once, sorted by row then column.
+// once, sorted by row then column. The cells whose middle lies in a solid:
+// under each floor down to its bottom, and in the side walls of each layer
+// that holds floors, `left` thick beside `left` and `right`, up to `top`.
 struct CellIndex {
     int column = 0;
     int row = 0;

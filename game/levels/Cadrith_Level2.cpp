@@ -152,13 +152,13 @@ constexpr SpriteTable Level2_Tutorial1_WorldSprites{&Level2_Tutorial1_World::fil
 // the feet of the character walking there, 151 past the plateau's edge:
 // the jump up lands short of it, and the walk on meets it. The label
 // "A < walk > D" (769, 197) hangs in a window in the earth under the bridge
-// and the high step. The plateau runs to the world's right edge, where the
-// view ends (2208).
+// and the high step. The plateau runs to the world's right wall, a cell
+// inside the view's edge (2208).
 namespace CadrithTerrain {
 namespace Level2Ground {
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start floor", .x1 = 0, .x2 = 384, .y = 64, .bottom = 0},
+    {.name = "start floor", .x1 = 32, .x2 = 384, .y = 64, .bottom = 0},
     {.name = "step 1", .x1 = 384, .x2 = 480, .y = 160, .bottom = 0},
     {.name = "step 2", .x1 = 480, .x2 = 576, .y = 256, .bottom = 0},
     {.name = "bridge's foot", .x1 = 576, .x2 = 608, .y = 352, .bottom = 0},
@@ -166,11 +166,11 @@ constexpr FloorSpan floors[] = {
     {.name = "high step", .x1 = 704, .x2 = 832, .y = 480, .bottom = 256},
     {.name = "label's window", .x1 = 608, .x2 = 928, .y = 64, .bottom = 0},
     {.name = "plateau's west end", .x1 = 832, .x2 = 928, .y = 608, .bottom = 256, .touchesEnd = true},
-    {.name = "portal plateau", .x1 = 928, .x2 = 2208, .y = 608, .bottom = 0, .touchesEnd = true},
+    {.name = "portal plateau", .x1 = 928, .x2 = 2176, .y = 608, .bottom = 0, .touchesEnd = true},
 };
 constexpr Waypoint route[] = {{176, 193}, {432, 196}, {528, 292}, {640, 388}, {768, 516}, {983, 635}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 2208}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .left = 32, .right = 2208 - 32}};
 } // namespace Level2Ground
 
 constexpr LevelTerrain GroundOfLevel2{.level = 2,

@@ -169,27 +169,27 @@ constexpr SpriteTable Level3_Tutorial2_WorldSprites{&Level3_Tutorial2_World::fil
 // top of the vine at 2745 is a fall the character survives. The ledge ends
 // in a wall too high to jump just west of the portal, which hovers a little
 // over the character's feet: walking left the character stops against the
-// wall, where its whole figure meets the portal. The world ends at the
-// view's right edge (3040).
+// wall, where its whole figure meets the portal. The world's side walls
+// stand a cell inside the view's edges (0 and 3040).
 namespace CadrithTerrain {
 namespace Level3Ground {
 constexpr float ledge = 2 * 32.0f;
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start floor", .x1 = 0, .x2 = 448, .y = 96, .bottom = 0},
+    {.name = "start floor", .x1 = 32, .x2 = 448, .y = 96, .bottom = 0},
     {.name = "step 1", .x1 = 448, .x2 = 608, .y = 192, .bottom = 0},
     {.name = "step 2", .x1 = 608, .x2 = 800, .y = 288, .bottom = 0},
     {.name = "pit sign floor", .x1 = 800, .x2 = 1696, .y = 384, .bottom = 0},
     {.name = "pit's west lip", .x1 = 1696, .x2 = 1760, .y = 384, .bottom = 384 - ledge},
     {.name = "spikes pit", .x1 = 1696, .x2 = 1920, .y = 32, .bottom = 0, .deadly = true},
     {.name = "pit's east lip", .x1 = 1856, .x2 = 1920, .y = 384, .bottom = 384 - ledge},
-    {.name = "box floor", .x1 = 1920, .x2 = 3040, .y = 384, .bottom = 0},
+    {.name = "box floor", .x1 = 1920, .x2 = 3008, .y = 384, .bottom = 0},
     {.name = "portal ledge", .x1 = 2176, .x2 = 2624, .y = 1088, .bottom = 1088 - ledge, .touchesEnd = true},
     {.name = "wall behind the portal", .x1 = 2048, .x2 = 2176, .y = 1280, .bottom = 1088 - ledge},
 };
 constexpr Waypoint route[] = {{77, 129}, {640, 324}, {1183, 420}, {2100, 420}, {2400, 1115}, {2191, 1115}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3040}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .left = 32, .right = 3040 - 32}};
 } // namespace Level3Ground
 
 constexpr LevelTerrain GroundOfLevel3{.level = 3,

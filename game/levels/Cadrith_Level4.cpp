@@ -186,21 +186,21 @@ constexpr SpriteTable Level4_Tutorial3_WorldSprites{&Level4_Tutorial3_World::fil
 // little over the feet of the character walking there. The ledge ends in a
 // wall too high to jump just east of the portal: the jump up onto the ledge
 // with D held, which would carry the character over the portal, meets the
-// wall and drops it onto the portal. The world ends where the view does
-// (1856).
+// wall and drops it onto the portal. The world's side walls stand a cell
+// inside the view's edges (0 and 1856).
 namespace CadrithTerrain {
 namespace Level4Ground {
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "plateau", .x1 = 0, .x2 = 704, .y = 736, .bottom = 0},
-    {.name = "leafy floor", .x1 = 704, .x2 = 1856, .y = 96, .bottom = 0, .leaves = true},
+    {.name = "plateau", .x1 = 32, .x2 = 704, .y = 736, .bottom = 0},
+    {.name = "leafy floor", .x1 = 704, .x2 = 1824, .y = 96, .bottom = 0, .leaves = true},
     {.name = "mushroom ledge", .x1 = 1376, .x2 = 1472, .y = 352, .bottom = 288},
     {.name = "portal ledge", .x1 = 1472, .x2 = 1568, .y = 448, .bottom = 352, .touchesEnd = true},
-    {.name = "wall behind the portal", .x1 = 1568, .x2 = 1856, .y = 640, .bottom = 352},
+    {.name = "wall behind the portal", .x1 = 1568, .x2 = 1824, .y = 640, .bottom = 352},
 };
 constexpr Waypoint route[] = {{136, 769}, {900, 130}, {1420, 390}, {1553, 475}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 1856}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .left = 32, .right = 1856 - 32}};
 } // namespace Level4Ground
 
 constexpr LevelTerrain GroundOfLevel4{.level = 4,

@@ -210,20 +210,20 @@ constexpr SpriteTable Level5_Tutorial4_WorldSprites{&Level5_Tutorial4_World::fil
 // floor and of the bank on either side. The bank ends in a cliff too high
 // to jump just east of the portal (1168, 367), which hovers at the
 // character's waist: walking right the character stops against the cliff,
-// where its whole figure meets the portal. The cliff stands where the view
-// ends (1312).
+// where its whole figure meets the portal. The cliff runs to the world's
+// right wall, a cell inside the view's edge (1312).
 namespace CadrithTerrain {
 namespace Level5Ground {
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start floor", .x1 = 0, .x2 = 768, .y = 384, .bottom = 0},
+    {.name = "start floor", .x1 = 32, .x2 = 768, .y = 384, .bottom = 0},
     {.name = "pool floor", .x1 = 768, .x2 = 1024, .y = 0, .bottom = 0},
     {.name = "bank", .x1 = 1024, .x2 = 1184, .y = 320, .bottom = 0, .touchesEnd = true},
-    {.name = "cliff behind the portal", .x1 = 1184, .x2 = 1312, .y = 512, .bottom = 0},
+    {.name = "cliff behind the portal", .x1 = 1184, .x2 = 1280, .y = 512, .bottom = 0},
 };
 constexpr Waypoint route[] = {{204, 417}, {1168, 356}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 1312}};
+constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .left = 32, .right = 1312 - 32}};
 } // namespace Level5Ground
 
 constexpr LevelTerrain GroundOfLevel5{.level = 5,

@@ -235,9 +235,9 @@ constexpr SpriteTable Level6_Level1_WorldSprites{&Level6_Level1_World::file,
 // which lies in its rock: the character never touches the bar), the high
 // road at the top of the vine at 1710 and the portal's floor under the
 // portal (3054, 1744), which hovers a little over the feet of the character
-// walking there. The world ends where the view does (3200). Floors raised
-// above lower ones are ledges two cells thick, so the ground map leaves the
-// space under them open.
+// walking there. The world's side walls stand a cell inside the view's
+// edges (0 and 3200). Floors raised above lower ones are ledges two cells
+// thick, so the ground map leaves the space under them open.
 //
 // Every vine's foot hangs above the floor under it (the vines at 1335 and
 // 2262 both 97 above theirs): climbing down, the character passes the
@@ -265,7 +265,7 @@ namespace Level6Ground {
 constexpr float ledge = 2 * 32.0f;
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start ledge", .x1 = 0, .x2 = 832, .y = 1088, .bottom = 1088 - ledge},
+    {.name = "start ledge", .x1 = 32, .x2 = 832, .y = 1088, .bottom = 1088 - ledge},
     // The stair: each step's rock reaches down to the top of the next, so
     // that walking back up it the character meets a step's face, never a
     // gap under a step to fall through.
@@ -273,10 +273,10 @@ constexpr FloorSpan floors[] = {
     {.name = "stair 1", .x1 = 896, .x2 = 960, .y = 960, .bottom = 832},
     {.name = "stair 2", .x1 = 960, .x2 = 1024, .y = 832, .bottom = 704},
     {.name = "stair 3", .x1 = 1024, .x2 = 1088, .y = 704, .bottom = 576},
-    {.name = "west valley", .x1 = 0, .x2 = 1376, .y = 224, .bottom = 0},
+    {.name = "west valley", .x1 = 32, .x2 = 1376, .y = 224, .bottom = 0},
     {.name = "box ledge", .x1 = 1088, .x2 = 1376, .y = 576, .bottom = 576 - ledge},
     {.name = "trough", .x1 = 1376, .x2 = 2304, .y = 320, .bottom = 0},
-    {.name = "east valley", .x1 = 2304, .x2 = 3200, .y = 384, .bottom = 0},
+    {.name = "east valley", .x1 = 2304, .x2 = 3168, .y = 384, .bottom = 0},
     {.name = "east shelf", .x1 = 2272, .x2 = 2688, .y = 896, .bottom = 896 - ledge},
     {.name = "shelf foot", .x1 = 2112, .x2 = 2240, .y = 1024, .bottom = 1024 - ledge},
     {.name = "box shelf", .x1 = 1728, .x2 = 2112, .y = 1152, .bottom = 1024},
@@ -285,7 +285,7 @@ constexpr FloorSpan floors[] = {
     // inside the rock.
     {.name = "mushroom ledge", .x1 = 800, .x2 = 1600, .y = 1664, .bottom = 1664 - 3 * 32.0f},
     {.name = "high road", .x1 = 1696, .x2 = 2816, .y = 1888, .bottom = 1888 - ledge},
-    {.name = "portal floor", .x1 = 2816, .x2 = 3200, .y = 1728, .bottom = 1728 - ledge, .touchesEnd = true},
+    {.name = "portal floor", .x1 = 2816, .x2 = 3168, .y = 1728, .bottom = 1728 - ledge, .touchesEnd = true},
 };
 // The backdrop's open sky: above the box ledge, over the stair and the
 // box ledge's west end.
@@ -293,7 +293,8 @@ constexpr Area openSky[] = {{.x1 = 0, .y1 = 576, .x2 = 1280, .y2 = 3200}};
 constexpr Waypoint route[] = {{262, 1121},  {864, 1121},  {1236, 609},  {1800, 353}, {2176, 1057},
                               {1900, 1185}, {1570, 1313}, {2300, 1921}, {3054, 1761}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200, .top = 3200}};
+constexpr LayerTerrain layers[] = {
+    {.layer = 1, .floors = floors, .left = 32, .right = 3200 - 32, .top = 3200}};
 } // namespace Level6Ground
 
 constexpr LevelTerrain GroundOfLevel6{.level = 6,

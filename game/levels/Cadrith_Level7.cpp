@@ -235,7 +235,7 @@ namespace Level7Ground {
 constexpr float ledge = 2 * 32.0f;
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "cave", .x1 = 0, .x2 = 1088, .y = 96, .bottom = 0},
+    {.name = "cave", .x1 = 32, .x2 = 1088, .y = 96, .bottom = 0},
     // Two cells thick: the floating bar waits at the pool's foot with its
     // logs 48 to 64 under it, in the floor's rock rather than under the
     // cave's ceiling.
@@ -252,7 +252,7 @@ constexpr FloorSpan floors[] = {
     // The mid shelf rises east of the terrace, and the upper terrace west
     // of it over the terrace: the jumps up from the terrace and from the mid
     // shelf pass under nothing.
-    {.name = "mid shelf", .x1 = 2880, .x2 = 3200, .y = 608, .bottom = 0},
+    {.name = "mid shelf", .x1 = 2880, .x2 = 3168, .y = 608, .bottom = 0},
     {.name = "upper terrace", .x1 = 2592, .x2 = 2816, .y = 736, .bottom = 736 - ledge},
     // The first mushroom's step, one cell thick under the mushroom, which
     // is one jump above the upper terrace.
@@ -265,7 +265,8 @@ constexpr FloorSpan floors[] = {
 constexpr Waypoint route[] = {{320, 129},  {1600, 161}, {2220, 289},  {2420, 353},  {2700, 513},
                               {3000, 641}, {2700, 769}, {2500, 897}, {2600, 1281}, {1711, 1537}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3200, .top = 3200}};
+constexpr LayerTerrain layers[] = {
+    {.layer = 1, .floors = floors, .left = 32, .right = 3200 - 32, .top = 3200}};
 } // namespace Level7Ground
 
 constexpr LevelTerrain GroundOfLevel7{.level = 7,

@@ -289,11 +289,12 @@ constexpr FloorSpan floors[] = {
     // pool floor does): a shaft that summer dries to the bottom ends on it,
     // in a deadly fall from every floor but the east box shelf, and a
     // drowned body comes to rest there, never in the void under the level.
-    {.name = "sea bed", .x1 = 0, .x2 = 3104, .y = 0, .bottom = 0},
+    {.name = "sea bed", .x1 = 32, .x2 = 3072, .y = 0, .bottom = 0},
 };
 constexpr Waypoint route[] = {{1026, 1730}, {1226, 1282}};
 // clang-format on
-constexpr LayerTerrain layers[] = {{.layer = 1, .floors = floors, .right = 3104, .top = 3200}};
+constexpr LayerTerrain layers[] = {
+    {.layer = 1, .floors = floors, .left = 32, .right = 3104 - 32, .top = 3200}};
 constexpr SeasonLink links[] = {
     {.from = "start ledge",
      .to = "gallery",

@@ -71,9 +71,16 @@ struct SeasonLink {
 };
 
 // One layer's shapes (layer 1 is the world layer). The solids are the
-// floor spans' blocks (x1 to x2, bottom to y) and everything left of x 0 or
-// right of `right`; the writer closes each solid with walls and ceilings
-// that face out of it, up to `top` along the world's edges.
+// floor spans' blocks (x1 to x2, bottom to y) and everything left of `left`
+// or right of `right`; the writer closes each solid with walls and ceilings
+// that face out of it, up to `top` along the world's edges. The ground map
+// draws the side walls `left` thick: from x 0 to `left` and from `right` to
+// `right` + `left`.
+//
+// A play level's side walls stand a cell inside the view's bounds (x 0 and
+// the camera's maximum): the character's collision keeps its middle 10 from
+// a wall, but its drawn figure reaches 19 from its middle as it jumps, and a
+// wall at the bound itself would cut the figure at the picture's edge.
 struct LayerTerrain {
     int layer = 1;
     std::span<const FloorSpan> floors{};
@@ -81,6 +88,7 @@ struct LayerTerrain {
     // writer makes from the floors: a side of open space the character
     // must not enter (level_Tutorial4's basin under its overhang).
     std::span<const Wall> walls{};
+    float left = 0.0f;     // the world's left edge
     float right = 3200.0f; // the world's right edge
     float top = 1600.0f;   // how high the world's side walls reach
 };

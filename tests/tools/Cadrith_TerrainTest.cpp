@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TerrainTest {
@@ -330,17 +332,18 @@ bool OnGrid(float value, float origin) {
 
 // Every floor, wall and ceiling lies on the edges of the ground map's
 // cells, the cells under each floor are drawn and the one above its
-// surface is not: the character stands on the drawn tiles.
+// surface is not: the character stands on the drawn tiles. Across the
+// world, side walls and all, a cell is drawn exactly where it is solid: no
+// undrawn wall stops the character and no drawn one lets it through.
 TEST(Terrain, EveryShapeLiesOnTheTileEdgesOfTheGroundMapThatDrawsIt) {
     for (int level = 2; level <= 8; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const LevelContent::TileMapRow& ground = GroundMapOf(level);
         const float ox = ground.position.x, oy = ground.position.y;
-        const auto cells = CadrithTerrain::PlanTileMap(ground).cells;
-        const auto drawn = [&](int column, int row) {
-            return std::any_of(cells.begin(), cells.end(),
-                               [&](const auto& c) { return c.column == column && c.row == row; });
-        };
+        std::set<std::pair<int, int>> cells;
+        for (const auto& cell : CadrithTerrain::PlanTileMap(ground).cells)
+            cells.insert({cell.column, cell.row});
+        const auto drawn = [&](int column, int row) { return cells.contains({column, row}); };
         const ReadLayer read = ReadLayerFile(level, 1);
         ASSERT_FALSE(read.segments.empty());
         for (const auto& segment : read.segments) {
@@ -366,6 +369,16 @@ TEST(Terrain, EveryShapeLiesOnTheTileEdgesOfTheGroundMapThatDrawsIt) {
                     }
                 }
             }
+        for (const auto& layer : CadrithTerrain::TerrainOf(level).layers)
+            for (int column = 0; column < static_cast<int>(ground.columns); ++column)
+                for (int row = 0; row < static_cast<int>(ground.rows); ++row) {
+                    const float x = ox + 32.0f * (static_cast<float>(column) + 0.5f);
+                    const float y = oy + 32.0f * (static_cast<float>(row) + 0.5f);
+                    if (x < 0.0f || x > layer.right + layer.left || y < 0.0f || y > layer.top)
+                        continue;
+                    EXPECT_EQ(drawn(column, row), CadrithTerrain::InsideSolid(layer, x, y))
+                        << "the cell at " << x << ", " << y;
+                }
     }
 }
 
@@ -430,8 +443,9 @@ TEST(Terrain, EverySegmentFacesOutOfItsSolidAndEverySideOfASolidIsClosed) {
             }
             // The world's edges above the ground, up to the top.
             for (float y = 4; y < layer.top; y += 8) {
-                if (!CadrithTerrain::InsideSolid(layer, 2, y)) {
-                    EXPECT_TRUE(covered(0, y, 1, 0)) << "the world's left edge open at " << y;
+                if (!CadrithTerrain::InsideSolid(layer, layer.left + 2, y)) {
+                    EXPECT_TRUE(covered(layer.left, y, 1, 0))
+                        << "the world's left edge open at " << y;
                 }
                 if (!CadrithTerrain::InsideSolid(layer, layer.right - 2, y)) {
                     EXPECT_TRUE(covered(layer.right, y, -1, 0)) << "the world's right edge open at " << y;
