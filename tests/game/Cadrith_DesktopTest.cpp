@@ -999,7 +999,15 @@ TEST_F(CadrithOnTheDesktop, UntickingFullScreenKeepsTheGamesCursorOnAStillPointe
                           << Describe(GamePlacement()) << "\n  what the X server passed:\n"
                           << switching->Describe();
     const Rect client = GamePlacement()->rect;
-    const Point pointer = desktop.PointerPosition();
+    // Once its window stands the game steps the pointer a pixel aside and
+    // back (so that the window system reports it against the new place): a
+    // reading that falls between the two steps, on a busy machine, sees it
+    // a pixel off. The pointer must be back under the hand within a moment.
+    Point pointer = desktop.PointerPosition();
+    WaitFor(2.0, [&] {
+        pointer = desktop.PointerPosition();
+        return pointer.x == hand.x && pointer.y == hand.y;
+    });
     EXPECT_TRUE(pointer.x == hand.x && pointer.y == hand.y)
         << "the hand left the pointer at (" << hand.x << ", " << hand.y
         << "); once the window stood it was at (" << pointer.x << ", " << pointer.y
