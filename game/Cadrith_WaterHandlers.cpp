@@ -129,12 +129,15 @@ void WaterRise(BaseObject& water, float now) {
                     {column, level - 1, WaterState::TileChange::BelowSurface});
         }
     }
-    // Full water stops the rain; the level is 8 bits wide, so a water taller
-    // than that counts as full at its limit.
+    // Full water stops the rain and the level stays at the top: a rise of
+    // a full water (its rain started again) fills nothing, and a level past
+    // the top would lift the raft above the water. The level is 8 bits wide,
+    // so a water taller than that counts as full at its limit.
+    const std::int32_t limit =
+        std::min<std::int32_t>(water.rowsCount, std::numeric_limits<std::int8_t>::max());
     const std::int32_t next = level + 1;
-    const std::int32_t limit = std::numeric_limits<std::int8_t>::max();
     state.waterLevel = static_cast<std::int8_t>(std::min(next, limit));
-    if (next >= water.rowsCount || next > limit) {
+    if (next >= limit) {
         state.isRaining = 0;
         state.rainClouds = 0;
     }
@@ -172,19 +175,25 @@ void WaterOnSpring(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCe
 void WaterOnSummer(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCell,
                    Math::Point2D position) {
     WaterHandlersDetail::MeltIce(water, minCell, maxCell, position);
-    // Only the selected cells dry: water above them stays where it is.
     const BaseObject::Span rows = BaseObject::SpanOf(minCell.y, maxCell.y, water.rowsCount);
     const BaseObject::Span columns = BaseObject::SpanOf(minCell.x, maxCell.x, water.columnsCount);
+    // The highest top of the water standing in the selected columns, read
+    // before they dry.
+    std::int32_t standing = 0;
+    for (std::int32_t column = columns.begin; column < columns.end; ++column)
+        standing = std::max(standing, StandingWaterRows(water, static_cast<std::uint32_t>(column)));
+    // Only the selected cells dry: water above them stays where it is.
     for (std::int32_t row = rows.begin; row < rows.end; ++row)
         for (std::int32_t column = columns.begin; column < columns.end; ++column)
             water.SetVisibleTile(static_cast<std::uint32_t>(column),
                                  static_cast<std::uint32_t>(row), false);
-    // The level drops to the selection's foot, never rises: a selection
-    // above the rising water would otherwise send the rain on from there,
-    // filling cells over the air between.
+    // The level becomes the selection's foot, the row the rain fills next.
+    // A foot above every water standing there (and above the rising level)
+    // would send the rain on from that row, filling cells over the air
+    // between: there the level stays at the water's top.
     WaterState& state = GetWaterState();
-    state.waterLevel = static_cast<std::int8_t>(
-        std::min<std::int32_t>(rows.begin, state.waterLevel));
+    const std::int32_t top = std::max<std::int32_t>(state.waterLevel, standing);
+    state.waterLevel = static_cast<std::int8_t>(std::min(rows.begin, top));
     // The bar drops a row under that surface and climbs back to it.
     if (state.floatBar != nullptr)
         state.floatBar->SetPositionY(position.y +

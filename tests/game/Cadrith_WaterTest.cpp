@@ -432,19 +432,70 @@ TEST_F(WaterFixture, SummerAcrossTheMiddleOfTheWaterDriesTheSelectedRowsOnly) {
             EXPECT_TRUE(water->GetVisibleTile(column, row)) << column << "," << row;
 }
 
-// The water level only falls with summer: over a water full from the start
-// (level 0, the bar at its base) summer on the upper rows dries them and
-// leaves the level at 0; the bar drops a row under that surface and climbs
-// back to the base.
-TEST_F(WaterFixture, SummerOverAWaterFullFromTheStartLeavesItsLevelAtTheBase) {
+// Over a water full from the start (level 0, the bar at its base) summer on
+// the upper rows dries them and puts the level at the selection's foot: the
+// bar drops a row under that surface and climbs to it, and the rain started
+// again fills the dried rows from there, the first of them at its first rise.
+TEST_F(WaterFixture, SummerOverAWaterFullFromTheStartPutsItsLevelAtTheSelectionsFoot) {
     StartWater(true);
     water->ApplySeason(Season::Summer, At(0, 6), At(8, 10));
     for (std::uint32_t row = 0; row < Rows; ++row)
         EXPECT_EQ(water->GetVisibleTile(0, row), row < 6) << row;
-    EXPECT_EQ(GetWaterState().waterLevel, 0);
-    EXPECT_EQ(bar->GetPosition().y, -32.0f);
+    EXPECT_EQ(GetWaterState().waterLevel, 6);
+    ExpectBarClimbs(160.0f, 192.0f);
+
+    RainARowASecond();
+    EXPECT_NEAR(FramesUntilRise(), CadrithTest::FramesFor(1.0f), 1);
+    EXPECT_EQ(GetWaterState().waterLevel, 7);
+    for (std::uint32_t column = 0; column < Columns; ++column)
+        EXPECT_TRUE(water->GetVisibleTile(column, 6)) << column;
+}
+
+// Summer over part of a water full from the start: the level follows the
+// water standing in the selected columns, whatever the rest holds.
+TEST_F(WaterFixture, SummerOverSomeColumnsOfAFullWaterPutsItsLevelAtTheSelectionsFoot) {
+    StartWater(true);
+    water->ApplySeason(Season::Summer, At(2, 3), At(5, 8));
+    EXPECT_EQ(GetWaterState().waterLevel, 3);
+    // A second summer above the dried band, over the same columns: the foot
+    // lies over the water standing there (rows 0 to 2), so the level stays.
+    water->ApplySeason(Season::Summer, At(2, 8), At(5, 10));
+    EXPECT_EQ(GetWaterState().waterLevel, 3);
+}
+
+// The rain filled the water and stopped; spring then fall on the cloud start
+// it again, each time: a rise of the full water fills nothing and leaves the
+// level, and the bar, at the top.
+TEST_F(WaterFixture, RainStartedAgainOverAFullWaterLeavesTheLevelAndTheBarAtTheTop) {
+    StartWater(false);
+    RainARowASecond();
+    ASSERT_TRUE(WaterRises(10));
     Frames(40);
-    EXPECT_EQ(bar->GetPosition().y, 0.0f);
+    ASSERT_EQ(bar->GetPosition().y, 320.0f);
+    for (int again = 0; again < 3; ++again) {
+        SCOPED_TRACE(again);
+        cloud->ApplySeason(Season::Spring, At(0, 0), At(10, 2));
+        RainARowASecond();
+        EXPECT_EQ(GetWaterState().isRaining, 1);
+        RunFor(1.5f);
+        EXPECT_EQ(GetWaterState().waterLevel, 10);
+        EXPECT_EQ(GetWaterState().isRaining, 0);
+    }
+    Frames(40);
+    EXPECT_EQ(bar->GetPosition().y, 320.0f);
+}
+
+// A water full from the start: the rain passes its full rows, one an
+// interval, and stops at the top, where the level stays.
+TEST_F(WaterFixture, RainOverAWaterFullFromTheStartClimbsItsLevelToTheTopAndStops) {
+    StartWater(true);
+    RainARowASecond();
+    ASSERT_TRUE(WaterRises(10));
+    EXPECT_EQ(GetWaterState().waterLevel, 10);
+    EXPECT_EQ(GetWaterState().isRaining, 0);
+    RainARowASecond();
+    RunFor(1.5f);
+    EXPECT_EQ(GetWaterState().waterLevel, 10);
 }
 
 // The ice melts only under a selection that reaches the top row, where it
