@@ -12,16 +12,17 @@
 namespace BoxClassDetail {
 const Core::ClassRegistration registration("BoxClass", &Core::CreateInstance<BoxClass>);
 
-// The keys are the character's: none of them acts for a dead one (out of
-// play until its respawn).
-bool IsTriggered(const CharacterClass& character, int key) {
+// The box reads the keyboard itself, whatever state the character is in:
+// a dead character's body still grabs, lets go, pushes and pulls through
+// the second its death lasts.
+bool IsTriggered(int key) {
     const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
-    return keyboard != nullptr && !character.IsOutOfPlay() && keyboard->IsTriggered(key);
+    return keyboard != nullptr && keyboard->IsTriggered(key);
 }
 
-bool IsPressed(const CharacterClass& character, int key) {
+bool IsPressed(int key) {
     const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
-    return keyboard != nullptr && !character.IsOutOfPlay() && keyboard->IsPressed(key);
+    return keyboard != nullptr && keyboard->IsPressed(key);
 }
 } // namespace BoxClassDetail
 
@@ -56,13 +57,13 @@ void BoxClass::Grab() {
         return;
     const Math::Point2D p = character->GetPosition();
     const Math::Point2D& box = GetPosition();
-    const bool grabKey = BoxClassDetail::IsTriggered(*character, GrabKey);
+    const bool grabKey = BoxClassDetail::IsTriggered(GrabKey);
 
     if (std::fabs(box.x - p.x) <= GrabReach && grabKey)
         isGrabbed = isGrabbed != 0 ? 0 : 1;
     // At exactly 60 units the toggle above is undone here.
     if (std::fabs(box.x - p.x) >= GrabReach || std::fabs(p.y - box.y) >= GrabHeight ||
-        BoxClassDetail::IsTriggered(*character, ReleaseKey))
+        BoxClassDetail::IsTriggered(ReleaseKey))
         isGrabbed = 0;
 
     if (isGrabbed != 0) {
@@ -94,8 +95,8 @@ void BoxClass::PushPull() {
     const float dx = box.x - q.x;
     if (std::fabs(box.y - q.y) > PushHeight)
         return;
-    const bool left = BoxClassDetail::IsPressed(*character, LeftKey);
-    const bool right = BoxClassDetail::IsPressed(*character, RightKey);
+    const bool left = BoxClassDetail::IsPressed(LeftKey);
+    const bool right = BoxClassDetail::IsPressed(RightKey);
     if (PushNear <= dx && dx <= PushFar) {
         // The box is to the right: D pushes, A pulls.
         if (right) {

@@ -13,8 +13,7 @@
 // and within 62 units of height, gets the velocity 5 away from the character
 // (push, the character's PUSH animation) or 7 towards it (pull, PULL; the
 // character's velocity is set to 1 towards the box, its own walk force
-// then acts). The keys act only for a living character: a dead one (out of
-// play until its respawn) neither grabs, lets go, pushes nor pulls.
+// then acts). The keys act whether the character is alive or dead.
 //
 // Record, after the sprite's: isGrabbed (u8), so that a box held when a
 // game is saved (a replay's start) is held when it is loaded. Registered as

@@ -3,7 +3,6 @@
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
 #include "framework/Orvane_CollisionQuery.h"
-#include "game/Cadrith_CharacterClass.h"
 #include "game/Cadrith_FadeClass.h"
 #include "input/Input_Keyboard.h"
 
@@ -40,12 +39,8 @@ void SignClass::Update(float) {
         isNear = 1;
         if (prompt != nullptr)
             prompt->SetVisible(true);
-        // E is the character's key: it opens nothing for a dead one (out
-        // of play until its respawn).
-        const CharacterClass* character = FindCharacterByName("character");
-        const bool inPlay = character == nullptr || !character->IsOutOfPlay();
         const Input::Keyboard* keyboard = Input::Keyboard::GetInstance();
-        if (inPlay && keyboard != nullptr && keyboard->IsTriggered(OpenKey)) {
+        if (keyboard != nullptr && keyboard->IsTriggered(OpenKey)) {
             isOpen = 1;
             if (FadeClass* popUp = FindFadeByName(GetName()))
                 popUp->StartFadeOut();

@@ -4,8 +4,8 @@
 // it, the prompt sprite "eButton" is shown; E then opens the sign's pop-up,
 // the FadeClass carrying the sign's own object name (its fade-out brings it
 // in), and hides the prompt. Once the character no longer touches the sign
-// the prompt is hidden and an open pop-up goes away (its fade-in). E opens
-// nothing for a dead character (out of play until its respawn).
+// the prompt is hidden and an open pop-up goes away (its fade-in). The sign
+// reads E itself, for a dead character's body as for the living one.
 //
 // Record, after the sprite's: isOpen and isNear (u8 each), so that a sign
 // open when a game is saved (a replay's start) is open when it is loaded.

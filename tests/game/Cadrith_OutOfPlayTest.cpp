@@ -1,8 +1,8 @@
 // A dead character is out of play until the respawn puts it at the flag:
-// no key acts for it (its own, nor E, Space, A and D as the boxes and the
-// signs read them for it), and the portal does not end the level for it.
-// Everything else meets its body as it meets the character: a landing, a
-// mushroom, a leaf pile, a vine, a box and the floors' collision filter.
+// the portal does not end the level for it. Everything else meets its body
+// as it meets the character: a landing, a mushroom, a leaf pile, a vine, a
+// box and the floors' collision filter, and the keys that the boxes and the
+// signs read themselves (E, Space, A and D).
 // Each handler of the table meets the character twice on the character's
 // fixture level, once alive (it must react, or the case proves nothing)
 // and once from the update the spikes kill it on (it reacts or not, as the
@@ -161,7 +161,7 @@ bool LevelEnds(OutOfPlay& t) {
 
 // clang-format off
 const Handler handlers[] = {
-    // --- What the body does not reach: the level's end and the keys.
+    // --- What the body does not reach: the level's end.
     {.what = "the portal, standing",
      .scene = [](LevelBuilder& level) { level.AddSprite("end", {0.0f, StandingY}); },
      .meet = [](OutOfPlay& t, int) { t.Touch(*t.ObjectNamed("end")); },
@@ -172,6 +172,8 @@ const Handler handlers[] = {
      .prepare = [](OutOfPlay& t) { for (int i = 0; i < 30 && t.Movement() != "InTheAir"; ++i) t.Frame(); },
      .meet = [](OutOfPlay& t, int) { t.Touch(*t.ObjectNamed("end")); },
      .reacted = LevelEnds, .reactsToTheBody = false, .updates = 5},
+
+    // --- What meets the body as it meets the character.
     // Touching the sign, E a moment after the death.
     {.what = "a sign's E",
      .scene = [](LevelBuilder& level) { AddSign(level, {500.0f, StandingY}); },
@@ -179,8 +181,7 @@ const Handler handlers[] = {
          CharacterTest::TouchSprite(*FindSignByName("sign2"), *t.character);
          t.PressEIn(update, 2);
      },
-     .reacted = [](OutOfPlay&) { return FindSignByName("sign2")->isOpen != 0; },
-     .reactsToTheBody = false},
+     .reacted = [](OutOfPlay&) { return FindSignByName("sign2")->isOpen != 0; }},
     // The box, first out of reach above, brought beside the character with
     // E pressed in that update (later, a free box 59 away would shove the
     // character out to 60, where E no longer reaches).
@@ -190,8 +191,7 @@ const Handler handlers[] = {
              FindBoxByName("box")->SetPosition(59.0f, StandingY);
          t.PressEIn(update, 2);
      },
-     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->isGrabbed != 0; },
-     .reactsToTheBody = false},
+     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->isGrabbed != 0; }},
     // A box grabbed while alive lets go on Space.
     {.what = "a grabbed box's Space", .scene = [](LevelBuilder& level) { AddBox(level, {59.0f, StandingY + 100.0f}); },
      .prepare = GrabTheBox,
@@ -201,16 +201,12 @@ const Handler handlers[] = {
          else
              t.ReleaseKey(Input::KeySpace);
      },
-     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->isGrabbed == 0; },
-     .reactsToTheBody = false},
+     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->isGrabbed == 0; }},
     // A box grabbed while alive is pushed away by D.
     {.what = "a grabbed box's push", .scene = [](LevelBuilder& level) { AddBox(level, {59.0f, StandingY + 100.0f}); },
      .prepare = GrabTheBox,
      .meet = [](OutOfPlay& t, int) { t.HoldKey(Input::KeyD); },
-     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->GetPosition().x > 60.0f; },
-     .reactsToTheBody = false},
-
-    // --- What meets the body as it meets the character.
+     .reacted = [](OutOfPlay&) { return FindBoxByName("box")->GetPosition().x > 60.0f; }},
     // A short drop that lands within the meeting.
     {.what = "a landing", .start = {0.0f, 120.0f},
      .prepare = [](OutOfPlay& t) { for (int i = 0; i < 30 && t.Movement() != "InTheAir"; ++i) t.Frame(); },
