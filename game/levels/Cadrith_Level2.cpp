@@ -145,21 +145,22 @@ constexpr SpriteTable Level2_Tutorial1_WorldSprites{&Level2_Tutorial1_World::fil
 } // namespace LevelContent
 
 // The ground, on the 32-unit grid of the ground map that draws it. The
-// start (176, 193) is in the air: the character drops onto a floor low
-// enough that the key pictures "A" and "D" (151, 110) and (210, 110) hang
-// whole beside it. Five rises (96 and 128, below the jump apex, 170) lead
-// up to the plateau of the portal (983, 626), which hovers a little over
-// the feet of the character walking there, 151 past the plateau's edge:
-// the jump up lands short of it, and the walk on meets it. The label
-// "A < walk > D" (769, 197) hangs in a window in the earth under the bridge
-// and the high step. The plateau runs to the world's right wall, a cell
-// inside the view's edge (2208).
+// start flag (176, 193) stands on the start floor, a slab one cell thick
+// over a window in the earth where the key pictures "A" and "D" (151, 110)
+// and (210, 110) hang whole under the character. Four rises (96 and 128,
+// below the jump apex, 170) lead up to the plateau of the portal
+// (983, 626), which hovers a little over the feet of the character walking
+// there, 151 past the plateau's edge: the jump up lands short of it, and
+// the walk on meets it. The label "A < walk > D" (769, 197) hangs in a
+// window in the earth under the bridge and the high step. The plateau runs
+// to the world's right wall, a cell inside the view's edge (2208).
 namespace CadrithTerrain {
 namespace Level2Ground {
 // clang-format off
 constexpr FloorSpan floors[] = {
-    {.name = "start floor", .x1 = 32, .x2 = 384, .y = 64, .bottom = 0},
-    {.name = "step 1", .x1 = 384, .x2 = 480, .y = 160, .bottom = 0},
+    {.name = "start floor", .x1 = 32, .x2 = 384, .y = 160, .bottom = 128},
+    {.name = "keys' window", .x1 = 32, .x2 = 384, .y = 64, .bottom = 0},
+    {.name = "start floor's east end", .x1 = 384, .x2 = 480, .y = 160, .bottom = 0},
     {.name = "step 2", .x1 = 480, .x2 = 576, .y = 256, .bottom = 0},
     {.name = "bridge's foot", .x1 = 576, .x2 = 608, .y = 352, .bottom = 0},
     {.name = "bridge", .x1 = 608, .x2 = 704, .y = 352, .bottom = 256},

@@ -9,6 +9,7 @@
 // (Cadrith_LevelCensusTest).
 
 #include "levels/LevelRun.h"
+#include "levels/VisiblePicture.h"
 
 #include "collision/Collision_CollisionActor.h"
 #include "collision/Collision_CollisionAnimation.h"
@@ -400,10 +401,16 @@ protected:
             // backdrop spans the level.
             if (box.left < 0 || box.bottom < -1 || box.right - box.left > 400)
                 continue;
+            // A frame's clear top rows may reach into the earth above a
+            // picture that hangs in a window under it: what meets a block is
+            // what the picture shows.
+            std::string why;
+            const float shownTop = LevelTests::VisibleRowsOf(*sprite, why).top;
+            ASSERT_FALSE(std::isnan(shownTop)) << name << ": " << why;
             const float x = (box.left + box.right) / 2;
             for (const CadrithTerrain::FloorSpan& floor : layer.floors) {
                 if (x <= floor.x1 || x >= floor.x2 || box.bottom >= floor.y + 12 ||
-                    box.top <= floor.bottom)
+                    shownTop <= floor.bottom)
                     continue;
                 ++checked;
                 EXPECT_NEAR(box.bottom, floor.y, 2.0f)
@@ -412,11 +419,8 @@ protected:
             }
         }
         // A level with floors has something standing on them (at least
-        // the start marker's neighbours): a check that met nothing checked
-        // nothing. But level_Tutorial1's pictures all hang in the air: its
-        // start flag over the floor the character drops onto, the key
-        // pictures beside the character, the label in its window.
-        if (!layer.floors.empty() && level != LevelIndex::Tutorial1) {
+        // the start marker): a check that met nothing checked nothing.
+        if (!layer.floors.empty()) {
             EXPECT_GT(checked, 0);
         }
     }

@@ -28,12 +28,19 @@ struct Face {
     float x, y, nx, ny;
 };
 
+// How far the character's shapes reach from its middle: its feet's circle
+// ends 27 under it (its head's 26 over it).
+constexpr float CharacterReach = 27.0f;
+
 // One point of every side of every block that open space lies in front of,
-// room enough for the character (clear 48 out and 24 either way).
+// room enough for the character driven from 48 out: clear up to where its
+// far side then reaches, and 24 either way. (A slot too low for it, such as
+// the window under level_Tutorial1's start floor, is no open side: the drive
+// would start inside the slot's floor.)
 std::vector<Face> OpenFaces(const CadrithTerrain::LayerTerrain& layer) {
     std::vector<Face> faces;
     const auto open = [&](float x, float y, float nx, float ny) {
-        for (const float out : {4.0f, 24.0f, 48.0f})
+        for (const float out : {4.0f, 24.0f, 48.0f, 48.0f + CharacterReach})
             for (const float along : {-24.0f, 0.0f, 24.0f})
                 if (CadrithTerrain::InsideSolid(layer, x + nx * out + ny * along, y + ny * out + nx * along))
                     return false;

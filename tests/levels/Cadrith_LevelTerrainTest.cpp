@@ -8,20 +8,16 @@
 // folder, and the other game tests write fixture files into theirs.
 
 #include "levels/LevelRun.h"
+#include "levels/VisiblePicture.h"
 
-#include "engine/Engine_Sprite.h"
-#include "engine/Engine_SpriteAnimation.h"
-#include "pal/PAL_ImageDecoder.h"
+#include "pal/PAL_FileSystem.h"
 #include "tools/Cadrith_Terrain.h"
-
-#include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,47 +25,10 @@ namespace LevelTerrainTest {
 
 using LevelTests::LevelRun;
 
-// The lowest row the player sees of a sprite now, in world units: the
-// bottom of its drawn quad raised by the transparent rows at the bottom of
-// its current frame in the picture file. NaN when the picture is missing.
+// The lowest row the player sees of a sprite now, in world units; NaN
+// (with why) when the picture is missing.
 float VisibleBottom(Orvane::Sprite& sprite, std::string& why) {
-    const Core::Ref<Engine::Sprite>& drawable = sprite.GetDrawable();
-    const float none = std::numeric_limits<float>::quiet_NaN();
-    if (drawable.Get() == nullptr || drawable->GetCurrentAnimation().Get() == nullptr)
-        return why = "no drawable", none;
-    const Core::Ref<Engine::SpriteAnimation> animation = drawable->GetCurrentAnimation();
-    const std::string file(Core::ToNativePath(animation->GetTexture()->GetFileName()));
-    SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
-    if (source == nullptr)
-        return why = "cannot open " + file, none;
-    SDL_Surface* picture = PAL::DecodeImage(source, 64u << 20);
-    SDL_RWclose(source);
-    if (picture == nullptr)
-        return why = "cannot decode " + file, none;
-    const int frameWidth = static_cast<int>(animation->GetFrameWidth());
-    const int frameHeight = static_cast<int>(animation->GetFrameHeight());
-    const Engine::SpriteAnimationFrame& frame = drawable->GetCurrentFrame();
-    // Cells count their rows from the bottom of the sheet.
-    const int cellX = static_cast<int>(frame.column) * frameWidth;
-    const int cellY = picture->h - (static_cast<int>(frame.row) + 1) * frameHeight;
-    int clearRows = frameHeight;
-    for (int y = frameHeight - 1; y >= 0 && clearRows == frameHeight; --y)
-        for (int x = 0; x < frameWidth; ++x) {
-            const auto* pixel = static_cast<const std::uint8_t*>(picture->pixels) +
-                                (cellY + y) * picture->pitch + (cellX + x) * 4;
-            if (cellX + x < picture->w && cellY + y >= 0 && pixel[3] != 0) {
-                clearRows = frameHeight - 1 - y;
-                break;
-            }
-        }
-    SDL_FreeSurface(picture);
-    const Math::BoundingBox box = drawable->GetWorldBoundingBox();
-    float low = box.corners[0].y, high = box.corners[0].y;
-    for (const Math::Vector3D& corner : box.corners) {
-        low = std::min(low, corner.y);
-        high = std::max(high, corner.y);
-    }
-    return low + static_cast<float>(clearRows) * (high - low) / static_cast<float>(frameHeight);
+    return LevelTests::VisibleRowsOf(sprite, why).bottom;
 }
 
 // The character and every box at rest show their bottom edge on the floor
@@ -108,6 +67,39 @@ TEST_F(LevelRun, ObjectsAtRestShowTheirBottomOnTheFloorTheyStandOn) {
         }
         EXPECT_TRUE(characterChecked);
         EXPECT_GT(checked, 0);
+    }
+}
+
+// Every play level's start flag stands on a floor, and the character made
+// on it lands a few units below, where the flag's foot is: at its start and
+// at every respawn it appears standing, not dropping from the air.
+TEST_F(LevelRun, EveryPlayLevelsStartFlagStandsOnItsFloor) {
+    for (std::uint32_t index = 2; index <= 8; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index));
+        Start(index);
+        Orvane::Sprite* flag = FindSpriteByName("start");
+        ASSERT_NE(flag, nullptr);
+        std::string why;
+        const float bottom = VisibleBottom(*flag, why);
+        ASSERT_FALSE(std::isnan(bottom)) << why;
+        const float x = flag->GetPosition().x;
+        float floor = -1e9f;
+        for (const CadrithTerrain::LayerTerrain& layer :
+             CadrithTerrain::TerrainOf(static_cast<int>(index)).layers)
+            for (const CadrithTerrain::FloorSpan& span : layer.floors)
+                if (layer.layer == 1 && span.x1 <= x && x <= span.x2 && span.y <= bottom + 8.0f)
+                    floor = std::max(floor, span.y);
+        // The level data puts the flags off the floors' 32-unit grid: a foot
+        // may hover a few units over its floor, never sink into it.
+        EXPECT_GE(bottom, floor - 1.0f) << "the flag's foot in the floor under it, at x " << x;
+        EXPECT_LT(bottom - floor, 8.0f) << "the flag's foot over the floor under it, at x " << x;
+
+        CharacterClass* c = Character();
+        ASSERT_NE(c, nullptr);
+        const float startY = c->GetPosition().y;
+        Frames(60);
+        ASSERT_TRUE(OnGround());
+        EXPECT_LT(startY - c->GetPosition().y, 8.0f) << "the character's drop at its start";
     }
 }
 
@@ -352,7 +344,8 @@ TEST_F(LevelRun, Tutorial1IsFinishedByWalkingAndJumping) {
             Frame();
             Release(Input::KeySpace);
         }
-        if (c->GetPosition().x > 960.0f)
+        // Past the portal's middle (983): the walk has met it.
+        if (c->GetPosition().x > 990.0f)
             Release(Input::KeyD);
         Frame();
         left = game->GetCurrentLevelIndex() != 2;

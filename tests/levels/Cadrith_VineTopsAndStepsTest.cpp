@@ -152,7 +152,7 @@ struct StepWall {
 // level_Tutorial1's first step and level_Tutorial2's second, where jumps
 // went missing.
 constexpr StepWall stepWalls[] = {
-    {.level = 2, .wallX = 384, .top = 160, .below = 64},
+    {.level = 2, .wallX = 480, .top = 256, .below = 160},
     {.level = 3, .wallX = 800, .top = 384, .below = 288},
 };
 

@@ -49,11 +49,19 @@ struct Step {
 inline constexpr int A = Input::KeyA, D = Input::KeyD, W = Input::KeyW;
 inline constexpr int Spring = 0, Summer = 1, Fall = 2, Winter = 3;
 
-// level_Tutorial1: right up the three steps to the portal's ledge.
+// level_Tutorial1: right up the steps to the portal's ledge and on into
+// the portal.
 inline constexpr Step tutorial1[] = {
-    {.what = "walk right up the steps", .hold = {D, -1, -1}, .goal = Goal::ReachRight, .value = 960,
-     .within = 1200, .jumpAtSteps = true},
-    {.what = "stand on the portal", .goal = Goal::LevelEnds, .within = 300},
+    {.what = "walk right up the steps",
+     .hold = {D, -1, -1},
+     .goal = Goal::ReachRight,
+     .value = 960,
+     .within = 1200,
+     .jumpAtSteps = true},
+    {.what = "walk on into the portal",
+     .hold = {D, -1, -1},
+     .goal = Goal::LevelEnds,
+     .within = 300},
 };
 
 // level_Tutorial2: up two steps, over the spikes pit and the box, up the
