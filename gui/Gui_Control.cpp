@@ -48,6 +48,10 @@ void ReadColor(Core::File& file, Math::Color& color) {
 
 Engine::FontCache* fontCache = nullptr;
 
+// No font for the empty name. Its path is the fonts folder itself: the cache
+// would keep a font without glyphs for it, and its picture (".png" in that
+// folder) would be reported unreadable on standard error at the load of every
+// control that has no font, as radio buttons and plain controls have none.
 Core::Ref<Engine::BitmapFont> LoadFont(const Core::String& name) {
     Engine::FontCache* cache =
         fontCache != nullptr ? fontCache : Engine::RenderingApplication::GetGlobalFontCache();

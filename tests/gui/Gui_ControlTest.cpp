@@ -4,6 +4,7 @@
 #include "GuiWorld.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "engine/Engine_FontCache.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_RadioButton.h"
@@ -231,6 +232,30 @@ TEST_F(ControlTree, UserDataNamingItsOwnFormIsReleasedWithTheLevelsGui) {
     EXPECT_EQ(gone, 0);
     hud->Clear();
     EXPECT_EQ(gone, 1);
+}
+
+TEST_F(ControlTree, AControlWithoutAFontNameTakesNoFont) {
+    Engine::FontCache fonts;
+    Control::SetFontCache(&fonts);
+    struct Restore {
+        ~Restore() { Control::SetFontCache(nullptr); }
+    } restore;
+    // A radio button sets no font; saved and loaded, it takes none back.
+    const Core::Ref<GUI::RadioButton> radio(new GUI::RadioButton());
+    Core::MemoryFile file;
+    radio->Save(file);
+    Core::MemoryFile reader(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+    const Core::Ref<GUI::RadioButton> loaded(new GUI::RadioButton());
+    loaded->Load(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_FALSE(loaded->GetFont());
+    // Nor does a button whose font is set to no name.
+    const Core::Ref<GUI::Button> button(new GUI::Button());
+    ASSERT_TRUE(button->GetFont());
+    button->SetFont("");
+    EXPECT_FALSE(button->GetFont());
+    // The button's "DefaultFont" alone: nothing for the fonts folder itself.
+    EXPECT_EQ(fonts.GetCount(), 1u);
 }
 
 TEST(GuiClassRegistry, EveryRegisteredGuiNameCreatesItsObject) {
