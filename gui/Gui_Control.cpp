@@ -281,7 +281,9 @@ bool Control::IsMouseInside() const {
     const Math::Point2D mouse = GetGuiMousePosition();
     const Math::Point2D absolute = GetAbsolutePosition();
     NRectangle area(absolute.x, absolute.y, width, height);
-    if (parent != nullptr && clipMode != ClipNone) {
+    // Only the two clipping modes cut the area; any other value leaves it
+    // whole.
+    if (parent != nullptr && (clipMode == ClipByClientRectangle || clipMode == ClipByRectangle)) {
         const NRectangle& clip = clipMode == ClipByClientRectangle ? parent->clippedClientRectangle
                                                                    : parent->clippedRectangle;
         NRectangle cut;

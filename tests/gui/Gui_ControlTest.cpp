@@ -78,6 +78,32 @@ TEST_F(ControlTree, AChildWhollyOutsideItsParentIsNeverTheControlUnderTheMouse) 
     EXPECT_EQ(hud->GetControlUnderMouse(), outside.Get());
 }
 
+TEST_F(ControlTree, OnlyTheTwoClippingModesCutTheAreaTheMouseIsLookedFor) {
+    const Core::Ref<GUI::Form> form(new GUI::Form());
+    hud->AddForm(form);
+    // Wholly outside the form, so any cut leaves nothing.
+    const Core::Ref<Control> outside = MakeControl(300, 10, 50, 50);
+    form->AddControl(outside);
+    MoveTo(330, 30);
+    const struct {
+        std::int32_t mode;
+        bool found;
+    } cases[] = {
+        {.mode = Control::ClipByClientRectangle, .found = false},
+        {.mode = Control::ClipByRectangle, .found = false},
+        {.mode = Control::ClipNone, .found = true},
+        // Values no operation of the library sets: nothing cuts.
+        {.mode = 3, .found = true},
+        {.mode = -1, .found = true},
+    };
+    for (const auto& c : cases) {
+        outside->SetClipMode(c.mode);
+        Frames(2);
+        EXPECT_EQ(outside->IsMouseInside(), c.found) << "clip mode " << c.mode;
+        EXPECT_EQ(hud->GetControlUnderMouse() == outside.Get(), c.found) << "clip mode " << c.mode;
+    }
+}
+
 TEST_F(ControlTree, OpacityIsClampedAndReachesEveryDescendant) {
     const Core::Ref<GUI::Form> form(new GUI::Form());
     const Core::Ref<GUI::Button> button(new GUI::Button());
