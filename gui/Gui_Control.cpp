@@ -46,6 +46,11 @@ void ReadColor(Core::File& file, Math::Color& color) {
     file >> color.r >> color.g >> color.b >> color.a;
 }
 
+// Below 0 gives 0, above 1 gives 1; NaN stays out as well (0).
+float ClampOpacity(float value) {
+    return value >= 0.0f ? (value > 1.0f ? 1.0f : value) : 0.0f;
+}
+
 Engine::FontCache* fontCache = nullptr;
 
 // No font for the empty name. Its path is the fonts folder itself: the cache
@@ -339,10 +344,7 @@ void Control::SetEnabled(bool value) {
 }
 
 void Control::SetOpacity(float value) {
-    opacity = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-    // NaN stays out as well.
-    if (!(opacity >= 0.0f))
-        opacity = 0.0f;
+    opacity = ControlDetail::ClampOpacity(value);
     ForEachInSubtree(&Control::OnOpacityChanged);
 }
 
@@ -732,7 +734,9 @@ Core::File& Control::Load(Core::File& file) {
     cursor = readCursor;
     modulationColor = readModulation;
     textModulationColor = readTextModulation;
-    opacity = readOpacity >= 0.0f && readOpacity <= 1.0f ? readOpacity : 0.0f;
+    // Held to [0, 1] as SetOpacity holds it: what drawing shows of any
+    // value, and the range scripts read back.
+    opacity = ClampOpacity(readOpacity);
     visible = bytes[0];
     enabled = bytes[1];
     tabStop = bytes[2];

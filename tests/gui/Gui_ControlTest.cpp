@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace GuiControlTest {
 
 using GUI::Control;
@@ -258,6 +260,34 @@ TEST_F(ControlTree, UserDataNamingItsOwnFormIsReleasedWithTheLevelsGui) {
     EXPECT_EQ(gone, 0);
     hud->Clear();
     EXPECT_EQ(gone, 1);
+}
+
+TEST_F(ControlTree, ALoadedOpacityIsHeldToZeroToOneAsSetOpacityHoldsIt) {
+    // Writes its own opacity as it stands, as a damaged save would carry it.
+    struct Raw : Control {
+        void Force(float value) { opacity = value; }
+    };
+    const struct {
+        const char* name;
+        float saved;
+        float loaded;
+    } cases[] = {
+        {.name = "inside", .saved = 0.25f, .loaded = 0.25f},
+        {.name = "above one", .saved = 1.5f, .loaded = 1.0f},
+        {.name = "below zero", .saved = -0.5f, .loaded = 0.0f},
+        {.name = "not a number", .saved = std::numeric_limits<float>::quiet_NaN(), .loaded = 0.0f},
+    };
+    for (const auto& c : cases) {
+        const Core::Ref<Raw> saved(new Raw());
+        saved->Force(c.saved);
+        Core::MemoryFile file;
+        saved->Save(file);
+        Core::MemoryFile reader(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+        const Core::Ref<Control> loaded(new Control());
+        loaded->Load(reader);
+        ASSERT_FALSE(reader.Failed()) << c.name;
+        EXPECT_EQ(loaded->GetOpacity(), c.loaded) << c.name;
+    }
 }
 
 TEST_F(ControlTree, AControlWithoutAFontNameTakesNoFont) {
