@@ -46,8 +46,17 @@ void ReadColor(Core::File& file, Math::Color& color) {
     file >> color.r >> color.g >> color.b >> color.a;
 }
 
+// Below 0 gives 0, above 1 gives 1; NaN stays out as well (0).
+float ClampOpacity(float value) {
+    return value >= 0.0f ? (value > 1.0f ? 1.0f : value) : 0.0f;
+}
+
 Engine::FontCache* fontCache = nullptr;
 
+// No font for the empty name. Its path is the fonts folder itself: the cache
+// would keep a font without glyphs for it, and its picture (".png" in that
+// folder) would be reported unreadable on standard error at the load of every
+// control that has no font, as radio buttons and plain controls have none.
 Core::Ref<Engine::BitmapFont> LoadFont(const Core::String& name) {
     Engine::FontCache* cache =
         fontCache != nullptr ? fontCache : Engine::RenderingApplication::GetGlobalFontCache();
@@ -277,7 +286,9 @@ bool Control::IsMouseInside() const {
     const Math::Point2D mouse = GetGuiMousePosition();
     const Math::Point2D absolute = GetAbsolutePosition();
     NRectangle area(absolute.x, absolute.y, width, height);
-    if (parent != nullptr && clipMode != ClipNone) {
+    // Only the two clipping modes cut the area; any other value leaves it
+    // whole.
+    if (parent != nullptr && (clipMode == ClipByClientRectangle || clipMode == ClipByRectangle)) {
         const NRectangle& clip = clipMode == ClipByClientRectangle ? parent->clippedClientRectangle
                                                                    : parent->clippedRectangle;
         NRectangle cut;
@@ -333,10 +344,7 @@ void Control::SetEnabled(bool value) {
 }
 
 void Control::SetOpacity(float value) {
-    opacity = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-    // NaN stays out as well.
-    if (!(opacity >= 0.0f))
-        opacity = 0.0f;
+    opacity = ControlDetail::ClampOpacity(value);
     ForEachInSubtree(&Control::OnOpacityChanged);
 }
 
@@ -726,7 +734,9 @@ Core::File& Control::Load(Core::File& file) {
     cursor = readCursor;
     modulationColor = readModulation;
     textModulationColor = readTextModulation;
-    opacity = readOpacity >= 0.0f && readOpacity <= 1.0f ? readOpacity : 0.0f;
+    // Held to [0, 1] as SetOpacity holds it: what drawing shows of any
+    // value, and the range scripts read back.
+    opacity = ClampOpacity(readOpacity);
     visible = bytes[0];
     enabled = bytes[1];
     tabStop = bytes[2];

@@ -15,8 +15,10 @@ namespace GUI {
 namespace CursorDetail {
 const Core::ClassRegistration registration("GUI::Cursor", &Core::CreateInstance<Cursor>);
 
+// Whatever the path, the empty one included: the registry makes its
+// placeholder of a name it cannot read.
 Core::Ref<Renderer::ITexture> LoadTexture(const Core::String& path) {
-    return path.empty() ? nullptr : Renderer::TextureRegistry::GetTexture(path, true);
+    return Renderer::TextureRegistry::GetTexture(path, true);
 }
 } // namespace CursorDetail
 

@@ -28,8 +28,9 @@ public:
     // Side of the cursor quad, pixels.
     static constexpr float Size = 32.0f;
 
-    // An empty path loads no texture: what the class registry makes before
-    // Load supplies the real path.
+    // The empty path: what the class registry makes before Load supplies
+    // the real one. Its texture is the registry's for that name, as for any
+    // other path.
     Cursor();
     // The image at path (an engine path), from the texture registry with
     // mipmaps; hot spot (0, 0).

@@ -303,6 +303,11 @@ Core::File& GuiImage::Load(Core::File& file) {
     frames = std::move(readFrames);
     clipRectangle = readClip;
 
+    // A record without a name (an image the class registry made and nothing
+    // loaded) names no skin. Its picture would be ".png", a file of that name
+    // in whatever folder the program was started from, outside the game's
+    // tree, and the look-up would report it unreadable on standard error: it
+    // takes no texture.
     texture = name.empty() ? nullptr : Renderer::TextureRegistry::GetTexture(name + ".png", false);
     CreateSliceContexts();
     dirty = 1;

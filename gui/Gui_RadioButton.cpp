@@ -16,8 +16,8 @@ RadioButton::RadioButton() : Control(Math::Point2D(), 64.0f, 64.0f) {
     if (hud != nullptr && hud->IsLoading())
         return;
     checked = 0;
+    // The rectangles follow at the next update, as after any resize.
     width = height = DefaultSide;
-    UpdateRectangles();
     checkImage = new (__FILE__, __LINE__)
         GuiImage(GetSkinPath("DefaultRadioButtonSkin"), Math::Point2D(DefaultSide, DefaultSide));
     checkImage->SetPosition({0.0f, 0.0f});

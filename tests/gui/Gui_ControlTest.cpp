@@ -4,11 +4,14 @@
 #include "GuiWorld.h"
 
 #include "core/Core_ClassRegistry.h"
+#include "engine/Engine_FontCache.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_RadioButton.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace GuiControlTest {
 
@@ -75,6 +78,32 @@ TEST_F(ControlTree, AChildWhollyOutsideItsParentIsNeverTheControlUnderTheMouse) 
     outside->SetClipMode(Control::ClipNone);
     Frames(2);
     EXPECT_EQ(hud->GetControlUnderMouse(), outside.Get());
+}
+
+TEST_F(ControlTree, OnlyTheTwoClippingModesCutTheAreaTheMouseIsLookedFor) {
+    const Core::Ref<GUI::Form> form(new GUI::Form());
+    hud->AddForm(form);
+    // Wholly outside the form, so any cut leaves nothing.
+    const Core::Ref<Control> outside = MakeControl(300, 10, 50, 50);
+    form->AddControl(outside);
+    MoveTo(330, 30);
+    const struct {
+        std::int32_t mode;
+        bool found;
+    } cases[] = {
+        {.mode = Control::ClipByClientRectangle, .found = false},
+        {.mode = Control::ClipByRectangle, .found = false},
+        {.mode = Control::ClipNone, .found = true},
+        // Values no operation of the library sets: nothing cuts.
+        {.mode = 3, .found = true},
+        {.mode = -1, .found = true},
+    };
+    for (const auto& c : cases) {
+        outside->SetClipMode(c.mode);
+        Frames(2);
+        EXPECT_EQ(outside->IsMouseInside(), c.found) << "clip mode " << c.mode;
+        EXPECT_EQ(hud->GetControlUnderMouse() == outside.Get(), c.found) << "clip mode " << c.mode;
+    }
 }
 
 TEST_F(ControlTree, OpacityIsClampedAndReachesEveryDescendant) {
@@ -231,6 +260,58 @@ TEST_F(ControlTree, UserDataNamingItsOwnFormIsReleasedWithTheLevelsGui) {
     EXPECT_EQ(gone, 0);
     hud->Clear();
     EXPECT_EQ(gone, 1);
+}
+
+TEST_F(ControlTree, ALoadedOpacityIsHeldToZeroToOneAsSetOpacityHoldsIt) {
+    // Writes its own opacity as it stands, as a damaged save would carry it.
+    struct Raw : Control {
+        void Force(float value) { opacity = value; }
+    };
+    const struct {
+        const char* name;
+        float saved;
+        float loaded;
+    } cases[] = {
+        {.name = "inside", .saved = 0.25f, .loaded = 0.25f},
+        {.name = "above one", .saved = 1.5f, .loaded = 1.0f},
+        {.name = "below zero", .saved = -0.5f, .loaded = 0.0f},
+        {.name = "not a number", .saved = std::numeric_limits<float>::quiet_NaN(), .loaded = 0.0f},
+    };
+    for (const auto& c : cases) {
+        const Core::Ref<Raw> saved(new Raw());
+        saved->Force(c.saved);
+        Core::MemoryFile file;
+        saved->Save(file);
+        Core::MemoryFile reader(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+        const Core::Ref<Control> loaded(new Control());
+        loaded->Load(reader);
+        ASSERT_FALSE(reader.Failed()) << c.name;
+        EXPECT_EQ(loaded->GetOpacity(), c.loaded) << c.name;
+    }
+}
+
+TEST_F(ControlTree, AControlWithoutAFontNameTakesNoFont) {
+    Engine::FontCache fonts;
+    Control::SetFontCache(&fonts);
+    struct Restore {
+        ~Restore() { Control::SetFontCache(nullptr); }
+    } restore;
+    // A radio button sets no font; saved and loaded, it takes none back.
+    const Core::Ref<GUI::RadioButton> radio(new GUI::RadioButton());
+    Core::MemoryFile file;
+    radio->Save(file);
+    Core::MemoryFile reader(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+    const Core::Ref<GUI::RadioButton> loaded(new GUI::RadioButton());
+    loaded->Load(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_FALSE(loaded->GetFont());
+    // Nor does a button whose font is set to no name.
+    const Core::Ref<GUI::Button> button(new GUI::Button());
+    ASSERT_TRUE(button->GetFont());
+    button->SetFont("");
+    EXPECT_FALSE(button->GetFont());
+    // The button's "DefaultFont" alone: nothing for the fonts folder itself.
+    EXPECT_EQ(fonts.GetCount(), 1u);
 }
 
 TEST(GuiClassRegistry, EveryRegisteredGuiNameCreatesItsObject) {

@@ -8,6 +8,7 @@
 #include "gui/Gui_MousePosition.h"
 #include "gui/Gui_ResourcePaths.h"
 #include "input/Input_Mouse.h"
+#include "renderer/Renderer_TextureRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -134,11 +135,29 @@ TEST_F(GuiCursor, ACursorCutShortOnLoadStaysAsItWas) {
     arrow->Save(file);
     Core::MemoryFile truncated(file.GetBuffer().GetData(), file.GetBuffer().GetSize() - 2);
     const Core::Ref<Cursor> cursor(new Cursor());
+    const Core::Ref<Renderer::ITexture> texture = cursor->GetTexture();
     cursor->Load(truncated);
     EXPECT_TRUE(truncated.Failed());
     EXPECT_EQ(cursor->GetHotSpot(), (Math::Point2D{0.0f, 0.0f}));
     EXPECT_TRUE(cursor->GetFileName().empty());
-    EXPECT_FALSE(cursor->GetTexture());
+    EXPECT_EQ(cursor->GetTexture(), texture);
+}
+
+TEST_F(GuiCursor, AnEmptyPathTakesTheRegistrysTextureOfThatNameAsAnyPathDoes) {
+    const Core::Ref<Renderer::ITexture> ofEmptyName =
+        Renderer::TextureRegistry::GetTexture("", true);
+    ASSERT_TRUE(ofEmptyName);
+    // What the class registry makes before Load supplies a path.
+    const Core::Ref<Cursor> made(new Cursor());
+    EXPECT_EQ(made->GetTexture(), ofEmptyName);
+    // A saved cursor whose path is empty, loaded over the arrow.
+    Core::MemoryFile file;
+    made->Save(file);
+    Core::MemoryFile reader(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+    arrow->Load(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_TRUE(arrow->GetFileName().empty());
+    EXPECT_EQ(arrow->GetTexture(), ofEmptyName);
 }
 
 TEST(GuiRegistrations, EveryGuiClassNameCreatesItsObject) {

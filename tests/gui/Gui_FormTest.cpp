@@ -374,6 +374,18 @@ TEST_F(Radios, TheFirstFrameChecksTheFirstEnabledOneOfEachGroup) {
     EXPECT_EQ(changed, (std::vector<std::string>{"a", "y"}));
 }
 
+TEST_F(Radios, ANewRadioButtonIsThirteenPixelsSquareAndItsRectanglesFollowAtTheirUpdate) {
+    const Core::Ref<RadioButton> radio(new RadioButton());
+    EXPECT_EQ(radio->GetControlSize(), (Math::Point2D{13.0f, 13.0f}));
+    EXPECT_EQ(radio->GetCheckImage()->GetWidth(), 13.0f);
+    // Still the control part's, as after any resize until the next update.
+    EXPECT_EQ(radio->GetRectangle(), NRectangle(0, 0, 64, 64));
+    const Core::Ref<Form> form = AddForm("f");
+    form->AddControl(radio);
+    Frame();
+    EXPECT_EQ(radio->GetRectangle(), NRectangle(8, 8, 13, 13));
+}
+
 TEST_F(Radios, FramesShowTheCheckedAndTheVisualState) {
     const Core::Ref<Form> form = AddForm("f");
     const Core::Ref<RadioButton> radio = Add(*form, "r");

@@ -2,6 +2,7 @@
 
 #include "gui/Gui_GuiImage.h"
 #include "gui/Gui_SkinFile.h"
+#include "renderer/Renderer_TextureRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,28 @@ TEST_F(GuiSkin, ALoadedFrameIndexPastTheTableMeansNoFrame) {
     loaded->SetFrame(0);
     loaded->Render(display);
     EXPECT_EQ(Queued().size(), 9u);
+}
+
+TEST_F(GuiSkin, ARecordWithoutANameLoadsWithoutLookingUpAPicture) {
+    // Saved with a frame and shown, but with no skin named.
+    const auto named = Image(Skin("Square", {Square}), 100, 50);
+    Core::MemoryFile file;
+    named->Save(file);
+    const std::size_t nameBytes = 4 + named->GetName().size();
+    Core::MemoryFile unnamed;
+    const std::uint32_t empty = 0;
+    unnamed.Write(&empty, 4);
+    unnamed.Write(file.GetBuffer().GetData() + nameBytes,
+                  static_cast<std::uint32_t>(file.GetBuffer().GetSize() - nameBytes));
+
+    Core::MemoryFile reader(unnamed.GetBuffer().GetData(), unnamed.GetBuffer().GetSize());
+    const Core::Ref<GuiImage> loaded(new GuiImage());
+    loaded->Load(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_TRUE(loaded->GetName().empty());
+    EXPECT_TRUE(loaded->HasFrame());
+    EXPECT_FALSE(loaded->GetTexture());
+    EXPECT_EQ(Renderer::TextureRegistry::GetInstance()->Find(".png"), nullptr);
 }
 
 TEST_F(GuiSkin, ASavedRecordWhoseFrameCountOutrunsItsBytesIsRefused) {
