@@ -135,9 +135,10 @@ public:
     // message that would overflow it, or a queue that makes no progress for
     // the blocking time-out, gives the connection up (false for the message
     // that overflowed; the close is reported as for any other: SocketClosed
-    // or ConnectionClosed). A direct stream message leaves whole or the
-    // connection is closed and the result is false. sent, when given,
-    // receives the bytes sent (direct sends only).
+    // or ConnectionClosed). A direct stream message leaves whole, or the
+    // result is false: the connection is closed when part of it left, and
+    // kept when none did. sent, when given, receives the bytes sent (direct
+    // sends only).
     bool Send(int key, int type, const void* data, int size, const Address& address, int* sent);
     // Waits for what arrives on a socket the worker does not read and
     // returns it as MessageReceived events (at most the blocking time-out on
@@ -237,8 +238,8 @@ private:
     void FreeRecord(Socket* record);
 
     // Sends a whole message on a stream socket, waiting for room up to the
-    // blocking time-out; false on failure.
-    bool SendWhole(Socket* record, const std::uint8_t* message, std::uint32_t length, int* sent);
+    // blocking time-out; the bytes that left (length when all did).
+    std::uint32_t SendWhole(Socket* record, const std::uint8_t* message, std::uint32_t length);
     // Reads one datagram into a new message buffer; null when there is none
     // or it is malformed (refused).
     std::uint8_t* ReadDatagram(Socket* record, Address& from, long& received);
