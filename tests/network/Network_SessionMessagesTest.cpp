@@ -483,7 +483,9 @@ protected:
     void ListenRaw(int receiveBuffer = 0) {
         listener = Sockets::Open(Stream);
         if (receiveBuffer != 0) {
-            ASSERT_EQ(setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer), 0);
+            ASSERT_EQ(
+                setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer),
+                0);
         }
         ASSERT_TRUE(Sockets::Bind(listener, Loopback(0).GetSockAddr()));
         ASSERT_TRUE(Sockets::Listen(listener, 1));
@@ -564,7 +566,7 @@ TEST_F(NetworkSessionReceive, ASocketTheWorkerReadsIsRefused) {
 // whole messages, when none of it did.
 struct FailedSendCase {
     const char* name;
-    bool bufferFull;           // the socket's buffer was full before the send
+    bool bufferFull; // the socket's buffer was full before the send
     std::uint32_t payloadSize;
     bool closes;
 };
@@ -622,13 +624,15 @@ TEST_P(NetworkSessionFailedSend, ClosesTheConnectionOnlyWhenPartOfTheMessageLeft
     client.SetBlockingTimeout(0);
     const std::string payload(row.payloadSize, 'm');
     int sent = -1;
-    EXPECT_FALSE(client.Send(3, 4, payload.data(), static_cast<int>(payload.size()), hostAddress, &sent));
+    EXPECT_FALSE(
+        client.Send(3, 4, payload.data(), static_cast<int>(payload.size()), hostAddress, &sent));
     EXPECT_EQ(sent, -1);
 
     Address peer;
     if (row.closes) {
         EXPECT_FALSE(client.GetPeerAddress(3, peer));
-        ASSERT_TRUE(PumpUntil({&client}, [&] { return clientEvents.Count(Network::SocketClosed) == 1; }));
+        ASSERT_TRUE(
+            PumpUntil({&client}, [&] { return clientEvents.Count(Network::SocketClosed) == 1; }));
         EXPECT_EQ(clientEvents.OfKind(Network::SocketClosed)[0].key, 3);
         return;
     }
@@ -651,6 +655,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sends, NetworkSessionFailedSend,
     testing::Values(FailedSendCase{"NothingLeftTheConnectionStays", true, 1, false},
                     FailedSendCase{"PartLeftTheConnectionCloses", false, 1u << 20, true}),
-    [](const testing::TestParamInfo<FailedSendCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailedSendCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
