@@ -95,7 +95,9 @@ public:
     // Creates, binds and configures a socket under a free key (type 1 stream
     // or 2 datagram; flags SocketFlag; options SocketOption) and delivers
     // SocketCreated on the calling thread. Null when the key is taken, the
-    // session is not running, or a call fails (no record is left then).
+    // session is not running, or a call fails: the record made is then
+    // closed as by CloseSocket (the key is free at once; SocketClosed
+    // follows from the worker).
     Socket* CreateSocket(int key, int type, const Address& bindAddress, int flags, int options);
     // Key 1: a datagram socket on any address and the port, read by the
     // worker, with the discovery options.
