@@ -50,13 +50,9 @@ bool ZelPlayer::ReadRecord(const std::uint8_t* in, std::uint32_t size, std::uint
     const auto* end = static_cast<const std::uint8_t*>(std::memchr(nameStart, 0, size - NameOffset));
     if (end == nullptr)
         return false;
-    Network::Address newAddress;
-    if (!Network::Address::ReadWire(in + 5, newAddress))
-        return false;
-    newAddress.UpdateText();
     id = static_cast<std::uint32_t>(Network::MessageHeader::ReadInt32(in));
     isHost = in[4] != 0;
-    address = newAddress;
+    Network::Address::ReadWire(in + 5, address);
     name.assign(reinterpret_cast<const char*>(nameStart), static_cast<std::size_t>(end - nameStart));
     if (used != nullptr)
         *used = static_cast<std::uint32_t>(end - in) + 1;

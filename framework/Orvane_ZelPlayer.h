@@ -71,10 +71,10 @@ public:
     // Writes the record into out, which holds at least GetRecordSize bytes.
     void WriteRecord(std::uint8_t* out) const;
     // Reads a record of at most size bytes (outside input): id, host flag,
-    // address (its text refreshed) and name; the local flag, devices and
-    // flags stay. False, with the player unchanged, when the record is
-    // short, its address family is not IPv4 or its name has no terminator
-    // within size. used receives the bytes the record took.
+    // address (Network::Address::ReadWire: port and IPv4 address, its text
+    // refreshed) and name; the local flag, devices and flags stay. False,
+    // with the player unchanged, when the record is short or its name has
+    // no terminator within size. used receives the bytes the record took.
     bool ReadRecord(const std::uint8_t* in, std::uint32_t size, std::uint32_t* used = nullptr);
 
     int PushToScript(lua_State* state) override;

@@ -48,16 +48,12 @@ void Address::WriteWire(std::uint8_t* out) const {
     std::memset(out + 8, 0, 8);
 }
 
-bool Address::ReadWire(const std::uint8_t* in, Address& out) {
-    const unsigned family = in[0] | static_cast<unsigned>(in[1]) << 8;
-    if (family != AF_INET)
-        return false;
+void Address::ReadWire(const std::uint8_t* in, Address& out) {
     out.address = sockaddr_in{};
     out.address.sin_family = AF_INET;
     std::memcpy(&out.address.sin_port, in + 2, 2);
     std::memcpy(&out.address.sin_addr.s_addr, in + 4, 4);
     out.UpdateText();
-    return true;
 }
 
 bool ResolveAddress(const char* host, int port, Address& out) {

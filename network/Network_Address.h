@@ -47,10 +47,13 @@ public:
     // Replaces the text with the dotted-decimal form of the IPv4 address.
     void UpdateText();
 
-    // The 16-byte wire form (see above), and its reading: a family other than
-    // 2 leaves out unchanged and gives false. The text is not carried.
+    // The 16-byte wire form (see above), and its reading: port and address
+    // are taken as they stand; the family and the zero bytes are an
+    // address's own (2 and zeros), whatever the bytes hold there, since
+    // Linux takes a family of 0 in a connect as a disconnect that succeeds.
+    // The text is not carried; the read address gets its dotted form.
     void WriteWire(std::uint8_t* out) const;
-    static bool ReadWire(const std::uint8_t* in, Address& out);
+    static void ReadWire(const std::uint8_t* in, Address& out);
 
 private:
     sockaddr_in address{};

@@ -118,16 +118,9 @@ void EventDispatcher::SetStopping() {
 }
 
 void EventDispatcher::Stop() {
-    if (!started || IsStopping())
+    // Polled dispatch has no thread to end: it goes on taking posts.
+    if (!started || mode == Polled || IsStopping())
         return;
-    if (mode == Polled) {
-        // Polled dispatch has no thread to end; only later posts are refused.
-        if (threadManager.LockMutex(queueMutex)) {
-            SetStopping();
-            threadManager.UnlockMutex(queueMutex);
-        }
-        return;
-    }
     if (!threadManager.LockMutex(queueMutex))
         return;
     SetStopping();
@@ -156,6 +149,8 @@ void EventDispatcher::ProcessEvents(std::uint32_t maxMs, std::uint32_t idleMs, i
             if (!queue.empty()) {
                 DispatchFirst();
                 ++processed;
+                // What was posted meanwhile is queued too.
+                TakeInbox();
                 remaining = static_cast<int>(queue.size());
                 threadManager.UnlockMutex(queueMutex);
             } else {

@@ -19,7 +19,8 @@
 // The dispatcher owns a PAL::ThreadManager; its session makes all its
 // threads and locks on it too, so destroying the dispatcher ends them.
 //
-// Stopping refuses every later Post, in every mode; there is no restart.
+// Stopping the threaded modes ends their thread and refuses every later
+// Post; there is no restart. Stopping the polled mode changes nothing.
 // Events still queued when the dispatcher is destroyed are discarded (their
 // messages freed) without calling handlers. The destructor waits for the
 // per-event threads that still run a handler.
@@ -61,9 +62,9 @@ public:
     // then they are left in the list. True when appended.
     bool Append(EventList& events);
 
-    // Refuses further posts; in the threaded modes asks the dispatch thread
-    // to stop and waits for it to end. Per-event threads that still run are
-    // not waited for here.
+    // Threaded modes: refuses further posts, asks the dispatch thread to stop
+    // and waits for it to end (per-event threads that still run are not
+    // waited for here). Nothing in the polled mode.
     void Stop();
 
     // Polled dispatch on the calling thread: dispatches events for up to

@@ -227,11 +227,13 @@ Socket* Zel_Session::CreateSocket(int key, int type, const Address& bindAddress,
         record->options = options;
         made = record->ApplyOptions(options);
     }
+    sockets.push_back(record);
     if (!made) {
-        FreeRecord(record);
+        // Taken out as every closed record is: the key is free at once, and
+        // the worker removes the record and reports it.
+        QueueCloseLocked(record, nullptr);
         return nullptr;
     }
-    sockets.push_back(record);
     guard.Unlock();
     SessionEvent event = SessionEvent::Make(SocketCreated, this, handler, key, nullptr, Address());
     DispatchEvent(&event);

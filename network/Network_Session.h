@@ -95,7 +95,9 @@ public:
     // Creates, binds and configures a socket under a free key (type 1 stream
     // or 2 datagram; flags SocketFlag; options SocketOption) and delivers
     // SocketCreated on the calling thread. Null when the key is taken, the
-    // session is not running, or a call fails (no record is left then).
+    // session is not running, or a call fails: the record made is then
+    // closed as by CloseSocket (the key is free at once; SocketClosed
+    // follows from the worker).
     Socket* CreateSocket(int key, int type, const Address& bindAddress, int flags, int options);
     // Key 1: a datagram socket on any address and the port, read by the
     // worker, with the discovery options.
@@ -135,9 +137,10 @@ public:
     // message that would overflow it, or a queue that makes no progress for
     // the blocking time-out, gives the connection up (false for the message
     // that overflowed; the close is reported as for any other: SocketClosed
-    // or ConnectionClosed). A direct stream message leaves whole or the
-    // connection is closed and the result is false. sent, when given,
-    // receives the bytes sent (direct sends only).
+    // or ConnectionClosed). A direct stream message leaves whole, or the
+    // result is false: the connection is closed when part of it left, and
+    // kept when none did. sent, when given, receives the bytes sent (direct
+    // sends only).
     bool Send(int key, int type, const void* data, int size, const Address& address, int* sent);
     // Waits for what arrives on a socket the worker does not read and
     // returns it as MessageReceived events (at most the blocking time-out on
@@ -237,8 +240,8 @@ private:
     void FreeRecord(Socket* record);
 
     // Sends a whole message on a stream socket, waiting for room up to the
-    // blocking time-out; false on failure.
-    bool SendWhole(Socket* record, const std::uint8_t* message, std::uint32_t length, int* sent);
+    // blocking time-out; the bytes that left (length when all did).
+    std::uint32_t SendWhole(Socket* record, const std::uint8_t* message, std::uint32_t length);
     // Reads one datagram into a new message buffer; null when there is none
     // or it is malformed (refused).
     std::uint8_t* ReadDatagram(Socket* record, Address& from, long& received);

@@ -90,23 +90,26 @@ bool Zel_Session::Send(int key, int type, const void* data, int size, const Addr
         }
         Socket* target = connected ? (address == peer ? record : nullptr) : connection;
         if (target != nullptr) {
-            bool whole = false;
+            std::uint32_t left = 0;
             {
                 MutexGuard guard(threads, target->sendMutex);
                 if (guard.IsLocked()) {
                     SessionMessagesDetail::Frame(target->sendBuffer, type, data, payloadSize);
-                    whole = SendWhole(target, target->sendBuffer.data(), total, sent);
+                    left = SendWhole(target, target->sendBuffer.data(), total);
                 }
             }
+            result = left == total;
+            if (result && sent != nullptr)
+                *sent = static_cast<int>(left);
             // A message that left in part would break the peer's framing:
-            // the connection goes.
-            if (!whole) {
+            // the connection goes. One of which no byte left changes nothing
+            // on the stream, and the connection stays.
+            if (!result && left > 0) {
                 if (target->accepted)
                     CloseConnection(key, target->peerAddress, false);
                 else
                     CloseSocket(key, false);
             }
-            result = whole;
         }
         if (connection != nullptr)
             connection->ReleaseUse();
@@ -126,8 +129,8 @@ Socket* Zel_Session::FindQueueTarget(Socket* record, int key, const Address& add
     return connection != nullptr && !connection->sendsAbandoned ? connection : nullptr;
 }
 
-bool Zel_Session::SendWhole(Socket* record, const std::uint8_t* message, std::uint32_t length,
-                            int* sent) {
+std::uint32_t Zel_Session::SendWhole(Socket* record, const std::uint8_t* message,
+                                     std::uint32_t length) {
     std::uint32_t done = 0;
     while (done < length) {
         const long count = Sockets::Send(record->handle, message + done, length - done, true);
@@ -138,11 +141,9 @@ bool Zel_Session::SendWhole(Socket* record, const std::uint8_t* message, std::ui
         if (count < 0 && Sockets::LastError() == Sockets::ErrorKind::WouldBlock &&
             Sockets::WaitWritable(record->handle, GetBlockingTimeout()))
             continue;
-        return false;
+        break;
     }
-    if (sent != nullptr)
-        *sent = static_cast<int>(done);
-    return true;
+    return done;
 }
 
 std::uint8_t* Zel_Session::ReadDatagram(Socket* record, Address& from, long& received) {

@@ -87,13 +87,7 @@ bool PacketReader::U8(std::uint8_t& value) {
 bool PacketReader::Address(Network::Address& address) {
     if (!Take(Network::Address::WireSize))
         return false;
-    Network::Address read;
-    if (!Network::Address::ReadWire(data + position, read)) {
-        failed = true;
-        return false;
-    }
-    read.UpdateText();
-    address = read;
+    Network::Address::ReadWire(data + position, address);
     position += Network::Address::WireSize;
     return true;
 }

@@ -174,8 +174,8 @@ struct AnnouncementInfo {
 void WriteAnnouncement(const AnnouncementInfo& info, PacketWriter& out);
 // Fills a session record (age 0) from an announcement. False, with record
 // unchanged, when the payload is shorter than 29 bytes, n does not fit, the
-// name's zero is not where n says, the identifier has no zero within the
-// payload, or the address is not IPv4.
+// name's zero is not where n says, or the identifier has no zero within the
+// payload. The address is read as Network::Address::ReadWire reads it.
 bool ReadAnnouncement(const std::uint8_t* payload, std::uint32_t size, ZelBroadcast& record);
 
 // Join request: the password with its zero, then the player's record.

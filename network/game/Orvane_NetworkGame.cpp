@@ -235,13 +235,14 @@ bool NetworkGame::StopNow() {
     NetworkGameDetail::running = nullptr;
     stopDeferred = false;
     // Whatever the closing events left (a client that never joined, a
-    // session that would not stop cleanly) is cleared all the same.
+    // session that would not stop cleanly) is cleared all the same. The
+    // sessions discovered stay listed: they age out once a session runs
+    // again.
     hostingOpen = false;
     connected = false;
     localPlayer.Reset();
     allPlayers->Clear();
     pingRecords.clear();
-    sessions.clear();
     return true;
 }
 

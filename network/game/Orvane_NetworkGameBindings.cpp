@@ -1,6 +1,6 @@
 // The script table of the network game, "ZelNet". The game pushes its
-// network game object under this name; rows that need arguments do nothing
-// without them.
+// network game object under this name; rows that act on arguments do
+// nothing without them, and the two queries answer nil.
 
 #include "core/Lua_BindingTable.h"
 #include "core/Lua_ScriptArguments.h"
@@ -31,6 +31,11 @@ int PushPlayer(lua_State* state, ZelPlayer* player) {
     return 1;
 }
 
+// A text argument: a string, or a number the script library turns into one.
+bool IsText(lua_State* state, int index) {
+    return lua_isstring(state, index) != 0;
+}
+
 Core::String StringAt(lua_State* state, int index) {
     std::size_t length = 0;
     const char* text = lua_tolstring(state, index, &length);
@@ -39,7 +44,7 @@ Core::String StringAt(lua_State* state, int index) {
 
 int AddBaseNetObject(ZelNet& zel, lua_State* state) {
     NetworkGame* net = Net(zel);
-    if (net == nullptr || !Lua::HasArguments(state, 2) || lua_type(state, 2) != LUA_TSTRING)
+    if (net == nullptr || !Lua::HasArguments(state, 2) || !IsText(state, 2))
         return 0;
     GameObject* object = ScriptUserdata::To<GameObject>(state, 1);
     if (object == nullptr)
@@ -75,7 +80,7 @@ int DestroyGroup(ZelNet& zel, lua_State* state) {
 int SendTextMessage(ZelNet& zel, lua_State* state) {
     NetworkGame* net = Net(zel);
     const int count = lua_gettop(state);
-    if (net == nullptr || count < 2 || lua_type(state, 2) != LUA_TSTRING)
+    if (net == nullptr || count < 2 || !IsText(state, 2))
         return 0;
     const bool reliable = Lua::ToBoolean(state, 1);
     const Core::String text = StringAt(state, 2);
@@ -91,7 +96,7 @@ int SendTextMessage(ZelNet& zel, lua_State* state) {
 int SendTextMessageToPlayer(ZelNet& zel, lua_State* state) {
     NetworkGame* net = Net(zel);
     const int count = lua_gettop(state);
-    if (net == nullptr || count < 3 || lua_type(state, 2) != LUA_TSTRING)
+    if (net == nullptr || count < 3 || !IsText(state, 2))
         return 0;
     // A wrong kind of player argument is refused rather than read.
     ZelPlayer* player = ScriptUserdata::To<ZelPlayer>(state, 3);
@@ -105,9 +110,10 @@ int Nothing(ZelNet&, lua_State*) {
     return 0;
 }
 
+// Without an id or a name nothing is found: nil.
 int QueryPlayer(ZelNet& zel, lua_State* state) {
     NetworkGame* net = Net(zel);
-    if (net == nullptr || !Lua::HasArguments(state, 1))
+    if (net == nullptr)
         return 0;
     if (lua_type(state, 1) == LUA_TNUMBER)
         return PushPlayer(state, net->FindPlayer(Lua::ToIdOrZero(state, 1)));
@@ -119,7 +125,7 @@ int QueryPlayer(ZelNet& zel, lua_State* state) {
 
 int QueryGroup(ZelNet& zel, lua_State* state) {
     NetworkGame* net = Net(zel);
-    if (net == nullptr || !Lua::HasArguments(state, 1))
+    if (net == nullptr)
         return 0;
     ZelPlayer* owner =
         Lua::HasArguments(state, 2) ? ScriptUserdata::To<ZelPlayer>(state, 2) : nullptr;

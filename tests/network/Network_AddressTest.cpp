@@ -78,14 +78,25 @@ TEST(NetworkAddress, WireFormIsFamilyLittleEndianThenNetworkOrderThenZeros) {
     EXPECT_EQ(std::memcmp(wire, expected, sizeof wire), 0);
 
     Address read;
-    ASSERT_TRUE(Address::ReadWire(wire, read));
+    Address::ReadWire(wire, read);
     EXPECT_TRUE(read == address);
     EXPECT_EQ(std::string(read.GetText()), "127.0.0.1");
+}
 
-    wire[0] = 10; // AF_INET6 is not an address this engine reads
-    Address untouched("127.0.0.9", 9);
-    EXPECT_FALSE(Address::ReadWire(wire, untouched));
-    EXPECT_EQ(untouched.GetIPv4(), 0x7F000009u);
+// What a peer writes in the family and the zero bytes is not taken: a read
+// address is an IPv4 one with zeros, so that no socket call sees another
+// family (Linux takes a connect to family 0 as a disconnect that succeeds).
+TEST(NetworkAddress, ReadingTheWireFormTakesPortAndAddressWhateverTheFamily) {
+    std::uint8_t wire[Address::WireSize] = {10, 0, 0x12, 0x34, 127, 0, 0, 9,
+                                            1,  2, 3,    4,    5,   6, 7, 8};
+    Address read("127.0.0.1", 1);
+    Address::ReadWire(wire, read);
+    EXPECT_EQ(read.GetSockAddr().sin_family, AF_INET);
+    EXPECT_EQ(read.GetPort(), 0x1234);
+    EXPECT_EQ(read.GetIPv4(), 0x7F000009u);
+    EXPECT_EQ(std::string(read.GetText()), "127.0.0.9");
+    const std::uint8_t zeros[8] = {};
+    EXPECT_EQ(std::memcmp(read.GetSockAddr().sin_zero, zeros, sizeof zeros), 0);
 }
 
 TEST(NetworkAddress, UpdateTextGivesTheDottedForm) {

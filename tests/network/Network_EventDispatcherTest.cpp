@@ -107,6 +107,31 @@ TEST_F(NetworkEventDispatcher, AZeroBudgetDispatchesExactlyOneEvent) {
     EXPECT_EQ(Counting::lastThread.load(), std::this_thread::get_id());
 }
 
+// A handler that posts two events while it runs (once).
+struct PostingTwo {
+    static inline EventDispatcher* target = nullptr;
+    static inline bool posted = false;
+    static void Dispatch(SessionEvent*) {
+        if (!posted && target != nullptr)
+            posted = PostFromThread(*target, 2);
+    }
+};
+
+TEST_F(NetworkEventDispatcher, EventsPostedWhileAHandlerRunsCountAsRemaining) {
+    EventDispatcher dispatcher;
+    PostingTwo::target = &dispatcher;
+    PostingTwo::posted = false;
+    ASSERT_TRUE(dispatcher.Start(&PostingTwo::Dispatch, false, 0, 0, 1));
+    ASSERT_TRUE(PostFromThread(dispatcher, 1));
+    int processed = 0;
+    int remaining = 0;
+    dispatcher.ProcessEvents(0, 0, processed, remaining);
+    EXPECT_TRUE(PostingTwo::posted);
+    EXPECT_EQ(processed, 1);
+    EXPECT_EQ(remaining, 2);
+    PostingTwo::target = nullptr;
+}
+
 TEST_F(NetworkEventDispatcher, ABudgetDispatchesEverythingQueuedOnTheCallingThread) {
     EventDispatcher dispatcher;
     ASSERT_TRUE(dispatcher.Start(&Counting::Dispatch, false, 0, 0, 1));
@@ -120,25 +145,27 @@ TEST_F(NetworkEventDispatcher, ABudgetDispatchesEverythingQueuedOnTheCallingThre
     EXPECT_EQ(remaining, 0);
 }
 
-TEST_F(NetworkEventDispatcher, PostingAfterStopFailsInEveryMode) {
+TEST_F(NetworkEventDispatcher, PostingAfterStopFailsInTheThreadedModesOnly) {
     struct Case {
         const char* name;
         bool threaded;
         std::uint32_t limit;
+        bool refused; // posts after Stop
     };
     const Case cases[] = {
-        {.name = "polled", .threaded = false, .limit = 0},
-        {.name = "one dispatch thread", .threaded = true, .limit = 0},
-        {.name = "thread per event", .threaded = true, .limit = 2},
+        // Polled dispatch has no thread to end: its Stop changes nothing.
+        {.name = "polled", .threaded = false, .limit = 0, .refused = false},
+        {.name = "one dispatch thread", .threaded = true, .limit = 0, .refused = true},
+        {.name = "thread per event", .threaded = true, .limit = 2, .refused = true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         EventDispatcher dispatcher;
         ASSERT_TRUE(dispatcher.Start(&Counting::Dispatch, test.threaded, test.limit, 0, 1));
         dispatcher.Stop();
-        EXPECT_TRUE(dispatcher.IsStopping());
-        EXPECT_FALSE(PostFromThread(dispatcher, 1));
-        EXPECT_EQ(dispatcher.GetQueuedCount(), 0u);
+        EXPECT_EQ(dispatcher.IsStopping(), test.refused);
+        EXPECT_EQ(PostFromThread(dispatcher, 1), !test.refused);
+        EXPECT_EQ(dispatcher.GetQueuedCount(), test.refused ? 0u : 1u);
     }
 }
 

@@ -477,14 +477,23 @@ INSTANTIATE_TEST_SUITE_P(
 // The synchronous Receive, as a join uses it on a blocking key 3.
 class NetworkSessionReceive : public NetworkSessionMessages {
 protected:
-    void ListenRaw() {
+    // A raw listener and the client's key 3 (blocking, not read by the
+    // worker) connected to it; receiveBuffer, when not 0, is the SO_RCVBUF
+    // of the raw end.
+    void ListenRaw(int receiveBuffer = 0) {
         listener = Sockets::Open(Stream);
+        if (receiveBuffer != 0) {
+            ASSERT_EQ(
+                setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer),
+                0);
+        }
         ASSERT_TRUE(Sockets::Bind(listener, Loopback(0).GetSockAddr()));
         ASSERT_TRUE(Sockets::Listen(listener, 1));
         sockaddr_in name{};
         ASSERT_TRUE(Sockets::GetLocalName(listener, name));
         hostAddress.GetSockAddr() = name;
-        ASSERT_NE(client.CreateSocket(3, Stream, Loopback(0), 0, 0), nullptr);
+        clientSocket = client.CreateSocket(3, Stream, Loopback(0), 0, 0);
+        ASSERT_NE(clientSocket, nullptr);
         ASSERT_TRUE(client.Connect(3, hostAddress));
         ASSERT_TRUE(Sockets::WaitReadable(listener, 2000));
         sockaddr_in peer{};
@@ -500,6 +509,7 @@ protected:
     }
     Sockets::Handle listener = Sockets::InvalidHandle;
     Sockets::Handle accepted = Sockets::InvalidHandle;
+    Network::Socket* clientSocket = nullptr;
 };
 
 TEST_F(NetworkSessionReceive, ReturnsWhatArrivedAndCompletesAMessageBegunInIt) {
@@ -550,5 +560,103 @@ TEST_F(NetworkSessionReceive, ASocketTheWorkerReadsIsRefused) {
     EXPECT_FALSE(client.Receive(3, events));
     EXPECT_FALSE(client.Receive(8, events));
 }
+
+// A direct stream send that fails: the connection goes when part of the
+// message left (the peer's framing is broken), and stays, still carrying
+// whole messages, when none of it did.
+struct FailedSendCase {
+    const char* name;
+    bool bufferFull; // the socket's buffer was full before the send
+    std::uint32_t payloadSize;
+    bool closes;
+};
+
+void PrintTo(const FailedSendCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class NetworkSessionFailedSend : public NetworkSessionReceive,
+                                 public testing::WithParamInterface<FailedSendCase> {
+protected:
+    // Writes raw bytes until the socket takes none, even after a pause for
+    // what was in flight (the raw end never reads meanwhile). The bytes it
+    // took.
+    std::size_t FillSendBuffer() {
+        const std::vector<std::uint8_t> junk(16 * 1024, 'j');
+        std::size_t filled = 0;
+        const auto fill = [&] {
+            const std::size_t before = filled;
+            long took = 0;
+            while ((took = Sockets::Send(clientSocket->handle, junk.data(), junk.size(), true)) > 0)
+                filled += static_cast<std::size_t>(took);
+            return filled > before;
+        };
+        fill();
+        for (int quiet = 0; quiet < 2;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            quiet = fill() ? 0 : quiet + 1;
+        }
+        return filled;
+    }
+    // Reads count bytes from the raw end.
+    std::vector<std::uint8_t> ReadRaw(std::size_t count) {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> buffer(64 * 1024);
+        while (bytes.size() < count &&
+               Sockets::WaitReadable(accepted, static_cast<int>(NetworkTest::GiveUpMs))) {
+            const long got = Sockets::Receive(accepted, buffer.data(),
+                                              std::min(buffer.size(), count - bytes.size()));
+            if (got <= 0)
+                break;
+            bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + got);
+        }
+        return bytes;
+    }
+};
+
+TEST_P(NetworkSessionFailedSend, ClosesTheConnectionOnlyWhenPartOfTheMessageLeft) {
+    const FailedSendCase& row = GetParam();
+    ListenRaw(4096);
+    const int small = 16 * 1024;
+    ASSERT_EQ(setsockopt(clientSocket->handle, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    const std::size_t filled = row.bufferFull ? FillSendBuffer() : 0;
+    // No waiting for room: a message the socket does not take now fails.
+    client.SetBlockingTimeout(0);
+    const std::string payload(row.payloadSize, 'm');
+    int sent = -1;
+    EXPECT_FALSE(
+        client.Send(3, 4, payload.data(), static_cast<int>(payload.size()), hostAddress, &sent));
+    EXPECT_EQ(sent, -1);
+
+    Address peer;
+    if (row.closes) {
+        EXPECT_FALSE(client.GetPeerAddress(3, peer));
+        ASSERT_TRUE(
+            PumpUntil({&client}, [&] { return clientEvents.Count(Network::SocketClosed) == 1; }));
+        EXPECT_EQ(clientEvents.OfKind(Network::SocketClosed)[0].key, 3);
+        return;
+    }
+    ASSERT_TRUE(client.GetPeerAddress(3, peer));
+    EXPECT_TRUE(peer == hostAddress);
+    // Once the peer reads, the connection carries the next message whole,
+    // right behind what was there before.
+    ASSERT_EQ(ReadRaw(filled).size(), filled);
+    client.SetBlockingTimeout(Zel_Session::DefaultBlockingTimeout);
+    ASSERT_TRUE(client.Send(3, 9, "after", 5, hostAddress, &sent));
+    EXPECT_EQ(sent, 13);
+    EXPECT_EQ(ReadRaw(13), Frame(9, "after"));
+    int processed = 0;
+    int remaining = 0;
+    client.ProcessEvents(20, 20, processed, remaining);
+    EXPECT_EQ(clientEvents.Count(Network::SocketClosed), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sends, NetworkSessionFailedSend,
+    testing::Values(FailedSendCase{"NothingLeftTheConnectionStays", true, 1, false},
+                    FailedSendCase{"PartLeftTheConnectionCloses", false, 1u << 20, true}),
+    [](const testing::TestParamInfo<FailedSendCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace

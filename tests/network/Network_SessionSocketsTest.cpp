@@ -102,21 +102,44 @@ TEST_F(NetworkSessionSockets, DontLingerIsIgnoredOnADatagramSocket) {
     EXPECT_NE(session.CreateSocket(4, Datagram, Loopback(), 0, Network::OptionDontLinger), nullptr);
 }
 
-TEST_F(NetworkSessionSockets, AnOptionThatFailsLeavesNoRecordAndTheKeyFree) {
-    // TCP_NODELAY has no meaning on a datagram socket.
-    EXPECT_EQ(session.CreateSocket(4, Datagram, Loopback(), 0, Network::OptionNoDelay), nullptr);
-    EXPECT_EQ(session.GetSocketCount(), 0u);
-    EXPECT_EQ(recorder.Count(Network::SocketCreated), 0u);
-    EXPECT_NE(session.CreateSocket(4, Datagram, Loopback(), 0, 0), nullptr);
-}
-
-TEST_F(NetworkSessionSockets, ABindThatFailsLeavesNoRecord) {
-    Network::Socket* first = session.CreateSocket(4, Datagram, Loopback(), 0, 0);
-    ASSERT_NE(first, nullptr);
-    Network::Address taken;
-    ASSERT_TRUE(session.GetLocalAddress(4, taken));
-    EXPECT_EQ(session.CreateSocket(5, Datagram, taken, 0, 0), nullptr);
-    EXPECT_EQ(session.GetSocketCount(), 1u);
+// A socket that cannot be made frees its key at once, and its record is
+// closed as any other: the worker removes it and reports SocketClosed, in
+// the order the closes were asked for.
+TEST_F(NetworkSessionSockets, ASocketThatCannotBeMadeFreesItsKeyAndIsReportedClosed) {
+    struct Case {
+        const char* name;
+        bool bindTaken; // bound to an address another socket holds
+        int options;
+    };
+    const Case cases[] = {
+        // TCP_NODELAY has no meaning on a datagram socket.
+        {.name = "an option fails", .bindTaken = false, .options = Network::OptionNoDelay},
+        {.name = "the bind fails", .bindTaken = true, .options = 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Recorder events;
+        Zel_Session own;
+        ASSERT_TRUE(NetworkTest::StartPolled(own, events));
+        ASSERT_NE(own.CreateSocket(6, Datagram, Loopback(), 0, 0), nullptr);
+        Network::Address bindAddress = Loopback();
+        if (test.bindTaken) {
+            ASSERT_TRUE(own.GetLocalAddress(6, bindAddress));
+        }
+        EXPECT_EQ(own.CreateSocket(4, Datagram, bindAddress, 0, test.options), nullptr);
+        EXPECT_EQ(events.Count(Network::SocketCreated), 1u);
+        EXPECT_NE(own.CreateSocket(4, Datagram, Loopback(), 0, 0), nullptr);
+        ASSERT_TRUE(own.CloseSocket(6, false));
+        ASSERT_TRUE(PumpUntil({&own}, [&] {
+            const auto closed = events.OfKind(Network::SocketClosed);
+            return !closed.empty() && closed.back().key == 6;
+        }));
+        const auto closed = events.OfKind(Network::SocketClosed);
+        ASSERT_EQ(closed.size(), 2u);
+        EXPECT_EQ(closed[0].key, 4);
+        EXPECT_EQ(own.GetSocketCount(), 1u); // the live key 4 made again
+        own.Stop();
+    }
 }
 
 TEST_F(NetworkSessionSockets, GetLocalAddressReportsThePortTheSystemChose) {

@@ -121,7 +121,7 @@ TEST(NetProtocol, APlayerRecordIsTheNameLengthPlus22Bytes) {
     EXPECT_EQ(read.GetAddress().GetText(), Core::String("127.0.0.1"));
 }
 
-TEST(NetProtocol, ARecordWithoutItsZeroOrWithAForeignFamilyLeavesThePlayerAlone) {
+TEST(NetProtocol, ARecordWithoutItsZeroLeavesThePlayerAlone) {
     Orvane::ZelPlayer player("dana", false, false, Network::Address("127.0.0.1", 5000));
     PacketWriter writer;
     writer.Record(player);
@@ -130,9 +130,25 @@ TEST(NetProtocol, ARecordWithoutItsZeroOrWithAForeignFamilyLeavesThePlayerAlone)
     EXPECT_FALSE(read.ReadRecord(bytes.data(), 25));
     EXPECT_FALSE(read.ReadRecord(bytes.data(), 21));
     EXPECT_FALSE(read.ReadRecord(nullptr, 26));
-    bytes[5] = 10; // AF_INET6
-    EXPECT_FALSE(read.ReadRecord(bytes.data(), 26));
     EXPECT_EQ(read.GetName(), Core::String("kept"));
+}
+
+// The address field of a record is read whatever family it names: the
+// player is read whole, its address IPv4.
+TEST(NetProtocol, ARecordWithAnotherAddressFamilyIsRead) {
+    Orvane::ZelPlayer player("dana", false, true, Network::Address("127.0.0.1", 5000));
+    player.SetID(7);
+    PacketWriter writer;
+    writer.Record(player);
+    std::vector<std::uint8_t> bytes = Bytes(writer);
+    bytes[5] = 10; // AF_INET6
+    Orvane::ZelPlayer read("kept", false, false, Network::Address());
+    ASSERT_TRUE(read.ReadRecord(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    EXPECT_EQ(read.GetName(), Core::String("dana"));
+    EXPECT_EQ(read.GetID(), 7u);
+    EXPECT_TRUE(read.IsHost());
+    EXPECT_EQ(read.GetAddress(), Network::Address("127.0.0.1", 5000));
+    EXPECT_EQ(read.GetAddress().GetSockAddr().sin_family, AF_INET);
 }
 
 TEST(NetProtocol, AJoinRequestIsThePasswordThenTheRecord) {

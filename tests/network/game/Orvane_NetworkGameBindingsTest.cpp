@@ -7,6 +7,7 @@
 #include "core/Lua_ScriptUserdata.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Lua_ScriptStartup.h"
+#include "framework/Orvane_GameObject.h"
 #include "framework/Orvane_NetMessage.h"
 #include "network/game/Orvane_NetworkGame.h"
 
@@ -86,6 +87,7 @@ TEST_F(NetworkGameBindingsTest, TheSessionsPlayersAreReachedFromScripts) {
     EXPECT_EQ(Eval("net:QueryPlayer(" + Id() + " + 0.7):GetName()"), "host"); // truncated
     EXPECT_EQ(Eval("net:QueryPlayer('host'):GetName()"), "host");
     EXPECT_EQ(Eval("net:QueryPlayer('nobody')"), "nil");
+    EXPECT_EQ(Eval("net:QueryPlayer()"), "nil");
     EXPECT_EQ(Eval("net:GetBroadcastTimeOut()"), std::to_string(0.5));
 }
 
@@ -110,6 +112,7 @@ TEST_F(NetworkGameBindingsTest, GroupsAreMadeFoundAndFilledFromScripts) {
     EXPECT_EQ(Eval("red:GetSize()"), std::to_string(0.0));
     EXPECT_EQ(Eval("net:DestroyGroup(red)"), "true");
     EXPECT_EQ(Eval("net:QueryGroup('red')"), "nil");
+    EXPECT_EQ(Eval("net:QueryGroup()"), "nil");
 }
 
 TEST_F(NetworkGameBindingsTest, TextsAreSentFromScriptsWithTheirEcho) {
@@ -118,10 +121,32 @@ TEST_F(NetworkGameBindingsTest, TextsAreSentFromScriptsWithTheirEcho) {
     EXPECT_EQ(Eval("net:SendTextMessage(true, 'loud', true)"), "true");
     EXPECT_EQ(Eval("net:SendTextMessage(true, 'group', net:QueryGroup('All_Players'), true)"), "true");
     EXPECT_EQ(Eval("net:SendTextMessage(true)"), "none");
+    EXPECT_EQ(Eval("net:SendTextMessage(true, {})"), "none");
+    // A number is a text as the script library makes it.
+    EXPECT_EQ(Eval("net:SendTextMessage(true, 42, true)"), "true");
+    EXPECT_EQ(Eval("net:SendTextMessageToPlayer(true, 42, 7)"), "false");
+    EXPECT_EQ(Eval("net:SendTextMessageToPlayer(true, nil, 7)"), "none");
     // The only player is local: a text to it cannot go anywhere.
     EXPECT_EQ(Eval("net:SendTextMessageToPlayer(true, 'me', 7)"), "false");
     EXPECT_EQ(Eval("net:SendDataMessage(1, 2, 3)"), "none");
-    EXPECT_EQ(texts, (std::vector<std::string>{"loud", "group"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"loud", "group", "42"}));
+}
+
+TEST_F(NetworkGameBindingsTest, ATemplateIsRegisteredFromScriptsUnderItsName) {
+    ASSERT_TRUE(hosting);
+    Core::Ref<Orvane::GameObject> crate(new Orvane::GameObject());
+    Core::Ref<Orvane::GameObject> barrel(new Orvane::GameObject());
+    ASSERT_EQ(crate->PushToScript(Lua()), 1);
+    lua_setglobal(Lua(), "crate");
+    ASSERT_EQ(barrel->PushToScript(Lua()), 1);
+    lua_setglobal(Lua(), "barrel");
+    EXPECT_EQ(Eval("net:AddBaseNetObject(crate)"), "none");
+    EXPECT_EQ(Eval("net:AddBaseNetObject(crate, {})"), "none");
+    EXPECT_EQ(Eval("net:AddBaseNetObject(crate, 'crate')"), "true");
+    EXPECT_EQ(Eval("net:AddBaseNetObject(barrel, 'crate')"), "false");
+    // A number is a name as the script library makes it.
+    EXPECT_EQ(Eval("net:AddBaseNetObject(barrel, 7)"), "true");
+    EXPECT_EQ(net.FindNetworkGameObject("7"), barrel.Get());
 }
 
 TEST_F(NetworkGameBindingsTest, ADiscoveredSessionAnswersItsFiveQuestions) {

@@ -331,6 +331,14 @@ TEST_F(NetworkGameTest, ASessionNotAnnouncedForHalfASecondLeavesTheList) {
     EXPECT_EQ(net.GetSessions()[0].hostName, Core::String("second"));
 }
 
+TEST_F(NetworkGameTest, AStoppedClientKeepsTheSessionsItDiscovered) {
+    ASSERT_TRUE(net.Start(false, &Record, "", "", 0, 0, 60, Port(1), 0));
+    net.AddOrUpdateSession(Announced("first", 4000));
+    EXPECT_TRUE(net.Stop());
+    ASSERT_EQ(net.GetSessions().size(), 1u);
+    EXPECT_EQ(net.GetSessions()[0].hostName, Core::String("first"));
+}
+
 TEST_F(NetworkGameTest, TheDiscoveredListStopsAtItsCap) {
     for (int i = 0; i < 100; ++i)
         net.AddOrUpdateSession(Announced("many", 4000 + i));
