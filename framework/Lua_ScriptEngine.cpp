@@ -438,14 +438,11 @@ bool AttachScript(Core::Object& owner, LuaScript*& script, std::string_view fold
     Core::String path(folder);
     path += "\\Resources\\Scripts\\";
     path += name;
-    LuaScript* compiled = FindLoadedScript(path);
-    const bool loaded = compiled != nullptr && compiled != script
-                            ? script->LoadFromDump(*compiled)
-                            : script->LoadFile(path.c_str(), origin);
-    if (!loaded)
-        return false;
+    // "self" is in place before the chunk's top level runs, which may use it.
     script->SetSelf(owner);
-    return true;
+    LuaScript* compiled = FindLoadedScript(path);
+    return compiled != nullptr && compiled != script ? script->LoadFromDump(*compiled)
+                                                     : script->LoadFile(path.c_str(), origin);
 }
 
 bool AttachScript(Core::Object& owner, LuaScript*& script, std::string_view name,

@@ -138,10 +138,11 @@ void DeleteScript(LuaScript* script);
 // A name that may come from the network: a plain file name, without
 // separators, drive colons or "..".
 bool IsPlainScriptName(std::string_view name);
-// Gives owner its script: script is made when null, then loaded from the
-// file folder + "\Resources\Scripts\" + name (reusing a chunk already
-// compiled from that file) and given owner as "self". folder is an engine
-// path without a trailing backslash (the executable's folder in the game).
+// Gives owner its script: script is made when null, given owner as "self",
+// then loaded from the file folder + "\Resources\Scripts\" + name (reusing
+// a chunk already compiled from that file), so the chunk's top level already
+// sees its owner. folder is an engine path without a trailing backslash (the
+// executable's folder in the game).
 // False when the name is refused or the file does not compile.
 bool AttachScript(Core::Object& owner, LuaScript*& script, std::string_view folder,
                   std::string_view name, LuaScript::Origin origin);

@@ -22,11 +22,11 @@
 //
 // Save record: u32 N, N pairs (f32 time, f32 value) in list order, f32
 // endTime, f32 startTime, f32 currentTime, u8 isLooping, u8 isEditing. Load
-// takes only what a curve's own save can hold: keys in strictly ascending
-// time, as EndKeys leaves them, with start and end their first and last
-// times (both 0 without keys); no edit under way (a curve saved in one
-// would stand still and read 0 for good); times and values within MaxKey,
-// which keeps every difference and product of an evaluation finite.
+// takes the record as it stands: the keys in its order (unsorted keys and
+// repeated times included), the times and both flags. It refuses only a
+// time or value that is not finite. Evaluation never divides by zero on
+// such keys: the key after the last one at or before a time always lies
+// after that time.
 //
 // Key lists keep the class name "Object": they are never registered nor
 // written into object graphs. Main thread only.
@@ -81,11 +81,20 @@ void WriteKeyFile(Core::File& file, std::span<const KeyFileKey> keys);
 
 // --- Interpolation policies
 
-// The value between two keys on a straight line.
+// The value between two keys on a straight line. Float values so far apart
+// that their difference leaves the float range take the same line in
+// double precision, so finite keys give a finite value.
 template <typename V>
 struct LinearInterpolation {
     static V Interpolate(const V& from, const V& to, float fraction) {
-        return from + (to - from) * fraction;
+        const V value = from + (to - from) * fraction;
+        if constexpr (std::is_floating_point_v<V>) {
+            if (!std::isfinite(value)) {
+                const double wide = static_cast<double>(from);
+                return static_cast<V>(wide + (static_cast<double>(to) - wide) * fraction);
+            }
+        }
+        return value;
     }
 };
 
@@ -136,7 +145,8 @@ public:
     // not a number) it stops at startTime; past endTime it stops at endTime,
     // or when looping goes back by startTime + endTime (the usual wrap when
     // the first key lies at 0; a result still before startTime is raised to
-    // it by the next Advance).
+    // it by the next Advance). A wrap that leaves the float range starts
+    // over at startTime: the curve would otherwise stand at infinity.
     void Advance(float dt);
     // The curve at time: before the first key the first key's value, at or
     // after the last key the last key's value, linear in between. The key
@@ -151,8 +161,8 @@ public:
     static Core::File& Save(Core::File& file, const Interpolator& interpolator);
     // Reads the save record into a key list of its own, in file order (no
     // sorting: the record holds what was saved). A malformed record (a count
-    // the stream cannot hold, or a short stream) leaves the interpolator as
-    // it was and the stream failed.
+    // the stream cannot hold, a short stream, or a time or value that is not
+    // finite) leaves the interpolator as it was and the stream failed.
     static Core::File& Load(Core::File& file, Interpolator& interpolator);
 
     Core::Ref<Keys> keys; // never null
@@ -163,15 +173,10 @@ public:
     // Set between BeginKeys and EndKeys; the curve stands still and reads 0.
     bool isEditing = false;
 
-    // The largest time or value a loaded curve may hold: seconds and the
-    // game's opacities and slides are far smaller.
-    static constexpr float MaxKey = 1048576.0f;
-
 private:
-    static bool InKeyRange(float value) { return Core::IsWithin(value, -MaxKey, MaxKey); }
     static bool IsUsableValue(const V& value) {
         if constexpr (std::is_floating_point_v<V>)
-            return InKeyRange(static_cast<float>(value));
+            return std::isfinite(value);
         else
             return true;
     }
@@ -239,8 +244,10 @@ void Interpolator<V, Policy>::Advance(float dt) {
         currentTime = t;
     else if (!isLooping)
         currentTime = endTime;
+    else if (const float wrapped = t - (startTime + endTime); Core::IsFinite(wrapped))
+        currentTime = wrapped;
     else
-        currentTime = t - (startTime + endTime);
+        currentTime = startTime;
 }
 
 template <typename V, typename Policy>
@@ -266,7 +273,15 @@ V Interpolator<V, Policy>::Evaluate(float time) const {
     FindKeys(time, i0, i1);
     if (i0 == i1)
         return list[i1].value;
-    const float fraction = (time - list[i0].time) / (list[i1].time - list[i0].time);
+    // Key i1 lies after time and key i0 at or before it, whatever the order
+    // of the list, so the span is above 0. Keys so far apart that it leaves
+    // the float range give the fraction in double precision.
+    const float from = list[i0].time;
+    const float to = list[i1].time;
+    float fraction = (time - from) / (to - from);
+    if (!Core::IsFinite(to - from))
+        fraction = static_cast<float>((static_cast<double>(time) - from) /
+                                      (static_cast<double>(to) - from));
     return Policy::Interpolate(list[i0].value, list[i1].value, fraction);
 }
 
@@ -305,13 +320,9 @@ Core::File& Interpolator<V, Policy>::Load(Core::File& file, Interpolator& interp
     file >> endTime >> startTime >> currentTime >> isLooping >> isEditing;
     if (file.Failed())
         return file;
-    const Core::Vector<Key>& list = loaded->keys;
-    bool usable = !isEditing && InKeyRange(currentTime) &&
-                  (list.empty() ? startTime == 0.0f && endTime == 0.0f
-                                : startTime == list.front().time && endTime == list.back().time);
-    for (std::size_t i = 0; i < list.size() && usable; ++i)
-        usable = InKeyRange(list[i].time) && IsUsableValue(list[i].value) &&
-                 (i == 0 || list[i - 1].time < list[i].time);
+    bool usable = Core::AllFinite({endTime, startTime, currentTime});
+    for (const Key& key : loaded->keys)
+        usable = usable && Core::IsFinite(key.time) && IsUsableValue(key.value);
     if (!Core::RequireUsable(file, usable))
         return file;
     interpolator.keys = loaded;

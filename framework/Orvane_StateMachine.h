@@ -41,11 +41,10 @@
 // Saved games are outside input: a loaded index that names no state is
 // refused (the stream is marked failed and the machine keeps the value it
 // had), and a machine never follows an index outside its list, whatever
-// wrote it. So are times no machine keeps: the durations and minimum times
-// are the builder's (the machine's rules; the record carries them only to
-// stay in step) and must read back as built, and the times that grow from 0
-// by dt (elapsed, timeInState) must be finite and not negative; one that is
-// not a number would never reach its duration.
+// wrote it. A state takes the durations, elapsed times, name and minimum
+// time its record holds, as the machine takes its timeInState; a time that
+// is not finite or is negative is refused: NaN or infinity would stop the
+// machine for good (a duration or a minimum time never met).
 //
 // Main thread only, inside the owner's update; no locks.
 
@@ -220,18 +219,20 @@ Core::File& StateBase<T>::Load(Core::File& file) {
         float required = transition.requiredDuration;
         float elapsed = transition.elapsed;
         file >> target >> required >> elapsed;
-        if (file.Failed() ||
-            !Core::RequireUsable(file, required == transition.requiredDuration &&
-                                           Core::IsFiniteNonNegative(elapsed)))
+        if (file.Failed() || !Core::RequireUsable(file, Core::IsFiniteNonNegative(required) &&
+                                                            Core::IsFiniteNonNegative(elapsed)))
             return file;
         transition.targetState = target;
+        transition.requiredDuration = required;
         transition.elapsed = elapsed;
     }
     Core::String readName = name;
     float minimum = minimumTime;
     file >> readName >> minimum;
-    if (!file.Failed() && Core::RequireUsable(file, minimum == minimumTime))
-        name = readName;
+    if (file.Failed() || !Core::RequireUsable(file, Core::IsFiniteNonNegative(minimum)))
+        return file;
+    name = readName;
+    minimumTime = minimum;
     return file;
 }
 

@@ -1,8 +1,9 @@
 // Fuzzes the two readers of interpolator keys: the key file (a count and
 // (time, value) pairs) and the interpolator's save record. Whatever the
-// bytes, the reader must not overrun, hang or allocate on a count's word, and
-// the curve it gives must stay sorted, free of repeated times and safe to
-// advance and read.
+// bytes, the reader must not overrun, hang or allocate on a count's word.
+// The curve of a key file must stay sorted, free of repeated times and safe
+// to advance and read; a loaded record, whatever the order of its keys,
+// must read finite values and keep a finite clock as it advances.
 
 #include "FuzzSupport.h"
 
@@ -22,16 +23,20 @@ void Check(bool condition) {
         std::abort();
 }
 
-void Exercise(FloatCurve& curve) {
+// Advances and reads the curve; with finite set, every value read and the
+// clock must be finite.
+void Exercise(FloatCurve& curve, bool finite) {
     const float steps[] = {0.0f, 0.016f, 0.5f, -0.25f, 3.0f, 1e30f, -1e30f};
     for (float dt : steps) {
         curve.Advance(dt);
-        (void)curve.GetValue();
+        const float value = curve.GetValue();
+        Check(!finite || (std::isfinite(value) && std::isfinite(curve.currentTime)));
     }
     if (!curve.GetKeys().empty()) {
-        (void)curve.Evaluate(curve.startTime);
-        (void)curve.Evaluate(curve.endTime);
-        (void)curve.Evaluate(0.5f * (curve.startTime + curve.endTime));
+        const float times[] = {curve.startTime, curve.endTime,
+                               0.5f * curve.startTime + 0.5f * curve.endTime};
+        for (float time : times)
+            Check(!finite || std::isfinite(curve.Evaluate(time)));
     }
 }
 
@@ -54,7 +59,7 @@ void ReadAsKeyFile(const std::uint8_t* data, std::size_t size) {
         Check(curve.startTime == sorted.front().time);
         Check(curve.endTime == sorted.back().time);
     }
-    Exercise(curve);
+    Exercise(curve, false);
 }
 
 void ReadAsSaveRecord(const std::uint8_t* data, std::size_t size) {
@@ -72,7 +77,7 @@ void ReadAsSaveRecord(const std::uint8_t* data, std::size_t size) {
     const std::size_t used = size - static_cast<std::size_t>(file.GetRemaining());
     Check(again.GetBuffer().GetSize() == used);
     Check(std::memcmp(again.GetBuffer().GetData(), data, used - 2) == 0);
-    Exercise(curve);
+    Exercise(curve, true);
 }
 
 } // namespace FuzzInterpolatorKeys

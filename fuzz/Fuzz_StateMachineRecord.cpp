@@ -1,11 +1,13 @@
 // Fuzzes the state-machine record that saved games carry: the bytes are
 // loaded into a freshly built two-level machine, which is then stepped with
 // conditions taken from the same bytes and saved again. Whatever the bytes,
-// loading must not overrun, and the machine must never step outside its
-// list of states.
+// loading must not overrun, the machine must never step outside its list of
+// states, and a record loaded whole leaves every time of its states finite
+// and not negative.
 
 #include "FuzzSupport.h"
 
+#include "core/Core_RecordRanges.h"
 #include "framework/Orvane_StateMachine.h"
 
 #include <cstdint>
@@ -61,6 +63,19 @@ Core::Ref<Machine> Build(Owner* owner) {
     return outer;
 }
 
+// Every duration, elapsed time and minimum time of machine's states, nested
+// machines included, finite and not negative.
+void CheckTimes(const Machine& machine) {
+    for (const Core::Ref<Orvane::StateBase<Owner>>& state : machine.states) {
+        Check(Core::IsFiniteNonNegative(state->minimumTime));
+        for (const auto& transition : state->transitions)
+            Check(Core::IsFiniteNonNegative(transition.requiredDuration) &&
+                  Core::IsFiniteNonNegative(transition.elapsed));
+        if (const auto* nested = dynamic_cast<const Machine*>(state.Get()))
+            CheckTimes(*nested);
+    }
+}
+
 void Walk(Machine& machine, int steps) {
     for (int i = 0; i < steps; ++i) {
         machine.Update(0.1f);
@@ -96,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Core::Ref<Machine> machine = Build(&owner);
     Core::MemoryFile file(data, static_cast<std::uint32_t>(size));
     machine->Load(file);
+    if (!file.Failed())
+        CheckTimes(*machine);
     Walk(*machine, 24);
     Core::MemoryFile again;
     machine->Save(again);

@@ -77,6 +77,23 @@ TEST_F(LuaScriptTest, SelfIsTheOwner) {
     lua_pop(object.script->GetThread(), 1);
 }
 
+// The owner is in place before the chunk runs: a top level that reads
+// "self" finds it, from a compiled file and from a reused chunk alike.
+TEST_F(LuaScriptTest, TheTopLevelAlreadySeesTheOwnerAsSelf) {
+    WriteScript("early.lua", "early = self");
+    Scripted first, second;
+    for (Scripted* object : {&first, &second}) {
+        ASSERT_TRUE(Attach(*object, "early.lua"));
+        lua_State* thread = object->script->GetThread();
+        lua_getfield(thread, LUA_GLOBALSINDEX, "early");
+        ASSERT_TRUE(lua_isuserdata(thread, -1));
+        EXPECT_EQ(*static_cast<void**>(lua_touserdata(thread, -1)),
+                  static_cast<Core::Object*>(object));
+        lua_pop(thread, 1);
+    }
+    EXPECT_TRUE(second.script->GetPath().empty()) << "the second reuses the first's chunk";
+}
+
 TEST_F(LuaScriptTest, SecondLoadOfAFileReusesTheFirstChunk) {
     WriteScript("twice.lua", "count = (count or 0) + 1 value = 42");
     Scripted first, second, third;

@@ -135,6 +135,39 @@ TEST(Interpolator, AdvanceClampsToTheEndsUnlessLoopingAndWrapsByStartPlusEnd) {
     EXPECT_EQ(late.currentTime, 1.0f);
 }
 
+// Keys so far apart that a difference of times or values leaves the float
+// range still give the point on the line between them, never an infinity,
+// a NaN or the first key's value for the whole stretch.
+TEST(Interpolator, EvaluateKeepsTheLineBetweenKeysTooFarApartToSubtract) {
+    const float far = 3.0e38f;
+    struct Case {
+        const char* what;
+        Key from, to;
+        float time, expected;
+    };
+    const Case cases[] = {
+        {"values whose difference overflows", {0.0f, -far}, {1.0f, far}, 0.5f, 0.0f},
+        {"times whose difference overflows", {-far, 0.0f}, {far, 1.0f}, 0.0f, 0.5f},
+        {"both", {-far, -far}, {far, far}, far / 2, far / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FloatCurve curve = CurveOf({c.from, c.to});
+        EXPECT_FLOAT_EQ(curve.Evaluate(c.time), c.expected);
+    }
+}
+
+// A looping curve whose wrap would leave the float range (its start and end
+// add up past it) starts over at its start instead of stopping at infinity
+// for good.
+TEST(Interpolator, ALoopingCurveWhoseWrapOverflowsStartsOverAtItsStart) {
+    FloatCurve curve = CurveOf({{-3.0e38f, 1.0f}, {-2.0e38f, 2.0f}});
+    curve.currentTime = -2.0e38f;
+    curve.Advance(1.0e38f);
+    EXPECT_EQ(curve.currentTime, -3.0e38f);
+    EXPECT_EQ(curve.GetValue(), 1.0f);
+}
+
 TEST(Interpolator, AOneShotCurveReadsItsLastValueAtTheEnd) {
     FloatCurve curve = CurveOf({{0.0f, 0.0f}, {2.0f, 0.8f}});
     curve.isLooping = false;
@@ -233,35 +266,50 @@ TEST(Interpolator, SaveAndLoadKeepKeysInListOrderWithTheirTimesAndFlags) {
     EXPECT_FALSE(loaded.isEditing);
 }
 
-// A curve's save holds its keys as EndKeys leaves them. A record with keys
-// out of order or at one time twice (an evaluation between two keys of one
-// time divides by 0), a start or an end that is not its first or last key,
-// an edit under way (the curve would stand still and read 0 for good), or a
-// time or value that is not a number or too large to subtract, is refused.
-TEST(Interpolator, LoadRefusesACurveNoEditCouldHaveLeft) {
+// A record is loaded as it was written: keys in list order, unsorted or at
+// one time twice, times and flags as they stand, whatever EndKeys would have
+// made of them. Only a time or value that is not finite is refused. A
+// loaded curve reads finite values at every time and its clock stays finite
+// as it advances, looping or not.
+TEST(Interpolator, LoadRefusesOnlyATimeOrValueThatIsNotFinite) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float huge = 1.0e30f;
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float top = std::numeric_limits<float>::max();
     struct Case {
         const char* what;
         std::vector<std::pair<float, float>> keys;
         float start, end, current;
-        bool editing;
+        bool editing = false;
+        bool refused = false;
     };
     const Case cases[] = {
-        {"keys out of order", {{2.0f, 20.0f}, {0.0f, 0.0f}}, 2.0f, 0.0f, 0.0f, false},
-        {"two keys at one time", {{0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 2.0f}}, 0.0f, 1.0f, 0.0f,
-         false},
-        {"a start that is not the first key", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.25f, 1.0f, 0.0f,
-         false},
-        {"an end that is not the last key", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.0f, 2.0f, 0.0f, false},
-        {"times without keys", {}, 0.0f, 1.0f, 0.0f, false},
+        {"keys out of order", {{2.0f, 20.0f}, {0.0f, 0.0f}, {1.0f, 10.0f}}, 2.0f, 1.0f, 0.5f},
+        {"two keys at one time", {{0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 2.0f}}, 0.0f, 1.0f, 1.0f},
+        {"a start and an end that are not its keys",
+         {{0.0f, 0.0f}, {1.0f, 1.0f}},
+         0.25f,
+         2.0f,
+         0.0f},
+        {"a start after its end", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 1.0f, 0.0f, 0.5f},
+        {"times without keys", {}, 0.0f, 1.0f, 0.5f},
         {"an edit under way", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.0f, 1.0f, 0.0f, true},
-        {"a current time that is not a number", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.0f, 1.0f, nan,
-         false},
-        {"a key time that is not a number", {{0.0f, 0.0f}, {nan, 1.0f}}, 0.0f, nan, 0.0f, false},
-        {"a key value too large to subtract", {{0.0f, -huge}, {1.0f, huge}}, 0.0f, 1.0f, 0.5f,
-         false},
-        {"a key time too large", {{0.0f, 0.0f}, {huge, 1.0f}}, 0.0f, huge, 0.0f, false},
+        {"values at the ends of the float range", {{0.0f, -top}, {1.0f, top}}, 0.0f, 1.0f, 0.5f},
+        {"times at the ends of the float range", {{-top, 1.0f}, {top, 2.0f}}, -top, top, 0.0f},
+        {"a current time far past the end", {{0.0f, 0.0f}, {1.0f, 1.0f}}, 0.0f, 1.0f, 1.0e30f},
+        {"a key time that is not a number",
+         {{0.0f, 0.0f}, {nan, 1.0f}},
+         0.0f,
+         1.0f,
+         0.0f,
+         false,
+         true},
+        {"an endless key time", {{0.0f, 0.0f}, {infinity, 1.0f}}, 0.0f, 1.0f, 0.0f, false, true},
+        {"a key value that is not a number", {{0.0f, nan}}, 0.0f, 0.0f, 0.0f, false, true},
+        {"an endless key value", {{0.0f, -infinity}}, 0.0f, 0.0f, 0.0f, false, true},
+        {"an endless start", {{0.0f, 0.0f}}, -infinity, 0.0f, 0.0f, false, true},
+        {"an end that is not a number", {{0.0f, 0.0f}}, 0.0f, nan, 0.0f, false, true},
+        {"a current time that is not a number", {{0.0f, 0.0f}}, 0.0f, 0.0f, nan, false, true},
+        {"an endless current time", {{0.0f, 0.0f}}, 0.0f, 0.0f, infinity, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,16 +321,39 @@ TEST(Interpolator, LoadRefusesACurveNoEditCouldHaveLeft) {
         source.startTime = c.start;
         source.endTime = c.end;
         source.currentTime = c.current;
+        source.isLooping = false;
         Core::MemoryFile file;
         FloatCurve::Save(file, source);
 
         FloatCurve target = CurveOf({{5.0f, 50.0f}});
         target.currentTime = 5.0f;
         FloatCurve::Load(file, target);
-        EXPECT_TRUE(file.Failed());
-        const std::vector<std::pair<float, float>> kept = {{5.0f, 50.0f}};
-        EXPECT_EQ(KeysOf(target), kept);
-        EXPECT_EQ(target.currentTime, 5.0f);
+        EXPECT_EQ(file.Failed(), c.refused);
+        if (c.refused) {
+            const std::vector<std::pair<float, float>> kept = {{5.0f, 50.0f}};
+            EXPECT_EQ(KeysOf(target), kept);
+            EXPECT_EQ(target.currentTime, 5.0f);
+            continue;
+        }
+        EXPECT_EQ(KeysOf(target), c.keys);
+        EXPECT_EQ(target.startTime, c.start);
+        EXPECT_EQ(target.endTime, c.end);
+        EXPECT_EQ(target.currentTime, c.current);
+        EXPECT_EQ(target.isEditing, c.editing);
+        EXPECT_FALSE(target.isLooping);
+
+        for (const auto& [time, value] : c.keys) {
+            for (float at : {time, time - 0.5f, time + 0.5f, 0.5f * time})
+                EXPECT_TRUE(std::isfinite(target.Evaluate(at))) << "at " << at;
+        }
+        for (bool looping : {false, true}) {
+            target.isLooping = looping;
+            for (float dt : {0.016f, 0.5f, 3.0f, 1.0e30f, -1.0e30f, top}) {
+                target.Advance(dt);
+                EXPECT_TRUE(std::isfinite(target.currentTime)) << "after " << dt;
+                EXPECT_TRUE(std::isfinite(target.GetValue())) << "after " << dt;
+            }
+        }
     }
 }
 

@@ -444,6 +444,26 @@ TEST_F(EmitterScriptTest, TheBaseAsksItsScriptForPositionAndDirection) {
     EXPECT_EQ(lua_gettop(emitter.GetScript()->GetThread()), 0);
 }
 
+// The chunk's top level already finds the emitter as "self", whether the
+// script compiles its file (the first emitter) or loads the chunk the first
+// one compiled (the second).
+TEST_F(EmitterScriptTest, AScriptsTopLevelSeesItsEmitterAsSelf) {
+    const std::string name = scripts.Write("self", "atTopLevel = self");
+    PointEmitter first;
+    LineEmitter second;
+    for (ParticleEmitter* emitter :
+         {static_cast<ParticleEmitter*>(&first), static_cast<ParticleEmitter*>(&second)}) {
+        SCOPED_TRACE(emitter->GetClassName());
+        emitter->SetScript(Script(name));
+        ASSERT_TRUE(emitter->RunScript());
+        lua_State* thread = emitter->GetScript()->GetThread();
+        lua_getfield(thread, LUA_GLOBALSINDEX, "atTopLevel");
+        EXPECT_EQ(ScriptUserdata::To<ParticleEmitter>(thread, -1), emitter);
+        lua_pop(thread, 1);
+    }
+    EXPECT_EQ(second.GetScriptSource(), first.GetScript());
+}
+
 TEST_F(EmitterScriptTest, AFailingOrRecursiveScriptLeavesTheCallersValues) {
     ParticleEmitter failing;
     failing.SetScript(Script(scripts.Write("failing", R"(

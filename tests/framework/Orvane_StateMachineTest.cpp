@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -436,6 +437,103 @@ TEST(StateMachine, LoadRefusesARecordThatIsShortOrNamesNoStateAndKeepsTheMachine
         for (int i = 0; i < 8; ++i)
             machine->Update(0.1f);
         EXPECT_NE(machine->GetCurrentState(), nullptr);
+    }
+}
+
+// A state's record carries its timing: a loaded state takes the durations,
+// elapsed times, name and minimum time it was saved with, even where they
+// differ from what the owner's constructor built, and runs by them.
+TEST(StateMachine, ALoadedStateRunsByTheTimingItWasSavedWith) {
+    Racer savedOwner;
+    auto saved = BuildRace(&savedOwner, 0.5f, 0.25f);
+    Orvane::StateBase<Racer>& savedStart = *saved->states[0];
+    savedStart.transitions[0].requiredDuration = 0.2f;
+    savedStart.transitions[0].elapsed = 0.1f;
+    savedStart.transitions[1].requiredDuration = 3.0f;
+    savedStart.name = "renamed";
+    savedStart.minimumTime = 0.15f;
+    Core::MemoryFile file;
+    saved->Save(file);
+
+    Racer owner{.a = true};
+    auto machine = BuildRace(&owner, 0.5f, 0.25f);
+    machine->Load(file);
+    ASSERT_FALSE(file.Failed());
+    EXPECT_EQ(file.GetRemaining(), 0u);
+    const Orvane::StateBase<Racer>& start = *machine->states[0];
+    EXPECT_EQ(start.transitions[0].requiredDuration, 0.2f);
+    EXPECT_EQ(start.transitions[0].elapsed, 0.1f);
+    EXPECT_EQ(start.transitions[1].requiredDuration, 3.0f);
+    EXPECT_EQ(start.name, "renamed");
+    EXPECT_EQ(start.minimumTime, 0.15f);
+
+    // Entered, then steps of 0.1 s: A is not tested before the loaded
+    // minimum time, then meets its loaded duration with the 0.1 s it had
+    // held. The built minimum time would test it a step earlier, the built
+    // duration would not let it fire yet.
+    machine->Update(0.1f);
+    machine->Update(0.1f);
+    EXPECT_EQ(machine->GetCurrentStateName(), "renamed");
+    machine->Update(0.1f);
+    EXPECT_EQ(machine->GetCurrentStateName(), "A");
+}
+
+// A time of a state's record that is not finite or is negative is refused
+// (a duration or minimum time of NaN or infinity would never be met); any
+// other value loads as saved.
+TEST(StateMachine, LoadRefusesOnlyAStateTimeThatIsNotFiniteOrIsNegative) {
+    enum class Field { Required, Elapsed, Minimum };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        Field field;
+        float value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a longer duration than built", Field::Required, 2.5f, false},
+        {"a duration of 0", Field::Required, 0.0f, false},
+        {"a duration of 1e30 s", Field::Required, 1.0e30f, false},
+        {"a negative duration", Field::Required, -0.25f, true},
+        {"a duration of NaN", Field::Required, nan, true},
+        {"an endless duration", Field::Required, infinity, true},
+        {"an elapsed time of 1e30 s", Field::Elapsed, 1.0e30f, false},
+        {"a negative elapsed time", Field::Elapsed, -1.0f, true},
+        {"an endless elapsed time", Field::Elapsed, infinity, true},
+        {"a minimum time other than built", Field::Minimum, 4.0f, false},
+        {"a negative minimum time", Field::Minimum, -0.5f, true},
+        {"a minimum time of NaN", Field::Minimum, nan, true},
+        {"an endless minimum time", Field::Minimum, infinity, true},
+    };
+    auto fieldOf = [](Orvane::StateBase<Racer>& state, Field field) -> float& {
+        switch (field) {
+        case Field::Required:
+            return state.transitions[0].requiredDuration;
+        case Field::Elapsed:
+            return state.transitions[0].elapsed;
+        case Field::Minimum:
+            break;
+        }
+        return state.minimumTime;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Racer owner;
+        auto saved = BuildRace(&owner, 0.5f, 0.25f);
+        fieldOf(*saved->states[0], c.field) = c.value;
+        Core::MemoryFile file;
+        saved->Save(file);
+
+        auto machine = BuildRace(&owner, 0.5f, 0.25f);
+        const float built = fieldOf(*machine->states[0], c.field);
+        machine->Load(file);
+        EXPECT_EQ(file.Failed(), c.refused);
+        const float loaded = fieldOf(*machine->states[0], c.field);
+        if (c.refused)
+            EXPECT_EQ(loaded, built) << "a refused time is not stored";
+        else
+            EXPECT_EQ(loaded, c.value);
     }
 }
 

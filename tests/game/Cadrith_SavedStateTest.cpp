@@ -126,6 +126,22 @@ const Case cases[] = {
              EXPECT_EQ(camera.savedX, 640.5f);
              EXPECT_EQ(camera.savedY, 480.25f);
          }},
+    {.name = "a fade saved in the middle of an edit of its curve",
+     .make =
+         [] {
+             Core::Ref<FadeClass> fade(new FadeClass(LevelBuilder::Animations()));
+             fade->fadeIn.BeginKeys();
+             fade->fadeIn.AddKey(2.0f, 0.5f);
+             return Core::Ref<Core::Object>(fade.Get());
+         },
+     .check =
+         [](Core::Object& loaded) {
+             const FloatCurve& curve = As<FadeClass>(loaded).fadeIn;
+             EXPECT_TRUE(curve.isEditing);
+             ASSERT_FALSE(curve.GetKeys().empty());
+             EXPECT_EQ(curve.GetKeys().back().time, 2.0f);
+             EXPECT_EQ(curve.GetKeys().back().value, 0.5f);
+         }},
     {.name = "a paused level with a waiting selection box",
      .make =
          [] {
@@ -265,8 +281,14 @@ const Refused refused[] = {
      [] { return Made<CameraClass>([](CameraClass& camera) { camera.SetFOV(0.0f); }); }},
     {"a camera bounded at INT32_MIN",
      [] { return Made<CameraClass>([](CameraClass& camera) { camera.levelMaxX = Int32Min; }); }},
-    {"a fade saved in the middle of an edit of its curve",
-     [] { return Made<FadeClass>([](FadeClass& fade) { fade.fadeIn.isEditing = true; }); }},
+    {"a fade whose curve reaches infinity",
+     [] {
+         return Made<FadeClass>([](FadeClass& fade) {
+             fade.fadeIn.BeginKeys();
+             fade.fadeIn.AddKey(0.5f, Infinity);
+             fade.fadeIn.EndKeys();
+         });
+     }},
     {"a fade whose curve is at NaN",
      [] { return Made<FadeClass>([](FadeClass& fade) { fade.fadeOut.currentTime = NaN; }); }},
     {"a level whose count of used selections is below 0",
