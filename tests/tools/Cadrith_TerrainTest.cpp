@@ -246,15 +246,9 @@ TEST(Terrain, StartsPortalsSignsAndBoxesStandOnTheirFloors) {
                 // The start stands 33 above its floor, the portal hovers
                 // over its floor within the height of the character walking
                 // there (its figure is 60 tall); signs and boxes a little
-                // more or less, never far. But level_Tutorial1's start is
-                // in the air: the key pictures the level puts beside the
-                // character, lower down, need the floor under them, which
-                // the character drops onto.
+                // more or less, never far.
                 const float above = row.position.y - floor;
-                if (name == "start" && level == 2) {
-                    EXPECT_GT(above, 33.0f);
-                    EXPECT_LT(above, 200.0f);
-                } else if (name == "start") {
+                if (name == "start") {
                     EXPECT_EQ(above, 33.0f);
                 } else if (name == "end") {
                     EXPECT_GT(above, 0.0f);
