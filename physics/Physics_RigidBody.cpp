@@ -296,8 +296,8 @@ Core::File& RigidBody::Load(Core::File& file) {
     };
     // Every number of the body goes into its next step: the game's bodies
     // hold their state within the world's extent, matrices RebuildMatrices
-    // made, mass properties as the setters keep them, and a largest angular
-    // velocity the setter takes.
+    // made, mass properties the engine's arithmetic runs on, and a largest
+    // angular velocity the setter takes.
     const bool inRange =
         massProperties.IsUsable() &&
         Ranges::AreState({force.x, force.y, torque, velocity.x, velocity.y, angularVelocity, position.x,
