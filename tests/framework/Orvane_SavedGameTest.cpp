@@ -7,6 +7,7 @@
 // and removes them when it ends.
 
 #include "GameTestSupport.h"
+#include "support/AllocationCounter.h"
 #include "support/FakeDeviceSource.h"
 #include "support/GameScenes.h"
 #include "support/SaveFolder.h"
@@ -99,6 +100,15 @@ public:
     }
     void ClearWorldNow() { ClearWorld(); }
     using Orvane::Game::LoadSavedGameRecord;
+    // Notes the global new requests made before the record is first read,
+    // over the empty world, to be checked.
+    using Orvane::Game::Load;
+    Core::File& Load(Core::File& file) override {
+        if (IsCheckingRecord())
+            requestsAtTheCheck = OrvaneTest::GlobalAllocationCount();
+        return Orvane::Game::Load(file);
+    }
+    std::uint64_t requestsAtTheCheck = 0;
     void PreUpdate(float dt) override {
         dts.push_back(dt);
         if (!GetKeyboard() || !GetKeyboard()->IsPressed(Input::KeyRight) || !GetCurrentLevel())
@@ -465,6 +475,51 @@ TEST_F(SavedGameTest, ANameThatCouldLeaveTheSavesFolderIsRefused) {
         EXPECT_FALSE(game->IsReplaying());
     }
     EXPECT_FALSE(Orvane::Game::IsValidSaveName(std::string_view("a\0b", 3)));
+}
+
+// --- Memory running out
+
+// The game's record now.
+Core::Vector<std::uint8_t> RecordOf(Orvane::Game& game) {
+    Core::MemoryFile file;
+    game.Save(file);
+    return file.GetBuffer().bytes;
+}
+
+// A load that runs out of memory while it sets the running world aside (the
+// empty engines and HUD a record is first read over are made then) puts back
+// every part it had set aside: the world stands and runs on as it was.
+TEST_F(SavedGameTest, ALoadOutOfMemoryWhileSettingTheWorldAsidePutsItBack) {
+    if (!OrvaneTest::GlobalNewIsCounted)
+        GTEST_SKIP() << "the thread sanitizer serves the global new forms itself";
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    const Core::Vector<std::uint8_t> record = RecordOf(*game);
+    const auto size = static_cast<std::uint32_t>(record.size());
+    const std::uint64_t start = OrvaneTest::GlobalAllocationCount();
+    ASSERT_TRUE(game->LoadSavedGameRecord(record.data(), size));
+    const std::uint64_t settingAside = game->requestsAtTheCheck - start;
+    ASSERT_GT(settingAside, 0u);
+    for (std::uint64_t nth = 1; nth <= settingAside; ++nth) {
+        SCOPED_TRACE(nth);
+        Frame();
+        const Core::Vector<std::uint8_t> before = RecordOf(*game);
+        bool ranOut = false;
+        OrvaneTest::FailGlobalAllocation(nth);
+        try {
+            game->LoadSavedGameRecord(record.data(), size);
+        } catch (const std::bad_alloc&) {
+            ranOut = true;
+        }
+        OrvaneTest::FailGlobalAllocation(0);
+        EXPECT_TRUE(ranOut);
+        ASSERT_NE(game->GetCurrentLevel(), nullptr);
+        ASSERT_NE(game->GetCollisionEngine(), nullptr);
+        ASSERT_NE(game->GetPhysicsEngine(), nullptr);
+        EXPECT_TRUE(RecordOf(*game) == before) << "the world is the one that stood";
+        EXPECT_EQ(Sprites().size(), 6u);
+    }
+    Frame();
 }
 
 // --- Refused saves
