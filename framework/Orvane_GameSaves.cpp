@@ -116,7 +116,7 @@ void Game::RunPendingFileWork() {
         WriteReplayData(replayFileName);
     if (pendingOperation == StartReplay && !ReadReplayData(replayFileName)) {
         pendingOperation = NoOperation;
-        isReplaying = false;
+        EndReplay();
     }
     if (pendingOperation == StartReplay) {
         // The world as it was, for the end of the replay; then its start.
@@ -125,8 +125,7 @@ void Game::RunPendingFileWork() {
             isRecording = false;
             updateClock.Restart();
         } else {
-            isReplaying = false;
-            replayFrames.clear();
+            EndReplay();
         }
         pendingOperation = NoOperation;
         saveFileName.clear();
