@@ -11,10 +11,12 @@
 // does. They are no rule for the setters, which take every value their
 // rules take (the scale any but 0, the largest step any above 0, a mass or
 // an inertia any at all) and refuse only one that is not finite or has an
-// infinite inverse: a world such values leave finite saves, and its save
-// loads again. The game's own 15 and 0.02 s sit far inside, and so do a
-// scale of 2048, -15 or 0.0005, a largest step of 2 s, a mass or an inertia
-// of 1e-4, a mass below 0 (the body's contacts then push it into the floor,
+// infinite inverse: a world such values leave finite saves and loads again,
+// unless a factor lies past the bounds below (a scale or a mass beyond
+// 2^20 or below 2^-20 in size, an inertia below 2^-20, a largest step below
+// 2^-20 s). The game's own 15 and 0.02 s sit far inside, and so do a scale
+// of 2048, -15 or 0.0005, a largest step of 2 s, a mass or an inertia of
+// 1e-4, a mass below 0 (the body's contacts then push it into the floor,
 // through which it falls, finite all the same) and a contact's negative
 // friction.
 //
