@@ -171,8 +171,10 @@ void RigidBody::Integrate(float dt) {
         angularVelocity = 0.0f;
 
     // The clamp goes through degrees and back, so the stored bound is the
-    // float the degree interface would give.
-    const float limit = PhysicsEngine::GetScale() * maximumAngularVelocity;
+    // float the degree interface would give. The bound is the limit's size:
+    // under a scale below 0 a signed limit would set every body turning at
+    // it, a body at rest too.
+    const float limit = std::fabs(PhysicsEngine::GetScale() * maximumAngularVelocity);
     float bound = 0.0f;
     bool clamped = false;
     if (angularVelocity < -limit) {

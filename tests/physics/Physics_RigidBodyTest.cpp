@@ -105,6 +105,28 @@ TEST_F(RigidBodyTest, ClampsAngularVelocityToScaleTimesTwoPiThroughDegrees) {
     }
 }
 
+// A scale below 0 (its setter takes one) bounds the turning by its size: a
+// body at rest stays at rest, one turning within the bound keeps its speed,
+// a faster one is cut to the bound with its own sign.
+TEST_F(RigidBodyTest, UnderAScaleBelowZeroTurnsNoFasterThanTheLimitsSize) {
+    Physics2D::PhysicsEngine::SetScale(-15.0f);
+    const struct {
+        float before;
+        float after;
+    } cases[] = {
+        {.before = 0.0f, .after = 0.0f},
+        {.before = 50.0f, .after = 50.0f},
+        {.before = 100.0f, .after = 94.24778f},
+        {.before = -100.0f, .after = -94.24778f},
+    };
+    for (const auto& c : cases) {
+        Ref<RigidBody> body = PhysicsTest::MakeBody(1.0f, 1.0f);
+        body->SetAngularVelocity(c.before * 57.29578f);
+        body->Integrate(1.0f / 60.0f);
+        EXPECT_NEAR(body->GetAngularVelocityRadians(), c.after, 1e-3f) << c.before;
+    }
+}
+
 TEST_F(RigidBodyTest, PlacesItsCentreOfMassAtItsPosition) {
     Ref<RigidBody> body = new RigidBody(MassProperties(1.0f, 1.0f, {1.0f, 0.0f}), 0, nullptr,
                                         nullptr, nullptr);
