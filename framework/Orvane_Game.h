@@ -304,7 +304,8 @@ public:
     // start loaded and its frames read at the next update; a replay whose
     // files do not open or load ends at once.
     void ReplayStart(const Core::String& name);
-    // Back to the world saved when the replay started.
+    // Back to the world saved when the replay started; the replay's frames
+    // are given back.
     void ReplayStop();
     std::int32_t GetPendingOperation() const { return pendingOperation; }
     const Core::String& GetSaveFileName() const { return saveFileName; }
@@ -424,6 +425,9 @@ private:
     bool LoadSavedGame(const Core::String& path);
     void WriteReplayData(const Core::String& path);
     bool ReadReplayData(const Core::String& path);
+    // A replay over (played, stopped, aborted or refused): not replaying,
+    // its frames given back.
+    void EndReplay();
     // A half-read world taken down without hooks, ready for another read.
     void DiscardWorld();
     // The running world while a record is read to be checked.

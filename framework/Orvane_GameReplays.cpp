@@ -14,7 +14,7 @@ void Game::PlayReplayFrame(float& dt) {
     Input::Keyboard* keyboard = GetKeyboard();
     if (keyboard != nullptr && keyboard->IsTriggered(keyboard->GetReplayAbortKey())) {
         if (isReplaying) {
-            isReplaying = false;
+            EndReplay();
             Load("gameSaved_OnReplayStart");
         }
         // The abort key is not seen as pressed by the restored game.
@@ -119,8 +119,15 @@ void Game::ReplayStart(const Core::String& name) {
 void Game::ReplayStop() {
     if (!isReplaying)
         return;
-    isReplaying = false;
+    EndReplay();
     Load("gameSaved_OnReplayStart");
+}
+
+void Game::EndReplay() {
+    isReplaying = false;
+    // Up to MaxReplayFileBytes, which would otherwise stay taken until the
+    // next replay or recording.
+    replayFrames.clear();
 }
 
 void Game::GetReplayFiles(Core::Vector<Core::String>& names) const {

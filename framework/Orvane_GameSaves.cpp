@@ -116,7 +116,7 @@ void Game::RunPendingFileWork() {
         WriteReplayData(replayFileName);
     if (pendingOperation == StartReplay && !ReadReplayData(replayFileName)) {
         pendingOperation = NoOperation;
-        isReplaying = false;
+        EndReplay();
     }
     if (pendingOperation == StartReplay) {
         // The world as it was, for the end of the replay; then its start.
@@ -125,8 +125,7 @@ void Game::RunPendingFileWork() {
             isRecording = false;
             updateClock.Restart();
         } else {
-            isReplaying = false;
-            replayFrames.clear();
+            EndReplay();
         }
         pendingOperation = NoOperation;
         saveFileName.clear();
@@ -370,6 +369,10 @@ bool Game::LoadSavedGameRecord(const void* bytes, std::uint32_t size) {
 // The running world, set aside whole while a record is read over an empty
 // one, and the process-wide values such a read sets.
 struct Game::ParkedWorld {
+    // How far ParkWorld got, in its order: each step sets one part of the
+    // running world aside whole, or (an allocation failing) none of it.
+    enum Step { Nothing, TheLevel, TheSceneNodes, TheCollision, ThePhysics, TheHud, Whole };
+    Step setAside = Nothing;
     Core::Ref<Level> level;
     Core::Vector<Core::Ref<Engine::Node>> sceneNodes;
     Core::Vector<Collision2D::CollisionActor*> collisionAssets;
@@ -392,18 +395,22 @@ struct Game::ParkedWorld {
 
 bool Game::RecordReadsWhole(const void* bytes, std::uint32_t size) {
     ParkedWorld parked;
-    ParkWorld(parked);
-    // However the read ends (an allocation that fails throws), the world
-    // read goes and the running one comes back.
+    // However the read ends (an allocation that fails throws, in the read
+    // or while the world is set aside), the world read goes and the running
+    // one comes back: as much of it as was set aside.
     struct PutBack {
         Game& game;
         ParkedWorld& parked;
         ~PutBack() {
             game.checkingRecord = false;
-            game.DiscardWorld();
+            // Nothing was read before the world was set aside whole; the
+            // stand-ins made until then are empty.
+            if (parked.setAside == ParkedWorld::Whole)
+                game.DiscardWorld();
             game.UnparkWorld(parked);
         }
     } putBack{*this, parked};
+    ParkWorld(parked);
     checkingRecord = true;
     // Closing the stream lets go of what it made and nobody kept, before
     // the world read is discarded.
@@ -414,26 +421,43 @@ bool Game::RecordReadsWhole(const void* bytes, std::uint32_t size) {
     return whole;
 }
 
+// Each step makes what takes its part's place before it moves the part:
+// a failed allocation then leaves that part where it was.
 void Game::ParkWorld(ParkedWorld& parked) {
     // The level keeps its objects, their engines' entries and its scene
     // nodes; it only stops being the running one.
     parked.level = std::move(currentLevel);
     if (GetRunningLevel() == parked.level.Get())
         SetRunningLevel(nullptr);
+    parked.setAside = ParkedWorld::TheLevel;
+
+    Core::Vector<Core::Ref<Engine::Node>> nodes;
     for (std::int32_t i = 0; i < sceneGraph->GetChildCount(); ++i)
-        parked.sceneNodes.push_back(sceneGraph->GetChild(i));
+        nodes.push_back(sceneGraph->GetChild(i));
+    parked.sceneNodes = std::move(nodes);
     sceneGraph->RemoveAllChildren();
+    parked.setAside = ParkedWorld::TheSceneNodes;
+
+    auto emptyCollision = std::make_unique<Collision2D::CollisionEngine>();
     parked.collisionAssets.swap(collisionAssets);
     parked.collisionValues = Collision2D::CollisionEngine::GetClassWideValues();
     parked.collisionEngine = std::move(collisionEngine);
-    collisionEngine = std::make_unique<Collision2D::CollisionEngine>();
+    collisionEngine = std::move(emptyCollision);
     collisionEngine->Clear();
+    parked.setAside = ParkedWorld::TheCollision;
+
     parked.physicsValues = Physics2D::PhysicsEngine::GetClassWideValues();
+    Core::Ref<Physics2D::PhysicsEngine> emptyPhysics = new Physics2D::PhysicsEngine();
     parked.physicsEngine = std::move(physicsEngine);
-    physicsEngine = new Physics2D::PhysicsEngine();
+    physicsEngine = std::move(emptyPhysics);
+    parked.setAside = ParkedWorld::ThePhysics;
+
     parked.stampCounter = GUI::HUD::StampCounter();
+    auto emptyHud = std::make_unique<GUI::HUD>();
     parked.hud = std::move(hud);
-    hud = std::make_unique<GUI::HUD>();
+    hud = std::move(emptyHud);
+    parked.setAside = ParkedWorld::TheHud;
+
     // Read silent: the records' sounds and music never start.
     parked.soundEngine = std::move(soundEngine);
     parked.listener = Camera::GetActiveListener();
@@ -446,25 +470,41 @@ void Game::ParkWorld(ParkedWorld& parked) {
         parked.hasMouse = true;
         mouse->GetPosition(parked.mouseX, parked.mouseY);
     }
+    parked.setAside = ParkedWorld::Whole;
 }
 
 void Game::UnparkWorld(ParkedWorld& parked) {
-    sceneGraph->RemoveAllChildren();
-    for (const Core::Ref<Engine::Node>& node : parked.sceneNodes)
-        sceneGraph->AddChild(node);
-    currentLevel = std::move(parked.level);
-    SetRunningLevel(currentLevel.Get());
-    DestroyCollisionAssets();
-    collisionAssets.swap(parked.collisionAssets);
-    collisionEngine = std::move(parked.collisionEngine);
-    Collision2D::CollisionEngine::SetClassWideValues(parked.collisionValues);
+    const auto aside = [&parked](ParkedWorld::Step step) { return parked.setAside >= step; };
+    if (aside(ParkedWorld::TheSceneNodes)) {
+        sceneGraph->RemoveAllChildren();
+        for (const Core::Ref<Engine::Node>& node : parked.sceneNodes)
+            sceneGraph->AddChild(node);
+    }
+    if (aside(ParkedWorld::TheLevel)) {
+        currentLevel = std::move(parked.level);
+        SetRunningLevel(currentLevel.Get());
+    }
+    if (aside(ParkedWorld::TheCollision)) {
+        DestroyCollisionAssets();
+        collisionAssets.swap(parked.collisionAssets);
+        collisionEngine = std::move(parked.collisionEngine);
+        Collision2D::CollisionEngine::SetClassWideValues(parked.collisionValues);
+    }
     // The stand-in engine goes, and with it the parked one's static body is
     // the class-wide one again (that of the engine made last still alive).
-    physicsEngine = std::move(parked.physicsEngine);
-    Physics2D::PhysicsEngine::SetClassWideValues(parked.physicsValues);
-    hud = std::move(parked.hud);
+    if (aside(ParkedWorld::ThePhysics)) {
+        physicsEngine = std::move(parked.physicsEngine);
+        Physics2D::PhysicsEngine::SetClassWideValues(parked.physicsValues);
+    }
+    if (aside(ParkedWorld::TheHud)) {
+        hud = std::move(parked.hud);
+        GUI::HUD::StampCounter() = parked.stampCounter;
+    }
+    // Also when the stand-in's construction failed after it had made itself
+    // the current one.
     hud->MakeCurrent();
-    GUI::HUD::StampCounter() = parked.stampCounter;
+    if (!aside(ParkedWorld::Whole))
+        return;
     soundEngine = std::move(parked.soundEngine);
     Camera::SetActiveListener(parked.listener);
     GameObject::nextObjectId = parked.nextObjectId;

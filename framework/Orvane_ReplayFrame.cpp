@@ -115,7 +115,7 @@ private:
 } // namespace ReplayFrameDetail
 
 void ReplayFrames::clear() {
-    bytes.clear();
+    Core::Vector<std::uint8_t>().swap(bytes);
     count = 0;
     lastFrameOffset = 0;
 }

@@ -70,7 +70,8 @@ class ReplayFrames {
 public:
     std::size_t size() const { return count; }
     bool empty() const { return count == 0; }
-    // Drops every frame; the storage stays for the next recording.
+    // Drops every frame and gives their storage back (a recording or a
+    // replay file holds up to MaxReplayFileBytes).
     void clear();
     // Gives the storage back.
     void shrink_to_fit();

@@ -13,10 +13,22 @@ namespace PAL {
 
 namespace {
 
-// Calls visit with the id of each thread of the process.
+bool ReadMask(pid_t thread, cpu_set_t& mask) {
+    CPU_ZERO(&mask);
+    return ::sched_getaffinity(thread, sizeof mask, &mask) == 0;
+}
+
+// Gives thread the mask wanted unless it has it already (or has ended).
+void PutBack(pid_t thread, const cpu_set_t& wanted) {
+    cpu_set_t now;
+    if (ReadMask(thread, now) && !CPU_EQUAL(&now, &wanted))
+        ::sched_setaffinity(thread, sizeof wanted, &wanted);
+}
+
+// Calls visit with the id of each thread listed in threadFolder.
 template <typename Visit>
-void ForEachThread(Visit visit) {
-    DIR* folder = ::opendir("/proc/self/task");
+void ForEachThread(const char* threadFolder, Visit visit) {
+    DIR* folder = ::opendir(threadFolder);
     if (folder == nullptr)
         return;
     while (const dirent* entry = ::readdir(folder)) {
@@ -28,19 +40,14 @@ void ForEachThread(Visit visit) {
     ::closedir(folder);
 }
 
-bool ReadMask(pid_t thread, cpu_set_t& mask) {
-    CPU_ZERO(&mask);
-    return ::sched_getaffinity(thread, sizeof mask, &mask) == 0;
-}
-
 // Whether thread is still starting: ready to run or running ("R" in its stat
 // line) with less than StartTime of processor time behind it. A thread just
 // made is so until it has run its start and waits for work; one that has
 // run longer is at work, and is not waited for. The name in parentheses may
 // hold any character, so the fields are read after the last parenthesis.
-bool IsStarting(pid_t thread) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", static_cast<int>(thread));
+bool IsStarting(const char* threadFolder, pid_t thread) {
+    char path[256];
+    std::snprintf(path, sizeof path, "%s/%d/stat", threadFolder, static_cast<int>(thread));
     const int file = ::open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return false; // gone
@@ -68,11 +75,11 @@ bool IsStarting(pid_t thread) {
 
 } // namespace
 
-CpuSetScope::CpuSetScope() {
+CpuSetScope::CpuSetScope(const char* folder) : threadFolder(folder) {
     if (!ReadMask(0, processSet))
         return;
     active = true;
-    ForEachThread([this](pid_t thread) {
+    ForEachThread(threadFolder, [this](pid_t thread) {
         ThreadMask entry{thread, {}};
         if (ReadMask(thread, entry.mask))
             before.push_back(entry);
@@ -82,15 +89,14 @@ CpuSetScope::CpuSetScope() {
 CpuSetScope::~CpuSetScope() {
     if (!active)
         return;
+    // The calling thread first, by the id 0 that needs no listing: the
+    // driver moves it, and it comes back even where /proc is missing.
+    PutBack(0, processSet);
     WaitForNewThreadsToStart();
-    ForEachThread([this](pid_t thread) {
+    ForEachThread(threadFolder, [this](pid_t thread) {
         const cpu_set_t* wanted = MaskBefore(thread);
-        if (wanted == nullptr)
-            wanted = &processSet;
-        cpu_set_t now;
         // A thread that ended meanwhile has nothing to put back.
-        if (ReadMask(thread, now) && !CPU_EQUAL(&now, wanted))
-            ::sched_setaffinity(thread, sizeof *wanted, wanted);
+        PutBack(thread, wanted != nullptr ? *wanted : processSet);
     });
 }
 
@@ -106,9 +112,9 @@ void CpuSetScope::WaitForNewThreadsToStart() const {
     const Clock::time_point end = Clock::now() + SettleTime;
     for (;;) {
         bool starting = false;
-        ForEachThread([&](pid_t thread) {
+        ForEachThread(threadFolder, [&](pid_t thread) {
             if (!starting && MaskBefore(thread) == nullptr)
-                starting = IsStarting(thread);
+                starting = IsStarting(threadFolder, thread);
         });
         if (!starting || Clock::now() >= end)
             return;

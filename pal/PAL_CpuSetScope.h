@@ -18,8 +18,10 @@
 // Thread: made and ended on the thread that starts the driver. Cost: two
 // listings of /proc/self/task and one system call a thread; a thread started
 // inside the scope is given up to SettleTime to run its own start first.
-// Where the system refuses to answer (no /proc, a set too large for
-// cpu_set_t), the scope does nothing.
+// Where /proc is missing the other threads cannot be listed, and only the
+// calling thread gets its set back (its own mask needs no listing). Where
+// the system refuses even that (a set too large for cpu_set_t), the scope
+// does nothing.
 
 #include "core/Core_Allocator.h"
 
@@ -47,7 +49,10 @@ public:
     // processor time in ticks (10 ms where it runs at 100 Hz).
     static constexpr std::chrono::milliseconds StartTime{50};
 
-    CpuSetScope();
+    // folder: where the system lists the process's threads, a folder each
+    // named by its id (kept, not copied); tests name one that does not
+    // exist to stand for a system without /proc.
+    explicit CpuSetScope(const char* folder = "/proc/self/task");
     // Puts the masks back (see above).
     ~CpuSetScope();
     CpuSetScope(const CpuSetScope&) = delete;
@@ -63,6 +68,7 @@ private:
     const cpu_set_t* MaskBefore(pid_t thread) const;
     void WaitForNewThreadsToStart() const;
 
+    const char* threadFolder;
     bool active = false;
     cpu_set_t processSet;
     Core::Vector<ThreadMask> before;

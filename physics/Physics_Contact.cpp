@@ -100,9 +100,9 @@ Core::File& Contact::Load(Core::File& file) {
         currentPoint2 >> arm1 >> arm2 >> penetration >> restitution >> friction >> dynamicPair;
     // Every value goes into the contact's rows (the next velocity pass
     // solves the contacts of the last position pass): the geometry and the
-    // depth within the world's extent, restitution and friction within a
-    // coefficient's range (physics/Physics_Ranges.h; the game's rules give
-    // values from 0 to 1).
+    // depth within the world's extent, restitution and friction factors of
+    // either sign (physics/Physics_Ranges.h; the game's rules give values
+    // from 0 to 1, and a negative friction bounds the sliding by its size).
     if (file.Failed())
         return file;
     const auto inRange = [](const auto&... pairs) {
@@ -110,11 +110,10 @@ Core::File& Contact::Load(Core::File& file) {
     };
     Core::RequireUsable(
         file, Ranges::AreState({reserved1, reserved2, penetration}) &&
-                  Ranges::IsCoefficient(restitution) && Ranges::IsCoefficient(friction) &&
+                  Ranges::IsFactor(restitution) && Ranges::IsFactor(friction) &&
                   inRange(contactPoint, normal, tangent, position1, position2, displacement1,
-                          displacement2, previousSeparation, separation, reservedPoint,
-                          localPoint1, localPoint2, point1, point2, currentPoint1, currentPoint2,
-                          arm1, arm2));
+                          displacement2, previousSeparation, separation, reservedPoint, localPoint1,
+                          localPoint2, point1, point2, currentPoint1, currentPoint2, arm1, arm2));
     return file;
 }
 

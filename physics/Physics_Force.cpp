@@ -42,16 +42,15 @@ Core::File& Force::Save(Core::File& file) {
 Core::File& Force::Load(Core::File& file) {
     file >> position >> vector >> localPosition >> arm >> time >> timeToLive >> evaluatedForce >>
         evaluatedTorque;
-    // Every value goes into the body's force sum: points, arms, results and
-    // times within the world's extent, a force's own vector within the
-    // largest force (physics/Physics_Ranges.h); the clock starts at 0 and
-    // moves on by steps of at least 0.
+    // Every value goes into the body's force sum: points, arms, the force's
+    // own vector, results and times within the world's extent
+    // (physics/Physics_Ranges.h); the clock starts at 0 and moves on by steps
+    // of at least 0.
     if (!file.Failed())
         Core::RequireUsable(
-            file, Ranges::AreState({position.x, position.y, localPosition.x, localPosition.y, arm.x,
-                                    arm.y, timeToLive, evaluatedForce.x, evaluatedForce.y,
-                                    evaluatedTorque, time}) &&
-                      Core::AllWithinMagnitude({vector.x, vector.y}, Ranges::MaximumForce) &&
+            file, Ranges::AreState({position.x, position.y, vector.x, vector.y, localPosition.x,
+                                    localPosition.y, arm.x, arm.y, timeToLive, evaluatedForce.x,
+                                    evaluatedForce.y, evaluatedTorque, time}) &&
                       time >= 0.0f);
     return file;
 }

@@ -126,17 +126,18 @@ Core::File& JointNail::Load(Core::File& file) {
     // Every value goes into the rows the solver reads: the geometry within
     // the world's extent, the spring's coefficients within theirs
     // (physics/Physics_Ranges.h). A stiffness other than 0 is a spring: one
-    // below the least mass's scale would vanish in the step's product and
-    // leave the row's split of stiffness and damping 0 over 0.
+    // below the least factor would vanish in the step's product and leave
+    // the row's split of stiffness and damping 0 over 0.
     if (!file.Failed())
         Core::RequireUsable(
-            file, Ranges::AreState({direction.x, direction.y, normal.x, normal.y, localAxis.x,
-                                    localAxis.y, worldAxis.x, worldAxis.y, angleLimit,
-                                    localAnchor1.x, localAnchor1.y, localAnchor2.x,
-                                    localAnchor2.y, anchor1.x, anchor1.y, anchor2.x, anchor2.y,
-                                    arm1.x, arm1.y, arm2.x, arm2.y, referenceAngle}) &&
+            file, Ranges::AreState({direction.x,    direction.y,    normal.x,       normal.y,
+                                    localAxis.x,    localAxis.y,    worldAxis.x,    worldAxis.y,
+                                    angleLimit,     localAnchor1.x, localAnchor1.y, localAnchor2.x,
+                                    localAnchor2.y, anchor1.x,      anchor1.y,      anchor2.x,
+                                    anchor2.y,      arm1.x,         arm1.y,         arm2.x,
+                                    arm2.y,         referenceAngle}) &&
                       (stiffness == 0.0f ||
-                       Core::IsWithin(stiffness, Ranges::MinimumMass, Ranges::MaximumCoefficient)) &&
+                       Core::IsWithin(stiffness, Ranges::MinimumFactor, Ranges::MaximumFactor)) &&
                       Ranges::IsCoefficient(damping));
     return file;
 }

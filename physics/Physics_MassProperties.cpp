@@ -13,12 +13,11 @@ float InverseOrZero(float value) {
     return value == 0.0f ? 0.0f : 1.0f / value;
 }
 
-bool IsMass(float value) {
-    return value == 0.0f || Core::IsWithin(value, Ranges::MinimumMass, Ranges::MaximumMass);
-}
-
-bool IsInertia(float value) {
-    return value == 0.0f || Core::IsWithin(value, Ranges::MinimumInertia, Ranges::MaximumInertia);
+// A value the setters store: finite, with a finite inverse (a mass below
+// about 3e-39 in size has an infinite one, which would make the body's
+// next acceleration infinite or NaN).
+bool IsStorable(float value) {
+    return std::isfinite(value) && std::isfinite(InverseOrZero(value));
 }
 } // namespace
 
@@ -30,22 +29,22 @@ MassProperties::MassProperties(const MassProperties& other)
     : MassProperties(other.mass, other.inertia, other.centerOfMass) {}
 
 void MassProperties::SetMass(float value) {
-    if (!IsMass(value))
+    if (!IsStorable(value))
         return;
     mass = value;
     inverseMass = InverseOrZero(value);
 }
 
 void MassProperties::SetInertia(float value) {
-    if (!IsInertia(value))
+    if (!IsStorable(value))
         return;
     inertia = value;
     inverseInertia = InverseOrZero(value);
 }
 
 bool MassProperties::IsUsable() const {
-    return IsMass(mass) && IsInertia(inertia) && inverseMass == InverseOrZero(mass) &&
-           inverseInertia == InverseOrZero(inertia) &&
+    return Ranges::IsMass(mass) && Ranges::IsInertia(inertia) &&
+           inverseMass == InverseOrZero(mass) && inverseInertia == InverseOrZero(inertia) &&
            Core::AllWithinMagnitude({centerOfMass.x, centerOfMass.y}, Ranges::MaximumMagnitude);
 }
 

@@ -33,16 +33,16 @@ public:
     float GetInverseInertia() const { return inverseInertia; }
     const Math::Point2D& GetCenterOfMass() const { return centerOfMass; }
     void SetCenterOfMass(const Math::Point2D& point) { centerOfMass = point; }
-    // Set a value and its inverse by the zero rule. A value other than 0
-    // outside its range (physics/Physics_Ranges.h: masses 2^-10 to 2^20,
-    // inertias 2^-10 to 2^40), and one that is not finite, is ignored.
+    // Set a value and its inverse by the zero rule, whatever the value (a
+    // negative one too); only a value that is not finite, or whose inverse
+    // is not (below about 3e-39 in size), is ignored.
     void SetMass(float value);
     void SetInertia(float value);
 
-    // Whether mass and inertia are 0 or within the setters' ranges, each
-    // inverse is the one the zero rule gives its value, and the centre lies
-    // within the world's extent: what the setters keep and every body of the
-    // game holds.
+    // Whether mass and inertia are within what the engine's arithmetic runs
+    // on (physics/Physics_Ranges.h: 0, or from 2^-20 in size, masses to
+    // 2^20), each inverse is the one the zero rule gives its value, and the
+    // centre lies within the world's extent: what a loaded body may hold.
     bool IsUsable() const;
 
     // mass, inverse mass, inertia, inverse inertia, centre x, centre y: six

@@ -55,32 +55,26 @@ void MakeClassWide(PhysicsEngine* engine) {
     world.staticBody = engine->GetOwnStaticBody();
 }
 
-bool IsScale(float value) {
-    return Core::IsWithin(value, Ranges::MinimumScale, Ranges::MaximumScale);
-}
-
-bool IsLargestStep(float seconds) {
-    return Core::IsWithin(seconds, Ranges::MinimumStep, Ranges::MaximumStep);
-}
-
-// The class-wide values as the game keeps them (physics/Physics_Ranges.h):
+// The class-wide values as a game can leave them (physics/Physics_Ranges.h):
 // "infinity" the largest float and the epsilon the engine's own (nothing
-// sets others); the largest step and the scale within their setters'
-// ranges; the step an update's dt (0 or more) cut to a largest step, and
-// its inverse 1 over it (0 for a step of 0).
+// sets others); the largest step and the scale within what the engine's
+// arithmetic runs on; the step an update's dt cut to a largest step, and its
+// inverse 1 over it (0 for a step of 0).
 bool WorldValuesHold(const WorldValues& values) {
     const float inverse = values.simulationStep == 0.0f ? 0.0f : 1.0f / values.simulationStep;
     return values.plusInfinity == std::numeric_limits<float>::max() &&
-           values.epsilon == OwnEpsilon && IsLargestStep(values.maximumSimulationStep) &&
-           Core::IsWithin(values.simulationStep, 0.0f, Ranges::MaximumStep) &&
-           values.simulationInverseStep == inverse && IsScale(values.scale);
+           values.epsilon == OwnEpsilon && Ranges::IsLargestStep(values.maximumSimulationStep) &&
+           Ranges::IsStep(values.simulationStep) && values.simulationInverseStep == inverse &&
+           Ranges::IsScale(values.scale);
 }
 } // namespace
 
 // --- Class-wide values
 
 void PhysicsEngine::SetScale(float value) {
-    if (!IsScale(value))
+    // An infinite or NaN scale would make every velocity and force of the
+    // next step one too.
+    if (value == 0.0f || !std::isfinite(value))
         return;
     world.scale = value;
     settings.scale = value;
@@ -89,7 +83,8 @@ float PhysicsEngine::GetScale() {
     return world.scale;
 }
 void PhysicsEngine::SetMaximumSimulationStep(float seconds) {
-    if (!IsLargestStep(seconds))
+    // NaN is not greater than 0 either.
+    if (!(seconds > 0.0f))
         return;
     world.maximumSimulationStep = seconds;
     settings.maximumSimulationStep = seconds;

@@ -134,13 +134,13 @@ public:
     // Solver sweeps per pass, at least 10 (the game sets 150).
     void SetAccuracy(std::uint32_t iterations);
     std::uint32_t GetAccuracy() const { return solver.GetIterations(); }
-    // A value outside Ranges::MinimumScale to MaximumScale (2^-10 to 2^10;
-    // physics/Physics_Ranges.h), 0 and every negative value among them, is
-    // ignored.
+    // 0 is ignored, and so is a value that is not finite; every other
+    // value is taken, negative ones too (a saved game holds one from 2^-20
+    // to 2^20 in size: physics/Physics_Ranges.h).
     static void SetScale(float value);
     static float GetScale();
-    // A value outside Ranges::MinimumStep to MaximumStep (2^-16 s to 1 s) is
-    // ignored.
+    // Values not greater than 0 (and NaN) are ignored; an infinite one cuts
+    // no dt (a saved game holds one of at least 2^-20 s).
     static void SetMaximumSimulationStep(float seconds);
     static float GetMaximumSimulationStep();
     static float GetSimulationStep();
@@ -193,10 +193,10 @@ public:
     // record without a static body, with a free id that names no empty
     // element or appears twice, with the static body in the table, with a
     // joint or contact that lacks a body, with contact limits above
-    // MaximumLoadedKeptContacts, or with class-wide values their setters (or
-    // the engine) would not leave: a scale or a largest step outside its
-    // setter's range, a step outside 0 to Ranges::MaximumStep or an inverse
-    // step other than 1 over it, an epsilon or an "infinity" other than the
+    // MaximumLoadedKeptContacts, or with class-wide values the engine's
+    // arithmetic cannot run on (physics/Physics_Ranges.h): a scale or a
+    // largest step outside its range, a step outside it or an inverse step
+    // other than 1 over it, an epsilon or an "infinity" other than the
     // engine's own. Accepted, the record's class-wide values are in force
     // until RestoreSettings.
     Core::File& Load(Core::File& file) override;

@@ -171,8 +171,10 @@ void RigidBody::Integrate(float dt) {
         angularVelocity = 0.0f;
 
     // The clamp goes through degrees and back, so the stored bound is the
-    // float the degree interface would give.
-    const float limit = PhysicsEngine::GetScale() * maximumAngularVelocity;
+    // float the degree interface would give. The bound is the limit's size:
+    // under a scale below 0 a signed limit would set every body turning at
+    // it, a body at rest too.
+    const float limit = std::fabs(PhysicsEngine::GetScale() * maximumAngularVelocity);
     float bound = 0.0f;
     bool clamped = false;
     if (angularVelocity < -limit) {
@@ -296,8 +298,8 @@ Core::File& RigidBody::Load(Core::File& file) {
     };
     // Every number of the body goes into its next step: the game's bodies
     // hold their state within the world's extent, matrices RebuildMatrices
-    // made, mass properties as the setters keep them, and a largest angular
-    // velocity the setter takes.
+    // made, mass properties the engine's arithmetic runs on, and a largest
+    // angular velocity the setter takes.
     const bool inRange =
         massProperties.IsUsable() &&
         Ranges::AreState({force.x, force.y, torque, velocity.x, velocity.y, angularVelocity, position.x,

@@ -2,7 +2,6 @@
 
 #include "core/Core_ClassRegistry.h"
 #include "core/Core_File.h"
-#include "core/Core_RecordRanges.h"
 #include "framework/Lua_ScriptEngine.h"
 #include "framework/Orvane_Camera.h"
 #include "framework/Orvane_Layer.h"
@@ -35,10 +34,6 @@ bool AcceptedVolume(float value) {
 
 bool AcceptedPitch(float value) {
     return value > 0.0f && std::isfinite(value);
-}
-
-bool AcceptedIntensity(float value) {
-    return Core::IsWithin(value, 0.0f, Sound::MaximumIntensity);
 }
 
 float LayerZ(const Core::Object* layer) {
@@ -164,11 +159,6 @@ void Sound::SetPitch(float value) {
         live->SetPitch(value);
 }
 
-void Sound::SetIntensity(float value) {
-    if (SoundDetail::AcceptedIntensity(value))
-        intensity = value;
-}
-
 float Sound::GetPitch() const {
     const SoundSource* live = LiveSource();
     return live != nullptr ? live->GetPitch() : pitch;
@@ -230,10 +220,9 @@ Core::File& Sound::Load(Core::File& file) {
     bool savedPlaying = false;
     file >> savedName >> savedMode >> savedSplit >> savedPreload >> savedVolume >> savedPitch >>
         savedIntensity >> savedLooping >> savedPlaying;
-    // The intensity reaches the source every frame: one its setter would
-    // not take is damage, as a NaN volume or pitch is to their setters.
-    if (file.Failed() ||
-        !Core::RequireUsable(file, SoundDetail::AcceptedIntensity(savedIntensity)))
+    // Any intensity loads, as its setter takes any: OpenAL alone uses it,
+    // and keeps the source's last distance when it refuses one.
+    if (file.Failed())
         return file;
     const Core::String plainName = SoundDetail::PlainFileName(savedName);
     const Core::String path =

@@ -90,13 +90,11 @@ public:
     // Rate factor, 1 unchanged; values <= 0 (and NaN) are ignored.
     void SetPitch(float value);
     float GetPitch() const;
-    // The largest intensity (reference distance) a sound takes, in world
-    // units: the game's are 5 to 100, its levels a few thousand units wide.
-    static constexpr float MaximumIntensity = 0x1p20f;
-    // Reference distance in world units, applied at the next frame; a value
-    // outside 0 to MaximumIntensity (and NaN) is ignored, as OpenAL would
-    // refuse a negative one and every frame hands it to the source.
-    void SetIntensity(float value);
+    // Reference distance in world units (the game's are 5 to 100), stored
+    // whatever it is and applied at the next frame; nothing computes with
+    // it but OpenAL, which refuses a distance it cannot use (below 0, not
+    // finite), and the source then keeps its last.
+    void SetIntensity(float value) { intensity = value; }
     float GetIntensity() const { return intensity; }
     void SetLooping(bool value);
     bool GetLooping() const { return looping; }

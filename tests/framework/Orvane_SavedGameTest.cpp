@@ -7,8 +7,10 @@
 // and removes them when it ends.
 
 #include "GameTestSupport.h"
+#include "support/AllocationCounter.h"
 #include "support/FakeDeviceSource.h"
 #include "support/GameScenes.h"
+#include "support/HeapInUse.h"
 #include "support/SaveFolder.h"
 #include "support/TestLevelFactory.h"
 
@@ -99,6 +101,15 @@ public:
     }
     void ClearWorldNow() { ClearWorld(); }
     using Orvane::Game::LoadSavedGameRecord;
+    // Notes the global new requests made before the record is first read,
+    // over the empty world, to be checked.
+    using Orvane::Game::Load;
+    Core::File& Load(Core::File& file) override {
+        if (IsCheckingRecord())
+            requestsAtTheCheck = OrvaneTest::GlobalAllocationCount();
+        return Orvane::Game::Load(file);
+    }
+    std::uint64_t requestsAtTheCheck = 0;
     void PreUpdate(float dt) override {
         dts.push_back(dt);
         if (!GetKeyboard() || !GetKeyboard()->IsPressed(Input::KeyRight) || !GetCurrentLevel())
@@ -467,6 +478,51 @@ TEST_F(SavedGameTest, ANameThatCouldLeaveTheSavesFolderIsRefused) {
     EXPECT_FALSE(Orvane::Game::IsValidSaveName(std::string_view("a\0b", 3)));
 }
 
+// --- Memory running out
+
+// The game's record now.
+Core::Vector<std::uint8_t> RecordOf(Orvane::Game& game) {
+    Core::MemoryFile file;
+    game.Save(file);
+    return file.GetBuffer().bytes;
+}
+
+// A load that runs out of memory while it sets the running world aside (the
+// empty engines and HUD a record is first read over are made then) puts back
+// every part it had set aside: the world stands and runs on as it was.
+TEST_F(SavedGameTest, ALoadOutOfMemoryWhileSettingTheWorldAsidePutsItBack) {
+    if (!OrvaneTest::GlobalNewIsCounted)
+        GTEST_SKIP() << "the thread sanitizer serves the global new forms itself";
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    const Core::Vector<std::uint8_t> record = RecordOf(*game);
+    const auto size = static_cast<std::uint32_t>(record.size());
+    const std::uint64_t start = OrvaneTest::GlobalAllocationCount();
+    ASSERT_TRUE(game->LoadSavedGameRecord(record.data(), size));
+    const std::uint64_t settingAside = game->requestsAtTheCheck - start;
+    ASSERT_GT(settingAside, 0u);
+    for (std::uint64_t nth = 1; nth <= settingAside; ++nth) {
+        SCOPED_TRACE(nth);
+        Frame();
+        const Core::Vector<std::uint8_t> before = RecordOf(*game);
+        bool ranOut = false;
+        OrvaneTest::FailGlobalAllocation(nth);
+        try {
+            game->LoadSavedGameRecord(record.data(), size);
+        } catch (const std::bad_alloc&) {
+            ranOut = true;
+        }
+        OrvaneTest::FailGlobalAllocation(0);
+        EXPECT_TRUE(ranOut);
+        ASSERT_NE(game->GetCurrentLevel(), nullptr);
+        ASSERT_NE(game->GetCollisionEngine(), nullptr);
+        ASSERT_NE(game->GetPhysicsEngine(), nullptr);
+        EXPECT_TRUE(RecordOf(*game) == before) << "the world is the one that stood";
+        EXPECT_EQ(Sprites().size(), 6u);
+    }
+    Frame();
+}
+
 // --- Refused saves
 
 TEST_F(SavedGameTest, TruncatedSavesAreRefusedAndTheWorldStaysAsItWas) {
@@ -794,6 +850,97 @@ TEST_F(SavedGameTest, ADamagedReplayFileEndsTheReplayAtOnceAndLeavesTheWorld) {
         EXPECT_EQ(game->afterFileWork, before);
     }
 }
+
+// A replay's frames (a replay file holds up to 64 MiB) are given back when
+// the replay ends, however it ends: played to its last frame, stopped,
+// aborted by its key, or refused because its saved game is. The replay is a
+// recording's, its file written anew with 1,200 frames, each with a change
+// set of every key and of every button index (about 3.7 MB; every key and
+// button up, so that nothing moves).
+enum class ReplayEnd { Played, Stopped, Aborted, Refused };
+const char* const replayEndNames[] = {"Played", "Stopped", "Aborted", "Refused"};
+void PrintTo(ReplayEnd end, std::ostream* out) {
+    *out << replayEndNames[static_cast<int>(end)];
+}
+std::string ReplayEndName(const ::testing::TestParamInfo<ReplayEnd>& info) {
+    return replayEndNames[static_cast<int>(info.param)];
+}
+
+class ReplayMemoryTest : public SavedGameTest, public ::testing::WithParamInterface<ReplayEnd> {
+protected:
+    // A frame step that forgets the logs that grow with every update and are
+    // no part of the replay: the game's poses and times, the renderer's calls.
+    void Step() {
+        Frame();
+        std::vector<std::vector<Pose>>().swap(game->poses);
+        std::vector<float>().swap(game->dts);
+        static_cast<Renderer::RecordingRenderer&>(*game->GetRenderer()).ClearRecording();
+    }
+    // Writes the replay file of the recording name: the bytes written.
+    static std::size_t WriteLargeReplay(const std::string& name) {
+        Orvane::ReplayFrames frames;
+        Orvane::ReplayFrame frame;
+        frame.keyboardChanged = 1;
+        frame.mouseChanged = 1;
+        for (int key = 0; key < 256; ++key) {
+            frame.keyboardChanges.Append(static_cast<std::uint8_t>(key), {});
+            frame.mouseChanges.Append(static_cast<std::uint8_t>(key), {});
+        }
+        frame.dt = 1.0f / 60.0f;
+        for (int i = 0; i < 1201; ++i)
+            frames.push_back(frame);
+        Core::MemoryFile file;
+        Orvane::WriteReplayFile(file, frames);
+        const auto* bytes = file.GetBuffer().GetData();
+        SaveNames::Write(name + "_replayData",
+                         std::string(bytes, bytes + file.GetBuffer().GetSize()));
+        return file.GetBuffer().GetSize();
+    }
+};
+
+TEST_P(ReplayMemoryTest, AReplayGivesItsFramesMemoryBackWhenItEnds) {
+    const ReplayLock lock;
+    const std::string name = names.Make("memory");
+    game->ReplayRecordingStart(name.c_str());
+    for (int i = 0; i < 5; ++i)
+        Step();
+    game->ReplayRecordingStop();
+    Step();
+    const std::size_t replayBytes = WriteLargeReplay(name);
+    ASSERT_GT(replayBytes, 3000000u);
+    if (GetParam() == ReplayEnd::Refused) {
+        const std::string start = SaveNames::Bytes(name + "_gameSaved");
+        SaveNames::Write(name + "_gameSaved", start.substr(0, start.size() / 2));
+    }
+    Step();
+    const std::uint64_t before = OrvaneTest::HeapBytesInUse();
+
+    game->ReplayStart(name.c_str());
+    Step();
+    Step();
+    if (GetParam() == ReplayEnd::Played) {
+        for (int i = 0; i < 1300 && game->IsReplaying(); ++i)
+            Step();
+    } else if (GetParam() == ReplayEnd::Stopped) {
+        game->ReplayStop();
+    } else if (GetParam() == ReplayEnd::Aborted) {
+        source.Hold(Input::VirtualKey::Escape);
+        Step();
+        source.Release(Input::VirtualKey::Escape);
+    }
+    Step(); // the world saved at the start loaded back
+    Step();
+    EXPECT_FALSE(game->IsReplaying());
+    EXPECT_TRUE(game->GetReplayFrames().empty());
+    const std::uint64_t after = OrvaneTest::HeapBytesInUse();
+    EXPECT_LT(after, before + replayBytes / 4)
+        << (after - before) << " bytes more than before the replay";
+}
+
+INSTANTIATE_TEST_SUITE_P(HoweverItEnds, ReplayMemoryTest,
+                         ::testing::Values(ReplayEnd::Played, ReplayEnd::Stopped,
+                                           ReplayEnd::Aborted, ReplayEnd::Refused),
+                         &ReplayEndName);
 
 // Every frame of a recording holds the dt its update received, which the
 // update clock gives: from 0 to its longest update (250 ms). A frame of any

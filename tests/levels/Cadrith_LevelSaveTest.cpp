@@ -345,7 +345,7 @@ const RecordDamage recordDamages[] = {
     {.name = "CutInHalf", .damage = [](Core::Vector<std::uint8_t>& r) { CutTo(r, 50); }},
     {.name = "CutAtNineTenths", .damage = [](Core::Vector<std::uint8_t>& r) { CutTo(r, 90); }},
     {.name = "LastByteMissing", .damage = [](Core::Vector<std::uint8_t>& r) { r.pop_back(); }},
-    {.name = "ScaleOfMinus15", .damage = [](Core::Vector<std::uint8_t>& r) { SetScale(r, -15.0f); }},
+    {.name = "ScaleOf0", .damage = [](Core::Vector<std::uint8_t>& r) { SetScale(r, 0.0f); }},
     {.name = "ScaleOf1e38", .damage = [](Core::Vector<std::uint8_t>& r) { SetScale(r, 1.0e38f); }},
 };
 
@@ -411,6 +411,86 @@ TEST_F(LevelSaveSettings, ALevelStartedAfterALoadedGameRunsWithTheGamesOwnPhysic
     EXPECT_EQ(after.maximumSimulationStep, own.maximumSimulationStep);
     EXPECT_EQ(after.maximumAngularVelocity, own.maximumAngularVelocity);
 }
+
+// --- A world given values the setters take loads again.
+//
+// level_Tutorial4 with values far from the game's own, each taken by its
+// setter: the physics scale 2048, -15 or 0.0005, the largest step 2 s, the
+// character's mass and inertia 1e-4, and the sound "jump" at an intensity
+// of -5, 2^21 or 1e30. The world runs, saves, and its record loads again:
+// the loaded world holds those values, runs on, and from then on its record
+// goes round byte for byte.
+struct SetterValues {
+    const char* name;
+    float scale;
+    float intensity;
+};
+void PrintTo(const SetterValues& values, std::ostream* out) {
+    *out << values.name;
+}
+const SetterValues setterValues[] = {
+    {.name = "Scale2048", .scale = 2048.0f, .intensity = -5.0f},
+    {.name = "ScaleMinus15", .scale = -15.0f, .intensity = 0x1p21f},
+    {.name = "Scale0_0005", .scale = 0.0005f, .intensity = 1.0e30f},
+};
+
+class LevelSaveSetterValues : public SavedLevel, public ::testing::TestWithParam<SetterValues> {
+protected:
+    // The setters' values are every engine's: the tests after this one run
+    // with those that stood before it.
+    void TearDown() override {
+        Physics2D::PhysicsEngine::SetScale(scaleBefore);
+        Physics2D::PhysicsEngine::SetMaximumSimulationStep(stepBefore);
+    }
+    const float scaleBefore = Physics2D::PhysicsEngine::GetScale();
+    const float stepBefore = Physics2D::PhysicsEngine::GetMaximumSimulationStep();
+
+    // The character's mass and inertia, and the intensity of "jump".
+    void ExpectTheSettersValues(const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Physics2D::PhysicsEngine::GetScale(), GetParam().scale);
+        EXPECT_EQ(Physics2D::PhysicsEngine::GetMaximumSimulationStep(), 2.0f);
+        Physics2D::MassProperties mass;
+        ASSERT_TRUE(game->GetPhysicsEngine()->GetMassProperties(
+            FindCharacterByName("character")->GetPhysicsId(), mass));
+        EXPECT_EQ(mass.GetMass(), 1.0e-4f);
+        EXPECT_EQ(mass.GetInertia(), 1.0e-4f);
+        ASSERT_NE(FindSoundByName("jump"), nullptr);
+        EXPECT_EQ(FindSoundByName("jump")->GetIntensity(), GetParam().intensity);
+    }
+};
+
+TEST_P(LevelSaveSetterValues, AWorldOfValuesTheSettersTakeSavesAndLoadsAgain) {
+    StartAt(LevelIndex::Tutorial4);
+    Frames(3);
+    Physics2D::PhysicsEngine& physics = *game->GetPhysicsEngine();
+    Physics2D::PhysicsEngine::SetScale(GetParam().scale);
+    Physics2D::PhysicsEngine::SetMaximumSimulationStep(2.0f);
+    const std::uint32_t body = FindCharacterByName("character")->GetPhysicsId();
+    Physics2D::MassProperties light;
+    ASSERT_TRUE(physics.GetMassProperties(body, light));
+    light.SetMass(1.0e-4f);
+    light.SetInertia(1.0e-4f);
+    ASSERT_TRUE(physics.SetMassProperties(body, light));
+    ASSERT_NE(FindSoundByName("jump"), nullptr);
+    FindSoundByName("jump")->SetIntensity(GetParam().intensity);
+    ExpectTheSettersValues("set");
+    Frames(2);
+
+    const Core::Vector<std::uint8_t> first = Record();
+    ASSERT_TRUE(Load(first));
+    ExpectTheSettersValues("loaded");
+    const Core::Vector<std::uint8_t> second = Record();
+    ASSERT_TRUE(Load(second));
+    EXPECT_TRUE(Record() == second) << "the loaded world saves the record it was loaded from";
+    Frames(2);
+    EXPECT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Tutorial4);
+    ExpectTheSettersValues("run on");
+    ASSERT_TRUE(Load(Record()));
+}
+
+INSTANTIATE_TEST_SUITE_P(InLevelTutorial4, LevelSaveSetterValues, ::testing::ValuesIn(setterValues),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every sprite the current level's layers list.
 std::vector<Orvane::Sprite*> LevelSprites(const Orvane::Game& game) {
@@ -635,16 +715,19 @@ const SavedField savedFields[] = {
              .Then(PhysicsWorld::GetSimulationInverseStep()).Then(PhysicsWorld::GetMaximumSimulationStep())
              .Field(PhysicsWorld::GetScale()).Then(PhysicsWorld::GetEpsilon());
      },
-     // 0, below 0 (the rule is above it), subnormal, near the float's limit
-     // and past the setter's range.
-     .bad = {Bits(0.0f), NaN, Infinity, Bits(-15.0f), Bits(std::numeric_limits<float>::denorm_min()),
-             Bits(1.0e38f), Bits(std::numeric_limits<float>::max()), Bits(2048.0f)}},
+     // 0 (which the setter ignores), subnormal, near the float's limit, and
+     // past what a velocity's quotient or a force's product can run on.
+     .bad = {Bits(0.0f), NaN, Infinity, Bits(std::numeric_limits<float>::denorm_min()),
+             Bits(1.0e38f), Bits(std::numeric_limits<float>::max()), Bits(0x1p21f),
+             Bits(-0x1p-21f)}},
     {.name = "PhysicsLargestStep",
      .place = [](Orvane::Game&) {
          return Around().Then(PhysicsWorld::GetSimulationInverseStep())
              .Field(PhysicsWorld::GetMaximumSimulationStep()).Then(PhysicsWorld::GetScale());
      },
-     .bad = {Bits(-0.02f), Bits(0.0f), NaN, Infinity, Bits(1.0e-30f), Bits(2.0f)}},
+     // Not above 0 (which the setter ignores), and so short that every
+     // step's inverse would overflow a contact's correction.
+     .bad = {Bits(-0.02f), Bits(0.0f), NaN, MinusInfinity, Bits(1.0e-30f), Bits(0x1p-21f)}},
     {.name = "PhysicsEpsilon",
      .place = [](Orvane::Game&) {
          return Around().Then(PhysicsWorld::GetMaximumSimulationStep()).Then(PhysicsWorld::GetScale())

@@ -121,12 +121,17 @@ protected:
     int outside = 0;
 };
 
+// Also where /proc is missing and no thread can be listed: the thread that
+// started the driver is named without a listing.
 TEST_F(PalCpuSetScope, PutsTheSetBackOnTheThreadThatStartedTheDriver) {
-    {
-        CpuSetScope scope;
-        SetMask(0, OneCpu(outside));
+    for (const char* folder : {"/proc/self/task", "/nonexistent/proc/self/task"}) {
+        {
+            CpuSetScope scope(folder);
+            SetMask(0, OneCpu(outside));
+        }
+        ExpectMask(0, set, folder);
+        SetMask(0, set);
     }
-    ExpectMask(0, set, "the calling thread");
 }
 
 TEST_F(PalCpuSetScope, GivesTheSetToThreadsMadeInsideIt) {

@@ -1,7 +1,8 @@
+#include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_ConstantForce.h"
+#include "physics/Physics_GravityForce.h"
 #include "physics/Physics_JointFixed.h"
 #include "physics/Physics_JointNail.h"
-#include "physics/Physics_PhysicsEngine.h"
 
 #include "support/PhysicsScenes.h"
 
@@ -344,12 +345,15 @@ TEST_F(EngineTest, LoadRefusesWhatWouldBreakItsIdsJointsOrContacts) {
     }
 }
 
-// Scale, largest step and the bodies' largest angular velocity: what their
-// setters take (physics/Physics_Ranges.h), and every other value ignored.
-TEST_F(EngineTest, TheSettersKeepTheirValuesInTheirRanges) {
+// The scale takes every value but 0 and the largest step every value above
+// 0, whatever a saved game may hold (physics/Physics_Ranges.h); each refuses
+// only what would make the next step NaN. The bodies' largest angular
+// velocity, a value of the engine's own, keeps its range.
+TEST_F(EngineTest, TheSettersTakeEveryValueTheirRulesTake) {
     constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float Max = std::numeric_limits<float>::max();
     constexpr float Tiny = std::numeric_limits<float>::denorm_min();
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
     struct Case {
         const char* name;
         void (*set)(float);
@@ -359,15 +363,24 @@ TEST_F(EngineTest, TheSettersKeepTheirValuesInTheirRanges) {
         std::vector<float> ignored;
     };
     const Case cases[] = {
-        {.name = "scale", .set = &PhysicsEngine::SetScale, .get = &PhysicsEngine::GetScale,
-         .kept = 15.0f, .taken = {0x1p-10f, 1024.0f, 0.5f},
-         .ignored = {-15.0f, 0.0f, Tiny, 0x1p-11f, 2048.0f, 1.0e38f, Max, NaN}},
-        {.name = "largest step", .set = &PhysicsEngine::SetMaximumSimulationStep,
-         .get = &PhysicsEngine::GetMaximumSimulationStep, .kept = 0.02f,
-         .taken = {0x1p-16f, 1.0f}, .ignored = {-1.0f, 0.0f, Tiny, 1.0e-30f, 2.0f, Max, NaN}},
-        {.name = "largest angular velocity", .set = &RigidBody::SetMaximumAngularVelocity,
-         .get = &RigidBody::GetMaximumAngularVelocity, .kept = 6.2831855f,
-         .taken = {0.0f, 1024.0f}, .ignored = {-1.0f, 2048.0f, Max, NaN}},
+        {.name = "scale",
+         .set = &PhysicsEngine::SetScale,
+         .get = &PhysicsEngine::GetScale,
+         .kept = 15.0f,
+         .taken = {2048.0f, -15.0f, 0.0005f, Tiny, 1.0e38f, -Max},
+         .ignored = {0.0f, -0.0f, NaN, Infinity, -Infinity}},
+        {.name = "largest step",
+         .set = &PhysicsEngine::SetMaximumSimulationStep,
+         .get = &PhysicsEngine::GetMaximumSimulationStep,
+         .kept = 0.02f,
+         .taken = {2.0f, Tiny, 1.0e-30f, Max, Infinity},
+         .ignored = {-1.0f, 0.0f, -Infinity, NaN}},
+        {.name = "largest angular velocity",
+         .set = &RigidBody::SetMaximumAngularVelocity,
+         .get = &RigidBody::GetMaximumAngularVelocity,
+         .kept = 6.2831855f,
+         .taken = {0.0f, 1024.0f},
+         .ignored = {-1.0f, 2048.0f, Max, NaN}},
     };
     for (const Case& c : cases) {
         for (const float value : c.taken) {
@@ -382,7 +395,7 @@ TEST_F(EngineTest, TheSettersKeepTheirValuesInTheirRanges) {
     }
 }
 
-// A record whose class-wide values no setter would leave is refused, and
+// A record whose class-wide values the engine cannot run on is refused, and
 // so is one whose body would bring a largest angular velocity before a
 // later part fails: neither changes a class-wide value.
 TEST_F(EngineTest, ARefusedRecordChangesNoClassWideValue) {
@@ -392,9 +405,15 @@ TEST_F(EngineTest, ARefusedRecordChangesNoClassWideValue) {
         values[at] = value;
         return values;
     };
+    // A scale of 0 (which its setter ignores), one whose quotients or
+    // products overflow, a largest step whose steps would, and an epsilon
+    // other than the engine's.
     const WorldValues refused[] = {
-        with(4, -15.0f), with(4, std::numeric_limits<float>::denorm_min()), with(4, 1.0e38f),
-        with(4, Max),    with(3, 1.0e-30f),  with(3, 2.0f), with(5, 1.0e30f), with(5, 1.0e-9f),
+        with(4, 0.0f),     with(4, std::numeric_limits<float>::denorm_min()),
+        with(4, 1.0e38f),  with(4, -Max),
+        with(4, 0x1p21f),  with(4, -0x1p-21f),
+        with(3, 1.0e-30f), with(3, 0x1p-21f),
+        with(5, 1.0e30f),  with(5, 1.0e-9f),
     };
     PhysicsEngine::SetScale(15.0f);
     const PhysicsEngine::ClassWideValues before = PhysicsEngine::GetClassWideValues();
@@ -437,6 +456,55 @@ TEST_F(EngineTest, ALoadedRecordsValuesGiveWayToTheSettersOnes) {
     EXPECT_EQ(PhysicsEngine::GetScale(), 15.0f);
     EXPECT_EQ(PhysicsEngine::GetMaximumSimulationStep(), 0.02f);
     EXPECT_EQ(RigidBody::GetMaximumAngularVelocity(), 6.2831855f);
+}
+
+// The generator of a body sliding on the floor with friction -0.5: the
+// sliding is bounded as by 0.5.
+void SlideOnTheFloor(PhysicsEngine* engine, void*) {
+    engine->AddContact(1, 0, new Contact({0, 0}, {0, 1}, {}, {}, 0.0f, 0.3f, -0.5f, false));
+}
+
+// A world given values the setters and constructors take, far from the
+// game's own (the scale 2048, -15 or 0.0005, the largest step 2 s, a body
+// whose mass and inertia are 1e-4, a contact of negative friction), runs,
+// saves, and its record loads again whole: the loaded world holds those
+// values and saves the same bytes.
+TEST_F(EngineTest, AWorldOfTheValuesTheSettersTakeSavesAndLoadsAgain) {
+    for (const float scale : {2048.0f, -15.0f, 0.0005f}) {
+        SCOPED_TRACE(scale);
+        PhysicsEngine::SetScale(scale);
+        PhysicsEngine::SetMaximumSimulationStep(2.0f);
+        PhysicsEngine world;
+        Physics2D::MassProperties light;
+        light.SetMass(1.0e-4f);
+        light.SetInertia(1.0e-4f);
+        const std::uint32_t id = world.AddRigidBody(PhysicsTest::MakeBody(1.0f));
+        ASSERT_TRUE(world.SetMassProperties(id, light));
+        world.GetRigidBody(id)->AddForce(new Physics2D::GravityForce({0.0f, -1.0f}, 9.8f));
+        ASSERT_TRUE(world.SetRigidBodyVelocity(id, {3.0f, 0.0f}));
+        world.SetContactListUpdate(&SlideOnTheFloor);
+        for (int frame = 0; frame < 3; ++frame) {
+            world.Update(1.0f / 60.0f);
+            world.PostCollisionUpdate(1.0f / 60.0f);
+        }
+        const auto bytes = PhysicsTest::SaveGraph(&world);
+        PhysicsEngine::SetScale(15.0f);
+        PhysicsEngine::SetMaximumSimulationStep(0.02f);
+
+        bool failed = true;
+        Ref<PhysicsEngine> loaded = PhysicsTest::LoadGraph<PhysicsEngine>(bytes, &failed);
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(PhysicsEngine::GetScale(), scale);
+        EXPECT_EQ(PhysicsEngine::GetMaximumSimulationStep(), 2.0f);
+        Physics2D::MassProperties mass;
+        ASSERT_TRUE(loaded->GetMassProperties(id, mass));
+        EXPECT_EQ(mass.GetMass(), 1.0e-4f);
+        EXPECT_EQ(mass.GetInertia(), 1.0e-4f);
+        ASSERT_FALSE(loaded->GetContacts().empty());
+        for (const Ref<Contact>& contact : loaded->GetContacts())
+            EXPECT_EQ(contact->GetFriction(), -0.5f);
+        EXPECT_EQ(PhysicsTest::SaveGraph(loaded), bytes);
+    }
 }
 
 TEST_F(EngineTest, HandsTheClassWideStaticBodyBackWhenItIsDestroyed) {

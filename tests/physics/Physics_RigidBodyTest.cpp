@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -101,6 +102,28 @@ TEST_F(RigidBodyTest, ClampsAngularVelocityToScaleTimesTwoPiThroughDegrees) {
         EXPECT_EQ(body->GetAngularVelocityRadians(), expected);
         EXPECT_NEAR(body->GetAngularVelocityRadians(), sign * 94.24778f, 1e-4f);
         EXPECT_EQ(body->GetVelocitySolver()->GetState()[2], expected);
+    }
+}
+
+// A scale below 0 (its setter takes one) bounds the turning by its size: a
+// body at rest stays at rest, one turning within the bound keeps its speed,
+// a faster one is cut to the bound with its own sign.
+TEST_F(RigidBodyTest, UnderAScaleBelowZeroTurnsNoFasterThanTheLimitsSize) {
+    Physics2D::PhysicsEngine::SetScale(-15.0f);
+    const struct {
+        float before;
+        float after;
+    } cases[] = {
+        {.before = 0.0f, .after = 0.0f},
+        {.before = 50.0f, .after = 50.0f},
+        {.before = 100.0f, .after = 94.24778f},
+        {.before = -100.0f, .after = -94.24778f},
+    };
+    for (const auto& c : cases) {
+        Ref<RigidBody> body = PhysicsTest::MakeBody(1.0f, 1.0f);
+        body->SetAngularVelocity(c.before * 57.29578f);
+        body->Integrate(1.0f / 60.0f);
+        EXPECT_NEAR(body->GetAngularVelocityRadians(), c.after, 1e-3f) << c.before;
     }
 }
 
@@ -321,8 +344,8 @@ TEST_F(RigidBodyTest, LoadRefusesSolversItCannotStep) {
 }
 
 // A body's values held to the world's ranges (physics/Physics_Ranges.h):
-// finite values no game of ours could have written are refused as a NaN
-// is.
+// finite values the engine's arithmetic cannot run on are refused as a NaN
+// is; the masses the setters take load.
 TEST_F(RigidBodyTest, LoadRefusesValuesBeyondTheWorldsRanges) {
     struct Case {
         const char* name;
@@ -330,14 +353,17 @@ TEST_F(RigidBodyTest, LoadRefusesValuesBeyondTheWorldsRanges) {
         bool accepted = false;
     };
     const Case cases[] = {
-        {.name = "a body of the game", .values = {.mass = 15.0f, .velocityX = 1500.0f,
-                                                  .positionX = 4000.0f, .largestTurn = 6.2831855f},
+        {.name = "a body of the game",
+         .values =
+             {.mass = 15.0f, .velocityX = 1500.0f, .positionX = 4000.0f, .largestTurn = 6.2831855f},
          .accepted = true},
         {.name = "a velocity of 1e30", .values = {.mass = 1.0f, .velocityX = 1.0e30f}},
         {.name = "a place of 1e38", .values = {.mass = 1.0f, .positionX = 1.0e38f}},
         {.name = "a mass of 1e30", .values = {.mass = 1.0e30f}},
         {.name = "a mass of 1e-30", .values = {.mass = 1.0e-30f}},
-        {.name = "a mass below 0", .values = {.mass = -1.0f}},
+        {.name = "a mass of -1e30", .values = {.mass = -1.0e30f}},
+        {.name = "a mass of 1e-4", .values = {.mass = 1.0e-4f}, .accepted = true},
+        {.name = "a mass below 0", .values = {.mass = -1.0f}, .accepted = true},
         {.name = "a turn limit of 1e20", .values = {.largestTurn = 1.0e20f}},
     };
     for (const Case& c : cases) {
@@ -354,20 +380,36 @@ TEST_F(RigidBodyTest, LoadRefusesValuesBeyondTheWorldsRanges) {
     }
 }
 
-TEST(MassProperties, TheSettersTakeZeroOrAValueOfTheirRange) {
-    MassProperties mass(15.0f, 0.0f, {0.0f, 0.0f});
-    for (const float ignored : {-1.0f, 1.0e-30f, 2.0e6f, 1.0e30f}) {
-        mass.SetMass(ignored);
-        EXPECT_EQ(mass.GetMass(), 15.0f) << ignored;
+// The setters trust their arguments: every value is stored, with its
+// inverse by the zero rule, but one that is not finite or whose inverse is
+// not (a subnormal), which would make the body's next step NaN.
+TEST(MassProperties, TheSettersTakeEveryValueWithAFiniteInverse) {
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        void (MassProperties::*set)(float);
+        float (MassProperties::*get)() const;
+        float (MassProperties::*getInverse)() const;
+    } setters[] = {
+        {"mass", &MassProperties::SetMass, &MassProperties::GetMass,
+         &MassProperties::GetInverseMass},
+        {"inertia", &MassProperties::SetInertia, &MassProperties::GetInertia,
+         &MassProperties::GetInverseInertia},
+    };
+    for (const auto& setter : setters) {
+        MassProperties mass(15.0f, 15.0f, {0.0f, 0.0f});
+        for (const float taken : {1.0e-4f, -1.0f, 0.0f, 2.0e6f, 1.0e30f, 1.0e-30f, 15.0f}) {
+            (mass.*setter.set)(taken);
+            EXPECT_EQ((mass.*setter.get)(), taken) << setter.name << " " << taken;
+            EXPECT_EQ((mass.*setter.getInverse)(), taken == 0.0f ? 0.0f : 1.0f / taken)
+                << setter.name << " " << taken;
+        }
+        for (const float ignored : {std::numeric_limits<float>::quiet_NaN(), Infinity, -Infinity,
+                                    std::numeric_limits<float>::denorm_min()}) {
+            (mass.*setter.set)(ignored);
+            EXPECT_EQ((mass.*setter.get)(), 15.0f) << setter.name << " " << ignored;
+        }
     }
-    for (const float ignored : {-1.0f, 1.0e-30f, 2.0e12f, 1.0e30f}) {
-        mass.SetInertia(ignored);
-        EXPECT_EQ(mass.GetInertia(), 0.0f) << ignored;
-    }
-    mass.SetMass(0.0f);
-    mass.SetInertia(2.0f);
-    EXPECT_EQ(mass.GetInverseMass(), 0.0f);
-    EXPECT_EQ(mass.GetInverseInertia(), 0.5f);
 }
 
 TEST_F(RigidBodyTest, LoadRefusesASolverAnotherBodyAlreadySteps) {

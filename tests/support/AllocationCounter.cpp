@@ -14,14 +14,28 @@
 namespace AllocationCounterDetail {
 
 constinit thread_local std::uint64_t globalAllocations = 0;
+// The count of the request to fail (0: none), and whether it has.
+constinit thread_local std::uint64_t failingAllocation = 0;
+constinit thread_local bool allocationFailed = false;
+
+// Counts a request; false when it is the one to fail.
+bool Counted() {
+    if (++globalAllocations != failingAllocation)
+        return true;
+    failingAllocation = 0;
+    allocationFailed = true;
+    return false;
+}
 
 void* CountedAllocate(std::size_t size) {
-    ++globalAllocations;
+    if (!Counted())
+        return nullptr;
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
-    ++globalAllocations;
+    if (!Counted())
+        return nullptr;
     const auto align = static_cast<std::size_t>(alignment);
     return std::aligned_alloc(align, (size + align - 1) / align * align);
 }
@@ -102,4 +116,14 @@ void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noe
 
 std::uint64_t OrvaneTest::GlobalAllocationCount() {
     return AllocationCounterDetail::globalAllocations;
+}
+
+void OrvaneTest::FailGlobalAllocation(std::uint64_t nth) {
+    using namespace AllocationCounterDetail;
+    failingAllocation = nth == 0 ? 0 : globalAllocations + nth;
+    allocationFailed = false;
+}
+
+bool OrvaneTest::GlobalAllocationFailed() {
+    return AllocationCounterDetail::allocationFailed;
 }

@@ -21,6 +21,15 @@ namespace OrvaneTest {
 
 std::uint64_t GlobalAllocationCount();
 
+// Makes the nth request from now (1: the next) through the global new forms
+// of the calling thread fail as when memory runs out: the throwing forms
+// throw std::bad_alloc, the nothrow forms return null. 0 fails none. A test
+// of what a failed allocation leaves behind walks n over every request a
+// piece of work makes (GlobalAllocationCount tells how many).
+void FailGlobalAllocation(std::uint64_t nth);
+// Whether the request FailGlobalAllocation named has failed since.
+bool GlobalAllocationFailed();
+
 // Whether GlobalAllocationCount sees the global forms. Under the thread
 // sanitizer its runtime serves them itself and the count stays 0: a test
 // that needs the count to move skips there.

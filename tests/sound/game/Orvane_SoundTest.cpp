@@ -8,6 +8,7 @@
 #include "sound/game/Orvane_Playlist.h"
 #include "sound/game/Orvane_Sound.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -154,7 +155,7 @@ TEST_F(SoundObjectTest, PlayDoesNotRestartAPlayingSoundUnlessAskedToRewind) {
     EXPECT_EQ(sound->GetSource(), source) << "a paused sound keeps its source";
 }
 
-TEST_F(SoundObjectTest, VolumePitchAndIntensityRefuseBadValuesWithAndWithoutASource) {
+TEST_F(SoundObjectTest, VolumeAndPitchRefuseBadValuesWithAndWithoutASource) {
     Core::Ref<Sound> sound = new Sound(Tone("levels.wav", 3.0).c_str(), 0, 10.0f, false, 0.0f, false);
     for (bool withSource : {false, true}) {
         SCOPED_TRACE(withSource ? "with a source" : "without a source");
@@ -163,18 +164,39 @@ TEST_F(SoundObjectTest, VolumePitchAndIntensityRefuseBadValuesWithAndWithoutASou
         }
         sound->SetVolume(0.25f);
         sound->SetPitch(1.5f);
-        sound->SetIntensity(30.0f);
         for (float bad : {-1.0f, -0.001f, std::nanf(""), INFINITY})
             sound->SetVolume(bad);
         for (float bad : {0.0f, -2.0f, std::nanf(""), INFINITY})
             sound->SetPitch(bad);
-        for (float bad : {-1.0f, std::nanf(""), INFINITY, Sound::MaximumIntensity * 2.0f})
-            sound->SetIntensity(bad);
         EXPECT_FLOAT_EQ(sound->GetVolume(), 0.25f);
         EXPECT_FLOAT_EQ(sound->GetPitch(), 1.5f);
-        EXPECT_FLOAT_EQ(sound->GetIntensity(), 30.0f);
         sound->SetVolume(0.0f);
         EXPECT_FLOAT_EQ(sound->GetVolume(), 0.0f);
+    }
+}
+
+// The intensity is stored whatever it is, far beyond the game's 5 to 100
+// and below 0 too; the next frame hands it to the source, which keeps its
+// last distance when OpenAL refuses one (below 0, not finite).
+TEST_F(SoundObjectTest, TheIntensityIsStoredWhateverItIs) {
+    Core::Ref<Sound> sound = new Sound(Tone("far.wav", 3.0).c_str(), 0, 10.0f, false, 0.0f, false);
+    ASSERT_TRUE(sound->Play(false));
+    sound->SetIntensity(30.0f);
+    sound->FrameUpdate(Frame);
+    ASSERT_NE(sound->GetSource(), nullptr);
+    EXPECT_FLOAT_EQ(sound->GetSource()->GetReferenceDistance(), 30.0f);
+    for (const float intensity : {-5.0f, 0.0f, 0x1p21f, 1.0e30f, std::nanf(""), -INFINITY}) {
+        sound->SetIntensity(intensity);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(sound->GetIntensity()),
+                  std::bit_cast<std::uint32_t>(intensity))
+            << intensity;
+        sound->FrameUpdate(Frame);
+        ASSERT_NE(sound->GetSource(), nullptr) << intensity;
+        const bool usable = intensity >= 0.0f && std::isfinite(intensity);
+        EXPECT_FLOAT_EQ(sound->GetSource()->GetReferenceDistance(), usable ? intensity : 30.0f)
+            << intensity;
+        sound->SetIntensity(30.0f);
+        sound->FrameUpdate(Frame);
     }
 }
 
@@ -283,13 +305,13 @@ TEST_F(SoundObjectTest, ALoadedFileNameCannotLeaveTheSoundsFolder) {
     EXPECT_EQ(loaded->GetFileName(), Core::String(sounds.EnginePath(name)));
 }
 
-// The intensity reaches the source's reference distance every frame: a
-// record with one its setter refuses is refused, as a truncated one is.
-TEST_F(SoundObjectTest, ARecordWithAnIntensityTheSetterRefusesIsRefused) {
+// A record loads whatever intensity it holds, as the setter stores any:
+// nothing computes with it but OpenAL.
+TEST_F(SoundObjectTest, ARecordLoadsWhateverIntensityItHolds) {
     ResourceFiles sounds("Sounds");
     const std::string name = sounds.Write("intense", GameSoundTest::ToneWave(0.2));
     Core::Ref<Sound> sound = new Sound(sounds.EnginePath(name).c_str(), 0, 10.0f, false, 0.0f, false);
-    for (const float intensity : {std::nanf(""), -1.0f, INFINITY, 1.0e30f, 100.0f}) {
+    for (const float intensity : {std::nanf(""), -1.0f, INFINITY, 1.0e30f, 0x1p21f, 100.0f}) {
         Core::MemoryFile file;
         sound->Orvane::GameObject::Save(file);
         file << Core::String(name) << std::int32_t{0} << 0.0f << false << 1.0f << 1.0f
@@ -297,10 +319,10 @@ TEST_F(SoundObjectTest, ARecordWithAnIntensityTheSetterRefusesIsRefused) {
         Core::Ref<Sound> loaded = new Sound();
         Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
         loaded->Load(in);
-        EXPECT_EQ(in.Failed(), intensity != 100.0f) << intensity;
-        if (!in.Failed()) {
-            EXPECT_EQ(loaded->GetIntensity(), 100.0f);
-        }
+        EXPECT_FALSE(in.Failed()) << intensity;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded->GetIntensity()),
+                  std::bit_cast<std::uint32_t>(intensity))
+            << intensity;
     }
 }
 
