@@ -520,7 +520,7 @@ protected:
             Note("(the game saved)");
             game->Orvane::Game::Save(Core::String(saveName.c_str()));
             savedWatch = watch;
-            heardWhenSaved = MusicHeard();
+            musicWhenSaved = MusicState();
             haveSave = true;
             ++saves;
             nextFileStep = FileStep::Load;
@@ -549,13 +549,25 @@ protected:
         watch = savedWatch;
     }
 
-    // The seconds the level's music has been heard (0 without a jukebox).
-    float MusicHeard() const {
+    // How the level's music plays, as the end of its jukebox's record
+    // holds it: the track, its repeats, whether it plays, repeat, shuffle,
+    // its volume, fade time and rates and the seconds it has been heard
+    // (then a byte, whether the sound device still plays it, left out);
+    // empty without a jukebox.
+    std::string MusicState() const {
         const Orvane::Level* current = game->GetCurrentLevel();
         const auto* jukeBox = current != nullptr
                                   ? dynamic_cast<const Orvane::JukeBox*>(current->GetJukeBox())
                                   : nullptr;
-        return jukeBox != nullptr ? jukeBox->GetElapsed() : 0.0f;
+        if (jukeBox == nullptr)
+            return "";
+        Core::MemoryFile state;
+        state << jukeBox->GetCurrentTrack() << jukeBox->GetRepeatCounter()
+              << jukeBox->IsMusicPlaying() << jukeBox->GetRepeat() << jukeBox->GetShuffle()
+              << jukeBox->GetTargetVolume() << jukeBox->GetFadeTime() << jukeBox->GetFadeInRate()
+              << jukeBox->GetFadeOutRate() << jukeBox->GetElapsed();
+        const Core::Vector<std::uint8_t>& bytes = state.GetBuffer().bytes;
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 
     // Where the record saved again after a load differs from the save it
@@ -564,9 +576,9 @@ protected:
     //   - the last frame's length, a double: the running clock's (a loaded
     //     game's time starts at its load), a sixtieth of a second in either
     //     record of the walk; once;
-    //   - the music: the seconds its track has been heard, a float, from
-    //     heardWhenSaved to what it is now (a loaded jukebox plays its track
-    //     from the start), and whether it is heard, the byte after it; once;
+    //   - how the music plays (MusicState and the byte after it): a loaded
+    //     jukebox starts its track (the first, when none played) from its
+    //     beginning;
     //   - whether a sound is heard, the byte that ends its record: a sound
     //     the load started again may have ended, in real time, while the
     //     rest of the record was read (saved 1, now 0).
@@ -578,21 +590,23 @@ protected:
         const auto* first = reinterpret_cast<const std::uint8_t*>(saved.data());
         const std::uint8_t* second = again.data();
         const std::size_t size = again.size();
-        const float heardNow = MusicHeard();
         const auto frameLength = [&](const std::uint8_t* record, std::size_t at) {
             double length = 0.0;
             std::memcpy(&length, record + at, sizeof length);
             return std::abs(length - Sixtieth) < 1.0e-6;
         };
-        // The music's float and the byte after it, at `at`.
-        const auto music = [&](std::size_t at) {
-            return at + sizeof(float) < size &&
-                   std::memcmp(first + at, &heardWhenSaved, sizeof(float)) == 0 &&
-                   std::memcmp(second + at, &heardNow, sizeof(float)) == 0 &&
-                   (first[at + 4] == second[at + 4] || (first[at + 4] == 1 && second[at + 4] == 0));
-        };
+        // The music's state: where the save holds it as it was saved, with
+        // the state it has now at the same place of the record saved again.
+        const std::string musicNow = MusicState();
+        std::size_t musicAt = std::string::npos;
+        if (!musicWhenSaved.empty() && musicNow.size() == musicWhenSaved.size()) {
+            const std::size_t at = saved.find(musicWhenSaved);
+            if (at != std::string::npos && at + musicNow.size() < size &&
+                std::memcmp(second + at, musicNow.data(), musicNow.size()) == 0)
+                musicAt = at;
+        }
         const std::vector<std::size_t> soundsHeard = SoundsHeardBytes(saved);
-        bool frameSeen = false, musicSeen = false;
+        bool frameSeen = false;
         for (std::size_t i = 0; i < size;) {
             if (first[i] == second[i] ||
                 (first[i] == 1 && second[i] == 0 &&
@@ -600,14 +614,13 @@ protected:
                 ++i;
                 continue;
             }
-            // Else the differing byte lies in one of the two values, which
-            // may begin a few bytes before it.
+            if (musicAt != std::string::npos && i >= musicAt && i <= musicAt + musicNow.size()) {
+                i = musicAt + musicNow.size() + 1;
+                continue;
+            }
+            // Else the differing byte lies in the frame's length, which may
+            // begin a few bytes before it.
             std::size_t skip = 0;
-            for (std::size_t at = i >= 4 ? i - 4 : 0; at <= i && skip == 0 && !musicSeen; ++at)
-                if (music(at)) {
-                    musicSeen = true;
-                    skip = at + sizeof(float) + 1;
-                }
             for (std::size_t at = i >= 7 ? i - 7 : 0; at <= i && skip == 0 && !frameSeen; ++at)
                 if (at + sizeof(double) <= size && frameLength(first, at) &&
                     frameLength(second, at)) {
@@ -818,7 +831,7 @@ protected:
     bool haveSave = false;    // this game wrote the save
     bool loadAwaited = false; // a load requested, its update not yet begun
     Watch savedWatch;
-    float heardWhenSaved = 0.0f;
+    std::string musicWhenSaved;
     int saves = 0, loads = 0;
 };
 
