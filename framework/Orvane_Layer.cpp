@@ -281,6 +281,13 @@ void Layer::GetGameObjects(Core::Vector<GameObject*>& out) const {
         out.push_back(object.Get());
 }
 
+void Layer::GetGameObjectsAndEntered(Core::Vector<GameObject*>& out) const {
+    GetGameObjects(out);
+    for (const auto& object : pendingAdditions)
+        if (std::find(out.begin(), out.end(), object.Get()) == out.end())
+            out.push_back(object.Get());
+}
+
 void Layer::GetGameObjects(const Core::String& objectName, Core::Vector<GameObject*>& out) const {
     out.clear();
     const auto filed = objectsByName.find(objectName);

@@ -146,6 +146,11 @@ public:
     void GetGameObjects(Core::Vector<GameObject*>& out) const;
     // The objects filed under name, in filing order (entered ones included).
     void GetGameObjects(const Core::String& objectName, Core::Vector<GameObject*>& out) const;
+    // Every live object in ascending id, then those entered since the last
+    // update that are not live, in the order entered: every object a
+    // collision record of the last pass may name (the pass meets an entered
+    // object already) and the layer's saved game holds.
+    void GetGameObjectsAndEntered(Core::Vector<GameObject*>& out) const;
     std::uint32_t GetGameObjectsCount() const {
         return static_cast<std::uint32_t>(objectsById.size());
     }

@@ -33,15 +33,24 @@ Core::String ScriptFolder() {
     return game != nullptr ? game->GetDirectory() : Core::String(PAL::GetExecutableDirectory());
 }
 
-// The level's sprites in the order of CollectGameObjects: the order in
-// which their collision states are written and read.
+// The level's sprites layer by layer, each layer's live ones in ascending
+// id and then those entered since the last update: the order in which
+// their collision states are written and read. An entered sprite is in the
+// saved layer and the collision pass has met it, so records name it and it
+// has records of its own: without it a game saved in the update after it
+// entered would come back with those records naming no sprite.
 Core::Vector<Sprite*> LevelSprites(const Level& level) {
-    Core::Vector<GameObject*> objects;
-    level.CollectGameObjects(objects);
     Core::Vector<Sprite*> sprites;
-    for (GameObject* object : objects) {
-        if (auto* sprite = dynamic_cast<Sprite*>(object))
-            sprites.push_back(sprite);
+    Core::Vector<GameObject*> objects;
+    for (std::uint32_t i = 0; i < level.GetLayersCount(); ++i) {
+        if (const Layer* layer = level.GetLayer(i))
+            layer->GetGameObjectsAndEntered(objects);
+        else
+            objects.clear();
+        for (GameObject* object : objects) {
+            if (auto* sprite = dynamic_cast<Sprite*>(object))
+                sprites.push_back(sprite);
+        }
     }
     return sprites;
 }

@@ -580,7 +580,7 @@ void Sprite::LoadCollisionState(Core::File& file) {
     auto* holder = static_cast<Layer*>(GetLayer());
     Core::Vector<GameObject*> neighbours;
     if (holder != nullptr)
-        holder->GetGameObjects(neighbours);
+        holder->GetGameObjectsAndEntered(neighbours);
     const auto geometries = static_cast<std::size_t>(
         std::max(0, std::min<std::int32_t>(results->currentDynamicGeometriesNumber,
                                            static_cast<std::int32_t>(results->dynamicGeometries.size()))));
@@ -608,8 +608,7 @@ Sprite* Sprite::FindSprite(std::uint32_t id) {
         const Layer* layer = level->GetLayer(i);
         if (layer == nullptr)
             continue;
-        objects.clear();
-        layer->GetGameObjects(objects);
+        layer->GetGameObjectsAndEntered(objects);
         // A layer whose object of that id is no sprite passes the search on.
         for (GameObject* object : objects)
             if (object->GetID() == id) {

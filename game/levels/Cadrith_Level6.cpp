@@ -254,7 +254,16 @@ constexpr SpriteTable Level6_Level1_WorldSprites{&Level6_Level1_World::file,
 // every climb passes through the ground. The rises of the way up (shelf
 // foot, box shelf, vine foot) are 128, well below a jump, so a jump started
 // a little early or late still makes them; a running jump over the box lands
-// on the vine's foot, which reaches out above the box shelf's end.
+// on the vine's foot.
+//
+// The vine's foot ends in a column of rock down to the box shelf's bottom
+// (the shelf begins at the column's east face), so that face reaches from
+// the shelf up to the foot's top. The box settles 18 right of it, and the
+// face stops the box pushed left. That gap is narrower than the character:
+// one that comes down into it rests on the box's corner and the face with
+// its centre above the height of the foot's underside, and its walking
+// frames carry only its feet, so an underside open over the shelf there
+// would let it walk into the rock.
 //
 // The stone backdrop ("tileMap0", from x 897) leaves the sky open above the
 // box ledge over the stair: the start ledge ends in open air, not against a
@@ -279,8 +288,9 @@ constexpr FloorSpan floors[] = {
     {.name = "east valley", .x1 = 2304, .x2 = 3168, .y = 384, .bottom = 0},
     {.name = "east shelf", .x1 = 2272, .x2 = 2688, .y = 896, .bottom = 896 - ledge},
     {.name = "shelf foot", .x1 = 2112, .x2 = 2240, .y = 1024, .bottom = 1024 - ledge},
-    {.name = "box shelf", .x1 = 1728, .x2 = 2112, .y = 1152, .bottom = 1024},
-    {.name = "vine foot", .x1 = 1440, .x2 = 1760, .y = 1280, .bottom = 1280 - ledge},
+    {.name = "box shelf", .x1 = 1760, .x2 = 2112, .y = 1152, .bottom = 1024},
+    {.name = "vine foot", .x1 = 1440, .x2 = 1728, .y = 1280, .bottom = 1280 - ledge},
+    {.name = "vine foot's end", .x1 = 1728, .x2 = 1760, .y = 1280, .bottom = 1024},
     // Three cells thick: the float bar's logs hang 32 to 48 under its y,
     // inside the rock.
     {.name = "mushroom ledge", .x1 = 800, .x2 = 1600, .y = 1664, .bottom = 1664 - 3 * 32.0f},

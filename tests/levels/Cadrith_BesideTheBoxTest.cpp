@@ -1,9 +1,10 @@
 // Nothing holds the character in the air beside level1's box. The box
-// settles on its shelf a little right of the end of the vine's foot, the
+// settles on its shelf a little right of the face of the vine's foot, the
 // ledge above; a player jumping over the box from its right, or dropping
 // from the ledge, comes down between the two. Whatever the place, the
 // facing and the jump, the character must come down onto something: it is
-// never in the air without climbing or falling for half a second.
+// never in the air without climbing or falling for half a second; and
+// walking away from the box out of the gap never takes it into the ledge.
 
 #include "LevelRun.h"
 
@@ -30,13 +31,15 @@ protected:
                 return box;
         return nullptr;
     }
-    // The level fresh, its box settled where it comes to rest.
-    void StartAtTheBox() {
+    // The level fresh, its box settled where it comes to rest (or right of
+    // there by boxShift, as a player may have pushed it).
+    void StartAtTheBox(float boxShift = 0.0f) {
         Start(Level1);
         BoxClass* box = Box();
         ASSERT_NE(box, nullptr);
-        box->SetPosition(BoxSettled);
-        box->SetOldPosition(BoxSettled);
+        const Math::Point2D at(BoxSettled.x + boxShift, BoxSettled.y);
+        box->SetPosition(at);
+        box->SetOldPosition(at);
     }
     // Runs frames updates, the keys changed by press(frame) before each,
     // which says whether A or D is held then; the longest run of updates
@@ -62,6 +65,11 @@ protected:
             longest = std::max(longest, still);
         }
         return longest;
+    }
+    // Whether the character's centre lies in the level's rock.
+    bool InTheRock() const {
+        const Math::Point2D at = Character()->GetPosition();
+        return CadrithTerrain::InsideSolid(LevelTests::WorldLayer(Level1), at.x, at.y);
     }
     std::string Where() const {
         std::ostringstream out;
@@ -137,6 +145,37 @@ TEST_F(BesideTheBox, PlayerJumpingOverTheBoxComesDown) {
         Release(Input::KeySpace);
         EXPECT_LT(longest, HangFrames) << "run " << run << " from x " << startX << ", keys" << keys << ": " << Where();
     }
+}
+
+// The gap is narrower than the character: one that comes down into it
+// rests on the box's corner and the ledge's face, higher than the ledge's
+// underside, and its walking frames carry only its feet. Walking left out
+// of the gap (the box as it settles and pushed a little right), the ledge
+// stops it: its centre never enters the rock.
+TEST_F(BesideTheBox, WalkingLeftOutOfTheGapNeverEntersTheLedge) {
+    for (const float boxShift : {1.5f, 12.0f})
+        for (float x = 1764.0f; x <= 1788.0f; x += 4.0f)
+            for (const bool facingLeft : {false, true})
+                for (const int rest : {20, 60}) {
+                    StartAtTheBox(boxShift);
+                    CharacterClass* c = Character();
+                    c->SetPosition(Math::Point2D(x, 1300.0f));
+                    c->SetOldPosition(Math::Point2D(x, 1300.0f));
+                    c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+                    c->SetFlipHorizontal(facingLeft);
+                    Frames(rest);
+                    const Math::Point2D from = c->GetPosition();
+                    Hold(Input::KeyA);
+                    bool entered = false;
+                    for (int f = 0; f < 60 && !entered; ++f) {
+                        Frame();
+                        entered = InTheRock();
+                    }
+                    Release(Input::KeyA);
+                    EXPECT_FALSE(entered)
+                        << "dropped at x " << x << (facingLeft ? " facing left" : " facing right")
+                        << ", walking left from (" << from.x << ", " << from.y << "): " << Where();
+                }
 }
 
 } // namespace BesideTheBoxTest

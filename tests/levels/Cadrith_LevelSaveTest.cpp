@@ -566,6 +566,57 @@ TEST_F(LevelSaveWithoutActors, ARecordOfASpriteThatDiedNamesNoSpriteOnceItIsGone
     EXPECT_EQ(game->GetCurrentLevelIndex(), LevelIndex::Level1);
 }
 
+// A saved game of level_Tutorial4 made in the update after an object
+// entered its layer while the update ran (a copy of the upper-left frame
+// of the selection, moved onto the frame itself, as the selection box
+// enters its next corners when a season is given): the layer starts it
+// only at its next update, but the collision pass has met it already and
+// the records name it. Loaded, every sprite's records name the sprites they
+// named when the game was saved, the copy among them.
+TEST_F(LevelSaveWithoutActors, ARecordOfASpriteThatEnteredItsLayerNamesItAfterTheLoad) {
+    StartAt(LevelIndex::Tutorial4);
+    devices.cursorX = 400;
+    devices.cursorY = 300;
+    Frames(30);
+    Orvane::Sprite* frame = FindSpriteByName("upperLeftFrame");
+    ASSERT_NE(frame, nullptr);
+    struct Entry {
+        Orvane::Sprite* frame;
+        Orvane::Sprite* copy = nullptr;
+    } entry{frame};
+    // Entered and moved just before the update's collision pass.
+    game->SetStepObserver(
+        [](Orvane::Game::UpdateStep step, void* data) {
+            auto& entering = *static_cast<Entry*>(data);
+            if (step != Orvane::Game::UpdateStep::Collision || entering.copy != nullptr)
+                return;
+            entering.copy = entering.frame->Clone();
+            Orvane::Game::GetInstance()->GetCurrentLevel()->FindLayer("layer1")->AddGameObject(
+                entering.copy);
+            entering.copy->SetPosition(entering.frame->GetPosition() + Math::Vector2D(2.0f, 0.0f));
+        },
+        &entry);
+    Frames(1);
+    game->SetStepObserver(nullptr, nullptr);
+    ASSERT_NE(entry.copy, nullptr);
+    // Each sprite's id with the ids its records name.
+    const auto named = [](const Orvane::Game& running) {
+        std::map<std::uint32_t, std::vector<std::uint32_t>> ids;
+        for (const Orvane::Sprite* sprite : LevelSprites(running))
+            for (const Orvane::GameObject* other : NamedSprites(*sprite, {}))
+                ids[sprite->GetID()].push_back(other->GetID());
+        return ids;
+    };
+    const std::map<std::uint32_t, std::vector<std::uint32_t>> saved = named(*game);
+    const std::uint32_t copyId = entry.copy->GetID();
+    ASSERT_TRUE(std::any_of(saved.begin(), saved.end(), [copyId](const auto& sprite) {
+        return std::find(sprite.second.begin(), sprite.second.end(), copyId) != sprite.second.end();
+    })) << "a record names the copy that entered";
+
+    ASSERT_TRUE(Load(Record()));
+    EXPECT_EQ(named(*game), saved);
+}
+
 // A saved game of level_Tutorial4 made by the game's own writer from a
 // world in which one number is one the game cannot use: the load refuses it
 // whole and the world that ran before runs on, without the number.

@@ -26,12 +26,21 @@
 //   - no object's position or velocity is NaN or infinite;
 //   - every sprite of the world layer stays inside the layer's bounds, but
 //     for one falling out of its bottom.
+// A walk that saves plays as a player who saves often: at moments drawn
+// from its seed it saves the game (the game's own save, a file in its
+// "Saves" folder) and a while later loads it again, and the record the game
+// saves at once after each load must be the save it loaded, byte for byte.
+// The rules above hold through the loads (see PlanFileWork).
+//
 // A broken rule stops the walk with the level, the seed, the update and the
 // walker's recent inputs; the walk is the test named after its level and
-// seed, so --gtest_filter plays it again the same way.
+// seed (and "_saving" for a walk that saves), so --gtest_filter plays it
+// again the same way.
 
 #include "levels/RouteWalk.h"
+#include "support/SaveFolder.h"
 
+#include "core/Core_File.h"
 #include "core/Core_Random.h"
 #include "framework/Orvane_Layer.h"
 #include "framework/Orvane_Level.h"
@@ -39,54 +48,77 @@
 #include "game/Cadrith_CameraClass.h"
 #include "game/Cadrith_GameLevel_Class.h"
 #include "game/generated/Cadrith_MyLevelFactory.h"
+#include "sound/game/Orvane_JukeBox.h"
+#include "sound/game/Orvane_Sound.h"
 #include "tools/Cadrith_Terrain.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace RandomWalkerTest {
 
-// Seconds of play per walk and walks per level (seeds 1 to that count).
-// The build sets them (tests/levels/CMakeLists.txt: less play under the
+// Seconds of play per walk, walks per level (seeds 1 to that count) and
+// walks per level that save and load (seeds 1 to theirs; 0 for none). The
+// build sets them (tests/levels/CMakeLists.txt: less play under the
 // sanitizers, where the game runs several times slower); the environment's
-// CADRITH_WALKER_SECONDS and CADRITH_WALKER_SEEDS override them, for a
-// longer soak by hand.
+// CADRITH_WALKER_SECONDS, CADRITH_WALKER_SEEDS and
+// CADRITH_WALKER_SAVING_SEEDS override them, for a longer soak by hand.
 #ifndef CADRITH_WALKER_SECONDS
 #define CADRITH_WALKER_SECONDS 90
 #endif
 #ifndef CADRITH_WALKER_SEEDS
 #define CADRITH_WALKER_SEEDS 2
 #endif
+#ifndef CADRITH_WALKER_SAVING_SEEDS
+#define CADRITH_WALKER_SAVING_SEEDS 0
+#endif
 
-int FromEnvironment(const char* name, int otherwise) {
+// A count from the environment, or otherwise when it is not set (or not a
+// count: a zero counts only where zeroCounts says so).
+int FromEnvironment(const char* name, int otherwise, bool zeroCounts = false) {
     const char* text = std::getenv(name);
-    const int value = text != nullptr ? std::atoi(text) : 0;
-    return value > 0 ? value : otherwise;
+    if (text == nullptr || *text == '\0')
+        return otherwise;
+    const int value = std::atoi(text);
+    return value > 0 || (zeroCounts && value == 0 && text[0] == '0') ? value : otherwise;
 }
 
 struct Outing {
     std::uint32_t level;
     std::uint32_t seed;
+    bool saving = false; // the game saved and loaded again now and then
 };
 
 void PrintTo(const Outing& outing, std::ostream* out) {
-    *out << "level " << outing.level << ", seed " << outing.seed;
+    *out << "level " << outing.level << ", seed " << outing.seed
+         << (outing.saving ? ", saving" : "");
 }
 
-// Every play level, each from seeds 1 to the count.
-std::vector<Outing> Outings() {
+// The walk's test name: "level6_seed12", "level6_seed12_saving".
+std::string NameOf(const Outing& outing) {
+    return "level" + std::to_string(outing.level) + "_seed" + std::to_string(outing.seed) +
+           (outing.saving ? "_saving" : "");
+}
+
+// Every play level, each from seeds 1 to the count: the plain walks, or the
+// walks that save and load.
+std::vector<Outing> Outings(bool saving) {
     std::vector<Outing> outings;
-    const int seeds = FromEnvironment("CADRITH_WALKER_SEEDS", CADRITH_WALKER_SEEDS);
+    const int seeds =
+        saving ? FromEnvironment("CADRITH_WALKER_SAVING_SEEDS", CADRITH_WALKER_SAVING_SEEDS, true)
+               : FromEnvironment("CADRITH_WALKER_SEEDS", CADRITH_WALKER_SEEDS);
     for (const LevelRoutes::Route& route : LevelRoutes::routes)
         for (int seed = 1; seed <= seeds; ++seed)
-            outings.push_back({route.level, static_cast<std::uint32_t>(seed)});
+            outings.push_back({route.level, static_cast<std::uint32_t>(seed), saving});
     return outings;
 }
 
@@ -100,6 +132,9 @@ protected:
     std::string Roam(const Outing& walk, int seconds) {
         level = walk.level;
         seed = walk.seed;
+        saving = walk.saving;
+        saveName =
+            saveNames.Make("walker_level" + std::to_string(level) + "_seed" + std::to_string(seed));
         pick.seed(walk.seed * 7919u + walk.level);
         UseHumanHands({.seed = walk.seed});
         if (!BeginWatched())
@@ -118,9 +153,10 @@ protected:
             Act();
         }
         LetGo();
-        std::printf("[ walker   ] level %u seed %u: %ld updates, %d deaths, %d respawns at the flag, "
-                    "%d portals, %d drags\n",
-                    level, seed, update, deaths, respawns, finishes, drags);
+        std::printf(
+            "[ walker   ] level %u seed %u: %ld updates, %d deaths, %d respawns at the flag, "
+            "%d portals, %d drags, %d saves, %d loads\n",
+            level, seed, update, deaths, respawns, finishes, drags, saves, loads);
         if (broken.empty())
             return "";
         std::string inputs, path;
@@ -129,12 +165,13 @@ protected:
         for (const std::string& line : track)
             path += "\n    " + line;
         return "level " + std::to_string(level) + " (" + MyLevelFactory::GetLevelName(level) +
-               "), seed " + std::to_string(seed) + ", update " + std::to_string(update) + " (" +
-               Seconds(update) + " s of play): " + broken +
+               "), seed " + std::to_string(seed) + (saving ? ", saving and loading" : "") +
+               ", update " + std::to_string(update) + " (" + Seconds(update) +
+               " s of play): " + broken +
                "\n  the walker's last inputs (u: the update it decided them in):" + inputs +
                "\n  the character in the last updates:" + path +
-               "\n  play it again: test_levels --gtest_filter='*RandomWalker*/level" +
-               std::to_string(level) + "_seed" + std::to_string(seed) + "'";
+               "\n  play it again: test_levels --gtest_filter='*RandomWalker*/" + NameOf(walk) +
+               "'";
     }
 
     // The first steps of the level's key route (none to all of them, by
@@ -418,13 +455,14 @@ protected:
             return false;
         flag = start->GetPosition();
         terrain = &LevelTests::WorldLayer(static_cast<int>(level));
-        lastMovement = Character()->GetMovementSM()->GetCurrentStateName().c_str();
-        lastLife = Character()->GetDeadSM()->GetCurrentStateName().c_str();
-        endEnteredInPlay = false;
-        portalTouched = false;
-        switchSeen = false;
-        sinceVine = 1 << 20;
-        wasDead = false;
+        watch = Watch{};
+        watch.lastMovement = Character()->GetMovementSM()->GetCurrentStateName().c_str();
+        watch.lastLife = Character()->GetDeadSM()->GetCurrentStateName().c_str();
+        // A new game: no save of its own yet.
+        haveSave = false;
+        loadAwaited = false;
+        nextFileStep = FileStep::Save;
+        fileStepIn = saving ? FileStepWait() : 0;
         watching = true;
         return true;
     }
@@ -446,24 +484,188 @@ protected:
     }
 
     void SeeStep(Update step) override {
+        // The first step after the file work: a load is done, nothing of
+        // the update has run on the loaded world yet.
+        if (step == Update::LevelSwitch && loadAwaited) {
+            loadAwaited = false;
+            CheckTheLoad();
+        }
         // The update's last step that changes no object: its physics,
         // collision and contacts are done.
         if (step != Update::Transforms || !watching || !broken.empty())
             return;
         ++update;
         CheckUpdate();
+        if (saving && watching && broken.empty())
+            PlanFileWork();
+    }
+
+    // --- The saves and loads: a player who saves now and then and loads
+    // the save again a while later, at moments drawn from the walk's seed.
+    // The game's own requests (Orvane::Game::Save and Load, by name in its
+    // "Saves" folder), made at the end of an update, as a script of the
+    // game makes them: the next update begins with the file work. After
+    // each load the game is saved again at once, before anything of the
+    // update runs, and that record must be the save it loaded, byte for
+    // byte; the rules then go on from what they had seen when the game was
+    // saved.
+
+    int FileStepWait() { return Draw(1, 180); }
+
+    void PlanFileWork() {
+        if (--fileStepIn > 0)
+            return;
+        fileStepIn = FileStepWait();
+        if (nextFileStep == FileStep::Save || !haveSave) {
+            Note("(the game saved)");
+            game->Orvane::Game::Save(Core::String(saveName.c_str()));
+            savedWatch = watch;
+            musicWhenSaved = MusicState();
+            haveSave = true;
+            ++saves;
+            nextFileStep = FileStep::Load;
+            return;
+        }
+        Note("(the save loaded)");
+        game->Orvane::Game::Load(Core::String(saveName.c_str()));
+        loadAwaited = true;
+        ++loads;
+        // Now and then the same save once more, as a player who fails again
+        // after a load does.
+        nextFileStep = Chance(25) ? FileStep::Load : FileStep::Save;
+    }
+
+    void CheckTheLoad() {
+        const std::string loaded = OrvaneTest::SaveNames::Bytes(saveName);
+        Core::MemoryFile again;
+        game->Save(again);
+        const std::string difference = loaded.empty() ? "no save was read"
+                                       : again.Failed()
+                                           ? "the loaded game did not save"
+                                           : RoundTripDifference(loaded, again.GetBuffer().bytes);
+        if (!difference.empty())
+            return Break("the game saved right after a load is not the save it loaded: " +
+                         difference);
+        watch = savedWatch;
+    }
+
+    // How the level's music plays, as the end of its jukebox's record
+    // holds it: the track, its repeats, whether it plays, repeat, shuffle,
+    // its volume, fade time and rates and the seconds it has been heard
+    // (then a byte, whether the sound device still plays it, left out);
+    // empty without a jukebox.
+    std::string MusicState() const {
+        const Orvane::Level* current = game->GetCurrentLevel();
+        const auto* jukeBox = current != nullptr
+                                  ? dynamic_cast<const Orvane::JukeBox*>(current->GetJukeBox())
+                                  : nullptr;
+        if (jukeBox == nullptr)
+            return "";
+        Core::MemoryFile state;
+        state << jukeBox->GetCurrentTrack() << jukeBox->GetRepeatCounter()
+              << jukeBox->IsMusicPlaying() << jukeBox->GetRepeat() << jukeBox->GetShuffle()
+              << jukeBox->GetTargetVolume() << jukeBox->GetFadeTime() << jukeBox->GetFadeInRate()
+              << jukeBox->GetFadeOutRate() << jukeBox->GetElapsed();
+        const Core::Vector<std::uint8_t>& bytes = state.GetBuffer().bytes;
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+
+    // Where the record saved again after a load differs from the save it
+    // loaded (empty when nowhere). What a load starts afresh, and what the
+    // sound device plays on in real time, may differ, and nothing else:
+    //   - the last frame's length, a double: the running clock's (a loaded
+    //     game's time starts at its load), a sixtieth of a second in either
+    //     record of the walk; once;
+    //   - how the music plays (MusicState and the byte after it): a loaded
+    //     jukebox starts its track (the first, when none played) from its
+    //     beginning;
+    //   - whether a sound is heard, the byte that ends its record: a sound
+    //     the load started again may have ended, in real time, while the
+    //     rest of the record was read (saved 1, now 0).
+    std::string RoundTripDifference(const std::string& saved,
+                                    const Core::Vector<std::uint8_t>& again) const {
+        if (saved.size() != again.size())
+            return std::to_string(saved.size()) + " bytes loaded, " + std::to_string(again.size()) +
+                   " saved";
+        const auto* first = reinterpret_cast<const std::uint8_t*>(saved.data());
+        const std::uint8_t* second = again.data();
+        const std::size_t size = again.size();
+        const auto frameLength = [&](const std::uint8_t* record, std::size_t at) {
+            double length = 0.0;
+            std::memcpy(&length, record + at, sizeof length);
+            return std::abs(length - Sixtieth) < 1.0e-6;
+        };
+        // The music's state: where the save holds it as it was saved, with
+        // the state it has now at the same place of the record saved again.
+        const std::string musicNow = MusicState();
+        std::size_t musicAt = std::string::npos;
+        if (!musicWhenSaved.empty() && musicNow.size() == musicWhenSaved.size()) {
+            const std::size_t at = saved.find(musicWhenSaved);
+            if (at != std::string::npos && at + musicNow.size() < size &&
+                std::memcmp(second + at, musicNow.data(), musicNow.size()) == 0)
+                musicAt = at;
+        }
+        const std::vector<std::size_t> soundsHeard = SoundsHeardBytes(saved);
+        bool frameSeen = false;
+        for (std::size_t i = 0; i < size;) {
+            if (first[i] == second[i] ||
+                (first[i] == 1 && second[i] == 0 &&
+                 std::binary_search(soundsHeard.begin(), soundsHeard.end(), i))) {
+                ++i;
+                continue;
+            }
+            if (musicAt != std::string::npos && i >= musicAt && i <= musicAt + musicNow.size()) {
+                i = musicAt + musicNow.size() + 1;
+                continue;
+            }
+            // Else the differing byte lies in the frame's length, which may
+            // begin a few bytes before it.
+            std::size_t skip = 0;
+            for (std::size_t at = i >= 7 ? i - 7 : 0; at <= i && skip == 0 && !frameSeen; ++at)
+                if (at + sizeof(double) <= size && frameLength(first, at) &&
+                    frameLength(second, at)) {
+                    frameSeen = true;
+                    skip = at + sizeof(double);
+                }
+            if (skip == 0)
+                return "they differ at byte " + std::to_string(i) + " of " + std::to_string(size);
+            i = skip;
+        }
+        return "";
+    }
+
+    // Where the byte that says whether a sound is heard lies in a record,
+    // for every sound of the level, sorted: a sound's record ends with its
+    // file name, mode, split fraction and preload flag (this prefix), then
+    // its gain, pitch, intensity (three floats) and looping flag, then that
+    // byte.
+    std::vector<std::size_t> SoundsHeardBytes(const std::string& record) const {
+        std::vector<std::size_t> bytes;
+        for (const Orvane::Sound* sound : ObjectsOf<Orvane::Sound>()) {
+            Core::MemoryFile prefix;
+            prefix << Core::GetFileName(sound->GetFileName()) << sound->GetMode()
+                   << sound->GetSplitFraction() << sound->GetPreload();
+            const Core::Vector<std::uint8_t>& pattern = prefix.GetBuffer().bytes;
+            const std::string_view wanted(reinterpret_cast<const char*>(pattern.data()),
+                                          pattern.size());
+            for (std::size_t at = record.find(wanted); at != std::string::npos;
+                 at = record.find(wanted, at + 1))
+                bytes.push_back(at + wanted.size() + 3 * sizeof(float) + 1);
+        }
+        std::sort(bytes.begin(), bytes.end());
+        return bytes;
     }
 
     void CheckUpdate() {
         const std::int32_t index = game->GetCurrentLevelIndex();
         if (index != static_cast<std::int32_t>(level)) {
-            if (finishedThroughPortal)
+            if (watch.finishedThroughPortal)
                 finished = true;
             else
                 Break("the game went on to level " + std::to_string(index) +
                       " without the character's portal");
             watching = false;
-            finishedThroughPortal = false;
+            watch.finishedThroughPortal = false;
             return;
         }
         CharacterClass* c = Character();
@@ -487,43 +689,43 @@ protected:
 
         // The level's end: END entered alive, by the portal the character
         // touched in the pass its update read; the switch from LEVEL.
-        if (movement == "END" && lastMovement != "END") {
+        if (movement == "END" && watch.lastMovement != "END") {
             if (c->isDead != 0 || life != "Alive")
                 return Break("the movement machine entered END with the character dead" + state +
                              " at " + Where(at));
-            if (!portalTouched)
+            if (!watch.portalTouched)
                 return Break("the movement machine entered END away from the portal at " + Where(at));
-            endEnteredInPlay = true;
+            watch.endEnteredInPlay = true;
         }
-        if (game->IsLevelSwitchPending() && !switchSeen) {
-            switchSeen = true;
-            if (movement != "LEVEL" || !endEnteredInPlay)
+        if (game->IsLevelSwitchPending() && !watch.switchSeen) {
+            watch.switchSeen = true;
+            if (movement != "LEVEL" || !watch.endEnteredInPlay)
                 return Break("a level switch was asked for outside the portal's END" + state);
             if (c->isDead != 0)
                 return Break("the level ends with the character dead" + state);
-            finishedThroughPortal = true;
+            watch.finishedThroughPortal = true;
             ++finishes;
         }
-        portalTouched = c->IsAtLevelEnd(0.0f);
+        watch.portalTouched = c->IsAtLevelEnd(0.0f);
 
         // A death: at the flag when the fade ends, then standing there.
-        if (c->isDead != 0 && !wasDead) {
+        if (c->isDead != 0 && !watch.wasDead) {
             ++deaths;
             Note("(the character died at " + Where(at) + ")");
         }
-        wasDead = c->isDead != 0;
-        if (lastLife == "Dead" && life != "Dead") {
+        watch.wasDead = c->isDead != 0;
+        if (watch.lastLife == "Dead" && life != "Dead") {
             // Put at the flag at rest: one physics step of the air's
             // gravity below it (about 0.4) by now.
             if (std::abs(at.x - flag.x) > FlagLine || at.y > flag.y + 0.01f || at.y < flag.y - 1.0f)
                 return Break("the dead character came back at " + Where(at) + ", not at rest at the flag " +
                              Where(flag));
             ++respawns;
-        } else if (lastLife == "Respawn" && c->isPaused == 0 && life != "Alive") {
+        } else if (watch.lastLife == "Respawn" && c->isPaused == 0 && life != "Alive") {
             return Break("the update after the respawn the character is not alive" + state);
         }
-        lastMovement = movement;
-        lastLife = life;
+        watch.lastMovement = movement;
+        watch.lastLife = life;
 
         // One exception: a climb passes through the rock of a ledge its
         // vine runs up through (level1's vine at 1335 leads up through the
@@ -533,11 +735,13 @@ protected:
         // ledge's top or its underside, which stop nothing coming from
         // inside. So on a vine, and for half a second after one, the rock
         // may hold the character; else never.
-        sinceVine = c->isClimbing != 0 ? 0 : sinceVine + 1;
+        watch.sinceVine = c->isClimbing != 0 ? 0 : watch.sinceVine + 1;
         const bool inside = !terrain->floors.empty() && CadrithTerrain::InsideSolid(*terrain, at.x, at.y);
-        if (inside && sinceVine > VineLeeway)
+        if (inside && watch.sinceVine > VineLeeway)
             return Break("the character is inside solid terrain at " + Where(at) + state +
-                         (sinceVine < update ? ", " + std::to_string(sinceVine) + " updates off a vine" : ""));
+                         (watch.sinceVine < update
+                              ? ", " + std::to_string(watch.sinceVine) + " updates off a vine"
+                              : ""));
     }
 
     // Every object's position and velocity are numbers.
@@ -595,32 +799,55 @@ protected:
     std::string broken;
     long update = 0;
     bool finished = false;
-    bool finishedThroughPortal = false;
     const CadrithTerrain::LayerTerrain* terrain = nullptr;
     Math::Point2D flag;
-    std::string lastMovement, lastLife;
-    bool endEnteredInPlay = false;
-    bool portalTouched = false;
-    bool switchSeen = false;
-    bool wasDead = false;
+    // What the rules remember of the updates before, as it stood when the
+    // game was saved: a load takes the rules back there with the world.
+    struct Watch {
+        std::string lastMovement, lastLife;
+        bool endEnteredInPlay = false;
+        bool portalTouched = false;
+        bool switchSeen = false;
+        bool finishedThroughPortal = false;
+        bool wasDead = false;
+        long sinceVine = 1 << 20;
+    };
+    Watch watch;
     // A respawned character comes back on the flag's line (FlagLine either
     // side).
     static constexpr float FlagLine = 0.5f;
     // Updates since the character last held a vine, and how many of them
     // it may spend in a ledge's rock that the vine runs through.
-    long sinceVine = 1 << 20;
     static constexpr long VineLeeway = 30;
     int deaths = 0, respawns = 0, finishes = 0, drags = 0;
+
+    // The saves and loads.
+    enum class FileStep { Save, Load };
+    bool saving = false;
+    OrvaneTest::SaveNames saveNames;
+    std::string saveName;
+    FileStep nextFileStep = FileStep::Save;
+    long fileStepIn = 0;      // updates until the next request
+    bool haveSave = false;    // this game wrote the save
+    bool loadAwaited = false; // a load requested, its update not yet begun
+    Watch savedWatch;
+    std::string musicWhenSaved;
+    int saves = 0, loads = 0;
 };
 
 TEST_P(RandomWalker, KeepsTheRulesWhateverThePlayerDoes) {
     EXPECT_EQ(Roam(GetParam(), FromEnvironment("CADRITH_WALKER_SECONDS", CADRITH_WALKER_SECONDS)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomWalks, RandomWalker, ::testing::ValuesIn(Outings()),
+// The plain walks and the walks that save, each a group of its own (ctest
+// runs them as two entries).
+INSTANTIATE_TEST_SUITE_P(RandomWalks, RandomWalker, ::testing::ValuesIn(Outings(false)),
                          [](const ::testing::TestParamInfo<Outing>& info) {
-                             return "level" + std::to_string(info.param.level) + "_seed" +
-                                    std::to_string(info.param.seed);
+                             return NameOf(info.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(SavingWalks, RandomWalker, ::testing::ValuesIn(Outings(true)),
+                         [](const ::testing::TestParamInfo<Outing>& info) {
+                             return NameOf(info.param);
                          });
 
 } // namespace RandomWalkerTest
