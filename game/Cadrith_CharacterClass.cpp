@@ -480,6 +480,10 @@ bool CharacterClass::IsOnGround(float) {
     return query.IsCollidedWithSpriteLineSegment(0);
 }
 
+bool CharacterClass::IsLanding(float dt) {
+    return IsOnGround(dt) && (jumpRequested == 0 || onMushroom != 0);
+}
+
 bool CharacterClass::IsOffGround(float) {
     const Orvane::CollisionQuery query = GetCollisionQuery();
     return !query.IsCollidedWithLineSegment(0) && !query.IsCollidedWithSpriteLineSegment(0);

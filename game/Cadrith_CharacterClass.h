@@ -161,6 +161,13 @@ public:
     // Standing on a static segment of user id 0 whose first record's first
     // normal points up (y > 0.7), else on a sprite's segment of user id 0.
     bool IsOnGround(float dt);
+    // What movementSM lands on: IsOnGround, unless a jump (Space in the
+    // air's first tenth of a second, or off a vine) leaves the ground in
+    // this very update. The ground would take that jump's force under its
+    // weak pull for a tenth of a second, a jump far higher than any other;
+    // in the air it is the jump every other update gives. A mushroom's
+    // bounce lands as it always does.
+    bool IsLanding(float dt);
     // Touching no segment of user id 0 at all: a steep wall of id 0 is
     // neither on nor off the ground.
     bool IsOffGround(float dt);

@@ -17,7 +17,7 @@ Core::Ref<Orvane::StateMachine<CharacterClass>> BuildCharacterMovementSM(Charact
                          {Step{.targetState = Level, .condition = &C::Always}}),
             // A dead character does not leave the level (see IsOutOfPlay).
             MakeState<C>("InTheAir", 0.0f, &C::EnterAir, &C::UpdateAir, &C::LeaveAir,
-                         {Step{.targetState = OnGround, .condition = &C::IsOnGround},
+                         {Step{.targetState = OnGround, .condition = &C::IsLanding},
                           Step{.targetState = End, .condition = &C::IsAtLevelEndInPlay}}),
             // Off the ground for 0.1 s before falling: a jump just after
             // walking off an edge still works.

@@ -163,6 +163,48 @@ TEST_F(LevelRun, TheCharacterWalksAndJumpsAsTheLevelDesignAssumes) {
     EXPECT_NEAR(jumpReach, design.jumpReach, 0.03f * design.jumpReach);
 }
 
+// Space pressed in any update around a short drop's landing, in the
+// tenth of a second in the air when a jump still works: the jump rises no
+// higher than the standing jump over the point it starts from. A press
+// read in the update that lands was applied on the ground, under its weak
+// pull, for a tenth of a second: a jump 70 units higher than any other,
+// into the rock over a low cave.
+TEST_F(LevelRun, ASpacePressedAsAShortDropLandsJumpsNoHigherThanAStandingJump) {
+    Start(LevelTests::OpenFloorLevel);
+    CharacterClass* c = Character();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(PlaceAndLand(LevelTests::OpenFloorX, LevelTests::OpenFloorY + 40.0f));
+    Frames(10);
+    const float floorY = c->GetPosition().y;
+    for (const float drop : {8.0f, 16.0f, 24.0f, 32.0f}) {
+        for (int press = 6; press < 20; ++press) {
+            SCOPED_TRACE("a drop of " + std::to_string(drop) + ", Space in its update " +
+                         std::to_string(press));
+            const Math::Point2D above(LevelTests::OpenFloorX, floorY + drop);
+            c->SetPosition(above);
+            c->SetOldPosition(above);
+            c->SetVelocity(Math::Vector2D(0.0f, 0.0f));
+            float pressedAt = floorY;
+            float apex = floorY;
+            for (int i = 0; i < 110; ++i) {
+                if (i == press) {
+                    Hold(Input::KeySpace);
+                    pressedAt = c->GetPosition().y;
+                }
+                Frame();
+                if (i == press)
+                    Release(Input::KeySpace);
+                if (i >= press)
+                    apex = std::max(apex, c->GetPosition().y);
+            }
+            ASSERT_TRUE(OnGround()) << "at " << c->GetPosition().y;
+            EXPECT_LT(apex - std::max(pressedAt, floorY),
+                      CadrithTerrain::MeasuredMovement.jumpApex + 6.0f)
+                << "from " << pressedAt << " over the floor at " << floorY;
+        }
+    }
+}
+
 TEST_F(LevelRun, TheMushroomThrowsTheCharacterUpAsTheLevelDesignAssumes) {
     Start(4);
     CharacterClass* c = Character();
