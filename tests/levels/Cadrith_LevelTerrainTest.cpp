@@ -113,12 +113,9 @@ TEST_F(LevelRun, TheBuildWroteTheTerrainBesideThisProgram) {
 // (LevelTests::OpenFloorX) and level_Tutorial3's mushroom.
 
 TEST_F(LevelRun, TheCharacterWalksAndJumpsAsTheLevelDesignAssumes) {
-    Start(LevelTests::OpenFloorLevel);
+    const float floorY = StandOnTheOpenFloor();
     CharacterClass* c = Character();
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(PlaceAndLand(LevelTests::OpenFloorX, LevelTests::OpenFloorY + 40.0f));
-    Frames(10);
-    const float floorY = c->GetPosition().y;
 
     // Apex of a standing jump above the standing height.
     Hold(Input::KeySpace);
@@ -170,12 +167,9 @@ TEST_F(LevelRun, TheCharacterWalksAndJumpsAsTheLevelDesignAssumes) {
 // pull, for a tenth of a second: a jump 70 units higher than any other,
 // into the rock over a low cave.
 TEST_F(LevelRun, ASpacePressedAsAShortDropLandsJumpsNoHigherThanAStandingJump) {
-    Start(LevelTests::OpenFloorLevel);
+    const float floorY = StandOnTheOpenFloor();
     CharacterClass* c = Character();
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(PlaceAndLand(LevelTests::OpenFloorX, LevelTests::OpenFloorY + 40.0f));
-    Frames(10);
-    const float floorY = c->GetPosition().y;
     for (const float drop : {8.0f, 16.0f, 24.0f, 32.0f}) {
         for (int press = 6; press < 20; ++press) {
             SCOPED_TRACE("a drop of " + std::to_string(drop) + ", Space in its update " +

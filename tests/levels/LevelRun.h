@@ -141,6 +141,17 @@ protected:
         }
         return false;
     }
+    // The level with the long open floor started and the character settled
+    // on it at OpenFloorX; the height it stands at.
+    float StandOnTheOpenFloor() {
+        Start(OpenFloorLevel);
+        EXPECT_NE(Character(), nullptr);
+        if (Character() == nullptr)
+            return 0.0f;
+        EXPECT_TRUE(PlaceAndLand(OpenFloorX, OpenFloorY + 40.0f));
+        Frames(10);
+        return Character()->GetPosition().y;
+    }
     // Puts the character at (x, y), still, and lets it land.
     bool PlaceAndLand(float x, float y, int frames = 60) {
         CharacterClass* c = Character();
