@@ -192,8 +192,10 @@ void WaterOnSummer(BaseObject& water, Math::Point2D minCell, Math::Point2D maxCe
     // would send the rain on from that row, filling cells over the air
     // between: there the level stays at the water's top.
     WaterState& state = GetWaterState();
+    // The level is 8 bits wide: a taller water's level is held at its limit.
     const std::int32_t top = std::max<std::int32_t>(state.waterLevel, standing);
-    state.waterLevel = static_cast<std::int8_t>(std::min(rows.begin, top));
+    state.waterLevel = static_cast<std::int8_t>(
+        std::min({rows.begin, top, std::int32_t{std::numeric_limits<std::int8_t>::max()}}));
     // The bar drops a row under that surface and climbs back to it.
     if (state.floatBar != nullptr)
         state.floatBar->SetPositionY(position.y +

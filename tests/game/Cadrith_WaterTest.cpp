@@ -463,6 +463,16 @@ TEST_F(WaterFixture, SummerOverSomeColumnsOfAFullWaterPutsItsLevelAtTheSelection
     EXPECT_EQ(GetWaterState().waterLevel, 3);
 }
 
+// A water taller than its 8-bit level can count: summer high up in it
+// holds the level at its limit, never wraps it below the water's foot.
+TEST_F(WaterFixture, SummerHighInAWaterTallerThanTheLevelCountsHoldsItAtItsLimit) {
+    StartLevel([this](LevelBuilder& level) {
+        water = AddSeasonObject(level, "water", 2, 200, Filled(2, 200, TileBankEntry(2, 0)));
+    });
+    water->ApplySeason(Season::Summer, At(0, 150), At(2, 200));
+    EXPECT_EQ(GetWaterState().waterLevel, 127);
+}
+
 // The rain filled the water and stopped; spring then fall on the cloud start
 // it again, each time: a rise of the full water fills nothing and leaves the
 // level, and the bar, at the top.
