@@ -135,11 +135,10 @@ public:
     // Refuses (stream failed, body unchanged but for plain values) missing or
     // shared solvers, solvers whose vectors are not 3 long, a force list
     // that does not load, mass properties the engine cannot run on
-    // (MassProperties::IsUsable), a
-    // largest angular velocity outside the setter's range, matrices that are
-    // no placement (a rotation block of entries within 1, a last row of 0 0
-    // 1), and any other value that is not finite or larger than
-    // Ranges::MaximumMagnitude (physics/Physics_Ranges.h).
+    // (MassProperties::IsUsable), a largest angular velocity outside the
+    // setter's range, matrices that are no placement (a rotation block of
+    // entries within 1, a last row of 0 0 1), and any other value that is not
+    // finite or larger than Ranges::MaximumMagnitude (physics/Physics_Ranges.h).
     Core::File& Load(Core::File& file) override;
     const char* GetClassName() const override;
     std::uint32_t GetSize() const override { return sizeof(RigidBody); }
